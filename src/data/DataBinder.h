@@ -4,10 +4,13 @@
 // state first, then writes the field.
 #include "data/Dataset.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 
 #include <vector>
+
+inline const QString kGecersizTarih = QStringLiteral("Geçersiz tarih : ");
 
 class QWidget;
 class QLineEdit;
@@ -27,10 +30,20 @@ public:
     void bind(QCheckBox* box, const QString& field, const QVariant& checked = QStringLiteral("True"),
               const QVariant& unchecked = QStringLiteral("False"));
     void bind(QSpinBox* spin, const QString& field);
-    // Dates are typed as dd.MM.yyyy; an empty text is null.
+    // Dates are typed as dd.MM.yyyy; a text without digits (an empty mask) is null. A date that
+    // is no date is refused with a message when the edit is left, and stops the post.
     void bindDate(QLineEdit* edit, const QString& field);
+    // The first bound date edit whose text is no date, or null.
+    QLineEdit* invalidDateEdit() const;
+    // Shows "Geçersiz tarih : ..." for such an edit, focuses it and aborts.
+    void checkDates();
+    // The date a text stands for; ok is false when the text is neither blank nor a date.
+    static QDate typedDate(const QString& text, bool* ok);
 
     void refreshControls();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Kind { Line, Memo, Combo, Check, Spin, Date };
@@ -48,4 +61,8 @@ private:
     std::vector<Link> m_links;
     bool m_updating = false;
     QWidget* m_typing = nullptr; // keeps what the user typed while the row goes into edit
+    bool m_guardHooked = false;
+    QWidget* m_dateEdit = nullptr; // the date edit being typed into
+    QVariant m_dateBefore;         // its field's value before that typing
+    bool m_postGuard = false;    // date check put in front of the dataset's beforePost
 };
