@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "shell/AnaFormU.h"
 #include "shell/Application.h"
-#include "shell/ProgramIdentity.h"
+#include "core/ProgramIdentity.h"
 #include "shell/SplashU.h"
 #include "shell/StartUp.h"
 

@@ -11,10 +11,10 @@
 #include "data/Schema.h"
 #include "fb/Firebird.h"
 #include "persons/F_KisiU.h"
-#include "persons/KisiFilter.h"
+#include "family/KisiFilter.h"
 
 #if __has_include("persons/FamilyGenerator.h")
-#include "persons/FamilyGenerator.h"
+#include "FamilyGenerator.h"
 #define HAVE_FAMILY_GENERATOR 1
 #endif
 

@@ -6,7 +6,7 @@
 // first. The embedded engine is used (user SYSDBA); the time taken is printed.
 #include "data/Schema.h"
 #include "fb/Firebird.h"
-#include "persons/FamilyGenerator.h"
+#include "FamilyGenerator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

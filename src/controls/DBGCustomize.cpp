@@ -1,6 +1,5 @@
 #include "controls/DBGCustomize.h"
-#include "shell/AnaFormU.h"
-#include "shell/DialogService.h"
+#include "ui/DialogService.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -135,7 +134,7 @@ TDBGCustomizeF::TDBGCustomizeF(TZYRXDBGrid* grid, QWidget* parent) : QDialog(par
     connect(BtnTamam, &QPushButton::clicked, this, &TDBGCustomizeF::tamamClicked);
     connect(BtnVazgec, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (QWidget* main = AnaF ? static_cast<QWidget*>(AnaF) : (grid ? grid->window() : nullptr))
+    if (QWidget* main = grid ? grid->window() : nullptr)
         move(main->geometry().center() - rect().center());
 }
 

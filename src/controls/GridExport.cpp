@@ -1,6 +1,6 @@
 #include "controls/GridExport.h"
 #include "controls/ZYRXDBGrid.h"
-#include "shell/StartUp.h"
+#include "core/ShellOpen.h"
 
 #include <QCoreApplication>
 #include <QDir>

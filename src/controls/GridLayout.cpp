@@ -1,8 +1,8 @@
 #include "controls/GridLayout.h"
 #include "controls/ZYRXDBGrid.h"
-#include "data/IniFile.h"
-#include "fb/Win1254.h"
-#include "shell/Messages.h"
+#include "core/IniFile.h"
+#include "core/Win1254.h"
+#include "core/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +39,7 @@ struct RecordReader {
         const int len = p[at];
         if (len > size - 1)
             return false;
-        out = fb::fromWin1254(reinterpret_cast<const char*>(p + at + 1), len);
+        out = fromWin1254(reinterpret_cast<const char*>(p + at + 1), len);
         return true;
     }
 };

@@ -3,8 +3,8 @@
 #include "controls/GridExport.h"
 #include "controls/GridLayout.h"
 #include "controls/ZYRXDBGrid.h"
-#include "shell/AppPaths.h"
-#include "shell/ProgramIdentity.h"
+#include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "controls/ZyBtnEdit.h"
 
-#include "data/DataBinder.h"
+#include "controls/DataBinder.h"
 #include "data/Dataset.h"
 
 #include <QAction>

@@ -1,17 +1,16 @@
 #include "data/Connection.h"
 
 #include "data/DataModule.h"
-#include "data/IniFile.h"
+#include "core/IniFile.h"
 #include "data/LoginState.h"
 #include "data/Schema.h"
 #include "data/SettingsRecord.h"
-#include "shell/AppPaths.h"
-#include "shell/GeneralRoutines.h"
-#include "shell/MainWindowLink.h"
-#include "shell/Messages.h"
-#include "shell/StartUp.h"
+#include "core/AppPaths.h"
+#include "core/Messages.h"
+#include "core/Routines.h"
+#include "data/MainWindowLink.h"
+#include "core/ShellOpen.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +29,7 @@ void showBilgi(const QString& text)
     r.text = text;
     r.icon = MsgIcon::Information;
     r.buttons = MbOk;
-    DialogService::instance().message(nullptr, r);
+    FrontEnd::instance().message(r);
 }
 
 QStringList connectionParams(const QString& user, const QString& password)

@@ -2,7 +2,7 @@
 // Where the database is and how the login reaches it: the connection settings of Ayar.Ini, the
 // old ".GDB" files of the server workstation, the connection string per protocol, the version
 // agreement of server and client, and the login steps themselves. No widgets here.
-#include "shell/ProgramIdentity.h"
+#include "core/ProgramIdentity.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,6 @@
 #include "data/LoginState.h"
 #include "data/SettingsRecord.h"
 
-#include <QComboBox>
 #include <QDebug>
 
 namespace {
@@ -70,22 +69,16 @@ void TD_Genel::rollbackRetaining()
 
 void TD_Genel::closeConnection() { DB_KUSAK.close(); }
 
-void TD_Genel::FillUserNameLists(QComboBox* first, QComboBox* second)
+QStringList TD_Genel::UserNameList()
 {
-    first->clear();
-    first->addItem(QStringLiteral(" "));
-    first->addItem(QStringLiteral("Yetkili"));
+    QStringList names{QStringLiteral(" "), QStringLiteral("Yetkili")};
     Kullanici_Q.close();
     Kullanici_Q.setSql(QStringLiteral("SELECT USERNAME FROM PERSONEL\r\nORDER BY USERNAME"));
     Kullanici_Q.open();
     for (Kullanici_Q.first(); !Kullanici_Q.eof(); Kullanici_Q.next())
-        first->addItem(Kullanici_Q.value(0).toString());
+        names << Kullanici_Q.value(0).toString();
     Kullanici_Q.close();
-    if (second) {
-        second->clear();
-        for (int i = 0; i < first->count(); ++i)
-            second->addItem(first->itemText(i));
-    }
+    return names;
 }
 
 void TD_Genel::checkStructure()

@@ -5,10 +5,10 @@
 #include "fb/Firebird.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
-class QComboBox;
 
 inline const QString DatabaseFileName = QStringLiteral("KUSAK.FDB");
 
@@ -35,8 +35,8 @@ public:
     // Closes every dataset and the connection.
     void closeConnection();
 
-    // " ", "Yetkili", then every USERNAME of PERSONEL; the second box gets the same items.
-    void FillUserNameLists(QComboBox* first, QComboBox* second);
+    // " ", "Yetkili", then every USERNAME of PERSONEL: the items of the recorder boxes.
+    QStringList UserNameList();
 
     // Set while the main window exists; until then the structure check only logs.
     bool structureCheckEnabled = false;

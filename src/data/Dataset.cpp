@@ -364,7 +364,7 @@ QVariant Dataset::resolve(const QVariant& v) const
     // Read for the caller only: pictures of rows other than the current one are not kept.
     const BlobRef ref = v.value<BlobRef>();
     const QByteArray data = fb::readBlob(m_tr, ref.id);
-    return ref.text ? QVariant(fb::fromWin1254(data)) : QVariant(data);
+    return ref.text ? QVariant(fromWin1254(data)) : QVariant(data);
 }
 
 QVariant Dataset::cell(Row& row, int f) const
@@ -375,7 +375,7 @@ QVariant Dataset::cell(Row& row, int f) const
     if (v.userType() == qMetaTypeId<BlobRef>()) {
         const BlobRef ref = v.value<BlobRef>();
         const QByteArray data = fb::readBlob(m_tr, ref.id);
-        v = ref.text ? QVariant(fb::fromWin1254(data)) : QVariant(data);
+        v = ref.text ? QVariant(fromWin1254(data)) : QVariant(data);
     }
     return v;
 }

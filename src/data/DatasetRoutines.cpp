@@ -1,5 +1,5 @@
 #include "data/DatasetRoutines.h"
-#include "shell/Messages.h"
+#include "core/Messages.h"
 
 bool IsEditing(const Dataset& dataset) { return dataset.isEditing(); }
 

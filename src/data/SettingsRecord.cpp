@@ -1,10 +1,8 @@
 #include "data/SettingsRecord.h"
 
 #include "data/DataModule.h"
-#include "data/K_OtoNoU.h"
-#include "shell/GeneralRoutines.h"
-#include "shell/Messages.h"
-#include "shell/SilentAbort.h"
+#include "core/Routines.h"
+#include "core/Refusal.h"
 
 #include <QRegularExpression>
 
@@ -55,8 +53,7 @@ void CheckSettingsRow(const Dataset& ayar)
         width = 0; // not a number: out of range like a missing value
     }
     if (width < 30 || width > 250) {
-        ShowInfo(QStringLiteral("Eş e göre Alt Kuşak Ağaç şema genişliği \"30-250\" aralığında olmalı"));
-        Abort();
+        throw Refusal(QStringLiteral("Eş e göre Alt Kuşak Ağaç şema genişliği \"30-250\" aralığında olmalı"));
     }
 }
 
@@ -127,9 +124,8 @@ QString NextPersonCode(TD_Genel& m)
     // next one's. A separate read before the step would let two workstations share a number.
     const int n = NextGeneratorValue(m, kPersonGenerator, 1);
     if (n < 1) {
-        ShowInfo(QStringLiteral("Kişi kodu otomatik verilemedi: kişi kodu sayacı (KISI_ID) okunamadı.\r\n"
-                                "Kayıt yapılmadı. Kişi kodunu elle girebilir ya da bağlantıyı kontrol edebilirsiniz."));
-        Abort();
+        throw Refusal(QStringLiteral("Kişi kodu otomatik verilemedi: kişi kodu sayacı (KISI_ID) okunamadı.\r\n"
+                                     "Kayıt yapılmadı. Kişi kodunu elle girebilir ya da bağlantıyı kontrol edebilirsiniz."));
     }
     Dataset& ds = m.Ayar_Ds;
     const QString code = ds.text(QStringLiteral("CRBASEK"))
@@ -157,7 +153,7 @@ QString NextPersonCode()
     return NextPersonCode(*m);
 }
 
-bool SetCounter(TD_Genel& m, const QString& text)
+QString SetCounter(TD_Genel& m, const QString& text)
 {
     // Anything but a run of digits (empty text, a sign) reads as not greater than 0.
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
@@ -167,13 +163,11 @@ bool SetCounter(TD_Genel& m, const QString& text)
     while (t.startsWith(QLatin1Char('0')))
         t.remove(0, 1);
     if (t.isEmpty()) {
-        ShowInfo(QStringLiteral("Minimum sayı olarak 1 değerini girebilirsiniz..."));
-        return false;
+        return QStringLiteral("Minimum sayı olarak 1 değerini girebilirsiniz...");
     }
     const qint64 v = t.size() > 18 ? kMaxPersonCounter + 1 : t.toLongLong();
     if (v > kMaxPersonCounter) {
-        ShowInfo(QStringLiteral("Maksimum sayı olarak %1 değerini girebilirsiniz...").arg(kMaxPersonCounter));
-        return false;
+        return QStringLiteral("Maksimum sayı olarak %1 değerini girebilirsiniz...").arg(kMaxPersonCounter);
     }
     Dataset& ds = m.Ayar_Ds;
     ds.edit();
@@ -183,14 +177,5 @@ bool SetCounter(TD_Genel& m, const QString& text)
                             + QString::number(v));
     m.Kullanici_SQL.execute();
     m.commitRetaining();
-    return true;
-}
-
-void RunSetCounter(TD_Genel& m, QWidget* parent, const QString& fieldCaption)
-{
-    TK_OtoNoF dialog(parent);
-    dialog.setFieldCaption(fieldCaption);
-    dialog.setValueText(m.Ayar_Ds.text(QStringLiteral("CRNO")));
-    if (dialog.exec() == QDialog::Accepted)
-        SetCounter(m, dialog.valueText());
+    return QString();
 }

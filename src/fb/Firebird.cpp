@@ -135,7 +135,7 @@ QByteArray Database::buildDpb(bool forCreate, int pageSize) const
         if (eq <= 0)
             continue;
         const QString key = line.left(eq).trimmed().toLower();
-        const QByteArray value = toWin1254(line.mid(eq + 1));
+        const QByteArray value = toDatabaseText(line.mid(eq + 1));
         if (key == QLatin1String("user_name"))
             dpb.text(isc_dpb_user_name, value);
         else if (key == QLatin1String("password"))
@@ -267,7 +267,7 @@ void Database::executeImmediate(Transaction& tr, const QString& sql)
     if (!m_att)
         throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."));
     tr.ensureStarted();
-    const QByteArray text = toWin1254(sql);
+    const QByteArray text = toDatabaseText(sql);
     try {
         FbCall call;
         m_att->execute(&call.status, tr.handle(), unsigned(text.size()), text.constData(), 3,

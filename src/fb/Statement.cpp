@@ -74,7 +74,7 @@ void Statement::prepare(const QString& sql)
         throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."));
     m_tr.ensureStarted();
     m_sql = sql;
-    const QByteArray text = toWin1254(sql);
+    const QByteArray text = toDatabaseText(sql);
     try {
         FbCall call;
         m_stmt = m_db.handle()->prepare(&call.status, m_tr.handle(), unsigned(text.size()), text.constData(), 3,
@@ -267,7 +267,7 @@ IMessageMetadata* Statement::bindParams()
         const unsigned type = m_inMeta->getType(&call.status, i) & ~1u;
         if (!isText(type) || !v.isValid() || v.isNull())
             continue;
-        texts[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : toWin1254(v.toString());
+        texts[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : toDatabaseText(v.toString());
         if (unsigned(texts[i].size()) > m_inMeta->getLength(&call.status, i)) {
             if (!builder)
                 builder.reset(m_inMeta->getBuilder(&call.status));
@@ -333,7 +333,7 @@ IMessageMetadata* Statement::bindParams()
             break;
         }
         case SQL_BLOB: {
-            const QByteArray data = v.typeId() == QMetaType::QString ? toWin1254(v.toString()) : v.toByteArray();
+            const QByteArray data = v.typeId() == QMetaType::QString ? toDatabaseText(v.toString()) : v.toByteArray();
             const ISC_QUAD id = writeBlob(m_db, m_tr, data);
             std::memcpy(p, &id, sizeof id);
             break;

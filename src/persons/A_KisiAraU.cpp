@@ -7,11 +7,12 @@
 #include "controls/ZyWinButton.h"
 #include "data/DataModule.h"
 #include "persons/PersonFlags.h"
-#include "shell/AnaFormU.h"
-#include "shell/FormAyar.h"
-#include "shell/GeneralRoutines.h"
-#include "shell/Messages.h"
-#include "shell/SilentAbort.h"
+#include "ui/MainWindowAccess.h"
+#include "ui/FormAyar.h"
+#include "ui/UiRoutines.h"
+#include "core/Routines.h"
+#include "core/Messages.h"
+#include "core/SilentAbort.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ W* named(W* w, const char* name)
 } // namespace
 
 TA_KisiAraF::TA_KisiAraF(QWidget* parent)
-    : QDialog(parent ? parent : AnaF,
+    : QDialog(parent ? parent : MainWindowWidget(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Q_KisiARA(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK),
       Kisi_Q(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK),
@@ -88,8 +89,8 @@ TA_KisiAraF::TA_KisiAraF(QWidget* parent)
         ZYRXDBGrid1->makeColumn(QStringLiteral("BLKISIKODU"), QStringLiteral("Bl.Kisi.Kd."), 70),
     });
     ZYRXDBGrid1->setDataset(&Q_KisiARA);
-    if (AnaF)
-        ZYRXDBGrid1->setPopupMenu(AnaF->findChild<QMenu*>(QStringLiteral("PopupGrid")));
+    if (QWidget* main = MainWindowWidget())
+        ZYRXDBGrid1->setPopupMenu(main->findChild<QMenu*>(QStringLiteral("PopupGrid")));
 
     BTNOK = named(new TZyWinButton(this), "BTNOK");
     BTNOK->setCaption(QStringLiteral("Tamam"));
@@ -191,8 +192,8 @@ void TA_KisiAraF::showEvent(QShowEvent* event)
         return;
     m_shownOnce = true;
     FormAyar(this);
-    if (!parentWidget() && AnaF)
-        move(AnaF->frameGeometry().center() - rect().center());
+    if (QWidget* main = MainWindowWidget(); !parentWidget() && main)
+        move(main->frameGeometry().center() - rect().center());
     RaporGridSakla(ZYRXDBGrid1);
     Edit1->clear();
     Edit2->clear();

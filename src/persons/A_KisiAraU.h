@@ -2,7 +2,7 @@
 // The person search dialog: plain lookups, and the spouse, father and mother lookups of the
 // person card that leave out everyone who cannot take that role.
 #include "data/Dataset.h"
-#include "persons/KisiAraSql.h"
+#include "family/KisiAraSql.h"
 
 #include <QDialog>
 

@@ -1,6 +1,8 @@
 #include "persons/F_KisiU.h"
 
-#include "persons/KisiListeReport.h"
+#include "reports/KisiListeReport.h"
+#include "reports/ReportLayout.h"
+#include "ui/PrintPreview.h"
 
 #include <QStyle>
 
@@ -32,6 +34,11 @@ TF_KisiF::TF_KisiF(QWidget* parent) : TListScreen(kisiOptions(), parent)
     addNavigationButtons({QStringLiteral("TF_inAgac_F"), QStringLiteral("TF_upAgac_F"), QStringLiteral("TF_inAgac2_F"),
                           QStringLiteral("TF_Kzn_F"), QStringLiteral("TF_Akr_2F")});
     addCloseButton();
+}
+
+void ShowKisiListeReport(Dataset& list, QWidget* parent)
+{
+    rpt::showPreview(rpt::layoutReport(KisiListeReport(list)), parent);
 }
 
 void TF_KisiF::showListReport() { ShowKisiListeReport(QLIST, this); }

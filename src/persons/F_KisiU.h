@@ -15,3 +15,8 @@ public:
 protected:
     void showListReport() override;
 };
+
+class Dataset;
+
+// Print preview of the person list report; the dataset's current row is kept.
+void ShowKisiListeReport(Dataset& list, QWidget* parent = nullptr);

@@ -2,9 +2,9 @@
 #include "persons/K_KisiU.h"
 
 #include "persons/K_KisiResim.h"
-#include "shell/DialogService.h"
-#include "shell/Messages.h"
-#include "shell/PictureRoutines.h"
+#include "ui/DialogService.h"
+#include "core/Messages.h"
+#include "ui/PictureRoutines.h"
 
 namespace {
 const QString kNoPicture = QStringLiteral("Resim eklenmemiş...");

@@ -4,7 +4,7 @@
 #include "controls/RxDateEdit.h"
 #include "controls/ZYRXDBGrid.h"
 #include "controls/ZyWinButton.h"
-#include "data/DataBinder.h"
+#include "controls/DataBinder.h"
 #include "persons/K_KisiForms.h"
 #include "persons/K_KisiResim.h"
 

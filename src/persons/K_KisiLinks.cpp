@@ -3,11 +3,11 @@
 
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
-#include "data/SqlText.h"
+#include "core/SqlText.h"
 #include "persons/A_KisiAraU.h"
-#include "persons/FamilyLinks.h"
+#include "family/FamilyLinks.h"
 #include "persons/PersonFlags.h"
-#include "shell/Messages.h"
+#include "core/Messages.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "controls/ZYRXDBGrid.h"
 #include "data/DataModule.h"
 #include "data/SettingsRecord.h"
-#include "persons/FamilyLinks.h"
+#include "family/FamilyLinks.h"
 #include "persons/K_KisiResim.h"
-#include "shell/Messages.h"
-#include "shell/SilentAbort.h"
+#include "core/Messages.h"
+#include "core/SilentAbort.h"
 
 #include <QGroupBox>
 #include <QTabWidget>

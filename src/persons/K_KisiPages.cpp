@@ -2,7 +2,7 @@
 #include "persons/K_KisiU.h"
 
 #include "controls/ZYRXDBGrid.h"
-#include "data/DataBinder.h"
+#include "controls/DataBinder.h"
 #include "persons/K_KisiForms.h"
 #include "persons/K_KisiResim.h"
 

@@ -1,19 +1,21 @@
 #include "persons/K_KisiU.h"
 
-#include "data/DataBinder.h"
+#include "controls/DataBinder.h"
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
 #include "data/LoginState.h"
 #include "data/SettingsRecord.h"
-#include "data/SqlText.h"
+#include "core/SqlText.h"
 #include "controls/ZyWinButton.h"
-#include "persons/FamilyLinks.h"
+#include "family/FamilyLinks.h"
 #include "persons/K_KisiResim.h"
 #include "persons/PersonFlags.h"
-#include "shell/FormAyar.h"
-#include "shell/GeneralRoutines.h"
-#include "shell/Messages.h"
-#include "shell/SilentAbort.h"
+#include "ui/FormAyar.h"
+#include "ui/UiRoutines.h"
+#include "core/Routines.h"
+#include "core/Messages.h"
+#include "core/Refusal.h"
+#include "core/SilentAbort.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -97,6 +99,8 @@ void TK_KisiF::runGuarded(const std::function<void()>& step)
         step();
     } catch (const SilentAbort&) {
         // refused: its message has been shown
+    } catch (const Refusal& r) {
+        ShowInfo(r.text());
     }
 }
 
@@ -182,7 +186,12 @@ void TK_KisiF::beforePostSteps()
     const bool automaticCodes = ayar.active() && ayar.fieldIndex(QStringLiteral("CROTONO")) >= 0
                                 && ayar.text(QStringLiteral("CROTONO")) == QLatin1String("1");
     if (personText(QStringLiteral("KISI_KOD")).isEmpty() && automaticCodes)
-        KISI_DS.setValue(QStringLiteral("KISI_KOD"), NextPersonCode());
+        try {
+            KISI_DS.setValue(QStringLiteral("KISI_KOD"), NextPersonCode());
+        } catch (const Refusal& r) {
+            ShowInfo(r.text());
+            Abort();
+        }
 
     ClearParentsLink(*D_Genel(), KeyText(KISI_DS.value(QStringLiteral("BABA_KOD"))),
                      KeyText(KISI_DS.value(QStringLiteral("ANNE_KOD"))));

@@ -8,15 +8,15 @@
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
 #include "data/LoginState.h"
-#include "data/SqlText.h"
+#include "core/SqlText.h"
 #include "persons/A_KisiAraU.h"
 #include "persons/K_KisiU.h"
 #include "persons/PersonFlags.h"
-#include "shell/AnaFormU.h"
-#include "shell/FormAyar.h"
-#include "shell/GeneralRoutines.h"
-#include "shell/Messages.h"
-#include "shell/SilentAbort.h"
+#include "ui/MainWindowAccess.h"
+#include "ui/FormAyar.h"
+#include "ui/UiRoutines.h"
+#include "core/Messages.h"
+#include "core/SilentAbort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -268,6 +268,15 @@ void TListScreen::showEvent(QShowEvent* event)
     runShowSteps();
 }
 
+void TListScreen::fillUserNameLists()
+{
+    const QStringList names = D_Genel()->UserNameList();
+    for (QComboBox* box : {ComboKAYDEDEN, ComboDUZENLEYEN}) {
+        box->clear();
+        box->addItems(names);
+    }
+}
+
 void TListScreen::hideRecorderColumns()
 {
     // Unbound, so a saved layout that names them cannot show them again.
@@ -286,14 +295,14 @@ void TListScreen::runShowSteps()
 {
     beforeShowSteps();
     FormAyar(this, -1);
-    if (AnaF && !m_options.menuItemName.isEmpty())
-        if (QAction* item = AnaF->menuItem(m_options.menuItemName); item && !item->icon().isNull())
+    if (!m_options.menuItemName.isEmpty())
+        if (QAction* item = MainMenuItem(m_options.menuItemName); item && !item->icon().isNull())
             ImageTOP->setPixmap(item->icon().pixmap(32, 32));
     PageControl1->setCurrentWidget(TabSheet1);
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), Login().serverMode);
     RaporGridSakla(ZYRXDBGrid1);
     if (Login().serverMode)
-        D_Genel()->FillUserNameLists(ComboKAYDEDEN, ComboDUZENLEYEN);
+        fillUserNameLists();
     else
         hideRecorderColumns();
     if (m_options.clearOnShow)

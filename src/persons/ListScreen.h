@@ -5,7 +5,7 @@
 // another screen for the current person.
 #include "controls/RxDateEdit.h"
 #include "data/Dataset.h"
-#include "persons/KisiFilter.h"
+#include "family/KisiFilter.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -200,6 +200,7 @@ private:
     void buildActions();
     void runShowSteps();
     void hideRecorderColumns();
+    void fillUserNameLists();
     void checkDates();
     void buildDiagramPages();
     void pageChanging(int index);

@@ -7,7 +7,7 @@
 #include "controls/ZyWinButton.h"
 #include "data/DataModule.h"
 #include "persons/PersonFlags.h"
-#include "shell/AnaFormU.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -320,7 +320,8 @@ void TListScreen::buildList()
         columns.push_back(c);
     }
     ZYRXDBGrid1->setColumns(std::move(columns));
-    TPopupGrid* popup = AnaF ? AnaF->findChild<TPopupGrid*>(QStringLiteral("PopupGrid")) : nullptr;
+    QWidget* main = MainWindowWidget();
+    TPopupGrid* popup = main ? main->findChild<TPopupGrid*>(QStringLiteral("PopupGrid")) : nullptr;
     if (!popup)
         popup = new TPopupGrid(this);
     ZYRXDBGrid1->setPopupMenu(popup);

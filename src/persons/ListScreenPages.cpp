@@ -6,8 +6,9 @@
 #include "controls/ZYRXDBGrid.h"
 #include "controls/ZySpeedButton.h"
 #include "controls/ZyWinButton.h"
-#include "shell/DialogService.h"
-#include "shell/GeneralRoutines.h"
+#include "ui/DialogService.h"
+#include "core/FrontEnd.h"
+#include "ui/UiRoutines.h"
 
 #include <QAction>
 #include <QApplication>

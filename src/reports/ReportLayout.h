@@ -3,7 +3,7 @@
 // prints every band where it fits and starts a new page where it does not. The master's
 // current row is the same afterwards as before.
 #include "reports/Report.h"
-#include "reports/ReportDocument.h"
+#include "render/ReportDocument.h"
 
 namespace rpt {
 

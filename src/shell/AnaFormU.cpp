@@ -7,19 +7,21 @@
 #include "controls/PopupGrid.h"
 #include "controls/ZYOzelMenu.h"
 #include "data/DataModule.h"
-#include "data/IniFile.h"
-#include "data/K_IBAyarU.h"
-#include "data/K_PasswordU.h"
-#include "data/K_PrgAyarU.h"
+#include "core/IniFile.h"
+#include "login/K_IBAyarU.h"
+#include "login/K_PasswordU.h"
+#include "login/K_PrgAyarU.h"
 #include "data/LoginState.h"
-#include "shell/AppPaths.h"
-#include "shell/DialogService.h"
-#include "shell/GeneralRoutines.h"
-#include "shell/IslemU.h"
-#include "shell/Messages.h"
-#include "shell/ProgramIdentity.h"
+#include "core/AppPaths.h"
+#include "ui/DialogService.h"
+#include "ui/UiRoutines.h"
+#include "core/Routines.h"
+#include "ui/MainWindowAccess.h"
+#include "ui/IslemU.h"
+#include "core/Messages.h"
+#include "core/ProgramIdentity.h"
 #include "shell/SpeedBar.h"
-#include "shell/StartUp.h"
+#include "core/ShellOpen.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,6 +71,8 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent)
     AnaF = this;
     setMainWindow(this);
     SetMainWindowCaptionSource([this] { return windowTitle(); });
+    SetMainWindowAccess({this, [this](const QString& name) { return menuItem(name); },
+                         [this] { return FormLook{ImageBASLIK1->pixmap(), ImageBaslik2->pixmap(), ImageList32}; }});
 
     setWindowTitle(ProgramIdentity::mainCaption());
     setWindowIcon(QIcon(ProgramIconPixmap(32)));
@@ -97,6 +101,8 @@ TAnaF::~TAnaF()
     delete IslemF;
     IslemF = nullptr;
     SetMainWindowCaptionSource({});
+    if (MainWindowWidget() == this)
+        SetMainWindowAccess({});
     if (MainWindow() == this)
         setMainWindow(nullptr);
     if (AnaF == this)

@@ -1,8 +1,9 @@
 #pragma once
+#include "ui/ProgramArt.h"
 // The main window: the frame with the main menu, the navigation tree, the login status and the
 // form storage. Its first activation runs the login.
 #include "shell/ErrorHandler.h"
-#include "shell/MainWindowLink.h"
+#include "data/MainWindowLink.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -26,11 +27,6 @@ class TZYOzelMenu;
 // True when the first argument after the program name is "-g" in any case (restore mode).
 bool restoreModeRequested(const QStringList& arguments);
 
-// The program's artwork, drawn rather than loaded so that no picture file can be missing.
-QPixmap ProgramIconPixmap(int size = 32);
-QPixmap WebIconPixmap(int size = 32);
-QPixmap HeaderPicture1();
-QPixmap HeaderPicture2();
 
 class TAnaF : public QMainWindow, public MainWindowLink {
     Q_OBJECT

@@ -1,13 +1,14 @@
 #include "shell/ErrorHandler.h"
 
 #include "data/LoginState.h"
-#include "data/SqlText.h"
+#include "core/SqlText.h"
+#include "core/Refusal.h"
 #include "fb/Firebird.h"
-#include "fb/Win1254.h"
-#include "shell/AppPaths.h"
-#include "shell/Messages.h"
-#include "shell/ProgramIdentity.h"
-#include "shell/SilentAbort.h"
+#include "core/Win1254.h"
+#include "core/AppPaths.h"
+#include "core/Messages.h"
+#include "core/ProgramIdentity.h"
+#include "core/SilentAbort.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -205,7 +206,7 @@ void WriteErrorLog(const QString& message)
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString text = utf8(raw);
         if (utf8.hasError())
-            text = fb::fromWin1254(raw);
+            text = fromWin1254(raw);
         text.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         lines = text.split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty())
@@ -300,6 +301,8 @@ void ErrorHandler::handleCurrentException()
     try {
         throw;
     } catch (const SilentAbort&) {
+    } catch (const Refusal& r) {
+        ShowInfo(r.text()); // a refusal is no error: nothing to log
     } catch (const fb::Error& e) {
         handle(e.text());
     } catch (const std::exception& e) {

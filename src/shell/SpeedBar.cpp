@@ -1,8 +1,7 @@
 #include "shell/SpeedBar.h"
 
-#include "data/IniFile.h"
+#include "core/IniFile.h"
 #include "shell/AnaFormU.h"
-#include "shell/GeneralRoutines.h"
 #include "shell/SpeedBarCustomize.h"
 
 #include <QAction>

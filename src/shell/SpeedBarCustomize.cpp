@@ -1,6 +1,6 @@
 #include "shell/SpeedBarCustomize.h"
 
-#include "shell/FormAyar.h"
+#include "ui/FormAyar.h"
 #include "shell/SpeedBar.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "shell/SplashU.h"
 
-#include "shell/ProgramIdentity.h"
+#include "core/ProgramIdentity.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

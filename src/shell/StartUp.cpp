@@ -1,41 +1,17 @@
 #include "shell/StartUp.h"
 
 #include "fb/Firebird.h"
-#include "shell/AppPaths.h"
-#include "shell/DialogService.h"
-#include "shell/Messages.h"
-#include "shell/ProgramIdentity.h"
+#include "core/AppPaths.h"
+#include "core/ShellOpen.h"
+#include "ui/DialogService.h"
+#include "core/Messages.h"
+#include "core/ProgramIdentity.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-
-QUrl shellUrl(const QString& file)
-{
-    // "C:/x" would parse as scheme "c"; only schemes of two or more letters are URLs.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    if (scheme.match(file).hasMatch())
-        return QUrl(file);
-    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-}
-
-bool ShellOpen(const QString& file, const QString& parameters)
-{
-    if (file.isEmpty())
-        return false;
-    const QUrl url = shellUrl(file);
-    if (url.isLocalFile()) {
-        const QFileInfo info(url.toLocalFile());
-        if (!info.exists())
-            return false;
-        if (!parameters.trimmed().isEmpty() && info.isFile() && info.isExecutable())
-            return QProcess::startDetached(info.absoluteFilePath(), QProcess::splitCommand(parameters));
-    }
-    return QDesktopServices::openUrl(url);
-}
 
 QString GetProductVersion() { return fb::clientLibraryVersion(); }
 

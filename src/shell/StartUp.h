@@ -1,18 +1,9 @@
 #pragma once
-// Start-up checks: the database client library, one running copy, opening files with the
-// desktop's default handler.
+// Start-up checks: the database client library and one running copy.
 #include <QLockFile>
 #include <QString>
-#include <QUrl>
 
 #include <memory>
-
-// Asks the desktop to open file (a path, or a URL such as "mailto:..." or "https://...").
-// A missing local file only returns false. Parameters are handed on only when file is a
-// program; documents go to their default handler, which takes none.
-bool ShellOpen(const QString& file, const QString& parameters = QString());
-// The URL ShellOpen hands to the desktop for file.
-QUrl shellUrl(const QString& file);
 
 // Version of the Firebird client library in use, for example "3.0.11.33703"; empty when the
 // library does not report one.

@@ -2,7 +2,7 @@
 // search and the dataset walk behind them.
 #include "controls/GridExport.h"
 #include "grid_fixture.h"
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "grid_fixture.h"
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QDesktopServices>
 #include <QFile>

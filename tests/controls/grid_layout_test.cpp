@@ -2,7 +2,7 @@
 // record files and the colour texts they hold.
 #include "controls/GridLayout.h"
 #include "controls/PopupGrid.h"
-#include "data/IniFile.h"
+#include "core/IniFile.h"
 #include "grid_fixture.h"
 
 #include <QFile>

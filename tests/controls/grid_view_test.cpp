@@ -3,7 +3,7 @@
 #include "controls/PopupGrid.h"
 #include "controls/ZYRXDBGrid.h"
 #include "data/DataModule.h"
-#include "data/IniFile.h"
+#include "core/IniFile.h"
 #include "shell/AnaFormU.h"
 #include "shell/ErrorHandler.h"
 #include "grid_fixture.h"

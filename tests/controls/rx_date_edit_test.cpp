@@ -1,5 +1,5 @@
 #include "controls/RxDateEdit.h"
-#include "data/DataBinder.h"
+#include "controls/DataBinder.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/DatasetRoutines.h"

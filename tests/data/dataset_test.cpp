@@ -1,4 +1,4 @@
-#include "data/DataBinder.h"
+#include "controls/DataBinder.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/DatasetRoutines.h"

@@ -1,10 +1,10 @@
 #include "data/DataModule.h"
-#include "data/IniFile.h"
-#include "data/K_OtoNoU.h"
-#include "data/K_PrgAyarU.h"
+#include "core/IniFile.h"
+#include "login/K_OtoNoU.h"
+#include "login/K_PrgAyarU.h"
 #include "data/Schema.h"
 #include "data/SettingsRecord.h"
-#include "shell/SilentAbort.h"
+#include "core/Refusal.h"
 #include "SchemaFixtures.h"
 #include "TestSupport.h"
 
@@ -32,6 +32,18 @@ namespace {
 
 const QString kRangeMessage = QStringLiteral("Eş e göre Alt Kuşak Ağaç şema genişliği \"30-250\" aralığında olmalı");
 const QString kMinMessage = QStringLiteral("Minimum sayı olarak 1 değerini girebilirsiniz...");
+
+// The text of the refusal f throws; empty when it throws none.
+template <class F>
+QString refusalOf(F&& f)
+{
+    try {
+        f();
+    } catch (const Refusal& r) {
+        return r.text();
+    }
+    return QString();
+}
 
 // A fresh database of the current structure in a fresh program folder, and a data module
 // connected to it as SYSDBA with the settings row open (as after a login).
@@ -220,7 +232,7 @@ TEST_F(SettingsTest, PersonCodeTakesTheGeneratorAndAdvancesTheCounter)
 TEST_F(SettingsTest, CounterSetTo100GivesCode100)
 {
     AyarVarsayilan(*module);
-    ASSERT_TRUE(SetCounter(*module, QStringLiteral("100")));
+    ASSERT_EQ(SetCounter(*module, QStringLiteral("100")), QString());
     EXPECT_EQ(committed(QStringLiteral("CRNO")).toDouble(), 100.0);
     EXPECT_EQ(generator(), 100);
     EXPECT_EQ(NextPersonCode(*module), QStringLiteral("KS00100"));
@@ -231,7 +243,7 @@ TEST_F(SettingsTest, CounterSetTo100GivesCode100)
 TEST_F(SettingsTest, CounterBelowOneOrTooLargeIsRefused)
 {
     AyarVarsayilan(*module);
-    ASSERT_TRUE(SetCounter(*module, QStringLiteral("50")));
+    ASSERT_EQ(SetCounter(*module, QStringLiteral("50")), QString());
     const struct {
         const char* text;
         bool tooSmall;
@@ -241,20 +253,19 @@ TEST_F(SettingsTest, CounterBelowOneOrTooLargeIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        fake.messages.clear();
-        EXPECT_FALSE(SetCounter(*module, QString::fromLatin1(c.text)));
-        ASSERT_EQ(fake.messages.size(), 1u);
+        const QString refusal = SetCounter(*module, QString::fromLatin1(c.text));
         if (c.tooSmall)
-            EXPECT_EQ(fake.lastText(), kMinMessage);
+            EXPECT_EQ(refusal, kMinMessage);
         else
-            EXPECT_EQ(fake.lastText(), QStringLiteral("Maksimum sayı olarak 2147483646 değerini girebilirsiniz..."));
+            EXPECT_EQ(refusal, QStringLiteral("Maksimum sayı olarak 2147483646 değerini girebilirsiniz..."));
+        EXPECT_TRUE(fake.messages.empty()); // the caller shows it
         EXPECT_EQ(module->Ayar_Ds.state(), Dataset::State::Browse);
         EXPECT_EQ(committed(QStringLiteral("CRNO")).toDouble(), 50.0);
         EXPECT_EQ(generator(), 50);
     }
     // The largest accepted counter still gives a code.
     fake.messages.clear();
-    ASSERT_TRUE(SetCounter(*module, QStringLiteral("2147483646")));
+    ASSERT_EQ(SetCounter(*module, QStringLiteral("2147483646")), QString());
     EXPECT_EQ(NextPersonCode(*module), QStringLiteral("KS83646"));
 }
 
@@ -276,10 +287,8 @@ TEST_F(SettingsTest, DiagramWidthOutsideRangeStopsThePost)
             EXPECT_TRUE(fake.messages.empty());
             EXPECT_EQ(committed(QStringLiteral("SEMA_ES_GENISLIK")).toInt(), c.width.toInt());
         } else {
-            EXPECT_THROW(ds.post(), SilentAbort);
-            ASSERT_EQ(fake.messages.size(), 1u);
-            EXPECT_EQ(fake.lastText(), kRangeMessage);
-            EXPECT_EQ(fake.messages.back().icon, MsgIcon::Information);
+            EXPECT_EQ(refusalOf([&] { ds.post(); }), kRangeMessage);
+            EXPECT_TRUE(fake.messages.empty()); // the screen that posted shows it
             EXPECT_EQ(ds.state(), Dataset::State::Edit);
             ds.cancel();
         }
@@ -295,8 +304,7 @@ TEST_F(SettingsTest, RefusedRowBlocksTheCounterUpdateOfAPersonCode)
     module->DB_KUSAK.executeImmediate(tr, QStringLiteral("UPDATE AYAR SET SEMA_ES_GENISLIK = 10"));
     tr.commit();
     module->Ayar_Ds.refresh();
-    EXPECT_THROW(NextPersonCode(*module), SilentAbort);
-    EXPECT_EQ(fake.lastText(), kRangeMessage);
+    EXPECT_EQ(refusalOf([&] { NextPersonCode(*module); }), kRangeMessage);
     EXPECT_EQ(module->Ayar_Ds.state(), Dataset::State::Browse);
     EXPECT_EQ(committed(QStringLiteral("CRNO")).toDouble(), 1.0);
 }
@@ -315,9 +323,7 @@ TEST_F(SettingsTest, UnreadableGeneratorGivesMinusOneAndNoCode)
     setGenerator(2147483647);
     EXPECT_EQ(NextGeneratorValue(*module, QStringLiteral("KISI_ID"), 0), 2147483647);
     EXPECT_EQ(NextGeneratorValue(*module, QStringLiteral("KISI_ID"), 1), -1);
-    EXPECT_THROW(NextPersonCode(*module), SilentAbort);
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_TRUE(fake.lastText().contains(QStringLiteral("KISI_ID"))) << fake.lastText().toStdString();
+    EXPECT_TRUE(refusalOf([&] { NextPersonCode(*module); }).contains(QStringLiteral("KISI_ID")));
 
     // The generator is gone: refused, and CRNO is not touched.
     fake.messages.clear();
@@ -325,9 +331,7 @@ TEST_F(SettingsTest, UnreadableGeneratorGivesMinusOneAndNoCode)
     module->DB_KUSAK.executeImmediate(tr, QStringLiteral("DROP SEQUENCE KISI_ID"));
     tr.commit();
     EXPECT_EQ(NextGeneratorValue(*module, QStringLiteral("KISI_ID"), 1), -1);
-    EXPECT_THROW(NextPersonCode(*module), SilentAbort);
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_TRUE(fake.lastText().startsWith(QStringLiteral("Kişi kodu otomatik verilemedi")));
+    EXPECT_TRUE(refusalOf([&] { NextPersonCode(*module); }).startsWith(QStringLiteral("Kişi kodu otomatik verilemedi")));
     EXPECT_EQ(module->Ayar_Ds.state(), Dataset::State::Browse);
     EXPECT_EQ(module->Ayar_Ds.value(QStringLiteral("CRNO")).toDouble(), 1.0);
     EXPECT_EQ(committed(QStringLiteral("CRNO")).toDouble(), 1.0);

@@ -87,8 +87,8 @@ TEST_F(FbText, CharacterOutsideWindows1254IsRefusedClearly)
     // Nothing was written.
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM T").toLongLong(), 0);
 
-    EXPECT_TRUE(fb::fitsWin1254(kTurkish + "€âî"));
-    EXPECT_FALSE(fb::fitsWin1254(QString::fromUtf8("\u0416")));
+    EXPECT_TRUE(fitsWin1254(kTurkish + "€âî"));
+    EXPECT_FALSE(fitsWin1254(QString::fromUtf8("\u0416")));
 }
 
 TEST_F(FbText, Windows1254CodecIsTheWholeCodePage)
@@ -97,13 +97,13 @@ TEST_F(FbText, Windows1254CodecIsTheWholeCodePage)
     QByteArray all;
     for (int b = 1; b < 256; ++b)
         all.append(char(b));
-    const QString text = fb::fromWin1254(all);
+    const QString text = fromWin1254(all);
     ASSERT_EQ(text.size(), 255);
-    EXPECT_EQ(fb::toWin1254(text), all);
-    EXPECT_EQ(fb::toWin1254(kTurkish), QByteArray("\xE7\xF0\xFD\xF6\xFE\xFC\xC7\xD0\xDD\xD6\xDE\xDC"));
+    EXPECT_EQ(fb::toDatabaseText(text), all);
+    EXPECT_EQ(fb::toDatabaseText(kTurkish), QByteArray("\xE7\xF0\xFD\xF6\xFE\xFC\xC7\xD0\xDD\xD6\xDE\xDC"));
     // Latin-1 letters that Windows-1254 replaced by Turkish ones have no byte.
     for (char16_t c : {u'\u00D0', u'\u00DD', u'\u00DE', u'\u00F0', u'\u00FD', u'\u00FE'})
-        EXPECT_FALSE(fb::fitsWin1254(QString(QChar(c)))) << int(c);
+        EXPECT_FALSE(fitsWin1254(QString(QChar(c)))) << int(c);
 }
 
 TEST_F(FbText, TooLongTextIsJudgedByTheServer)

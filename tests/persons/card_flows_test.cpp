@@ -38,7 +38,7 @@ TEST_F(CardFlows, NewCardFromTheMenuSavesWithTheNextAutomaticCode)
     TD_Genel& m = db.module();
     setAyar(m, "CRBASSAYI", QStringLiteral("5 Basamağa tamamla"));
     setAyar(m, "CRSONEK", QVariant());
-    ASSERT_TRUE(SetCounter(m, "7"));
+    ASSERT_EQ(SetCounter(m, "7"), QString());
 
     auto c = newCard();
     EXPECT_FALSE(NewCardRequested);

@@ -1,5 +1,5 @@
 // Statement text of the person card's links and marriages, key text and stored photographs.
-#include "persons/FamilyLinks.h"
+#include "family/FamilyLinks.h"
 #include "persons/K_KisiResim.h"
 
 #include <QBuffer>

@@ -8,8 +8,8 @@
 #include "data/LoginState.h"
 #include "persons/F_KisiU.h"
 #include "persons/PersonFlags.h"
-#include "shell/AppPaths.h"
-#include "shell/SilentAbort.h"
+#include "core/AppPaths.h"
+#include "core/SilentAbort.h"
 #include "PersonDb.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The list statement as text, and what it finds in a real database.
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "persons/KisiFilter.h"
+#include "family/KisiFilter.h"
 #include "PersonDb.h"
 
 #include <gtest/gtest.h>

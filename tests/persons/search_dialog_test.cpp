@@ -7,9 +7,9 @@
 #include "controls/ModalResult.h"
 #include "persons/A_KisiAraU.h"
 #include "persons/PersonFlags.h"
-#include "shell/AppPaths.h"
-#include "shell/GeneralRoutines.h"
-#include "shell/SilentAbort.h"
+#include "core/AppPaths.h"
+#include "core/Routines.h"
+#include "core/SilentAbort.h"
 #include "FamilyFixture.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The family generator that fills databases for trying out and timing the person screens.
 #include "data/Schema.h"
 #include "fb/Firebird.h"
-#include "persons/FamilyGenerator.h"
+#include "FamilyGenerator.h"
 #include "SchemaFixtures.h"
 #include "TestSupport.h"
 

@@ -3,8 +3,10 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "persons/KisiListeReport.h"
-#include "reports/ReportOutput.h"
+#include "persons/F_KisiU.h"
+#include "reports/KisiListeReport.h"
+#include "render/ReportOutput.h"
+#include "ui/PrintPreview.h"
 
 #include <QDate>
 #include <algorithm>

@@ -5,9 +5,11 @@
 #include "data/Dataset.h"
 #include "fb/FbError.h"
 #include "reports/ReportLayout.h"
-#include "reports/ReportOutput.h"
+#include "render/ReportOutput.h"
+#include "ui/PrintPreview.h"
 
 #include <QImage>
+#include <QPrintPreviewDialog>
 #include <QPainter>
 
 #include <gtest/gtest.h>

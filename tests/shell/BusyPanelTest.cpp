@@ -1,7 +1,7 @@
 // The busy panel put over a window during long drawing runs.
 #include "TestSupport.h"
 
-#include "shell/BusyPanel.h"
+#include "ui/BusyPanel.h"
 
 #include <gtest/gtest.h>
 

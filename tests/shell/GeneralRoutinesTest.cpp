@@ -2,10 +2,12 @@
 // diagram trees and password scrambling.
 #include "TestSupport.h"
 
-#include "data/IniFile.h"
+#include "core/IniFile.h"
 #include "fb/FbError.h"
 #include "fb/Win1254.h"
-#include "shell/GeneralRoutines.h"
+#include "ui/UiRoutines.h"
+#include "core/Routines.h"
+#include "family/DiagramTree.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +236,7 @@ bool iniSafe(const QString& s)
     return true;
 }
 
-QString win1254Char(int byte) { return fb::fromWin1254(QByteArray(1, char(byte))); }
+QString win1254Char(int byte) { return fromWin1254(QByteArray(1, char(byte))); }
 } // namespace
 
 TEST(ScrambleTextTest, RoundTripsTurkishPasswordsInIniSafeForm)
@@ -267,14 +269,14 @@ TEST(ScrambleTextTest, ShiftWrapsModulo256)
     const int wrapped = (0xFF + kScrambleShift) & 0xFF;
     EXPECT_EQ(ScrambleText(QStringLiteral("%00"), false), win1254Char(256 - kScrambleShift));
     EXPECT_EQ(ScrambleText(ScrambleText(win1254Char(0xFF), true), false), win1254Char(0xFF));
-    EXPECT_EQ(fb::toWin1254(ScrambleText(QStringLiteral("%%1").arg(wrapped, 2, 16, QLatin1Char('0')), false)),
+    EXPECT_EQ(fb::toDatabaseText(ScrambleText(QStringLiteral("%%1").arg(wrapped, 2, 16, QLatin1Char('0')), false)),
               QByteArray(1, char(0xFF)));
 
     // Every Windows-1254 byte, through a real Ayar.Ini on disk.
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all += char(b);
-    const QString text = fb::fromWin1254(all);
+    const QString text = fromWin1254(all);
     const QString stored = ScrambleText(text, true);
     EXPECT_TRUE(iniSafe(stored));
     QTemporaryDir dir;
@@ -293,14 +295,19 @@ TEST(ScrambleTextTest, UnescapedValuesOfOlderInstallationsStillDecode)
     // An older installation wrote the shifted bytes as they were; a file read as Windows-1254
     // hands them over as those characters.
     QByteArray shifted;
-    for (char c : fb::toWin1254(QStringLiteral("Ağaç1")))
+    for (char c : fb::toDatabaseText(QStringLiteral("Ağaç1")))
         shifted += char((static_cast<unsigned char>(c) + kScrambleShift) & 0xFF);
-    const QString raw = fb::fromWin1254(shifted);
+    const QString raw = fromWin1254(shifted);
     ASSERT_FALSE(raw.contains(QLatin1Char('%')));
     EXPECT_EQ(ScrambleText(raw, false), QStringLiteral("Ağaç1"));
 }
 
 TEST(ScrambleTextTest, CharacterOutsideTheCodePageIsAClearError)
 {
-    EXPECT_THROW(ScrambleText(QStringLiteral("parolaΩ"), true), fb::Error);
+    try {
+        ScrambleText(QStringLiteral("parolaΩ"), true);
+        ADD_FAILURE() << "no error";
+    } catch (const EncodingError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Ω"))) << e.text().toStdString();
+    }
 }

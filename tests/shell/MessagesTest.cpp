@@ -1,7 +1,7 @@
 // The information box and the standard questions.
 #include "TestSupport.h"
 
-#include "shell/Messages.h"
+#include "core/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Loading photographs by extension and showing a picture at its own size.
 #include "TestSupport.h"
 
-#include "shell/GeneralRoutines.h"
-#include "shell/PictureRoutines.h"
+#include "core/Routines.h"
+#include "ui/PictureRoutines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 // Start-up: client library check, single instance, program folders, splash and please-wait window.
 #include "TestSupport.h"
 
-#include "shell/AppPaths.h"
-#include "shell/GeneralRoutines.h"
-#include "shell/IslemU.h"
-#include "shell/ProgramIdentity.h"
+#include "core/AppPaths.h"
+#include "core/Routines.h"
+#include "ui/IslemU.h"
+#include "core/ProgramIdentity.h"
 #include "shell/SplashU.h"
+#include "core/ShellOpen.h"
 #include "shell/StartUp.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // layer: the embedded engine and the local server on 127.0.0.1.
 #include "data/LoginState.h"
 #include "fb/Firebird.h"
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 #include "shell/Application.h"
 #include "shell/ErrorHandler.h"
-#include "shell/SilentAbort.h"
+#include "core/SilentAbort.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #include "TestSupport.h"
 
 #include "data/DataModule.h"
-#include "data/IniFile.h"
-#include "data/K_IBAyarU.h"
-#include "data/K_PrgAyarU.h"
+#include "core/IniFile.h"
+#include "login/K_IBAyarU.h"
+#include "login/K_PrgAyarU.h"
 #include "data/LoginState.h"
 #include "shell/AnaFormU.h"
 #include "shell/ErrorHandler.h"
-#include "shell/FormAyar.h"
-#include "shell/GeneralRoutines.h"
-#include "shell/IslemU.h"
+#include "ui/FormAyar.h"
+#include "core/Routines.h"
+#include "ui/IslemU.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
 #include "data/DataModule.h"
-#include "data/IniFile.h"
+#include "core/IniFile.h"
 #include "data/LoginState.h"
 #include "shell/AnaFormU.h"
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 #include "shell/ErrorHandler.h"
 #include "shell/SpeedBar.h"
 #include "shell/SpeedBarCustomize.h"

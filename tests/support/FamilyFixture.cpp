@@ -1,6 +1,6 @@
 #include "FamilyFixture.h"
 
-#include "data/SqlText.h"
+#include "core/SqlText.h"
 
 FamilyFixture::FamilyFixture()
 {

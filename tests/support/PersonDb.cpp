@@ -4,7 +4,7 @@
 #include "data/DataModule.h"
 #include "data/LoginState.h"
 #include "data/Schema.h"
-#include "data/SqlText.h"
+#include "core/SqlText.h"
 #include "fb/Firebird.h"
 
 PersonDb::PersonDb()

@@ -1,7 +1,7 @@
 #pragma once
 // Shared test helpers: a fresh program folder per test, the scripted dialog service, the
 // local server's administrator password and scratch databases.
-#include "shell/DialogService.h"
+#include "ui/DialogService.h"
 
 #include <QString>
 #include <QTemporaryDir>

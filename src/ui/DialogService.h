@@ -1,0 +1,59 @@
+#pragma once
+// Every message box, question, file, colour and font dialog goes through here, so tests can
+// replace the real dialogs with a scripted fake.
+#include "core/FrontEnd.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+struct FileRequest {
+    QString caption;
+    QString directory;
+    QString fileName;
+    QString filter;      // Qt filter string, "Resimler (*.jpg *.bmp)"
+    QString defaultSuffix;
+    int filterIndex = 0;               // entry of filter to preselect, from 1; 0: the first
+    int* chosenFilterIndex = nullptr;  // save dialog: receives the entry chosen, from 1
+};
+
+// The front end of the program: its dialogs, the desktop's handler for documents.
+class DialogService : public FrontEnd {
+public:
+    // Returns the button pressed; MbCancel (or MbNo when there is no Cancel) when the box was
+    // closed without a choice.
+    virtual MsgButton message(QWidget* parent, const MessageRequest& request) = 0;
+    MsgButton message(const MessageRequest& request) override { return message(nullptr, request); }
+    // The application's display name, which start-up sets.
+    QString applicationTitle() const override;
+    bool openUrl(const QUrl& url) override;
+    void beginBusy() override;
+    void endBusy() override;
+    // Empty text: the user cancelled.
+    virtual QString openFile(QWidget* parent, const FileRequest& request) = 0;
+    virtual QString saveFile(QWidget* parent, const FileRequest& request) = 0;
+    virtual QString chooseDirectory(QWidget* parent, const QString& caption, const QString& start) = 0;
+    // Invalid colour / false: cancelled.
+    virtual QColor chooseColor(QWidget* parent, const QColor& initial) = 0;
+    virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
+
+    // The service in use; the real Qt dialogs unless a test installed another.
+    static DialogService& instance();
+    // Installs a service (not owned) as the front end too; nullptr restores the real dialogs.
+    static void setInstance(DialogService* service);
+};
+
+// Real Qt dialogs with Turkish button texts.
+class QtDialogService : public DialogService {
+public:
+    using DialogService::message;
+    MsgButton message(QWidget* parent, const MessageRequest& request) override;
+    QString openFile(QWidget* parent, const FileRequest& request) override;
+    QString saveFile(QWidget* parent, const FileRequest& request) override;
+    QString chooseDirectory(QWidget* parent, const QString& caption, const QString& start) override;
+    QColor chooseColor(QWidget* parent, const QColor& initial) override;
+    bool chooseFont(QWidget* parent, QFont& font) override;
+};
