@@ -1,55 +1,27 @@
 // Start-up: client library check, one running copy, splash while the data module and the main
 // window are created, then the message loop. The login runs at the main window's first activation.
 #include "data/DataModule.h"
+#include "fb/EmbeddedLock.h"
 #include "shell/AnaFormU.h"
 #include "shell/Application.h"
 #include "core/ProgramIdentity.h"
 #include "shell/SplashU.h"
 #include "shell/StartUp.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTranslator>
 
 #include <cstdio>
 #include <memory>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
 QElapsedTimer g_clock;
 
 bool envFlag(const char* name) { return qEnvironmentVariable(name) == QLatin1String("1"); }
-
-// Firebird's embedded engine keeps its lock files in /tmp/firebird, which the server package
-// creates for its own user only. An ordinary user gets a private lock folder instead, set
-// before the client library starts the engine.
-void chooseFirebirdLockFolder()
-{
-#ifdef Q_OS_UNIX
-    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
-        return;
-    const QByteArray shared("/tmp/firebird");
-    if (::access(shared.constData(), W_OK | X_OK) == 0)
-        return;
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath() + QStringLiteral("/tavrion-") + QString::number(::getuid());
-    const QString folder = base + QStringLiteral("/tavrion-firebird");
-    if (!QDir().mkpath(folder))
-        return;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
-#endif
-}
 
 void loadQtTranslation(QCoreApplication& app)
 {
@@ -91,7 +63,7 @@ int main(int argc, char** argv)
 {
     g_clock.start();
     TavrionApplication app(argc, argv);
-    chooseFirebirdLockFolder();
+    fb::ChooseEmbeddedLockFolder();
     loadQtTranslation(app);
     if (envFlag("TAVRION_STARTUP_TIMING"))
         app.installEventFilter(new LoginShownTimer(&app));

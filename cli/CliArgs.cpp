@@ -1,0 +1,186 @@
+#include "CliArgs.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <functional>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Options that set a text criterion of the filter panel.
+const QHash<QString, QString KisiFilterCriteria::*>& textOptions()
+{
+    static const QHash<QString, QString KisiFilterCriteria::*> options = {
+        {u("--anahtar-bas"), &KisiFilterCriteria::blKisiKoduFrom},
+        {u("--anahtar-son"), &KisiFilterCriteria::blKisiKoduTo},
+        {u("--kod"), &KisiFilterCriteria::kisiKod},
+        {u("--aile-adi"), &KisiFilterCriteria::aileAd},
+        {u("--lakap"), &KisiFilterCriteria::lakap},
+        {u("--ozel-kod1"), &KisiFilterCriteria::ozelKod1},
+        {u("--ozel-kod2"), &KisiFilterCriteria::ozelKod2},
+        {u("--ad"), &KisiFilterCriteria::ad},
+        {u("--soyad"), &KisiFilterCriteria::soyad},
+        {u("--dogum-yeri"), &KisiFilterCriteria::dogYer},
+        {u("--kaydeden"), &KisiFilterCriteria::kaydeden},
+        {u("--duzenleyen"), &KisiFilterCriteria::duzenleyen},
+    };
+    return options;
+}
+
+const QHash<QString, QString KisiFilterCriteria::*>& dateOptions()
+{
+    static const QHash<QString, QString KisiFilterCriteria::*> options = {
+        {u("--kayit-bas"), &KisiFilterCriteria::kayTarFrom},
+        {u("--kayit-son"), &KisiFilterCriteria::kayTarTo},
+        {u("--dogum-bas"), &KisiFilterCriteria::dogTarFrom},
+        {u("--dogum-son"), &KisiFilterCriteria::dogTarTo},
+    };
+    return options;
+}
+
+int sortIndexOf(const QString& text)
+{
+    const QStringList names = {u("anahtar"), u("kod"), u("ad"), u("soyad"), u("anne"), u("baba")};
+    if (const int i = names.indexOf(text.toLower()); i >= 0)
+        return i;
+    if (text == u("yok"))
+        return -1;
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok && n >= -1 && n < names.size())
+        return n;
+    throw UsageError{u("Geçersiz sıralama : ") + text + u(" (anahtar, kod, ad, soyad, anne, baba ya da yok)")};
+}
+
+} // namespace
+
+QString FilterDateText(const QString& text)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, u("dd.MM.yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(t, u("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(u("dd.MM.yyyy")) : QString();
+}
+
+CliArgs ParseCliArgs(const QStringList& arguments)
+{
+    CliArgs a;
+    a.user = qEnvironmentVariable("ISC_USER");
+    a.password = qEnvironmentVariable("ISC_PASSWORD");
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        QString name = arg;
+        QString value;
+        bool inlineValue = false;
+        if (arg.startsWith(u("--")) && arg.contains(QLatin1Char('='))) {
+            name = arg.section(QLatin1Char('='), 0, 0);
+            value = arg.section(QLatin1Char('='), 1);
+            inlineValue = true;
+        }
+        // The value of an option: after "=" or the next argument.
+        auto takeValue = [&]() -> QString {
+            if (inlineValue)
+                return value;
+            if (i + 1 >= arguments.size())
+                throw UsageError{name + u(" seçeneğinin değeri eksik.")};
+            return arguments[++i];
+        };
+        if (name == u("--help") || name == u("-h") || name == u("--yardim")) {
+            a.help = true;
+        } else if (name == u("--db")) {
+            a.database = takeValue();
+        } else if (name == u("--user")) {
+            a.user = takeValue();
+        } else if (name == u("--password")) {
+            a.password = takeValue();
+        } else if (name == u("--format")) {
+            const QString f = takeValue().toLower();
+            if (f == u("tsv"))
+                a.format = OutputFormat::Tsv;
+            else if (f == u("csv"))
+                a.format = OutputFormat::Csv;
+            else if (f == u("json"))
+                a.format = OutputFormat::Json;
+            else
+                throw UsageError{u("Geçersiz çıktı biçimi : ") + f + u(" (tsv, csv ya da json)")};
+        } else if (textOptions().contains(name)) {
+            a.criteria.*textOptions().value(name) = takeValue();
+        } else if (dateOptions().contains(name)) {
+            const QString v = takeValue();
+            const QString date = FilterDateText(v);
+            if (date.isEmpty())
+                throw UsageError{u("Geçersiz tarih : ") + v};
+            a.criteria.*dateOptions().value(name) = date;
+        } else if (name == u("--cinsiyet")) {
+            const QString g = takeValue().toLower();
+            if (g == u("bay") || g == u("0"))
+                a.criteria.gender = 0;
+            else if (g == u("bayan") || g == u("1"))
+                a.criteria.gender = 1;
+            else
+                throw UsageError{u("Geçersiz cinsiyet : ") + g + u(" (bay ya da bayan)")};
+        } else if (name == u("--sirala")) {
+            a.criteria.sortIndex = sortIndexOf(takeValue());
+        } else if (name == u("--azalan")) {
+            a.criteria.sortDescending = true;
+        } else if (name.startsWith(u("-"))) {
+            throw UsageError{u("Bilinmeyen seçenek : ") + name};
+        } else if (a.command.isEmpty()) {
+            a.command = arg;
+        } else {
+            throw UsageError{u("Fazla değişken : ") + arg};
+        }
+    }
+    if (a.help)
+        return a;
+    if (a.command.isEmpty())
+        throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
+    if (a.command != u("info") && a.command != u("list"))
+        throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
+    if (a.database.isEmpty())
+        throw UsageError{u("Veritabanı belirtilmedi: --db VERİTABANI gerekli.")};
+    if (a.user.isEmpty())
+        a.user = u("SYSDBA");
+    return a;
+}
+
+QString CliHelpText()
+{
+    return u(R"(Kullanım: tavrion-cli KOMUT --db VERİTABANI [seçenekler]
+
+Tavrion soyağacı veritabanını komut satırından okur.
+
+Komutlar:
+  info    Veritabanı dosyası, disk yapısı sürümü, kişi ve evlilik sayıları, program sürümü
+  list    Kişi listesi (filtre paneliyle aynı sorgu); satırlar ölçütlere uyan kişiler
+
+VERİTABANI:
+  DOSYA                 Gömülü motorla açılır (ör. Data/KUSAK.FDB)
+  SUNUCU[/PORT]:YOL     Firebird sunucusu üzerinden açılır (ör. 127.0.0.1:/veri/KUSAK.FDB)
+
+Genel seçenekler:
+  --user AD             Kullanıcı adı (yoksa ISC_USER, o da yoksa SYSDBA)
+  --password PAROLA     Parola (yoksa ISC_PASSWORD)
+  --format BİÇİM        tsv (varsayılan), csv ya da json; çıktı UTF-8
+  --help                Bu metin
+
+list ölçütleri (metinler büyük/küçük harf ayırmadan "içerir" diye aranır):
+  --ad METİN            --soyad METİN          --aile-adi METİN      --lakap METİN
+  --ozel-kod1 METİN     --ozel-kod2 METİN      --dogum-yeri METİN
+  --kod KOD             Kişi kodu (tam eşleşme)
+  --anahtar-bas SAYI    --anahtar-son SAYI     Bil. kişi kodu aralığı
+  --cinsiyet bay|bayan
+  --kayit-bas TARİH     --kayit-son TARİH      Kayıt tarihi aralığı (GG.AA.YYYY ya da YYYY-AA-GG)
+  --dogum-bas TARİH     --dogum-son TARİH      Doğum tarihi aralığı
+  --kaydeden KULLANICI  --duzenleyen KULLANICI
+  --sirala ALAN         anahtar (varsayılan), kod, ad, soyad, anne, baba ya da yok
+  --azalan              Büyükten küçüğe sırala
+
+Çıkış kodları: 0 başarılı, 1 veritabanı hatası, 2 hatalı komut satırı.
+Gömülü motorla açılan bir veritabanını aynı anda yalnızca bir program kullanabilir; Tavrion
+açıkken sunucu üzerinden bağlanın.
+)");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of tavrion-cli: COMMAND --db DATABASE [options].
+#include "family/KisiFilter.h"
+
+#include <QString>
+#include <QStringList>
+
+enum class OutputFormat { Tsv, Csv, Json };
+
+struct CliArgs {
+    QString command;        // "info", "list"; empty with --help
+    bool help = false;
+    QString database;       // a file (embedded engine) or HOST[/PORT]:PATH (a server)
+    QString user;           // --user, else ISC_USER, else SYSDBA
+    QString password;       // --password, else ISC_PASSWORD
+    OutputFormat format = OutputFormat::Tsv;
+    KisiFilterCriteria criteria;
+};
+
+// A command line that cannot be run: the text says why, in Turkish.
+struct UsageError {
+    QString text;
+};
+
+// arguments without the program name. Throws UsageError.
+CliArgs ParseCliArgs(const QStringList& arguments);
+
+// The Turkish usage text of --help.
+QString CliHelpText();
+
+// "dd.MM.yyyy" or "yyyy-MM-dd" as the date edit of the filter panel shows it ("dd.MM.yyyy");
+// empty for a text that is no valid date.
+QString FilterDateText(const QString& text);

@@ -1,0 +1,24 @@
+#pragma once
+// The commands of tavrion-cli, on the same statements and layers the program's screens use.
+#include "CliArgs.h"
+
+#include <QTextStream>
+
+namespace fb {
+class Database;
+}
+
+// A failure the user must read (in Turkish); the program ends with exit code 1.
+struct CommandError {
+    QString text;
+};
+
+// True for HOST[/PORT]:PATH (through a server); false for a file (the embedded engine). A
+// drive letter ("C:\...") is a file.
+bool IsServerDatabase(const QString& database);
+
+// Opens the database of the arguments. Throws CommandError.
+void OpenDatabase(fb::Database& db, const CliArgs& args);
+
+void RunInfo(fb::Database& db, const CliArgs& args, QTextStream& out);
+void RunList(fb::Database& db, const CliArgs& args, QTextStream& out);

@@ -1,0 +1,57 @@
+// tavrion-cli: the family database from the command line, for scripts and checks from outside.
+#include "CliArgs.h"
+#include "Commands.h"
+#include "fb/EmbeddedLock.h"
+#include "fb/Firebird.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "tavrion-cli: %s\n", text.toUtf8().constData());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
+    CliArgs args;
+    try {
+        args = ParseCliArgs(arguments);
+    } catch (const UsageError& e) {
+        printError(e.text);
+        return 2;
+    }
+    if (args.help) {
+        out << CliHelpText();
+        return 0;
+    }
+    fb::ChooseEmbeddedLockFolder();
+    try {
+        fb::Database db;
+        OpenDatabase(db, args);
+        if (args.command == QLatin1String("info"))
+            RunInfo(db, args, out);
+        else
+            RunList(db, args, out);
+        db.close();
+    } catch (const CommandError& e) {
+        printError(e.text);
+        return 1;
+    } catch (const fb::Error& e) {
+        printError(QStringLiteral("Veritabanı hatası:\n") + e.text());
+        return 1;
+    } catch (const std::exception& e) {
+        printError(QStringLiteral("Beklenmeyen hata: ") + QString::fromUtf8(e.what()));
+        return 1;
+    }
+    return 0;
+}
