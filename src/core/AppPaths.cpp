@@ -25,7 +25,7 @@ QString ProgramDir()
     if (QDir(programFolder).dirName() == QLatin1String("bin")) {
         const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         if (!own.isEmpty())
-            return withSeparator(own + QStringLiteral("/Tavrion"));
+            return withSeparator(own + QStringLiteral("/tavrion"));
     }
     return withSeparator(programFolder);
 }
