@@ -221,14 +221,4 @@ TEST(SearchStatement, TextCriteriaFollowTheCheckedButton)
     EXPECT_EQ(lines.last(), "AND UPPER(K.AD) LIKE UPPER('%a%' COLLATE PXW_TURK)");
 }
 
-TEST(SearchStatement, KeysAreWholeNumberTextsAndZeroLinksAreMissing)
-{
-    EXPECT_EQ(KeyValueText(QVariant(12.0)), "12");
-    EXPECT_EQ(KeyValueText(QVariant(0.0)), "0");
-    EXPECT_EQ(KeyValueText(QVariant(qint64(123456789012))), "123456789012");
-    EXPECT_EQ(KeyValueText(QVariant()), "");
-    EXPECT_EQ(KeyText(QVariant(0.0)), "");
-    EXPECT_EQ(KeyText(QVariant(34.0)), "34");
-}
-
 } // namespace

@@ -86,24 +86,19 @@ TEST_F(FbText, CharacterOutsideWindows1254IsRefusedClearly)
     EXPECT_FALSE(st.prepared());
     // Nothing was written.
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM T").toLongLong(), 0);
-
-    EXPECT_TRUE(fitsWin1254(kTurkish + "€âî"));
-    EXPECT_FALSE(fitsWin1254(QString::fromUtf8("\u0416")));
 }
 
-TEST_F(FbText, Windows1254CodecIsTheWholeCodePage)
+// The conversion itself is core's; here only that a character without a byte becomes a
+// database failure, which the error handler and the screens know how to show.
+TEST(DatabaseText, IsWindows1254AndRefusesWithADatabaseError)
 {
-    // Every byte decodes to one character that encodes back to the same byte.
-    QByteArray all;
-    for (int b = 1; b < 256; ++b)
-        all.append(char(b));
-    const QString text = fromWin1254(all);
-    ASSERT_EQ(text.size(), 255);
-    EXPECT_EQ(fb::toDatabaseText(text), all);
     EXPECT_EQ(fb::toDatabaseText(kTurkish), QByteArray("\xE7\xF0\xFD\xF6\xFE\xFC\xC7\xD0\xDD\xD6\xDE\xDC"));
-    // Latin-1 letters that Windows-1254 replaced by Turkish ones have no byte.
-    for (char16_t c : {u'\u00D0', u'\u00DD', u'\u00DE', u'\u00F0', u'\u00FD', u'\u00FE'})
-        EXPECT_FALSE(fitsWin1254(QString(QChar(c)))) << int(c);
+    try {
+        fb::toDatabaseText(QString::fromUtf8("Ali \u0416"));
+        FAIL() << "a Cyrillic letter was converted";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains("U+0416")) << e.text().toStdString();
+    }
 }
 
 TEST_F(FbText, TooLongTextIsJudgedByTheServer)

@@ -5,6 +5,7 @@
 #include "persons/K_KisiResim.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
@@ -173,6 +174,31 @@ TEST_F(CardPhoto, AStoredPictureThatIsNoBitmapIsReportedNotShown)
     c->BtnFotoKaldir->click();
     c->PostClick();
     EXPECT_TRUE(storedPhoto(p).isEmpty());
+}
+
+// The conversion the card stores and reads pictures with, without a card.
+TEST(CardPhotographs, StoredAsBitmapAndReadBackOnlyAsBitmap)
+{
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    const QByteArray bmp = PictureToBmp(image);
+    ASSERT_TRUE(bmp.startsWith("BM"));
+    bool bad = true;
+    const QImage back = PictureFromBmp(bmp, &bad);
+    EXPECT_FALSE(bad);
+    ASSERT_EQ(back.size(), image.size());
+    EXPECT_EQ(back.pixelColor(3, 2), QColor(10, 200, 30));
+
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    for (const QByteArray& junk : {png, QByteArray("BM not really a bitmap"), QByteArray("\x00\x01\x02", 3)}) {
+        EXPECT_TRUE(PictureFromBmp(junk, &bad).isNull());
+        EXPECT_TRUE(bad);
+    }
+    EXPECT_TRUE(PictureFromBmp({}, &bad).isNull());
+    EXPECT_FALSE(bad);
 }
 
 } // namespace

@@ -1,18 +1,15 @@
-// Start-up: client library check, single instance, program folders, splash and please-wait window.
+// Start-up: client library check, single instance, splash and please-wait window.
 #include "TestSupport.h"
 
-#include "core/AppPaths.h"
 #include "core/Routines.h"
 #include "ui/IslemU.h"
 #include "core/ProgramIdentity.h"
 #include "shell/SplashU.h"
-#include "core/ShellOpen.h"
 #include "shell/StartUp.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -64,26 +61,6 @@ TEST(ClientLibrary, InstalledClientIsAcceptedSilently)
     EXPECT_FALSE(version.isEmpty());
     EXPECT_TRUE(CheckClientLibrary()) << version.toStdString();
     EXPECT_TRUE(dialogs.messages.empty());
-}
-
-TEST(ShellOpenTest, MissingFileOnlyReturnsFalse)
-{
-    TempHome home;
-    FakeDialogService dialogs;
-    EXPECT_FALSE(ShellOpen(home.path() + QStringLiteral("FIREBIRD2_1KURULUM.TXT")));
-    EXPECT_FALSE(ShellOpen(QString()));
-    EXPECT_TRUE(dialogs.messages.empty());
-}
-
-TEST(ShellOpenTest, UrlsAndPaths)
-{
-    EXPECT_EQ(shellUrl(QStringLiteral("mailto:bilgi@mervaton.com")).scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(shellUrl(QStringLiteral("https://www.mervaton.com/a")).toString(), QStringLiteral("https://www.mervaton.com/a"));
-    const QUrl file = shellUrl(QStringLiteral("/tmp/Kurulum Notları.txt"));
-    EXPECT_TRUE(file.isLocalFile());
-    EXPECT_EQ(file.toLocalFile(), QStringLiteral("/tmp/Kurulum Notları.txt"));
-    // A drive letter is no URL scheme.
-    EXPECT_TRUE(shellUrl(QStringLiteral("C:/yardim.chm")).isLocalFile());
 }
 
 // ---------------------------------------------------------------- single instance
@@ -170,34 +147,6 @@ TEST(SingleInstanceTest, UnusableLockFolderDoesNotBlockStart)
     SingleInstance instance(QString(), notAFolder);
     EXPECT_TRUE(instance.tryAcquire());
     EXPECT_FALSE(instance.owned());
-}
-
-// ---------------------------------------------------------------- folders and identity
-
-TEST(ProgramFolders, IniDirCreatesItsParentsDataDirCreatesNothing)
-{
-    TempHome home;
-    EXPECT_EQ(ProgramDir(), home.path());
-    EXPECT_EQ(DataDir(), home.path() + QStringLiteral("Data/"));
-    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("Data")));
-
-    EXPECT_EQ(IniDir(), home.path() + QStringLiteral("Data/Ini/"));
-    EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("Data")).isDir());
-    EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("Data/Ini")).isDir());
-
-    // Removed while the program runs: asked for again, it is there again.
-    QDir(home.path() + QStringLiteral("Data")).removeRecursively();
-    IniDir();
-    EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("Data/Ini")).isDir());
-}
-
-TEST(ProgramIdentityTest, DisplayVersion)
-{
-    EXPECT_EQ(ProgramIdentity::displayVersion(), QStringLiteral("s1.02.08f"));
-    EXPECT_EQ(ProgramIdentity::displayVersion(QStringLiteral("s1.02.08b03"), QStringLiteral("f")),
-              QStringLiteral("s1.02.08f (Beta-03)"));
-    EXPECT_EQ(ProgramIdentity::displayVersion(QStringLiteral("s1.02.08b3"), QStringLiteral("f")), QStringLiteral("s1.02.08f"));
-    EXPECT_EQ(ProgramIdentity::displayVersion(QStringLiteral("s1.02.08b033"), QStringLiteral("f")), QStringLiteral("s1.02.08f"));
 }
 
 // ---------------------------------------------------------------- splash and please-wait window

@@ -1,0 +1,94 @@
+// "Siralama.Ini", the saved sort choice of the list screens: its 40-byte records, damaged
+// files and the file created empty when missing.
+#include "family/KisiFilter.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// TAVRION_HOME pointed at a fresh folder while it lives; the sort file is found through it.
+class TempHome {
+public:
+    TempHome() : m_hadOld(qEnvironmentVariableIsSet("TAVRION_HOME")), m_old(qgetenv("TAVRION_HOME"))
+    {
+        qputenv("TAVRION_HOME", m_dir.path().toLocal8Bit());
+    }
+    ~TempHome()
+    {
+        if (m_hadOld)
+            qputenv("TAVRION_HOME", m_old);
+        else
+            qunsetenv("TAVRION_HOME");
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_hadOld;
+    QByteArray m_old;
+};
+
+TEST(SortFile, RecordsGoodTruncatedAndGarbage)
+{
+    const QByteArray good = SortRecord("F_Kzn_F", 5, true) + SortRecord("F_KisiF", 2, false);
+    ASSERT_EQ(good.size(), 80);
+    EXPECT_EQ(quint8(good[0]), 7);
+    EXPECT_EQ(good.mid(1, 7), "F_Kzn_F");
+    EXPECT_EQ(good.mid(32, 4), QByteArray("\x05\x00\x00\x00", 4));
+    EXPECT_EQ(good[36], '\x01');
+
+    struct Case {
+        const char* name;
+        QByteArray data;
+        bool found;
+        int index;
+        bool desc;
+        bool error;
+    } cases[] = {
+        {"empty", QByteArray(), false, 0, false, false},
+        {"second record", good, true, 2, false, false},
+        {"other form only", SortRecord("F_Kzn_F", 5, true), false, 0, false, false},
+        {"match before a cut tail", good + QByteArray(13, 'x'), true, 2, false, false},
+        {"cut record", good.left(60), false, 0, false, true},
+        {"cut inside the match", good.left(79), false, 0, false, true},
+        {"name too long", QByteArray(1, char(200)) + good.mid(1), false, 0, false, true},
+        {"index out of range", SortRecord("F_KisiF", 6, false), false, 0, false, true},
+        {"negative index", SortRecord("F_KisiF", -7, false), false, 0, false, true},
+        {"no item selected", SortRecord("F_KisiF", -1, false), true, -1, false, false},
+        {"flag not a boolean", SortRecord("F_KisiF", 1, false).replace(36, 1, "\x07"), false, 0, false, true},
+        {"random bytes", QByteArray::fromHex("deadbeef00112233445566778899aabbccddeeff0123456789abcdef0102030405060708090a"), false,
+         0, false, true},
+    };
+    for (const Case& tc : cases) {
+        const SortChoice c = FindSortChoice(tc.data, "F_KisiF");
+        EXPECT_EQ(c.found, tc.found) << tc.name;
+        if (tc.found) {
+            EXPECT_EQ(c.itemIndex, tc.index) << tc.name;
+            EXPECT_EQ(c.descending, tc.desc) << tc.name;
+        }
+        EXPECT_EQ(!c.error.isEmpty(), tc.error) << tc.name;
+    }
+}
+
+TEST(SortFile, LoadCreatesAMissingFileEmpty)
+{
+    TempHome home;
+    ASSERT_FALSE(QFile::exists(SortFilePath()));
+    const SortChoice c = LoadSortChoice("F_KisiF");
+    EXPECT_FALSE(c.found);
+    EXPECT_TRUE(c.error.isEmpty());
+    EXPECT_TRUE(QFile::exists(SortFilePath()));
+    QFile f(SortFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(SortRecord("F_KisiF", 5, true));
+    f.close();
+    const SortChoice d = LoadSortChoice("F_KisiF");
+    EXPECT_TRUE(d.found);
+    EXPECT_EQ(d.itemIndex, 5);
+    EXPECT_TRUE(d.descending);
+}
+
+} // namespace
