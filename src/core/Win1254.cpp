@@ -69,10 +69,12 @@ QByteArray toWin1254(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int b = encodeChar(text[i].unicode());
         if (b < 0) {
-            const QString ch = text[i].isSurrogate() && i + 1 < text.size() ? text.mid(i, 2) : QString(text[i]);
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            const QString ch = pair ? text.mid(i, 2) : QString(text[i]);
+            const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
             throw EncodingError(QStringLiteral("\"%1\" karakteri (U+%2) Türkçe (Windows-1254) karakter kümesinde yok; "
                                        "bu metin veri tabanına yazılamaz.")
-                            .arg(ch, QString::number(text[i].unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+                            .arg(ch, QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
         }
         out[i] = char(b);
     }

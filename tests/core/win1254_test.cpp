@@ -40,7 +40,7 @@ TEST(Win1254, EncodingErrorNamesTheFirstCharacterThatHasNoByte)
         {QString::fromUtf8("\u20BA\u4E2D"), QString::fromUtf8("\u20BA"), "U+20BA"}, // the first of two
         {QString::fromUtf8("Ş\u00DE"), QString::fromUtf8("\u00DE"), "U+00DE"},
         // A character outside the basic plane is named whole, not as half a surrogate pair.
-        {QString::fromUtf8("ağaç \U0001F333"), QString::fromUtf8("\U0001F333"), {}},
+        {QString::fromUtf8("ağaç \U0001F333"), QString::fromUtf8("\U0001F333"), "U+1F333"},
     };
     for (const Case& c : cases) {
         try {
