@@ -55,7 +55,7 @@ void OpenDatabase(fb::Database& db, const CliArgs& args)
             why = u("Kullanıcı adı ya da parola hatalı.");
         else if (why.contains(u("Unable to complete network request")))
             why = u("Sunucuya bağlanılamadı.\n") + e.text();
-        else if (why.contains(u("lock")) && why.contains(u("database")))
+        else if (why.contains(u("\"lock\" operation")) || why.contains(u("already opened"), Qt::CaseInsensitive))
             why = u("Veritabanı başka bir program tarafından kullanılıyor olabilir; sunucu üzerinden bağlanın.\n")
                   + e.text();
         throw CommandError{u("Veritabanı açılamadı : ") + args.database + u("\n") + why};

@@ -247,6 +247,17 @@ TEST_F(CliTest, RefusalsAreTurkishWithTheirExitCodes)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
+    {
+        // The embedded engine lets one process at a time have the file: the program has it open.
+        fb::Database held;
+        held.setDatabaseName(database);
+        held.setParams(fixtures::embeddedParams());
+        held.open();
+        const CliRun r = runCli({"info", "--db", database});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("başka bir program tarafından kullanılıyor")) << r.err.toStdString();
+        held.close();
+    }
     const CliRun help = runCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Kullanım: tavrion-cli KOMUT --db VERİTABANI")) << help.out.toStdString();
