@@ -1,5 +1,6 @@
 // "Siralama.Ini", the saved sort choice of the list screens: its 40-byte records, damaged
 // files and the file created empty when missing.
+#include "../core/temp_home.h"
 #include "family/KisiFilter.h"
 
 #include <QByteArray>
@@ -9,27 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// TAVRION_HOME pointed at a fresh folder while it lives; the sort file is found through it.
-class TempHome {
-public:
-    TempHome() : m_hadOld(qEnvironmentVariableIsSet("TAVRION_HOME")), m_old(qgetenv("TAVRION_HOME"))
-    {
-        qputenv("TAVRION_HOME", m_dir.path().toLocal8Bit());
-    }
-    ~TempHome()
-    {
-        if (m_hadOld)
-            qputenv("TAVRION_HOME", m_old);
-        else
-            qunsetenv("TAVRION_HOME");
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_hadOld;
-    QByteArray m_old;
-};
 
 TEST(SortFile, RecordsGoodTruncatedAndGarbage)
 {
