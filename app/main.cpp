@@ -1,13 +1,16 @@
 // Start-up: client library check, one running copy, splash while the data module and the main
 // window are created, then the message loop. The login runs at the main window's first activation.
 #include "data/DataModule.h"
+#include "fb/ClientSignals.h"
 #include "fb/EmbeddedLock.h"
 #include "shell/AnaFormU.h"
 #include "shell/Application.h"
 #include "core/ProgramIdentity.h"
+#include "shell/SignalCloser.h"
 #include "shell/SplashU.h"
 #include "shell/StartUp.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLibraryInfo>
@@ -63,6 +66,22 @@ int main(int argc, char** argv)
 {
     g_clock.start();
     TavrionApplication app(argc, argv);
+    std::unique_ptr<TD_Genel> dataModule;
+    std::unique_ptr<TAnaF> mainWindow;
+    bool endRequested = false;
+    // The desktop session ending (or Ctrl+C) closes the program as its main window closes, without
+    // the "Kapat" question: open dialogs are dismissed, settings written, the connection closed.
+    SignalCloser signalCloser([&](int) {
+        endRequested = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        if (mainWindow && mainWindow->isVisible())
+            mainWindow->close();
+        else
+            QCoreApplication::quit();
+    });
+    fb::KeepConnectionsOnSignals();
     fb::ChooseEmbeddedLockFolder();
     loadQtTranslation(app);
     if (envFlag("TAVRION_STARTUP_TIMING"))
@@ -79,12 +98,12 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(ProgramIdentity::ApplicationTitle);
     QGuiApplication::setWindowIcon(QIcon(ProgramIconPixmap(32)));
 
-    std::unique_ptr<TD_Genel> dataModule;
-    std::unique_ptr<TAnaF> mainWindow;
     RunWithSplash([&] { dataModule = std::make_unique<TD_Genel>(); timing("veri modülü"); },
                   [&] { mainWindow = std::make_unique<TAnaF>(); timing("ana pencere"); },
                   envFlag("TAVRION_NO_SPLASH_DELAY") ? 0 : 1500);
     timing("açılış penceresi kapandı");
+    if (endRequested)
+        return 0;
 
     // The program ends with its main window, whatever other windows are still open.
     QObject::connect(mainWindow.get(), &TAnaF::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -33,6 +33,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+
+#include <cstdio>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
@@ -423,6 +425,10 @@ void TAnaF::runFirstActivation()
     if (!IslemF)
         IslemF = new TIslemF;
     showLogin();
+    if (databaseConnected() && qEnvironmentVariable("TAVRION_STARTUP_TIMING") == QLatin1String("1")) {
+        std::fprintf(stderr, "tavrion: oturum açıldı\n"); // scripts and tests wait for it
+        std::fflush(stderr);
+    }
     if (!databaseConnected() || Login().restoreMode)
         closeMainWindow();
     m_firstActivation = false;
