@@ -13,9 +13,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLibraryInfo>
 #include <QScreen>
-#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -25,16 +23,6 @@ namespace {
 QElapsedTimer g_clock;
 
 bool envFlag(const char* name) { return qEnvironmentVariable(name) == QLatin1String("1"); }
-
-void loadQtTranslation(QCoreApplication& app)
-{
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(translator);
-    else
-        delete translator;
-}
 
 // Reports, once, how long the program took to put the login window on screen.
 class LoginShownTimer : public QObject {
@@ -83,7 +71,7 @@ int main(int argc, char** argv)
     });
     fb::KeepConnectionsOnSignals();
     fb::ChooseEmbeddedLockFolder();
-    loadQtTranslation(app);
+    UseTurkishLanguage(app);
     if (envFlag("TAVRION_STARTUP_TIMING"))
         app.installEventFilter(new LoginShownTimer(&app));
 
@@ -93,10 +81,7 @@ int main(int argc, char** argv)
     SingleInstance instance;
     if (!EnsureSingleInstance(instance))
         return 0;
-
-    QCoreApplication::setApplicationName(ProgramIdentity::ApplicationTitle);
-    QGuiApplication::setApplicationDisplayName(ProgramIdentity::ApplicationTitle);
-    QGuiApplication::setWindowIcon(QIcon(ProgramIconPixmap(32)));
+    ApplyProgramIdentity();
 
     RunWithSplash([&] { dataModule = std::make_unique<TD_Genel>(); timing("veri modülü"); },
                   [&] { mainWindow = std::make_unique<TAnaF>(); timing("ana pencere"); },

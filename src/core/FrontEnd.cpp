@@ -2,15 +2,32 @@
 
 #include "core/ProgramIdentity.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <cstdio>
 
 namespace {
 FrontEnd* g_frontEnd = nullptr;
+
+QString& storedTitle()
+{
+    static QString title;
+    return title;
+}
 } // namespace
 
-QString FrontEnd::applicationTitle() const { return ProgramIdentity::ApplicationTitle; }
+QString ApplicationTitle()
+{
+    if (!storedTitle().isEmpty())
+        return storedTitle();
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? ProgramIdentity::ApplicationTitle : name;
+}
+
+void SetApplicationTitle(const QString& title) { storedTitle() = title; }
+
+QString FrontEnd::applicationTitle() const { return ApplicationTitle(); }
 
 bool FrontEnd::openUrl(const QUrl&) { return false; }
 

@@ -32,7 +32,7 @@ public:
     // Returns the button pressed; MbCancel (or MbNo when there is no Cancel) when the box was
     // closed without a choice.
     virtual MsgButton message(const MessageRequest& request) = 0;
-    // The title information boxes put before " - Bilgi".
+    // The title information boxes put before " - Bilgi": ApplicationTitle().
     virtual QString applicationTitle() const;
     // Hands an address to the desktop's default handler; false when there is none.
     virtual bool openUrl(const QUrl& url);
@@ -51,6 +51,11 @@ class ConsoleFrontEnd : public FrontEnd {
 public:
     MsgButton message(const MessageRequest& request) override;
 };
+
+// The program's title, which start-up sets; until then the program file's name. Kept apart from
+// Qt's application display name, which the desktop would append to every window title.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
 
 // The button a box answers with when nobody chooses: the preselected one, else the first shown.
 MsgButton PreselectedButton(const MessageRequest& request);

@@ -1,4 +1,6 @@
 #include "core/IniFile.h"
+
+#include "core/Messages.h"
 #include "core/Win1254.h"
 #include "core/AppPaths.h"
 
@@ -52,13 +54,25 @@ void IniFile::load()
 bool IniFile::save() const
 {
     std::string out;
-    if (d->ini.Save(out) < 0)
+    if (d->ini.Save(out) < 0) {
+        ShowWriteFailureOnce(QStringLiteral("Ayar dosyası"), m_path, QString());
         return false;
+    }
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // Permissions go on the temporary file before any byte does, so a password is never readable
+    // by others, not even for a moment.
+    const bool written = f.open(QIODevice::WriteOnly) && (!m_ownerOnly || f.setPermissions(ownerOnly))
+                         && f.write(out.data(), qint64(out.size())) == qint64(out.size()) && f.commit();
+    if (!written) {
+        ShowWriteFailureOnce(QStringLiteral("Ayar dosyası"), m_path, f.errorString());
         return false;
-    f.write(out.data(), qint64(out.size()));
-    return f.commit();
+    }
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (m_ownerOnly && (QFile::permissions(m_path) & others))
+        QFile::setPermissions(m_path, ownerOnly);
+    return true;
 }
 
 bool IniFile::hasKey(const QString& section, const QString& key) const
@@ -136,6 +150,7 @@ QStringList IniFile::keys(const QString& section) const
 IniFile& FSAyar()
 {
     static IniFile store;
+    store.setOwnerOnly(true); // holds the administrator's and the remembered password
     const QString path = IniDir() + QStringLiteral("Ayar.Ini");
     if (store.path() != path)
         store.setPath(path);

@@ -18,8 +18,12 @@ public:
     // Reads the file again; a missing or unreadable file leaves the store empty.
     void load();
     void setPath(const QString& path); // and load it
-    // Writes every value to the file; false when it could not be written.
+    // Writes every value to the file; false when it could not be written, which is also told to
+    // the user once per file.
     bool save() const;
+    // A file holding passwords: written readable and writable by its owner only.
+    void setOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
+    bool ownerOnly() const { return m_ownerOnly; }
 
     bool hasKey(const QString& section, const QString& key) const;
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
@@ -38,6 +42,7 @@ public:
 private:
     struct Impl;
     QString m_path;
+    bool m_ownerOnly = false;
     std::unique_ptr<Impl> d;
 };
 

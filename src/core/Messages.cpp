@@ -1,5 +1,8 @@
 #include "core/Messages.h"
 
+#include <QDir>
+#include <QSet>
+
 #include <stdexcept>
 
 void ShowInfo(const QString& text)
@@ -45,4 +48,14 @@ MsgButton QuestionBox(const QString& text, bool noPreselected)
     r.buttons = MbYes | MbNo;
     r.defaultButton = noPreselected ? MbNo : MbYes;
     return FrontEnd::instance().message(r);
+}
+
+void ShowWriteFailureOnce(const QString& what, const QString& path, const QString& reason)
+{
+    static QSet<QString> told;
+    if (told.contains(path))
+        return;
+    told.insert(path);
+    ShowInfo(what + QStringLiteral(" yazılamadı: ") + QDir::toNativeSeparators(path)
+             + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
 }

@@ -15,3 +15,7 @@ MsgButton ConfirmBox(int kind);
 
 // Yes/No question with the caption "Soru"; Yes is preselected unless noPreselected is set.
 MsgButton QuestionBox(const QString& text, bool noPreselected = false);
+
+// A file the program could not write (a settings file, the error log): says so once per file
+// and run, "<what> yazılamadı: <path>" with the reason, so nothing is lost without a word.
+void ShowWriteFailureOnce(const QString& what, const QString& path, const QString& reason);

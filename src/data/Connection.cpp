@@ -313,18 +313,20 @@ LoginResult RunLogin(TD_Genel& dm, const LoginInput& input)
         const bool adminLogin = cs.serverClient || login.currentUser == kAdminUser;
         if (!adminLogin) {
             Dataset& users = dm.Kullanici_Ds;
-            if (!users.locate(QStringLiteral("USERNAME"), login.currentUser)) {
-                // A server account that is not a user of the program.
-                CloseLoginConnection(dm);
-                ShowInfo(QStringLiteral("Hatalı Kullanıcı Adı veya Parolası!."));
-                return LoginResult::Refused;
+            QString name;
+            if (users.locate(QStringLiteral("USERNAME"), login.currentUser)) {
+                login.currentUserFirstName = users.value(QStringLiteral("ADI")).toString();
+                login.currentUserSurname = users.value(QStringLiteral("SOYADI")).toString();
+                name = login.currentUserFirstName + QLatin1Char(' ') + login.currentUserSurname;
+            } else {
+                // A server account the program has no user record for: its password was right,
+                // and the server's grants decide what it may do.
+                login.currentUserFirstName = login.currentUser;
+                login.currentUserSurname.clear();
+                name = login.currentUser;
             }
-            const QString adi = users.value(QStringLiteral("ADI")).toString();
-            const QString soyadi = users.value(QStringLiteral("SOYADI")).toString();
-            login.currentUserFirstName = adi;
-            login.currentUserSurname = soyadi;
             if (main) {
-                main->setStatusLabel(QStringLiteral("Client - ") + adi + QLatin1Char(' ') + soyadi);
+                main->setStatusLabel(QStringLiteral("Client - ") + name);
                 main->setAdminItemsVisible(false);
             }
         } else {
@@ -343,8 +345,7 @@ LoginResult RunLogin(TD_Genel& dm, const LoginInput& input)
         // name happens to be "Yetkili" must not replace it.
         if (adminLogin)
             ini.writeString(kAyarSection, kKeyAPwd, scrambled);
-        if (!ini.save())
-            qWarning("Ayar dosyası yazılamadı: %s", qPrintable(ini.path()));
+        ini.save(); // a failure is told by the store
 
         login.loginMayClose = true;
         if (main)

@@ -158,8 +158,7 @@ bool TK_IBAyarF::save()
     s.yerelSunucu = CheckBoxYerelSunucu->isChecked();
     IniFile& ini = FSAyar();
     s.store(ini);
-    if (!ini.save())
-        ShowInfo(QStringLiteral("Ayarlar kaydedilemedi: ") + ini.path());
+    ini.save(); // a failure is told by the store
     accept();
     return true;
 }
@@ -178,7 +177,7 @@ void TK_IBAyarF::closeProgram()
 {
     if (MainWindow())
         MainWindow()->closeMainWindow();
-    reject();
+    done(CloseProgram);
 }
 
 void TK_IBAyarF::showEvent(QShowEvent* event)

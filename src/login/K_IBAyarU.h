@@ -21,8 +21,9 @@ public:
     bool save();
     // "Kapat": closes only once Ayar.Ini exists.
     void closeScreen();
-    // "Programı Kapat".
+    // "Programı Kapat": ends the program, also from the login (result CloseProgram).
     void closeProgram();
+    static constexpr int CloseProgram = 2;
 
     QLabel* ImageTOP = nullptr;
     QLabel* LabelBaslik = nullptr;

@@ -213,7 +213,11 @@ void TK_PasswordF::cancelLogin()
 
 void TK_PasswordF::openNetworkSettings()
 {
-    ShowModalForm(K_IBAyarF, this);
+    // The login would otherwise stay alone on an empty screen.
+    if (ShowModalForm(K_IBAyarF, this) == TK_IBAyarF::CloseProgram) {
+        cancelLogin();
+        return;
+    }
     if (ConnectionSettings::load(FSAyar()).serverClient)
         EditUser->clear();
     runOnShowSteps();

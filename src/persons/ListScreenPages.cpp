@@ -35,7 +35,7 @@ const QString kPictureFilter = QStringLiteral("İki Renkli Bit Eşlem (*.bmp);;1
 void showPlainMessage(QWidget* parent, const QString& text)
 {
     MessageRequest r;
-    r.caption = QGuiApplication::applicationDisplayName();
+    r.caption = ApplicationTitle();
     r.text = text;
     r.icon = MsgIcon::None;
     r.buttons = MbOk;

@@ -453,8 +453,7 @@ void TAnaF::Logout()
 
 void TAnaF::closeEvent(QCloseEvent* event)
 {
-    if (!FSAyar().save())
-        ShowInfo(QStringLiteral("Ayarlar kaydedilemedi: ") + QDir::toNativeSeparators(FSAyar().path()));
+    FSAyar().save(); // a failure is told by the store
     event->accept();
     QMainWindow::closeEvent(event);
     if (!m_closedEmitted) {

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QWidget>
@@ -25,11 +26,21 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kKeptLogLines = 750;
 
-// Firebird 2.x says "I/O error for file", Firebird 3 'I/O error during "open" operation for file'.
-bool isFileOpenError(const QString& message, Qt::CaseSensitivity cs)
+constexpr long kIoErrorCode = 335544344; // isc_io_error
+
+// A file the engine could not open, read, write or create. The server's error code says so
+// whatever the operation; without one (texts of older servers) the wording does: Firebird 2.x
+// "I/O error for file", Firebird 3 'I/O error during "open" (or "read", "open O_CREAT", ...)
+// operation for file'.
+bool isFileOpenError(const QString& message, long code, Qt::CaseSensitivity cs)
 {
+    if (code == kIoErrorCode)
+        return true;
+    static const QRegularExpression during(QStringLiteral("I/O error during \"[^\"]*\" operation for file"));
+    static const QRegularExpression duringAnyCase(QStringLiteral("I/O error during \"[^\"]*\" operation for file"),
+                                                  QRegularExpression::CaseInsensitiveOption);
     return message.contains(QLatin1String("I/O error for file"), cs)
-        || message.contains(QLatin1String("I/O error during \"open\" operation for file"), cs);
+        || (cs == Qt::CaseSensitive ? during : duringAnyCase).match(message).hasMatch();
 }
 
 // The path between the quotes after "for file"; the server may follow it with a line break.
@@ -149,7 +160,7 @@ ErrorHandler* g_installed = nullptr;
 
 } // namespace
 
-QString HataMesajBul(const QString& message)
+QString HataMesajBul(const QString& message, long code)
 {
     const auto has = [&](const char* fragment) {
         return message.contains(QLatin1String(fragment), Qt::CaseInsensitive);
@@ -175,7 +186,7 @@ QString HataMesajBul(const QString& message)
                               "Çözüm  :\r\n   Kullanıcı adını ve parolasını yeniden giriniz..\r\n\r\n"
                               "   NOT : Programı Client olarak kullanıyorsanız, Server bilgisayara\r\n"
                               "         kullanıcı hesabınızın kaydedildiğinden emin olunuz...");
-    if (isFileOpenError(message, Qt::CaseInsensitive))
+    if (isFileOpenError(message, code, Qt::CaseInsensitive))
         return QStringLiteral("Problem  :\r\n   \"") + ioErrorPath(message) + QLatin1Char('"') + kCrLf
             + QStringLiteral("   Veri tabanı dosyasına bağlanılamadı...") + kCrLf + kCrLf
             + QStringLiteral("Çözüm  :") + kCrLf
@@ -218,13 +229,12 @@ void WriteErrorLog(const QString& message)
     // One entry per line, whatever the message holds.
     QString oneLine = message;
     oneLine.replace(kCrLf, QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    lines.append(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)
+    lines.append(QLocale(QLocale::Turkish, QLocale::Turkey).toString(QDateTime::currentDateTime(), QLocale::ShortFormat)
                  + QStringLiteral(" - ") + oneLine);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    out.commit();
+    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        ShowWriteFailureOnce(QStringLiteral("Hata kaydı"), path, out.errorString());
 }
 
 void ErrorHandler::recover(const std::function<void()>& hook)
@@ -238,7 +248,7 @@ void ErrorHandler::recover(const std::function<void()>& hook)
     }
 }
 
-void ErrorHandler::handle(const QString& message)
+void ErrorHandler::handle(const QString& message, long code)
 {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -271,9 +281,9 @@ void ErrorHandler::handle(const QString& message)
         ShowInfo(QStringLiteral("Veritabanı ile bağlantı kurulamadı!.."));
         recover(m_hooks.forceCloseConnection);
         recover(m_hooks.closeMainWindow);
-    } else if (isFileOpenError(message, Qt::CaseSensitive)) {
+    } else if (isFileOpenError(message, code, Qt::CaseSensitive)) {
         recover(m_hooks.closeConnection);
-        ShowInfo(HataMesajBul(message));
+        ShowInfo(HataMesajBul(message, code));
         recover(m_hooks.showNetworkSettings);
     } else if (has("USER_NAME_INDEX")) {
         ShowInfo(nameLine() + QStringLiteral("Bilgi Mesajı    : Bu kullanıcı adı daha önce kaydedilmiş. Lütfen değiştiriniz."));
@@ -304,7 +314,7 @@ void ErrorHandler::handleCurrentException()
     } catch (const Refusal& r) {
         ShowInfo(r.text()); // a refusal is no error: nothing to log
     } catch (const fb::Error& e) {
-        handle(e.text());
+        handle(e.text(), e.gdsCode());
     } catch (const std::exception& e) {
         handle(QString::fromUtf8(e.what()));
     } catch (...) {

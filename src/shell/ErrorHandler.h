@@ -12,7 +12,7 @@ class Database;
 }
 
 // Explanation of the network, lock, password and file errors; empty for any other message.
-QString HataMesajBul(const QString& message);
+QString HataMesajBul(const QString& message, long code = 0);
 // Explanation of a primary or unique key violation, with the table and field read from the
 // system tables of db when it is connected.
 QString UNIQUEMesajBul(const QString& message, fb::Database* db);
@@ -40,7 +40,7 @@ public:
     void setDatabase(fb::Database* db) { m_db = db; }
     fb::Database* database() const { return m_db; }
 
-    void handle(const QString& message);
+    void handle(const QString& message, long code = 0);
     // Inside a catch block: reports the exception being handled; a silent abort is ignored.
     void handleCurrentException();
 

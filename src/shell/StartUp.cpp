@@ -2,12 +2,19 @@
 
 #include "fb/Firebird.h"
 #include "core/AppPaths.h"
+#include "core/FrontEnd.h"
 #include "core/ShellOpen.h"
+#include "ui/ProgramArt.h"
 #include "ui/DialogService.h"
 #include "core/Messages.h"
 #include "core/ProgramIdentity.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -85,4 +92,27 @@ bool EnsureSingleInstance(SingleInstance& instance)
         return true;
     ShowInfo(QStringLiteral("MERVATON Tavrion şu an sistemde çalışmaktadır!.."));
     return false;
+}
+
+void UseTurkishLanguage(QApplication& app)
+{
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    QLocale::setDefault(turkish);
+    if (!app.findChild<QTranslator*>(QStringLiteral("qtbase_tr"))) {
+        auto* translator = new QTranslator(&app);
+        translator->setObjectName(QStringLiteral("qtbase_tr"));
+        if (translator->load(turkish, QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+void ApplyProgramIdentity()
+{
+    QCoreApplication::setApplicationName(ProgramIdentity::ApplicationTitle);
+    // Not the display name: the desktop would append it to every window title.
+    SetApplicationTitle(ProgramIdentity::ApplicationTitle);
+    QApplication::setWindowIcon(QIcon(ProgramIconPixmap(32)));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Start-up checks: the database client library and one running copy.
 #include <QLockFile>
+
+class QApplication;
 #include <QString>
 
 #include <memory>
@@ -42,3 +44,10 @@ private:
 // tryAcquire, and when another copy runs: ShowInfo("MERVATON Tavrion şu an sistemde
 // çalışmaktadır!..") and false (the program must end).
 bool EnsureSingleInstance(SingleInstance& instance);
+
+// Turkish whatever the system's language: the Turkish locale for dates and numbers and Qt's
+// Turkish texts (an object "qtbase_tr", when the translations are installed). Before any window.
+void UseTurkishLanguage(QApplication& app);
+
+// The title of message boxes and the window icon; window titles stay exactly the program's own.
+void ApplyProgramIdentity();

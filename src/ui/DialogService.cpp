@@ -36,8 +36,6 @@ void DialogService::setInstance(DialogService* service)
     FrontEnd::setInstance(&instance());
 }
 
-QString DialogService::applicationTitle() const { return QGuiApplication::applicationDisplayName(); }
-
 bool DialogService::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void DialogService::beginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }

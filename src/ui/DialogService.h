@@ -27,8 +27,6 @@ public:
     // closed without a choice.
     virtual MsgButton message(QWidget* parent, const MessageRequest& request) = 0;
     MsgButton message(const MessageRequest& request) override { return message(nullptr, request); }
-    // The application's display name, which start-up sets.
-    QString applicationTitle() const override;
     bool openUrl(const QUrl& url) override;
     void beginBusy() override;
     void endBusy() override;

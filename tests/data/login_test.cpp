@@ -533,7 +533,7 @@ TEST_F(ClientLoginTest, WrongPasswordRaisesAndTheFormStays)
     EXPECT_EQ(main.speedBarRebuilt, 0);
 }
 
-TEST_F(ClientLoginTest, ServerAccountWithoutAProgramUserIsRefused)
+TEST_F(ClientLoginTest, ServerAccountWithoutAProgramUserLogsInWithTheServersRights)
 {
     const QString other = user + "X";
     execute(database, adminParams(), {"DROP USER " + other}, true);
@@ -550,10 +550,19 @@ TEST_F(ClientLoginTest, ServerAccountWithoutAProgramUserIsRefused)
     typeText(form.EditUser, other);
     form.EditPass->setText("b");
     form.login();
-    EXPECT_FALSE(dm.connected());
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(dialogs.lastText(), "Hatalı Kullanıcı Adı veya Parolası!.");
-    EXPECT_EQ(main.status, ""); // no one else's name on the status bar
+    ASSERT_TRUE(dm.connected()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(dialogs.anyTextContains("Hatalı Kullanıcı Adı")) << "a right password is not wrong";
+    EXPECT_EQ(main.status, "Client - " + other);
+    EXPECT_EQ(main.adminVisible, 0);
+    EXPECT_EQ(Login().currentUser, other);
+    // What it may do is the server's to say: it was granted no insert.
+    try {
+        fb::Transaction tr(dm.DB_KUSAK);
+        dm.DB_KUSAK.executeImmediate(tr, "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD) VALUES (900, 'X900', 'X')");
+        ADD_FAILURE() << "insert without a grant";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains("no permission for INSERT")) << e.text().toStdString();
+    }
 }
 
 TEST_F(ClientLoginTest, VersionMismatchRefusesAndLeavesNoConnection)
@@ -645,6 +654,23 @@ TEST_F(LoginTest, NetworkButtonShowsTheFieldsAgainAfterTheSettings)
     EXPECT_EQ(form.EditUser->text(), "Yetkili");
     EXPECT_FALSE(form.EditUser->isEnabled());
     EXPECT_EQ(form.IQGrap4->toolTip(), "Network Ayarları");
+}
+
+TEST_F(LoginTest, ProgramKapatOnTheNetworkSettingsEndsTheProgram)
+{
+    writeSettings({true, "", "", "TCP/IP", false});
+    TK_PasswordF form;
+    form.show();
+    QTimer::singleShot(0, [] {
+        ASSERT_NE(K_IBAyarF, nullptr);
+        K_IBAyarF->Button1->click();
+    });
+    form.IQGrap4->click();
+    EXPECT_EQ(K_IBAyarF, nullptr);
+    EXPECT_FALSE(form.isVisible()); // not left alone on an empty screen
+    EXPECT_EQ(form.result(), int(QDialog::Rejected));
+    EXPECT_GE(main.closed, 1);
+    EXPECT_FALSE(dm.connected());
 }
 
 TEST_F(LoginTest, InstallationHelp)

@@ -1,6 +1,8 @@
 // The standard boxes through the program's dialogs: the title start-up sets, the real box.
 #include "TestSupport.h"
 
+#include "core/FrontEnd.h"
+
 #include "core/Messages.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +16,12 @@
 TEST(Messages, ShowInfoCaptionFollowsTheApplicationTitle)
 {
     FakeDialogService dialogs;
-    const QString before = QGuiApplication::applicationDisplayName();
+    const QString before = ApplicationTitle();
     ShowInfo(QStringLiteral("Listede Kayıt Yok !"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("MERVATON Tavrion"));
+    SetApplicationTitle(QStringLiteral("MERVATON Tavrion"));
     ShowInfo(QStringLiteral("İkinci"));
-    QGuiApplication::setApplicationDisplayName(before);
+    SetApplicationTitle(QString());
+    EXPECT_EQ(ApplicationTitle(), before);
 
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].caption, before + QStringLiteral(" - Bilgi"));

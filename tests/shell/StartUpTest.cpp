@@ -1,11 +1,18 @@
 // Start-up: client library check, single instance, splash and please-wait window.
 #include "TestSupport.h"
 
+#include "core/FrontEnd.h"
+
 #include "core/Routines.h"
 #include "ui/IslemU.h"
 #include "core/ProgramIdentity.h"
 #include "shell/SplashU.h"
 #include "shell/StartUp.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLocale>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +109,7 @@ TEST(SingleInstanceTest, SecondCopyIsRefusedUntilFirstEnds)
     EXPECT_FALSE(EnsureSingleInstance(second));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("MERVATON Tavrion şu an sistemde çalışmaktadır!.."));
-    EXPECT_EQ(dialogs.messages[0].caption, QGuiApplication::applicationDisplayName() + QStringLiteral(" - Bilgi"));
+    EXPECT_EQ(dialogs.messages[0].caption, ApplicationTitle() + QStringLiteral(" - Bilgi"));
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Information);
 
     first.reset(); // the first copy ends
@@ -216,4 +223,29 @@ TEST(PleaseWait, CaptionIsRefreshedOnEveryShow)
     }
     SetMainWindowCaptionSource(nullptr);
     EXPECT_EQ(MainWindowCaption(), ProgramIdentity::mainCaption());
+}
+
+TEST(StartUpLanguage, TurkishWhateverTheSystemLanguage)
+{
+    // As under LANG=C.UTF-8.
+    QLocale::setDefault(QLocale::c());
+    UseTurkishLanguage(*static_cast<QApplication*>(QCoreApplication::instance()));
+    auto* translator = qApp->findChild<QTranslator*>(QStringLiteral("qtbase_tr"));
+    struct Undo {
+        QTranslator* t;
+        ~Undo()
+        {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+            QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        }
+    } undo{translator};
+    EXPECT_EQ(QLocale().name(), QStringLiteral("tr_TR"));
+    EXPECT_EQ(QLocale().monthName(3), QStringLiteral("Mart"));
+    EXPECT_EQ(QLocale().toString(QDate(2026, 3, 15), QLocale::ShortFormat), QStringLiteral("15.03.2026"));
+    ASSERT_NE(translator, nullptr) << "Qt's Turkish translations are not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("İptal"));
+    // Loaded once, however often it runs.
+    UseTurkishLanguage(*static_cast<QApplication*>(QCoreApplication::instance()));
+    EXPECT_EQ(qApp->findChildren<QTranslator*>(QStringLiteral("qtbase_tr")).size(), 1);
 }

@@ -8,6 +8,8 @@
 #include "core/SilentAbort.h"
 #include "TestSupport.h"
 
+#include "core/FrontEnd.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -126,12 +128,12 @@ protected:
 
     // Handles message and checks what every error leaves behind: one more log line, the
     // please-wait window hidden first, at most one message shown.
-    void handle(const QString& message)
+    void handle(const QString& message, long code = 0)
     {
         const qsizetype before = logLines().size();
-        const QString stampBefore = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-        handler.handle(message);
-        const QString stampAfter = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+        const QString stampBefore = QLocale(QLocale::Turkish, QLocale::Turkey).toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+        handler.handle(message, code);
+        const QString stampAfter = QLocale(QLocale::Turkish, QLocale::Turkey).toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
         const QStringList lines = logLines();
         ASSERT_EQ(lines.size(), before + 1);
         QString entry = message;
@@ -147,7 +149,7 @@ protected:
     {
         ASSERT_EQ(dialogs.messages.size(), size_t(1));
         EXPECT_EQ(dialogs.messages[0].text, text);
-        EXPECT_EQ(dialogs.messages[0].caption, QApplication::applicationDisplayName() + " - Bilgi");
+        EXPECT_EQ(dialogs.messages[0].caption, ApplicationTitle() + " - Bilgi");
         EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Information);
         EXPECT_EQ(dialogs.messages[0].buttons, int(MbOk));
     }
@@ -225,6 +227,59 @@ TEST_F(ErrorHandlerTest, MissingDatabaseFile)
         // Closed before the message, network settings after it.
         EXPECT_EQ(calls, QStringList({"closeConnection@0", "showNetworkSettings@1"}));
     }
+}
+
+TEST_F(ErrorHandlerTest, EveryFileFailureOfTheEngineGetsTheExplanation)
+{
+    // Files the engine cannot use for other reasons than a missing file: its error code says so.
+    const QString dir = home.path() + "Data/";
+    QDir().mkpath(dir + "klasor.fdb");
+    QFile(dir + "bos.fdb").open(QIODevice::WriteOnly);
+    {
+        fb::Database db;
+        db.setDatabaseName(dir + "tam.fdb");
+        db.setParams(embeddedParams());
+        db.create();
+        db.close();
+        QFile full(dir + "tam.fdb");
+        ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+        QFile cut(dir + "kesik.fdb");
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(full.read(5000));
+    }
+    struct Case {
+        const char* label;
+        QString path;
+        bool create;
+    };
+    for (const Case& c : {Case{"zero-length file", dir + "bos.fdb", false}, Case{"truncated file", dir + "kesik.fdb", false},
+                          Case{"a folder in its place", dir + "klasor.fdb", false},
+                          Case{"created in a missing folder", dir + "yok/yeni.fdb", true}}) {
+        SCOPED_TRACE(c.label);
+        fb::Database db;
+        db.setDatabaseName(c.path);
+        db.setParams(embeddedParams());
+        long code = 0;
+        QString msg;
+        try {
+            c.create ? db.create() : db.open();
+            ADD_FAILURE() << "no error";
+            continue;
+        } catch (const fb::Error& e) {
+            code = e.gdsCode();
+            msg = e.text();
+        }
+        EXPECT_EQ(code, 335544344) << qPrintable(msg);
+        EXPECT_EQ(HataMesajBul(msg, code), fileText(c.path)) << qPrintable(msg);
+        dialogs.messages.clear();
+        calls.clear();
+        handle(msg, code);
+        expectShown(fileText(c.path));
+        EXPECT_EQ(calls, QStringList({"closeConnection@0", "showNetworkSettings@1"}));
+    }
+    // Wording alone still tells it where a server gives no code, for any operation.
+    const QString read = "I/O error during \"read\" operation for file \"/x/K.FDB\"\n-File size is less than expected";
+    EXPECT_EQ(HataMesajBul(read), fileText("/x/K.FDB"));
 }
 
 TEST_F(ErrorHandlerTest, ConnectionDroppedByServer)
