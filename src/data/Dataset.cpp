@@ -24,6 +24,14 @@ bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive)
 }
 } // namespace
 
+ConcurrentChange::ConcurrentChange(const QStringList& fields)
+    : Refusal(QStringLiteral("Bu kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirildi: %1.\r\n"
+                             "Kaydınız yapılmadı; değişikliklerinizi kontrol edip yeniden kaydedin.")
+                  .arg(fields.join(QStringLiteral(", ")))),
+      m_fields(fields)
+{
+}
+
 Dataset::Dataset(fb::Database& db, fb::Transaction& tr, QObject* parent) : QObject(parent), m_db(db), m_tr(tr)
 {
     m_db.addClient(this);
@@ -130,6 +138,7 @@ void Dataset::close()
     std::vector<StoredRow>().swap(m_rows); // a long list's memory goes with it
     dropCache();
     m_buffer.clear();
+    m_original.clear();
     m_cur = -1;
     m_bof = m_eof = true;
     m_allFetched = true;
@@ -147,6 +156,7 @@ void Dataset::databaseClosing()
         m_rows.clear();
         dropCache();
         m_buffer.clear();
+        m_original.clear();
         m_cur = -1;
         m_bof = m_eof = true;
         m_allFetched = true;
@@ -470,6 +480,7 @@ void Dataset::edit()
     m_buffer = currentRow();
     for (int f = 0; f < int(m_buffer.size()); ++f)
         cell(m_buffer, f); // the old blob ids would not survive the rewrite
+    m_original = m_buffer;
     const int k = fieldIndex(m_keyField);
     m_oldKey = k >= 0 ? m_buffer[size_t(k)] : QVariant();
     setState(State::Edit);
@@ -509,6 +520,7 @@ void Dataset::insertAt(int pos)
     calc(m_buffer);
     if (afterInsert)
         afterInsert(*this);
+    m_original = m_buffer; // what the events filled in is no change of the user's
     scrolled();
 }
 
@@ -544,22 +556,88 @@ void Dataset::writeInsert()
     st.execute();
 }
 
+QString Dataset::fieldLabel(int field) const
+{
+    const DatasetField& f = m_fields[size_t(field)];
+    return f.displayLabel.isEmpty() ? f.name : f.displayLabel;
+}
+
 void Dataset::writeModify()
 {
-    QStringList sets;
-    const std::vector<int> fields = writableFields();
-    for (int i : fields)
-        sets << m_fields[size_t(i)].origin + QStringLiteral(" = ?");
-    fb::Statement st(m_db, m_tr);
-    st.prepare(QStringLiteral("UPDATE %1 SET %2\nWHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_keyField));
-    int p = 0;
-    for (int i : fields)
-        st.setParam(p++, m_buffer[size_t(i)]);
-    st.setParam(p, m_oldKey);
-    st.execute();
-    // A row another user deleted meanwhile must not look saved.
-    if (st.rowsAffected() == 0)
-        throw fb::Error(QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş; değişiklikler kaydedilemedi."));
+    // Only what this user changed is written, so a change another workstation saved meanwhile to
+    // any other field survives.
+    std::vector<int> changed;
+    const bool known = m_original.size() == m_buffer.size();
+    for (int i : writableFields())
+        if (!known || !sameValue(m_buffer[size_t(i)], m_original[size_t(i)], false))
+            changed.push_back(i);
+    auto checked = [&](int i) { return !m_lastWriteWins.contains(m_fields[size_t(i)].name, Qt::CaseInsensitive); };
+
+    QStringList readCols{m_keyField};
+    for (int i : changed)
+        readCols << m_fields[size_t(i)].origin;
+    // A change slipping in between the read and the write is caught by the write's condition; a
+    // few rounds settle it.
+    constexpr int kRounds = 3;
+    for (int round = 1;; ++round) {
+        std::vector<QVariant> now;
+        {
+            fb::Statement st(m_db, m_tr);
+            st.prepare(QStringLiteral("SELECT %1 FROM %2\nWHERE %3 = ?").arg(readCols.join(QStringLiteral(", ")), m_table, m_keyField));
+            st.setParam(0, m_oldKey);
+            st.execute();
+            // A row another user deleted meanwhile must not look saved.
+            if (!st.fetch())
+                throw fb::Error(QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş; değişiklikler kaydedilemedi."));
+            for (int c = 1; c < st.columnCount(); ++c)
+                now.push_back(st.value(c));
+            st.closeCursor();
+        }
+        QStringList conflicts;
+        for (size_t c = 0; c < changed.size(); ++c) {
+            const int i = changed[c];
+            const QVariant& stored = now[c];
+            // The same change made on both sides is no conflict.
+            if (checked(i) && known && !sameValue(stored, m_original[size_t(i)], false)
+                && !sameValue(stored, m_buffer[size_t(i)], false)) {
+                conflicts << fieldLabel(i);
+                m_original[size_t(i)] = stored; // told once: posting again writes what was typed
+            }
+        }
+        if (!conflicts.isEmpty())
+            throw ConcurrentChange(conflicts);
+        if (changed.empty())
+            return;
+
+        QStringList sets, conditions;
+        for (int i : changed) {
+            sets << m_fields[size_t(i)].origin + QStringLiteral(" = ?");
+            if (checked(i))
+                conditions << QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(m_fields[size_t(i)].origin);
+        }
+        QString sql = QStringLiteral("UPDATE %1 SET %2\nWHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_keyField);
+        for (const QString& c : conditions)
+            sql += QStringLiteral("\nAND ") + c;
+        fb::Statement st(m_db, m_tr);
+        st.prepare(sql);
+        int p = 0;
+        for (int i : changed)
+            st.setParam(p++, m_buffer[size_t(i)]);
+        st.setParam(p++, m_oldKey);
+        for (size_t c = 0; c < changed.size(); ++c)
+            if (checked(changed[c]))
+                st.setParam(p++, now[c]);
+        st.execute();
+        if (st.rowsAffected() > 0)
+            return;
+        if (round == kRounds) {
+            QStringList names;
+            for (int i : changed)
+                if (checked(i))
+                    names << fieldLabel(i);
+            throw ConcurrentChange(names);
+        }
+    }
 }
 
 void Dataset::reloadRow(Row& row, const QVariant& key)
@@ -582,10 +660,21 @@ void Dataset::post()
         return;
     if (beforePost)
         beforePost(*this);
-    if (m_state == State::Insert)
-        writeInsert();
-    else
-        writeModify();
+    try {
+        if (m_state == State::Insert)
+            writeInsert();
+        else
+            writeModify();
+    } catch (...) {
+        if (onPostError) {
+            try {
+                onPostError(*this);
+            } catch (...) {
+                // the write's own failure is the one to report
+            }
+        }
+        throw;
+    }
     const int k = fieldIndex(m_keyField);
     Row row = m_buffer;
     calc(row);
@@ -594,6 +683,7 @@ void Dataset::post()
     m_rows[size_t(m_cur)] = StoredRow(row);
     dropCache();
     m_buffer.clear();
+    m_original.clear();
     setState(State::Browse);
     emit rowChanged(m_cur);
     if (afterPost)
@@ -608,6 +698,7 @@ void Dataset::cancel()
         beforeCancel(*this);
     const bool wasInsert = m_state == State::Insert;
     m_buffer.clear();
+    m_original.clear();
     setState(State::Browse);
     if (wasInsert) {
         const int removed = m_cur;
@@ -668,4 +759,59 @@ void Dataset::refresh()
     dropCache();
     emit rowChanged(m_cur);
     scrolled();
+}
+
+QStringList Dataset::changedFields() const
+{
+    QStringList out;
+    if (!isEditing())
+        return out;
+    const bool known = m_original.size() == m_buffer.size();
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        if (!known || !sameValue(m_buffer[size_t(i)], m_original[size_t(i)], false))
+            out << m_fields[size_t(i)].name;
+    return out;
+}
+
+Dataset::PendingEdit Dataset::pendingEdit() const
+{
+    PendingEdit p;
+    if (!isEditing())
+        return p;
+    p.state = m_state;
+    p.key = m_oldKey;
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        p.fields << m_fields[size_t(i)].name;
+    p.buffer.assign(m_buffer.begin(), m_buffer.begin() + m_dataFieldCount);
+    if (m_original.size() == m_buffer.size())
+        p.original.assign(m_original.begin(), m_original.begin() + m_dataFieldCount);
+    else
+        p.original = p.buffer;
+    return p;
+}
+
+void Dataset::resumeEdit(const PendingEdit& pending)
+{
+    if (!pending.valid())
+        return;
+    checkActive();
+    if (pending.state == State::Edit) {
+        const int k = fieldIndex(m_keyField);
+        if (k < 0 || !locate(m_keyField, pending.key))
+            throw fb::Error(QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş; değişiklikler kaydedilemedi."));
+        edit();
+    } else {
+        insert();
+    }
+    for (int j = 0; j < pending.fields.size(); ++j) {
+        const int f = fieldIndex(pending.fields[j]);
+        if (f < 0 || m_fields[size_t(f)].calculated)
+            continue;
+        m_buffer[size_t(f)] = pending.buffer[size_t(j)];
+        m_original[size_t(f)] = pending.original[size_t(j)];
+        emit fieldChanged(m_fields[size_t(f)].name);
+    }
+    calc(m_buffer);
+    if (m_cur >= 0)
+        emit rowChanged(m_cur);
 }

@@ -2,6 +2,7 @@
 // The one dataset class: a read-only query or an editable dataset over one table keyed by one
 // column, with the states, navigation and events the screens are written against. Rows are
 // fetched from the server as they are needed and kept packed (StoredRow).
+#include "core/Refusal.h"
 #include "data/StoredRow.h"
 #include "fb/Firebird.h"
 
@@ -50,6 +51,9 @@ public:
     const QString& keyField() const { return m_keyField; }
     // Fields the generated statements leave out (server-filled or read-only columns).
     void setReadOnlyFields(const QStringList& names) { m_readOnlyNames = names; }
+    // Fields whose last write wins: another connection's change to one never refuses a post
+    // (bookkeeping such as who edited the row last).
+    void setLastWriteWinsFields(const QStringList& names) { m_lastWriteWins = names; }
 
     // Calculated fields are filled by onCalcFields for every row; add them before open().
     void addCalcField(const QString& name, fb::SqlType type = fb::SqlType::Text, int size = 20);
@@ -89,7 +93,10 @@ public:
     void setValue(const QString& name, const QVariant& v);
     void setDisplayLabel(const QString& name, const QString& label);
 
-    // Editing. post and remove write through the transaction; the caller commits.
+    // Editing. post and remove write through the transaction; the caller commits. A post of an
+    // edited row writes only the fields changed since edit(); when another connection has
+    // changed one of them since the row was read, it throws ConcurrentChange and the row stays
+    // in edit as typed (posting again then writes it).
     void edit();
     void insert();
     void append();
@@ -98,11 +105,31 @@ public:
     void remove();
     void refresh();        // reloads the current row from the server
 
+    // Fields whose value differs from the row as edit() found it, or, for a new row, from what
+    // the insert's own events put into it. Empty in browse.
+    QStringList changedFields() const;
+
+    // An edit or insert in progress, set aside so that it can go on later, in this dataset or
+    // in another one open on the same table.
+    struct PendingEdit {
+        State state = State::Browse;
+        QVariant key;               // the edited row's key
+        QStringList fields;
+        std::vector<QVariant> original, buffer;
+        bool valid() const { return state == State::Edit || state == State::Insert; }
+    };
+    PendingEdit pendingEdit() const; // invalid in browse
+    // Goes on with a pending edit: on the row with its key (refused when that row is gone) or
+    // on a new row; what was typed comes back, and a post compares with the row as first read.
+    void resumeEdit(const PendingEdit& pending);
+
     // Events in the order the platform raises them.
     Handler beforeOpen, afterOpen, beforeClose, afterClose;
     Handler beforeInsert, afterInsert, beforeEdit, afterEdit;
     Handler beforePost, afterPost, beforeCancel, afterCancel;
     Handler beforeDelete, afterDelete, afterScroll, onNewRecord, onCalcFields;
+    // The write of a post failed (the row stays in edit); runs before the failure propagates.
+    Handler onPostError;
 
     void databaseClosing() override;
 
@@ -137,11 +164,13 @@ private:
     void writeModify();
     void reloadRow(Row& row, const QVariant& key);
     std::vector<int> writableFields() const;
+    QString fieldLabel(int field) const;
 
     fb::Database& m_db;
     fb::Transaction& m_tr;
     QString m_selectSql, m_table, m_keyField;
     QStringList m_readOnlyNames;
+    QStringList m_lastWriteWins;
     std::vector<DatasetField> m_fields;
     std::vector<DatasetField> m_calcDefs;
     std::unique_ptr<fb::Statement> m_cursor;
@@ -150,12 +179,24 @@ private:
     mutable Row m_cache;        // the current row unpacked, with the blobs read so far
     mutable int m_cacheRow = -1;
     Row m_buffer;           // edit buffer
+    Row m_original;         // the row as edit() found it: what a post compares against
     QVariant m_oldKey;
     int m_cur = -1;
     int m_savedCur = -1;    // row before an insert, restored on cancel
     bool m_bof = true, m_eof = true, m_allFetched = true;
     State m_state = State::Inactive;
     Row* m_calcRow = nullptr;
+};
+
+// A post refused because another connection changed, since this one read the row, fields this
+// one changed too.
+class ConcurrentChange : public Refusal {
+public:
+    explicit ConcurrentChange(const QStringList& fields);
+    const QStringList& fields() const { return m_fields; }
+
+private:
+    QStringList m_fields;
 };
 
 // Blob contents are read when first asked for; a row holds this until then.

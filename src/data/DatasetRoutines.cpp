@@ -7,6 +7,11 @@ bool ConfirmPendingChanges(Dataset& dataset)
 {
     if (!IsEditing(dataset))
         return true;
+    // A new row nothing was typed into has nothing to save: no question, and no refused save.
+    if (dataset.state() == Dataset::State::Insert && dataset.changedFields().isEmpty()) {
+        dataset.cancel();
+        return true;
+    }
     switch (ConfirmBox(2)) {
     case MbNo:
         dataset.cancel();

@@ -5,8 +5,9 @@
 // True in edit or insert state.
 bool IsEditing(const Dataset& dataset);
 
-// The closing step of a card that edits one row. Not editing: true, nothing asked. Otherwise
-// asks whether to save: Yes posts (a failed post raises, the row stays in edit), No cancels,
+// The closing step of a card that edits one row. Not editing, or a new row left as its insert
+// events filled it: true, nothing asked (the new row is dropped). Otherwise asks whether to save:
+// Yes posts (a failed post raises, the row stays in edit), No cancels,
 // Cancel returns false and leaves the row as it was.
 bool ConfirmPendingChanges(Dataset& dataset);
 

@@ -5,6 +5,7 @@
 #include "core/Refusal.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <limits>
 
@@ -17,6 +18,53 @@ bool isGeneratorName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
     return re.match(name).hasMatch();
+}
+
+bool isLockConflict(const fb::Error& e)
+{
+    constexpr long kDeadlock = 335544336, kLockConflict = 335544345, kUpdateConflict = 335544451;
+    return e.gdsCode() == kDeadlock || e.gdsCode() == kLockConflict || e.gdsCode() == kUpdateConflict;
+}
+
+// CRNO follows the generator: the largest number drawn stays, whichever workstation posts last,
+// and a workstation writing the row at this moment is waited for a little instead of failing
+// the person's save.
+void storeCounter(Dataset& ds, int n, bool wasEditing)
+{
+    const QString crno = QStringLiteral("CRNO");
+    if (wasEditing) {
+        ds.setValue(crno, double(n));
+        ds.post();
+        return;
+    }
+    constexpr int kAttempts = 50;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (attempt > 1)
+                ds.refresh();
+            if (!ds.isNull(crno) && ds.value(crno).toDouble() >= n)
+                return;
+            ds.edit();
+            ds.setValue(crno, double(n));
+            ds.post();
+            return;
+        } catch (const ConcurrentChange&) {
+            // Another workstation stored its number meanwhile: look again at what it stored.
+            ds.cancel();
+            if (attempt == kAttempts)
+                throw;
+            continue;
+        } catch (const fb::Error& e) {
+            // The refused counter update must not leave the shared row half-edited.
+            ds.cancel();
+            if (!isLockConflict(e) || attempt == kAttempts)
+                throw;
+        } catch (...) {
+            ds.cancel();
+            throw;
+        }
+        QThread::msleep(20);
+    }
 }
 
 } // namespace
@@ -128,20 +176,14 @@ QString NextPersonCode(TD_Genel& m)
                                      "Kayıt yapılmadı. Kişi kodunu elle girebilir ya da bağlantıyı kontrol edebilirsiniz."));
     }
     Dataset& ds = m.Ayar_Ds;
+    const bool wasEditing = ds.isEditing();
+    // Another workstation may have changed the prefix or drawn numbers since the row was read.
+    if (!wasEditing)
+        ds.refresh();
     const QString code = ds.text(QStringLiteral("CRBASEK"))
                          + ZeroFill(QString::number(n - 1), ds.text(QStringLiteral("CRBASSAYI")))
                          + ds.text(QStringLiteral("CRSONEK"));
-    const bool wasEditing = ds.isEditing();
-    ds.edit();
-    ds.setValue(QStringLiteral("CRNO"), double(n));
-    try {
-        ds.post();
-    } catch (...) {
-        // The refused counter update must not leave the shared row half-edited.
-        if (!wasEditing)
-            ds.cancel();
-        throw;
-    }
+    storeCounter(ds, n, wasEditing);
     return code;
 }
 

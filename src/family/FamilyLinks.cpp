@@ -106,10 +106,73 @@ RemovedLink RemoveChildlessSpouseLink(TD_Genel& m, const QString& personKey, con
     return r;
 }
 
-int ClearSpouseLinksTo(TD_Genel& m, const QString& personKey)
+namespace {
+
+// Who points at the person: one column of KISI, or either side of a marriage (kept as text).
+QString personLinkCondition(const QString& column, const QString& personKey)
 {
+    return QStringLiteral("WHERE %1 = ").arg(column) + QuotedStr(personKey);
+}
+
+QString marriageCondition(const QString& personKey)
+{
+    return QStringLiteral("WHERE BABA_KOD = ") + QuotedStr(personKey) + QStringLiteral(" OR ANNE_KOD = ")
+           + QuotedStr(personKey);
+}
+
+int count(TD_Genel& m, const QString& table, const QString& condition)
+{
+    fb::Statement st(m.DB_KUSAK, m.TR_KUSAK);
+    st.prepare(lines({QStringLiteral("SELECT COUNT(*) FROM ") + table, condition}));
+    st.execute();
+    const int n = st.fetch() ? st.value(0).toInt() : 0;
+    st.closeCursor();
+    return n;
+}
+
+const char* const kLinkColumns[] = {"BABA_KOD", "ANNE_KOD", "ES_KOD"};
+
+int& linkCount(DeleteEffects& e, int column)
+{
+    return column == 0 ? e.fatherLinks : column == 1 ? e.motherLinks : e.spouseLinks;
+}
+
+} // namespace
+
+DeleteEffects PersonDeleteEffects(TD_Genel& m, const QString& personKey)
+{
+    DeleteEffects e;
     if (personKey.isEmpty())
-        return 0;
-    return run(m, lines({QStringLiteral("UPDATE KISI SET ES_KOD = NULL"),
-                         QStringLiteral("WHERE ES_KOD = ") + QuotedStr(personKey)}));
+        return e;
+    for (int c = 0; c < 3; ++c)
+        linkCount(e, c) = count(m, QStringLiteral("KISI"), personLinkCondition(QString::fromLatin1(kLinkColumns[c]), personKey));
+    e.marriages = count(m, QStringLiteral("EVLILIK"), marriageCondition(personKey));
+    return e;
+}
+
+QStringList DeleteEffectLines(const DeleteEffects& e)
+{
+    QStringList out;
+    const std::pair<int, const char*> links[] = {
+        {e.fatherLinks, "baba"}, {e.motherLinks, "anne"}, {e.spouseLinks, "eş"}};
+    for (const auto& [n, what] : links)
+        if (n > 0)
+            out << QStringLiteral("%1 kişinin %2 bağı kaldırılacak.").arg(n).arg(QString::fromUtf8(what));
+    if (e.marriages > 0)
+        out << QStringLiteral("%1 evlilik kaydı silinecek.").arg(e.marriages);
+    return out;
+}
+
+DeleteEffects ClearLinksToPerson(TD_Genel& m, const QString& personKey)
+{
+    DeleteEffects e;
+    if (personKey.isEmpty())
+        return e;
+    for (int c = 0; c < 3; ++c) {
+        const QString column = QString::fromLatin1(kLinkColumns[c]);
+        linkCount(e, c) = run(m, lines({QStringLiteral("UPDATE KISI SET %1 = NULL").arg(column),
+                                        personLinkCondition(column, personKey)}));
+    }
+    e.marriages = run(m, lines({QStringLiteral("DELETE FROM EVLILIK"), marriageCondition(personKey)}));
+    return e;
 }

@@ -5,6 +5,7 @@
 #include "core/SqlText.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class TD_Genel;
@@ -53,7 +54,19 @@ struct RemovedLink {
 // Removes the childless-spouse link between P and S from whichever row holds it, and commits.
 RemovedLink RemoveChildlessSpouseLink(TD_Genel& module, const QString& personKey, const QString& spouseKey);
 
-// Clears ES_KOD of every person that names this person as childless spouse, inside the open
-// transaction (the delete that follows commits it, or its failure rolls it back). Returns the
-// number of rows changed.
-int ClearSpouseLinksTo(TD_Genel& module, const QString& personKey);
+// What deleting a person takes with it: the links other persons hold to the person, and the
+// marriage rows the person is part of.
+struct DeleteEffects {
+    int fatherLinks = 0; // persons whose BABA_KOD is the person
+    int motherLinks = 0; // persons whose ANNE_KOD is the person
+    int spouseLinks = 0; // persons whose ES_KOD is the person
+    int marriages = 0;   // EVLILIK rows with the person on either side
+};
+DeleteEffects PersonDeleteEffects(TD_Genel& module, const QString& personKey);
+
+// One line per kind of change ("3 kişinin anne bağı kaldırılacak."); empty when there is none.
+QStringList DeleteEffectLines(const DeleteEffects& effects);
+
+// Clears those links and deletes those marriage rows inside the open transaction (the delete
+// that follows commits it, or its failure rolls it back). Returns what it changed.
+DeleteEffects ClearLinksToPerson(TD_Genel& module, const QString& personKey);

@@ -127,9 +127,10 @@ void TK_KisiF::ParentFromCardClick(Parent role)
             if (!current.isEmpty()) {
                 ReopenDataset(second.KISI_DS, QStringLiteral("KISI"), QStringLiteral("BLKISIKODU=") + QuotedStr(current));
             } else {
+                // The gender is the new row's own default, so an untouched card closes without a question.
+                second.PresetGender = father ? QStringLiteral("0") : QStringLiteral("1");
                 ReopenDataset(second.KISI_DS, QStringLiteral("KISI"), QStringLiteral("BLKISIKODU=0"));
                 second.KISI_DS.insert();
-                second.KISI_DS.setValue(QStringLiteral("CINSIYET"), father ? QStringLiteral("0") : QStringLiteral("1"));
             }
             second.exec();
             chosen = savedPerson(second);

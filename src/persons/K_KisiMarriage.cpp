@@ -35,19 +35,16 @@ void TK_KisiF::installMarriageHandlers()
         // Marriage edits ride on the person's edit, so the card's post or cancel covers them.
         ds->beforeEdit = [this](Dataset&) { enterMarriage(); };
         ds->beforeInsert = [this](Dataset&) { enterMarriage(); };
-        ds->beforePost = [](Dataset& d) {
-            if (!d.isNull(QStringLiteral("BLEVKODU")))
-                return;
-            const int key = NextGeneratorValue(QStringLiteral("EVLILIK_ID"), 1);
-            if (key < 1) {
-                ShowInfo(QStringLiteral("Evlilik kaydına anahtar verilemedi: evlilik sayacı (EVLILIK_ID) okunamadı.\r\n"
-                                        "Evlilik bilgileri kaydedilmedi."));
-                Abort();
-            }
-            d.setValue(QStringLiteral("BLEVKODU"), double(key));
+        installMarriageKey(*ds);
+        ds->afterPost = [this](Dataset&) {
+            if (!m_postingMarriages) // the person's post commits them with the person
+                D_Genel()->commitRetaining();
         };
-        ds->afterPost = [](Dataset&) { D_Genel()->commitRetaining(); };
     }
+    KISI_DS.onPostError = [this](Dataset&) {
+        if (m_postingMarriages)
+            undoMarriageWrites();
+    };
     auto parentsCouple = [this](Dataset& d) {
         d.setValue(QStringLiteral("BABA_KOD"), KeyText(KISI_DS.value(QStringLiteral("BABA_KOD"))));
         d.setValue(QStringLiteral("ANNE_KOD"), KeyText(KISI_DS.value(QStringLiteral("ANNE_KOD"))));
@@ -59,6 +56,78 @@ void TK_KisiF::installMarriageHandlers()
         d.setValue(QStringLiteral("BABA_KOD"), c.babaKod);
         d.setValue(QStringLiteral("ANNE_KOD"), c.anneKod);
     };
+}
+
+void TK_KisiF::installMarriageKey(Dataset& ds)
+{
+    ds.beforePost = [](Dataset& d) {
+        if (!d.isNull(QStringLiteral("BLEVKODU")))
+            return;
+        const int key = NextGeneratorValue(QStringLiteral("EVLILIK_ID"), 1);
+        if (key < 1) {
+            ShowInfo(QStringLiteral("Evlilik kaydına anahtar verilemedi: evlilik sayacı (EVLILIK_ID) okunamadı.\r\n"
+                                    "Evlilik bilgileri kaydedilmedi."));
+            Abort();
+        }
+        d.setValue(QStringLiteral("BLEVKODU"), double(key));
+    };
+}
+
+void TK_KisiF::writeMarriages()
+{
+    // Written in the person's transaction and committed with the person; a failure of any of
+    // them, or of the person, takes them all back.
+    m_writtenMarriages.clear();
+    m_marriagesWritten = false;
+    m_postingMarriages = true;
+    try {
+        const std::pair<Dataset*, const QString*> shown[] = {{&EVLILIK_DS, &m_parentsMarriageSql},
+                                                             {&ES_EV_DS, &m_spouseMarriageSql}};
+        for (const auto& [ds, sql] : shown) {
+            if (!ds->isEditing())
+                continue;
+            m_writtenMarriages.push_back({ds, *sql, ds->pendingEdit()});
+            ds->post();
+            m_marriagesWritten = true;
+        }
+        for (auto& [sql, pending] : m_asideMarriages) {
+            Dataset aside(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK);
+            aside.setSelectSql(sql);
+            aside.setEditable(QStringLiteral("EVLILIK"), QStringLiteral("BLEVKODU"));
+            installMarriageKey(aside);
+            aside.open();
+            aside.resumeEdit(pending);
+            try {
+                aside.post();
+            } catch (const ConcurrentChange&) {
+                pending = aside.pendingEdit(); // the user has been told: saving again writes it
+                throw;
+            }
+            m_marriagesWritten = true;
+        }
+    } catch (...) {
+        undoMarriageWrites();
+        throw;
+    }
+}
+
+void TK_KisiF::undoMarriageWrites()
+{
+    m_postingMarriages = false;
+    if (m_marriagesWritten)
+        D_Genel()->rollbackRetaining();
+    m_marriagesWritten = false;
+    // The person stays in edit, so the marriages shown go back to what was typed.
+    std::vector<WrittenMarriage> written;
+    written.swap(m_writtenMarriages);
+    for (const WrittenMarriage& w : written) {
+        if (w.ds->isEditing())
+            continue; // its own post failed: still as typed
+        w.ds->close();
+        w.ds->setSelectSql(w.sql);
+        w.ds->open();
+        w.ds->resumeEdit(w.edit);
+    }
 }
 
 void TK_KisiF::enterMarriage()
@@ -88,23 +157,37 @@ void TK_KisiF::rebuildSpouseList()
         EsEvlilik_Q.locate(QStringLiteral("BLKISIKODU"), remembered.toDouble());
 }
 
+void TK_KisiF::setMarriageAside(Dataset& ds, const QString& sql)
+{
+    if (!ds.isEditing())
+        return;
+    // Nothing typed (a new row as it started) is nothing to keep.
+    if (!ds.changedFields().isEmpty())
+        m_asideMarriages[sql] = ds.pendingEdit();
+    ds.cancel();
+}
+
 void TK_KisiF::reopenMarriage(Dataset& ds, const QString& sql, QString& lastSql)
 {
-    if (ds.isEditing()) {
-        if (ds.active() && sql == lastSql)
-            return; // pending details of the same couple stay for the card's post or cancel
-        ds.post();  // details typed for another couple are saved, not dropped
-    }
+    if (ds.isEditing() && sql == lastSql)
+        return; // pending details of the same couple stay for the card's post or cancel
+    // Details typed for another couple wait for the card's post or cancel.
+    setMarriageAside(ds, lastSql);
     ds.close();
     ds.setSelectSql(sql);
     lastSql = sql;
     ds.open();
+    const auto aside = m_asideMarriages.find(sql);
+    if (aside != m_asideMarriages.end()) {
+        const Dataset::PendingEdit pending = aside->second;
+        m_asideMarriages.erase(aside);
+        ds.resumeEdit(pending);
+    }
 }
 
-void TK_KisiF::closeMarriage(Dataset& ds)
+void TK_KisiF::closeMarriage(Dataset& ds, const QString& lastSql)
 {
-    if (ds.isEditing())
-        ds.post();
+    setMarriageAside(ds, lastSql);
     ds.close();
 }
 
@@ -152,7 +235,7 @@ void TK_KisiF::RefreshMarriagePage()
         enableGroup(GroupBox10, true);
         reopenMarriage(EVLILIK_DS, ParentsMarriageSql(father, mother), m_parentsMarriageSql);
     } else {
-        closeMarriage(EVLILIK_DS);
+        closeMarriage(EVLILIK_DS, m_parentsMarriageSql);
         enableGroup(GroupBox10, false);
     }
     // No spouse in either list: nothing is selected, so the group is closed and disabled.

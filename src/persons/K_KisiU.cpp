@@ -56,6 +56,8 @@ TK_KisiF::TK_KisiF(QWidget* parent)
         ds->setObjectName(QString::fromLatin1(name));
     KISI_DS.setSelectSql(QStringLiteral("select * from KISI"));
     KISI_DS.setEditable(QStringLiteral("KISI"), QStringLiteral("BLKISIKODU"));
+    // Who edited the person last is whoever saved last, never a conflict of its own.
+    KISI_DS.setLastWriteWinsFields({QStringLiteral("DUZENLEYEN")});
     ES_DS.setEditable(QStringLiteral("KISI"), QStringLiteral("BLKISIKODU"));
     EVLILIK_DS.setEditable(QStringLiteral("EVLILIK"), QStringLiteral("BLEVKODU"));
     ES_EV_DS.setEditable(QStringLiteral("EVLILIK"), QStringLiteral("BLEVKODU"));
@@ -195,13 +197,15 @@ void TK_KisiF::beforePostSteps()
 
     ClearParentsLink(*D_Genel(), KeyText(KISI_DS.value(QStringLiteral("BABA_KOD"))),
                      KeyText(KISI_DS.value(QStringLiteral("ANNE_KOD"))));
-    for (Dataset* marriage : {&EVLILIK_DS, &ES_EV_DS})
-        if (marriage->isEditing())
-            marriage->post();
+    writeMarriages();
 }
 
 void TK_KisiF::afterPostSteps()
 {
+    m_postingMarriages = false;
+    m_marriagesWritten = false;
+    m_writtenMarriages.clear();
+    m_asideMarriages.clear();
     D_Genel()->commitRetaining();
     reloadPhoto();
     LoadLinks();
@@ -216,7 +220,8 @@ void TK_KisiF::afterPostSteps()
 
 void TK_KisiF::afterCancelSteps()
 {
-    // One cancel covers the person and its marriages.
+    // One cancel covers the person and its marriages, those of other couples too.
+    m_asideMarriages.clear();
     EVLILIK_DS.cancel();
     ES_EV_DS.cancel();
     reloadPhoto();
@@ -226,9 +231,13 @@ void TK_KisiF::afterCancelSteps()
 
 void TK_KisiF::beforeDeleteSteps()
 {
-    if (QuestionBox(QStringLiteral("Kişi kartını silmek istediğinizden eminmisiniz ?")) != MbYes)
+    // The question names what goes with the person, so nobody is surprised by orphaned links.
+    const QString key = personKey();
+    QStringList question{QStringLiteral("Kişi kartını silmek istediğinizden eminmisiniz ?")};
+    question << DeleteEffectLines(PersonDeleteEffects(*D_Genel(), key));
+    if (QuestionBox(question.join(QLatin1Char('\n'))) != MbYes)
         Abort();
-    ClearSpouseLinksTo(*D_Genel(), personKey());
+    ClearLinksToPerson(*D_Genel(), key);
     KISI_KOD->setFocus();
 }
 
@@ -299,6 +308,9 @@ void TK_KisiF::reject()
         mayClose = ConfirmPendingChanges(KISI_DS);
     } catch (const SilentAbort&) {
         mayClose = false; // the refused save has shown its message; the card stays in edit
+    } catch (const Refusal& r) {
+        ShowInfo(r.text()); // another user changed the person meanwhile; the card stays in edit
+        mayClose = false;
     }
     if (!mayClose)
         return;
@@ -337,9 +349,13 @@ void TK_KisiF::InsertClick()
 
 void TK_KisiF::DeleteClick()
 {
-    // An edit is saved or cancelled first; a new unsaved row is simply dropped.
-    if (!KISI_DS.active() || KISI_DS.state() == Dataset::State::Edit || KISI_DS.recNo() < 0)
+    if (!KISI_DS.active() || KISI_DS.recNo() < 0)
         return;
+    // Deleting would drop what is being typed without a word; a new unsaved row is simply dropped.
+    if (KISI_DS.state() == Dataset::State::Edit) {
+        ShowInfo(kDeleteWhileEditingMessage);
+        return;
+    }
     runGuarded([this] {
         try {
             KISI_DS.remove();

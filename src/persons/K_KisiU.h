@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 class DataBinder;
@@ -22,6 +23,9 @@ class TZyWinButton;
 
 // The refusal of every person button while the card holds no saved person.
 inline const QString kChoosePersonMessage = QStringLiteral("Kişi seçiniz yada kaydı tamamlayınız !");
+// Ctrl+F3 while the person is being edited.
+inline const QString kDeleteWhileEditingMessage =
+    QStringLiteral("Kayıt düzenleniyor; silmeden önce değişiklikleri kaydedin (Alt+F2) ya da iptal edin (F3).");
 
 class TK_KisiF : public QDialog {
     Q_OBJECT
@@ -204,9 +208,13 @@ private:
     QString selectedSpouse() const;
     void reopenSpouseMarriage();
     void reopenMarriage(Dataset& ds, const QString& sql, QString& lastSql);
-    void closeMarriage(Dataset& ds);
+    void closeMarriage(Dataset& ds, const QString& lastSql);
+    void setMarriageAside(Dataset& ds, const QString& sql);
     void enableGroup(QGroupBox* group, bool on);
     void enterMarriage();
+    void installMarriageKey(Dataset& ds);
+    void writeMarriages();
+    void undoMarriageWrites();
 
     // While one lives, moves in the childless-spouse list do not refresh the marriage page: the
     // step that moves it refreshes the page itself.
@@ -228,4 +236,16 @@ private:
     bool m_dying = false;
     QString m_badPhotoKey;    // person whose unreadable photograph was reported
     QString m_parentsMarriageSql, m_spouseMarriageSql;
+    // Marriage details typed for a couple no longer shown, by the statement of that couple; they
+    // are written with the person's post and dropped with its cancel.
+    std::map<QString, Dataset::PendingEdit> m_asideMarriages;
+    // While the person's post runs: the marriages it wrote, to put back if the post fails.
+    struct WrittenMarriage {
+        Dataset* ds;
+        QString sql;
+        Dataset::PendingEdit edit;
+    };
+    std::vector<WrittenMarriage> m_writtenMarriages;
+    bool m_postingMarriages = false;
+    bool m_marriagesWritten = false;
 };

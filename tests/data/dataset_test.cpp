@@ -4,6 +4,7 @@
 #include "data/DatasetRoutines.h"
 #include "TestSupport.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 
@@ -280,6 +281,23 @@ TEST_F(DatasetTest, ConfirmPendingChangesFollowsTheAnswer)
     EXPECT_TRUE(ConfirmPendingChanges(*ds));
     EXPECT_EQ(ds->state(), Dataset::State::Browse);
     EXPECT_EQ(ds->value("AD").toString(), "Veli");
+
+    // A new row holding only what its insert events filled in has nothing to save: it goes
+    // without a question (a save would only be refused). Typed into, it is asked about.
+    ds->afterInsert = [](Dataset& d) { d.setValue("DOG", QDate::currentDate()); };
+    dialogs.messages.clear();
+    ds->insert();
+    EXPECT_TRUE(ConfirmPendingChanges(*ds));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
+    EXPECT_EQ(ds->recordCount(), 3);
+    ds->insert();
+    ds->setValue("AD", "Yeni");
+    dialogs.answers = {MbCancel};
+    EXPECT_FALSE(ConfirmPendingChanges(*ds));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(ds->state(), Dataset::State::Insert);
+    ds->cancel();
 }
 
 TEST_F(DatasetTest, ReopenDatasetBuildsItsStatementLineByLine)

@@ -26,7 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -342,17 +346,41 @@ TEST_F(SettingsTest, TwoWorkstationsNeverShareANumber)
     AyarVarsayilan(*module);
     setRow(QString(), QVariant(), QStringLiteral("Soluna Sıfır ekleme"));
     auto other = connect();
+
+    // Two workstations, each on its own connection and thread, drawing at the same time.
+    constexpr int kEach = 60;
+    std::vector<QString> drawn[2];
+    std::string failure[2];
+    std::atomic<int> ready{0};
+    auto draw = [&](TD_Genel& m, int who) {
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        try {
+            for (int i = 0; i < kEach; ++i)
+                drawn[who].push_back(NextPersonCode(m));
+        } catch (const std::exception& e) {
+            failure[who] = e.what();
+        }
+    };
+    std::thread first(draw, std::ref(*module), 0);
+    std::thread second(draw, std::ref(*other), 1);
+    first.join();
+    second.join();
+    ASSERT_EQ(failure[0], "");
+    ASSERT_EQ(failure[1], "");
+
     QSet<QString> codes;
-    for (int i = 0; i < 10; ++i) {
-        codes.insert(NextPersonCode(*module));
-        codes.insert(NextPersonCode(*other));
-    }
-    // The counter starts equal to the default CRNO of 1, so the codes are 1..20.
-    EXPECT_EQ(codes.size(), 20);
-    for (int n = 1; n <= 20; ++n)
+    for (const auto& list : drawn)
+        for (const QString& code : list)
+            codes.insert(code);
+    // The counter starts equal to the default CRNO of 1, so the codes are 1..2*kEach.
+    EXPECT_EQ(codes.size(), 2 * kEach);
+    for (int n = 1; n <= 2 * kEach; ++n)
         EXPECT_TRUE(codes.contains(QString::number(n))) << n;
-    EXPECT_EQ(generator(), 21);
-    EXPECT_EQ(committed(QStringLiteral("CRNO")).toDouble(), 21.0);
+    EXPECT_EQ(generator(), 2 * kEach + 1);
+    // The counter in the row ends at the last number drawn, whoever stored last.
+    EXPECT_EQ(committed(QStringLiteral("CRNO")).toDouble(), 2.0 * kEach + 1);
     EXPECT_TRUE(fake.messages.empty());
     release(*other);
 }

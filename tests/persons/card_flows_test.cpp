@@ -150,39 +150,81 @@ TEST_F(CardFlows, EditingAnExistingPersonRecordsTheEditor)
     EXPECT_EQ(committed(p, "DOG_TAR").toDate(), QDate(1970, 6, 5));
 }
 
-TEST_F(CardFlows, DeletingAPersonClearsEveryChildlessSpouseLinkToIt)
+TEST_F(CardFlows, DeletingAPersonSaysWhatGoesWithItAndClearsEveryLinkToIt)
 {
-    const qint64 p = db.addPerson("Ali", "Demir", "0");
-    const qint64 other = db.addPerson("Oya", "Ak", "1");
-    const qint64 a = db.addPerson("Ayşe", "Kaya", "1", 0, 0, p);
-    const qint64 b = db.addPerson("Bahar", "Tan", "1", 0, 0, p);
-    const qint64 c3 = db.addPerson("Ceren", "Su", "1", 0, 0, other);
-    auto c = card(p);
+    const QString first = QStringLiteral("Kişi kartını silmek istediğinizden eminmisiniz ?");
+    struct Case {
+        const char* who;
+        const char* gender;
+        int children, childlessSpouses, marriages;
+        QString question;
+    };
+    const Case cases[] = {
+        {"a father, married, with a childless spouse", "0", 2, 1, 1,
+         first + "\n2 kişinin baba bağı kaldırılacak.\n1 kişinin eş bağı kaldırılacak.\n1 evlilik kaydı silinecek."},
+        {"a mother married twice", "1", 3, 0, 2, first + "\n3 kişinin anne bağı kaldırılacak.\n2 evlilik kaydı silinecek."},
+        {"two childless spouses", "0", 0, 2, 0, first + "\n2 kişinin eş bağı kaldırılacak."},
+        {"nobody linked", "1", 0, 0, 0, first},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.who);
+        const bool man = QLatin1String(k.gender) == QLatin1String("0");
+        const qint64 p = db.addPerson("Ali", "Demir", k.gender);
+        // Another couple and their child are left alone.
+        const qint64 otherMan = db.addPerson("Oğuz", "Ak", "0");
+        const qint64 otherWoman = db.addPerson("Oya", "Ak", "1");
+        const qint64 otherSpouse = db.addPerson("Nur", "Ak", "0");
+        const qint64 unrelated = db.addPerson("Ece", "Ak", "1", otherMan, otherWoman, otherSpouse);
+        auto marriage = [&](qint64 husband, qint64 wife) {
+            db.exec(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, YER) VALUES (GEN_ID(EVLILIK_ID, 1), '%1', '%2', 'Bursa')")
+                        .arg(husband)
+                        .arg(wife));
+        };
+        marriage(otherMan, otherWoman);
+        std::vector<qint64> linked;
+        for (int i = 0; i < k.children; ++i)
+            linked.push_back(man ? db.addPerson("Çocuk", "", "0", p, otherWoman) : db.addPerson("Çocuk", "", "0", otherMan, p));
+        for (int i = 0; i < k.childlessSpouses; ++i)
+            linked.push_back(db.addPerson("Eş", "", man ? "1" : "0", 0, 0, p));
+        for (int i = 0; i < k.marriages; ++i)
+            man ? marriage(p, db.addPerson("Eş", "", "1")) : marriage(db.addPerson("Eş", "", "0"), p);
+        const QString marriagesOfP = QStringLiteral("SELECT COUNT(*) FROM EVLILIK WHERE BABA_KOD = '%1' OR ANNE_KOD = '%1'").arg(p);
+        auto c = card(p);
 
-    fake.answers = {MbNo};
-    c->DeleteClick();
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.lastText(), "Kişi kartını silmek istediğinizden eminmisiniz ?");
-    EXPECT_EQ(fake.messages.back().caption, "Soru");
-    EXPECT_EQ(fake.messages.back().defaultButton, MbYes);
-    EXPECT_EQ(committed(p, "AD").toString(), "Ali");
-    EXPECT_EQ(committed(a, "ES_KOD").toLongLong(), p);
+        fake.messages.clear();
+        fake.answers = {MbNo};
+        c->DeleteClick();
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.lastText(), k.question);
+        EXPECT_EQ(fake.messages.back().caption, "Soru");
+        EXPECT_EQ(fake.messages.back().defaultButton, MbYes);
+        EXPECT_EQ(committed(p, "AD").toString(), "Ali");
+        EXPECT_EQ(committedValue(marriagesOfP).toInt(), k.marriages);
 
-    fake.answers = {MbYes};
-    c->DeleteClick();
-    EXPECT_TRUE(committed(p, "AD").isNull());
-    EXPECT_TRUE(committed(a, "ES_KOD").isNull());
-    EXPECT_TRUE(committed(b, "ES_KOD").isNull());
-    EXPECT_EQ(committed(c3, "ES_KOD").toLongLong(), other);
-    EXPECT_TRUE(c->KISI_DS.isEmpty());
-    EXPECT_FALSE(c->ES_DS.active());
-    EXPECT_FALSE(c->Baba_Q.active());
+        fake.answers = {MbYes};
+        c->DeleteClick();
+        EXPECT_TRUE(committed(p, "AD").isNull());
+        for (qint64 l : linked)
+            for (const char* column : {"BABA_KOD", "ANNE_KOD", "ES_KOD"})
+                EXPECT_NE(committed(l, column).toLongLong(), p) << column;
+        EXPECT_EQ(committedValue(marriagesOfP).toInt(), 0);
+        EXPECT_EQ(committed(unrelated, "BABA_KOD").toLongLong(), otherMan);
+        EXPECT_EQ(committed(unrelated, "ANNE_KOD").toLongLong(), otherWoman);
+        EXPECT_EQ(committed(unrelated, "ES_KOD").toLongLong(), otherSpouse);
+        EXPECT_EQ(committedValue(QStringLiteral("SELECT COUNT(*) FROM EVLILIK WHERE BABA_KOD = '%1'").arg(otherMan)).toInt(), 1);
+        EXPECT_TRUE(c->KISI_DS.isEmpty());
+        EXPECT_FALSE(c->ES_DS.active());
+        EXPECT_FALSE(c->Baba_Q.active());
+    }
 }
 
 TEST_F(CardFlows, AFailedDeleteLeavesTheLinksToThePerson)
 {
     const qint64 p = db.addPerson("Ali", "Demir", "0");
     const qint64 a = db.addPerson("Ayşe", "Kaya", "1", 0, 0, p);
+    const qint64 child = db.addPerson("Can", "Demir", "0", p, a);
+    db.exec(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD) VALUES (GEN_ID(EVLILIK_ID, 1), '%1', '%2')").arg(p).arg(a));
+    const QString marriages = QStringLiteral("SELECT COUNT(*) FROM EVLILIK WHERE BABA_KOD = '%1'").arg(p);
     auto c = card(p);
 
     // Another workstation is changing the person: the delete meets a lock conflict.
@@ -198,14 +240,81 @@ TEST_F(CardFlows, AFailedDeleteLeavesTheLinksToThePerson)
     EXPECT_THROW(c->DeleteClick(), fb::Error);
     tr.rollback();
     EXPECT_EQ(committed(a, "ES_KOD").toLongLong(), p);
+    EXPECT_EQ(committed(child, "BABA_KOD").toLongLong(), p);
+    EXPECT_EQ(committedValue(marriages).toInt(), 1);
     EXPECT_EQ(committed(p, "AD").toString(), "Ali");
     EXPECT_EQ(c->personKey().toLongLong(), p);
 
-    // Later the same delete goes through and takes the link with it.
+    // Later the same delete goes through and takes the links with it.
     fake.answers = {MbYes};
     c->DeleteClick();
     EXPECT_TRUE(committed(a, "ES_KOD").isNull());
+    EXPECT_TRUE(committed(child, "BABA_KOD").isNull());
+    EXPECT_EQ(committed(child, "ANNE_KOD").toLongLong(), a);
+    EXPECT_EQ(committedValue(marriages).toInt(), 0);
     EXPECT_TRUE(committed(p, "AD").isNull());
+}
+
+TEST_F(CardFlows, CtrlF3WhileEditingSaysWhyNothingIsDeleted)
+{
+    const qint64 p = db.addPerson("Ali", "Demir", "0");
+    auto c = card(p);
+    activate(c.get());
+    type(c->AD, "can");
+    QTest::keyClick(c.get(), Qt::Key_F3, Qt::ControlModifier);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.lastText(), kDeleteWhileEditingMessage);
+    EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
+    EXPECT_EQ(c->AD->text(), "Alican");
+    EXPECT_EQ(committed(p, "AD").toString(), "Ali");
+
+    // Saved, the same key asks the delete question.
+    QTest::keyClick(c.get(), Qt::Key_F2, Qt::AltModifier);
+    fake.answers = {MbNo};
+    QTest::keyClick(c.get(), Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(fake.lastText(), "Kişi kartını silmek istediğinizden eminmisiniz ?");
+    EXPECT_EQ(committed(p, "AD").toString(), "Alican");
+}
+
+TEST_F(CardFlows, AnUntouchedNewCardClosesWithoutAQuestion)
+{
+    const qint64 before = committedValue("SELECT COUNT(*) FROM KISI").toLongLong();
+    auto c = newCard();
+    QTest::keyClick(c.get(), Qt::Key_Escape);
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_FALSE(c->KISI_DS.isEditing());
+
+    // A father's or a spouse's card opened for a new person, closed untouched, asks nothing
+    // either; the person's own card is left as it was.
+    const qint64 child = db.addPerson("Can", "Demir", "0");
+    c = card(child);
+    for (QPushButton* button : {c->BtnBabaYeni, c->BtnAnneYeni, c->BtnEsYeni}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        bool shown = false;
+        onModalCard([&](TK_KisiF& s) {
+            shown = true;
+            EXPECT_EQ(s.KISI_DS.state(), Dataset::State::Insert);
+            s.reject();
+            EXPECT_FALSE(s.isVisible());
+            if (s.isVisible())
+                s.done(QDialog::Rejected); // let the test go on
+        });
+        button->click();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(fake.messages.empty());
+        EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Browse);
+    }
+    EXPECT_EQ(committedValue("SELECT COUNT(*) FROM KISI").toLongLong(), before + 1);
+
+    // Typed into, a new card asks.
+    c = newCard();
+    type(c->AD, "Ali");
+    fake.answers = {MbCancel};
+    c->reject();
+    EXPECT_EQ(fake.lastText(), "Kart üzerindeki değişiklikleri kaydetmek ister misiniz?");
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Insert);
 }
 
 TEST_F(CardFlows, ASaveComesBackToItsPageAndSelectedSpouse)

@@ -6,6 +6,8 @@
 #include "controls/ZyWinButton.h"
 #include "persons/A_KisiAraU.h"
 #include "persons/PersonFlags.h"
+#include "SchemaFixtures.h"
+#include "fb/Firebird.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -341,31 +343,146 @@ TEST_F(CardLinks, MarriageRowsStoreTheManAsBabaKodFromEitherCard)
     }
 }
 
-TEST_F(CardLinks, EachSpouseInTheListHasItsOwnMarriage)
-{
-    const qint64 man = db.addPerson("Ali", "Demir", "0");
-    const qint64 first = db.addPerson("Ayşe", "Kaya", "1");
-    const qint64 second = db.addPerson("Bahar", "Tan", "1");
-    db.addPerson("Can", "Demir", "0", man, first);
-    db.addPerson("Cem", "Demir", "0", man, second);
-    db.exec(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, YER) VALUES (GEN_ID(EVLILIK_ID, 1), '%1', '%2', 'Bursa')")
-                .arg(man)
-                .arg(first));
-    auto c = card(man);
-    ASSERT_EQ(keys(c->EsEvlilik_Q), QStringList({key(first), key(second)}));
-    EXPECT_EQ(fieldText(c->GroupBox11, "YER"), "Bursa");
-    c->EsEvlilik_Q.moveTo(1);
-    EXPECT_TRUE(fieldText(c->GroupBox11, "YER").isEmpty());
+// A man with two wives, the marriage with the first one on record.
+struct TwoMarriages {
+    qint64 man, first, second;
+    QString where(qint64 wife, const char* column) const
+    {
+        return QStringLiteral("SELECT %1 FROM EVLILIK WHERE BABA_KOD = '%2' AND ANNE_KOD = '%3'")
+            .arg(QString::fromLatin1(column))
+            .arg(man)
+            .arg(wife);
+    }
+};
 
-    // Details typed for one spouse are kept when another spouse is selected.
-    type(field(c->GroupBox11, "YER"), "Adana");
-    c->EsEvlilik_Q.moveTo(0);
+TwoMarriages twoMarriages(PersonDb& db)
+{
+    TwoMarriages t{db.addPerson("Ali", "Demir", "0"), db.addPerson("Ayşe", "Kaya", "1"), db.addPerson("Bahar", "Tan", "1")};
+    db.addPerson("Can", "Demir", "0", t.man, t.first);
+    db.addPerson("Cem", "Demir", "0", t.man, t.second);
+    db.exec(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, YER) VALUES (GEN_ID(EVLILIK_ID, 1), '%1', '%2', 'Bursa')")
+                .arg(t.man)
+                .arg(t.first));
+    return t;
+}
+
+TEST_F(CardLinks, EachSpouseInTheListHasItsOwnMarriageSavedOrDroppedWithThePerson)
+{
+    const TwoMarriages t = twoMarriages(db);
+    auto c = card(t.man);
+    ASSERT_EQ(keys(c->EsEvlilik_Q), QStringList({key(t.first), key(t.second)}));
     EXPECT_EQ(fieldText(c->GroupBox11, "YER"), "Bursa");
-    EXPECT_EQ(committedValue(QStringLiteral("SELECT YER FROM EVLILIK WHERE BABA_KOD = '%1' AND ANNE_KOD = '%2'")
-                                 .arg(man)
-                                 .arg(second))
-                  .toString(),
-              "Adana");
+
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "cancelled");
+        // Details typed for one spouse stay with the card while another spouse is shown.
+        c->EsEvlilik_Q.moveTo(1);
+        EXPECT_TRUE(fieldText(c->GroupBox11, "YER").isEmpty());
+        type(field(c->GroupBox11, "YER"), "Adana");
+        EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
+        c->EsEvlilik_Q.moveTo(0);
+        EXPECT_EQ(fieldText(c->GroupBox11, "YER"), "Bursa");
+        type(field(c->GroupBox11, "EV_NOT"), "ilk");
+        c->EsEvlilik_Q.moveTo(1);
+        EXPECT_EQ(fieldText(c->GroupBox11, "YER"), "Adana");
+        EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Insert);
+        c->EsEvlilik_Q.moveTo(0);
+        EXPECT_EQ(fieldText(c->GroupBox11, "EV_NOT"), "ilk");
+        // Nothing is written before the card's save.
+        EXPECT_EQ(committedValue(t.where(t.second, "COUNT(*)")).toInt(), 0);
+        EXPECT_TRUE(committedValue(t.where(t.first, "EV_NOT")).isNull());
+
+        if (!save) {
+            c->CancelClick();
+            EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Browse);
+            EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Browse);
+            EXPECT_TRUE(fieldText(c->GroupBox11, "EV_NOT").isEmpty());
+            c->EsEvlilik_Q.moveTo(1);
+            EXPECT_TRUE(fieldText(c->GroupBox11, "YER").isEmpty());
+            EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Browse);
+            EXPECT_EQ(committedValue(t.where(t.second, "COUNT(*)")).toInt(), 0);
+            EXPECT_TRUE(committedValue(t.where(t.first, "EV_NOT")).isNull());
+            continue;
+        }
+        c->PostClick();
+        EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Browse);
+        EXPECT_EQ(committedValue(t.where(t.second, "COUNT(*)")).toInt(), 1);
+        EXPECT_EQ(committedValue(t.where(t.second, "YER")).toString(), "Adana");
+        EXPECT_EQ(committedValue(t.where(t.first, "COUNT(*)")).toInt(), 1);
+        EXPECT_EQ(committedValue(t.where(t.first, "YER")).toString(), "Bursa");
+        EXPECT_EQ(committedValue(t.where(t.first, "EV_NOT")).toString(), "ilk");
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(CardLinks, ARefusedSaveOfThePersonWritesNoneOfItsMarriages)
+{
+    for (bool saveAgain : {false, true}) {
+        SCOPED_TRACE(saveAgain ? "saved again" : "cancelled");
+        const TwoMarriages t = twoMarriages(db);
+        auto c = card(t.man);
+        c->EsEvlilik_Q.moveTo(1);
+        type(field(c->GroupBox11, "YER"), "Adana");
+        c->EsEvlilik_Q.moveTo(0);
+        type(field(c->GroupBox11, "EV_NOT"), "ilk");
+        type(field(c.get(), "SOYAD"), "oğlu");
+
+        // Another workstation saves a new surname meanwhile: this save is refused as a whole.
+        fb::Database other;
+        other.setDatabaseName(db.databasePath());
+        other.setParams(fixtures::embeddedParams());
+        other.open();
+        fb::Transaction tr(other);
+        other.executeImmediate(tr, QStringLiteral("UPDATE KISI SET SOYAD = 'Yıldız' WHERE BLKISIKODU = %1").arg(t.man));
+        tr.commit();
+
+        fake.messages.clear();
+        c->PostClick();
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.lastText(), "Bu kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirildi: SOYAD.\r\n"
+                                   "Kaydınız yapılmadı; değişikliklerinizi kontrol edip yeniden kaydedin.");
+        EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
+        EXPECT_EQ(fieldText(c.get(), "SOYAD"), "Demiroğlu");
+        EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Edit);
+        EXPECT_EQ(fieldText(c->GroupBox11, "EV_NOT"), "ilk");
+        EXPECT_EQ(committedValue(t.where(t.second, "COUNT(*)")).toInt(), 0);
+        EXPECT_TRUE(committedValue(t.where(t.first, "EV_NOT")).isNull());
+        EXPECT_EQ(committed(t.man, "SOYAD").toString(), "Yıldız");
+        c->EsEvlilik_Q.moveTo(1);
+        EXPECT_EQ(fieldText(c->GroupBox11, "YER"), "Adana");
+        c->EsEvlilik_Q.moveTo(0);
+
+        if (!saveAgain) {
+            // Saving on close meets the other workstation's next change: told again, the card stays.
+            fb::Transaction again(other);
+            other.executeImmediate(again, QStringLiteral("UPDATE KISI SET SOYAD = 'Yıldızer' WHERE BLKISIKODU = %1").arg(t.man));
+            again.commit();
+            fake.answers = {MbYes};
+            c->reject();
+            EXPECT_TRUE(fake.lastText().startsWith("Bu kayıt siz düzenlerken")) << fake.lastText().toStdString();
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
+            EXPECT_EQ(fieldText(c.get(), "SOYAD"), "Demiroğlu");
+
+            // Dropped, nothing of it turns up when the connection commits something else.
+            fake.answers = {MbNo};
+            c->reject();
+            EXPECT_FALSE(c->isVisible());
+            db.exec(QStringLiteral("UPDATE KISI SET LAKAP = 'x' WHERE BLKISIKODU = %1").arg(t.first));
+            EXPECT_EQ(committedValue(t.where(t.second, "COUNT(*)")).toInt(), 0);
+            EXPECT_TRUE(committedValue(t.where(t.first, "EV_NOT")).isNull());
+            EXPECT_EQ(committed(t.man, "SOYAD").toString(), "Yıldızer");
+            continue;
+        }
+        // Saved again on purpose, the person and both marriages go in together.
+        c->PostClick();
+        EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Browse);
+        EXPECT_EQ(committed(t.man, "SOYAD").toString(), "Demiroğlu");
+        EXPECT_EQ(committedValue(t.where(t.second, "YER")).toString(), "Adana");
+        EXPECT_EQ(committedValue(t.where(t.first, "EV_NOT")).toString(), "ilk");
+        EXPECT_EQ(committedValue(t.where(t.first, "COUNT(*)")).toInt(), 1);
+        EXPECT_EQ(committedValue(t.where(t.second, "COUNT(*)")).toInt(), 1);
+    }
 }
 
 TEST_F(CardLinks, ParentsMarriageEnteredOnTheChildsCard)
