@@ -36,7 +36,7 @@ const GridColumnDef kColumns[] = {
     {"AILE_AD", "Aile Adı (Sülale)", 120}, {"LAKAP", "Lakap", 80}, {"DOG_TAR", "Doğum Tar.", 75},
     {"OL_TAR", "Ölüm Tar.", 75}, {"KAY_TAR", "Kayıt Tar.", 75}, {"CNS", "Cinsiyeti", 55}, {"GURUP", "Gurubu", 80},
     {"DOG_YER", "Doğum Yeri", 100}, {"M_HAL", "Medeni Hal", 65}, {"ASKERLIK", "Askerlik", 65},
-    {"ADRES", "Adres", 200}, {"IL", "İL", 80}, {"ILCE", "lçe", 80}, {"TEL1", "Tel1", 80}, {"TEL2", "Tel2", 80},
+    {"ADRES", "Adres", 200}, {"IL", "İL", 80}, {"ILCE", "İlçe", 80}, {"TEL1", "Tel1", 80}, {"TEL2", "Tel2", 80},
     {"CEP_TEL1", "Cep Tel1", 80}, {"CEP_TEL2", "Cep Tel2", 80}, {"K_NOT", "Özel Bilgi Açıklaması", 200},
     {"MEZUNIYET", "Mezuniyet", 90}, {"OKUL_AD", "Okul Adı", 150}, {"O_IL", "Okul İli", 80},
     {"O_ILCE", "Okul İlçesi", 80}, {"E_NOT", "Eğitim Bilgileri Açıklaması", 200},

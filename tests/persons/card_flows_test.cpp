@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
@@ -362,7 +363,7 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
     EXPECT_TRUE(c->BoxBLKISIKODU->isVisible());
     EXPECT_EQ(c->size(), QSize(702, 640));
     EXPECT_EQ(c->PageControl1->tabText(0), "Kişisel Bilgileri");
-    EXPECT_EQ(c->PageControl1->tabText(1), "Diğer Bilgileri Bilgileri");
+    EXPECT_EQ(c->PageControl1->tabText(1), "Diğer Bilgileri");
     EXPECT_EQ(c->PageControl1->tabText(2), "Evlilik Bilgileri");
     EXPECT_EQ(c->PageControl2->tabText(0), "Eş Evlilik Bilgileri");
     EXPECT_EQ(c->PageControl2->tabText(1), "Anne - Baba Evlilik Bilgileri");
@@ -383,6 +384,14 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
     for (QWidget* group : {static_cast<QWidget*>(c->GroupBox10), static_cast<QWidget*>(c->GroupBox11)})
         for (const char* f : {"EV_TAR", "YER", "EV_NOT", "EK_1", "AYR_TAR", "EK_2"})
             EXPECT_NE(field(group, f), nullptr) << f;
+    // Both marriage groups caption their date alike.
+    for (QGroupBox* group : {c->GroupBox10, c->GroupBox11}) {
+        auto* form = qobject_cast<QFormLayout*>(group->layout());
+        ASSERT_NE(form, nullptr);
+        auto* caption = qobject_cast<QLabel*>(form->labelForField(field(group, "EV_TAR")));
+        ASSERT_NE(caption, nullptr) << group->objectName().toStdString();
+        EXPECT_EQ(caption->text(), "Evlilik Tarihi") << group->objectName().toStdString();
+    }
 
     auto items = [](QWidget* w) {
         QStringList l;

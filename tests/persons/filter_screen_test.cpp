@@ -157,7 +157,7 @@ TEST_F(FilterScreen, GridColumnsAndTitles)
     ASSERT_EQ(g->columnCount(), 42);
     const char* expected[][2] = {{"AD", "Adı"}, {"SOYAD", "Soyadı"}, {"ANNE_AD", "Anne"}, {"BABA_AD", "Baba"},
                                  {"AILE_AD", "Aile Adı (Sülale)"}, {"CNS", "Cinsiyeti"}, {"GURUP", "Gurubu"},
-                                 {"DOG_YER", "Doğum Yeri"}, {"ILCE", "lçe"}, {"IS_ILCE", "İş İlçe"},
+                                 {"DOG_YER", "Doğum Yeri"}, {"ILCE", "İlçe"}, {"IS_ILCE", "İş İlçe"},
                                  {"BLKISIKODU", "Bl.Kişi Kodu"}, {"KISI_KOD", "Kişi Kodu"}, {"DUZENLEYEN", "Düzenleyen"}};
     for (const auto& [field, title] : expected) {
         const int i = ColumnIndexByField(g, field);
@@ -381,6 +381,21 @@ TEST_F(FilterScreen, DamagedSortFileKeepsTheDesignSortWithAMessage)
     EXPECT_TRUE(dialogs.lastText().contains("Siralama.Ini"));
     EXPECT_TRUE(dialogs.messages[0].caption.endsWith(" - Bilgi"));
     EXPECT_EQ(QFile(IniDir() + "Siralama.Ini").size(), 47); // nothing lost
+}
+
+TEST_F(FilterScreen, DamagedSortRecordIsPassedOverForALaterOne)
+{
+    QFile f(IniDir() + "Siralama.Ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(SortRecord("F_KisiF", 77, false)); // no such sort item
+    f.write(SortRecord("F_KisiF", 3, true));
+    f.close();
+    auto s = shown();
+    EXPECT_EQ(s->sortIndex(), 3);
+    EXPECT_TRUE(s->CH1->isChecked());
+    ASSERT_EQ(dialogs.messages.size(), 1u); // told once
+    EXPECT_TRUE(dialogs.lastText().contains("Siralama.Ini"));
+    EXPECT_TRUE(dialogs.lastText().contains("1. kayıt"));
 }
 
 TEST_F(FilterScreen, EmptyListMessagesAndBadDates)
