@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -186,6 +187,35 @@ TEST_F(FilterScreen, GridColumnsAndTitles)
     EXPECT_TRUE(dialogs.messages.empty());
     other.PrintList();
     EXPECT_EQ(dialogs.lastText(), "Liste boş !");
+}
+
+TEST_F(FilterScreen, DefaultColumnWidthsShowWholeDatesAndTitles)
+{
+    db.exec(QString("UPDATE KISI SET DOG_TAR='1988-08-28', OL_TAR='2008-08-28', KAY_TAR='2000-12-30' WHERE BLKISIKODU=%1")
+                .arg(demir));
+    auto s = shown();
+    s->resize(1200, 700);
+    s->Filter();
+    ASSERT_EQ(s->QLIST.recordCount(), 3);
+    TZYRXDBGrid* g = s->ZYRXDBGrid1;
+    QHeaderView* header = g->horizontalHeader();
+    int dates = 0;
+    for (int i = 0; i < g->columnCount(); ++i) {
+        const GridColumn& c = g->column(i);
+        if (g->isColumnHidden(i))
+            continue;
+        SCOPED_TRACE(c.fieldName.toStdString());
+        // The title in its bold font, as the header measures it.
+        EXPECT_GT(g->columnWidth(i), QFontMetrics(c.titleFont).horizontalAdvance(c.title));
+        EXPECT_GE(g->columnWidth(i), header->sectionSizeHint(i));
+        if (!c.fieldName.endsWith("_TAR"))
+            continue;
+        ++dates;
+        EXPECT_GT(g->columnWidth(i), QFontMetrics(c.font).horizontalAdvance("00.00.0000"));
+        // Every date of the list, as the cells measure it.
+        EXPECT_GE(g->columnWidth(i), static_cast<QAbstractItemView*>(g)->sizeHintForColumn(i));
+    }
+    EXPECT_EQ(dates, 3);
 }
 
 TEST_F(FilterScreen, ShownScreenShowsNoListUntilTheFirstFilter)
