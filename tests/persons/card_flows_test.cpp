@@ -94,6 +94,23 @@ TEST_F(CardFlows, NewCardFromTheMenuSavesWithTheNextAutomaticCode)
     EXPECT_EQ(committedValue("SELECT COUNT(*) FROM KISI WHERE AD = 'Kodsuz'").toInt(), 0);
 }
 
+TEST_F(CardFlows, TextTypedBeyondItsColumnStopsThereAndTheCardSaves)
+{
+    const qint64 p = db.addPerson("Ali", "Demir", "0");
+    auto c = card(p);
+    const struct {
+        const char* column;
+        int width;
+    } cases[] = {{"ADRES", 200}, {"IL", 20}, {"TEL1", 11}, {"CEP_TEL1", 11}, {"IS_TEL", 15}, {"K_NOT", 200}};
+    for (const auto& k : cases)
+        type(field(c.get(), k.column), QString(k.width + 50, QLatin1Char('5')));
+    EXPECT_NO_THROW(c->PostClick());
+    ASSERT_EQ(c->KISI_DS.state(), Dataset::State::Browse);
+    for (const auto& k : cases)
+        EXPECT_EQ(committed(p, k.column).toString(), QString(k.width, QLatin1Char('5'))) << k.column;
+    EXPECT_TRUE(fake.messages.empty()) << fake.lastText().toStdString();
+}
+
 TEST_F(CardFlows, NameAndGenderAreRequiredBeforeASave)
 {
     struct Case {
