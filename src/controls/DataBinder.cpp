@@ -1,5 +1,7 @@
 #include "controls/DataBinder.h"
 
+#include "controls/TextLimit.h"
+
 #include "core/Messages.h"
 #include "core/SilentAbort.h"
 
@@ -17,6 +19,10 @@ DataBinder::DataBinder(Dataset* ds, QObject* parent) : QObject(parent), m_ds(ds)
 {
     connect(ds, &Dataset::currentChanged, this, &DataBinder::refreshControls);
     connect(ds, &Dataset::stateChanged, this, &DataBinder::refreshControls);
+    connect(ds, &Dataset::opened, this, [this] {
+        for (const Link& l : m_links)
+            applyLimit(l);
+    });
     connect(ds, &Dataset::opened, this, &DataBinder::refreshControls);
     connect(ds, &Dataset::closed, this, &DataBinder::refreshControls);
     connect(ds, &Dataset::fieldChanged, this, [this](const QString& name) {
@@ -57,10 +63,49 @@ void DataBinder::userChanged(const Link& link, const QVariant& value)
     m_updating = false;
 }
 
+int DataBinder::columnWidth(const QString& field) const
+{
+    const int i = m_ds->active() ? m_ds->fieldIndex(field) : -1;
+    if (i < 0)
+        return 0;
+    const DatasetField& f = m_ds->field(i);
+    return f.type == fb::SqlType::Text && !f.calculated ? f.size : 0;
+}
+
+void DataBinder::applyLimit(const Link& l)
+{
+    if (!l.widget)
+        return;
+    const int column = columnWidth(l.field);
+    if (column <= 0)
+        return; // not known yet, or no text column: the edit keeps what it has
+    // A narrower limit of the form's own stays.
+    const int limit = l.ownLimit > 0 ? std::min(l.ownLimit, column) : column;
+    switch (l.kind) {
+    case Kind::Line:
+        SetTextLimit(static_cast<QLineEdit*>(l.widget.data()), limit);
+        break;
+    case Kind::Memo:
+        SetTextLimit(static_cast<QPlainTextEdit*>(l.widget.data()), limit);
+        break;
+    case Kind::Combo:
+        if (QLineEdit* e = static_cast<QComboBox*>(l.widget.data())->lineEdit())
+            SetTextLimit(e, limit);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+int ownLimit(const QLineEdit* edit) { return edit ? TextLimit(edit) : 0; }
+} // namespace
+
 void DataBinder::bind(QLineEdit* edit, const QString& field)
 {
-    m_links.push_back({edit, field, Kind::Line, {}, {}});
+    m_links.push_back({edit, field, Kind::Line, {}, {}, ownLimit(edit)});
     const Link l = m_links.back();
+    applyLimit(l);
     connect(edit, &QLineEdit::textEdited, this, [this, l](const QString& t) { userChanged(l, t.isEmpty() ? QVariant() : QVariant(t)); });
     show(l);
 }
@@ -172,8 +217,9 @@ bool DataBinder::eventFilter(QObject* watched, QEvent* event)
 
 void DataBinder::bind(QPlainTextEdit* memo, const QString& field)
 {
-    m_links.push_back({memo, field, Kind::Memo, {}, {}});
+    m_links.push_back({memo, field, Kind::Memo, {}, {}, TextLimit(memo)});
     const Link l = m_links.back();
+    applyLimit(l);
     connect(memo, &QPlainTextEdit::textChanged, this, [this, l, memo] {
         const QString t = memo->toPlainText();
         userChanged(l, t.isEmpty() ? QVariant() : QVariant(t));
@@ -183,8 +229,9 @@ void DataBinder::bind(QPlainTextEdit* memo, const QString& field)
 
 void DataBinder::bind(QComboBox* combo, const QString& field)
 {
-    m_links.push_back({combo, field, Kind::Combo, {}, {}});
+    m_links.push_back({combo, field, Kind::Combo, {}, {}, ownLimit(combo->lineEdit())});
     const Link l = m_links.back();
+    applyLimit(l);
     connect(combo, &QComboBox::textActivated, this, [this, l](const QString& t) { userChanged(l, t.isEmpty() ? QVariant() : QVariant(t)); });
     if (combo->isEditable())
         connect(combo, &QComboBox::editTextChanged, this, [this, l](const QString& t) { userChanged(l, t.isEmpty() ? QVariant() : QVariant(t)); });

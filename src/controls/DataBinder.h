@@ -1,7 +1,8 @@
 #pragma once
 // Binds edits, memos, combo boxes, check boxes and spin boxes to fields of a dataset: the
 // controls show the current row, and typing into one puts the dataset into edit (or insert)
-// state first, then writes the field.
+// state first, then writes the field. A text field takes no more characters than its column
+// holds (TextLimit), from the moment the dataset is open.
 #include "data/Dataset.h"
 
 #include <QDate>
@@ -52,8 +53,11 @@ private:
         QString field;
         Kind kind;
         QVariant on, off;
+        int ownLimit = 0; // a maxLength the edit had before it was bound
     };
     void userChanged(const Link& link, const QVariant& value);
+    int columnWidth(const QString& field) const; // characters of a text column; 0 otherwise
+    void applyLimit(const Link& link);
     void enterEdit(const Link& link);
     void show(const Link& link);
 

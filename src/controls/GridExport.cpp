@@ -1,5 +1,6 @@
 #include "controls/GridExport.h"
 #include "controls/ZYRXDBGrid.h"
+#include "core/Messages.h"
 #include "core/ShellOpen.h"
 
 #include <QCoreApplication>
@@ -82,11 +83,19 @@ void writeFile(const QString& path, const QStringList& lines, const char* lineEn
 
 void openFile(const QString& path)
 {
+    // The file is written either way; without a program for it the user still gets its place.
     if (!ShellOpen(path))
-        throw std::runtime_error(QStringLiteral("%1 dosyası açılamadı.").arg(QDir::toNativeSeparators(path)).toStdString());
+        ShowInfo(ExportNotOpenedText(path));
 }
 
 } // namespace
+
+QString ExportNotOpenedText(const QString& path)
+{
+    return QStringLiteral("Aktarılan liste şu dosyaya kaydedildi:\r\n%1\r\n\r\n"
+                          "Bu dosyayı açacak bir program bulunamadı; dosyayı uygun bir programla kendiniz açabilirsiniz.")
+        .arg(QDir::toNativeSeparators(path));
+}
 
 QStringList GridTextLines(TZYRXDBGrid* grid)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Exports of a grid's visible columns and every row of its dataset: a tab-separated text file
 // for a spreadsheet program and an HTML page for the browser. Both are opened with the
-// desktop's handler for the file.
+// desktop's handler for the file; without one, a message says where the file is.
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +17,9 @@ QStringList GridHtmlLines(TZYRXDBGrid* grid);
 // The first of basePath + "1.txt", "2.txt", ... that is free for writing (one that another
 // program holds open is skipped). Throws when none can be created.
 QString FreeExportFile(const QString& basePath);
+
+// The message shown when the desktop has no program to open an exported file: where it is.
+QString ExportNotOpenedText(const QString& path);
 
 // Writes the text export (UTF-8, CR LF) and opens it. Only mode 1 (open in the spreadsheet
 // program) exists. Returns the file written; empty when the grid has no open dataset.

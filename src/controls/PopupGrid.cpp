@@ -62,7 +62,7 @@ TPopupGrid::TPopupGrid(QWidget* parent) : QMenu(parent)
                       [](TZYRXDBGrid* g) { ExportGridToHtml(g, ProgramDir() + QStringLiteral("TEMP/Temp")); });
     addSeparator();
     Ozellestir1 = item("Ozellestir1", QStringLiteral("Özelleştir"), [](TZYRXDBGrid* g) { CustomizeGrid(g); });
-    TamEkran1 = item("TamEkran1", QStringLiteral("Tam Ekram"), [](TZYRXDBGrid* g) { ShowGridFullScreen(g); });
+    TamEkran1 = item("TamEkran1", QStringLiteral("Tam Ekran"), [](TZYRXDBGrid* g) { ShowGridFullScreen(g); });
 }
 
 void TPopupGrid::popupFor(QWidget* control, const QPoint& globalPos)

@@ -29,7 +29,7 @@ public:
     QAction* ExcelAktar1;       // "Excel' e Aktar"
     QAction* HtmlAktar1;        // "HTML' ye Aktar"
     QAction* Ozellestir1;       // "Özelleştir"
-    QAction* TamEkran1;         // "Tam Ekram"
+    QAction* TamEkran1;         // "Tam Ekran"
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -115,6 +117,22 @@ int TZYRXDBGrid::autoWidth(const GridColumn& c) const
     const int data = QFontMetrics(c.font).horizontalAdvance(QLatin1Char('0')) * chars;
     const int title = QFontMetrics(c.titleFont).horizontalAdvance(c.title);
     return std::max(data, title) + 8;
+}
+
+int TZYRXDBGrid::fittingWidth(const GridColumn& c, const QString& sample) const
+{
+    // The header measures a title as it paints it: its margins around the text.
+    QStyleOptionHeader header;
+    header.initFrom(horizontalHeader());
+    header.fontMetrics = QFontMetrics(c.titleFont);
+    header.text = c.title;
+    const int title = style()->sizeFromContents(QStyle::CT_HeaderSection, &header, QSize(), horizontalHeader()).width();
+    if (sample.isEmpty())
+        return title;
+    // A cell's text keeps a margin on each side; the grid line takes a pixel of the column.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int data = qCeil(QFontMetricsF(c.font).horizontalAdvance(sample)) + 2 * margin + (showGrid() ? 1 : 0);
+    return std::max(title, data);
 }
 
 GridColumn TZYRXDBGrid::makeColumn(const QString& field, const QString& title, int width) const

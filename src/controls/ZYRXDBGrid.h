@@ -59,6 +59,9 @@ public:
     // A column with the grid's fonts and colours; width < 0 sizes it from its field.
     GridColumn makeColumn(const QString& field, const QString& title, int width = -1) const;
     void addColumn(const QString& field, const QString& title, int width = -1);
+    // The narrowest width at which the column's title shows in full in its title font and a
+    // cell holding sample (may be empty) shows it whole in the data font.
+    int fittingWidth(const GridColumn& column, const QString& sample = QString()) const;
     void moveColumn(int from, int to);
     void setColumnVisible(int i, bool visible);
     bool autoColumns() const { return m_autoColumns; }

@@ -1,6 +1,7 @@
 #include "controls/ZyBtnEdit.h"
 
 #include "controls/DataBinder.h"
+#include "controls/TextLimit.h"
 #include "data/Dataset.h"
 
 #include <QAction>
@@ -67,6 +68,7 @@ ZyButtonEditBase::ZyButtonEditBase(QWidget* parent) : QLineEdit(parent), m_butto
     m_button->setColor(palette().color(QPalette::Button));
     connect(m_button, &TZyWinButton::OnClick, this, &ZyButtonEditBase::OnBtnClick);
     applyButtonWidth(21);
+    GuardTextLimit(this); // whatever maxLength the edit is given
 }
 
 void ZyButtonEditBase::applyButtonWidth(int width)
@@ -106,6 +108,9 @@ void ZyButtonEditBase::paste()
     if (isReadOnly())
         return;
     const QString text = withoutLineBreaks(QGuiApplication::clipboard()->text());
+    // Cut to the edit's maxLength the text would lose its end unseen: refused with a word.
+    if (!PasteFits(this, text))
+        return;
     beforePaste();
     insert(text);
 }
@@ -146,11 +151,9 @@ void ZyButtonEditBase::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* a : menu->actions()) {
-        if (a->objectName() == QLatin1String("edit-paste")) {
-            disconnect(a, &QAction::triggered, nullptr, nullptr);
-            connect(a, &QAction::triggered, this, &ZyButtonEditBase::paste);
-        }
+    if (QAction* a = FindPasteAction(menu)) {
+        disconnect(a, &QAction::triggered, nullptr, nullptr);
+        connect(a, &QAction::triggered, this, &ZyButtonEditBase::paste);
     }
     menu->popup(event->globalPos());
 }

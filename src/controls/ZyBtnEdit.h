@@ -1,7 +1,8 @@
 #pragma once
 // Single-line edits with a small push button inside their right edge: TZyBtnEdit and its
 // data-aware twin TZyDBBtnEdit. Text never runs under the button, Enter never reaches the
-// form's default button, and pasted text loses its line breaks.
+// form's default button, and pasted text loses its line breaks. A maxLength is kept with a word:
+// a hint when the edit is full, a message for a paste that does not fit.
 #include "controls/ZyWinButton.h"
 
 #include <QLineEdit>
@@ -44,7 +45,7 @@ public:
     void setAbout(const QString&) {}
 
     // Replaces the selection with the clipboard text without its line breaks; a read-only edit
-    // takes nothing.
+    // takes nothing, and a text longer than the room maxLength leaves is refused with a message.
     void paste();
 
 signals:

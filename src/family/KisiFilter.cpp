@@ -131,10 +131,10 @@ QByteArray SortRecord(const QString& formName, int itemIndex, bool descending)
 SortChoice FindSortChoice(const QByteArray& data, const QString& formName)
 {
     SortChoice choice;
-    const QString damaged = QStringLiteral("Sıralama dosyası (Siralama.Ini) bozuk; kayıtlı sıralama kullanılamadı.");
+    QStringList damaged;
     for (int pos = 0; pos < data.size(); pos += kSortRecordSize) {
         if (data.size() - pos < kSortRecordSize) {
-            choice.error = damaged;
+            damaged << QStringLiteral("dosyanın sonundaki eksik kayıt");
             break;
         }
         const char* rec = data.constData() + pos;
@@ -142,8 +142,9 @@ SortChoice FindSortChoice(const QByteArray& data, const QString& formName)
         const qint32 index = qFromLittleEndian<qint32>(rec + 32);
         const quint8 flag = quint8(rec[36]);
         if (length > 31 || index < -1 || index >= kSortCount || flag > 1) {
-            choice.error = damaged;
-            break;
+            // Records have a fixed size: the ones after a damaged record are still whole.
+            damaged << QStringLiteral("%1. kayıt").arg(pos / kSortRecordSize + 1);
+            continue;
         }
         if (fromWin1254(QByteArray(rec + 1, length)) == formName) {
             choice.found = true;
@@ -152,6 +153,9 @@ SortChoice FindSortChoice(const QByteArray& data, const QString& formName)
             break;
         }
     }
+    if (!damaged.isEmpty())
+        choice.error = QStringLiteral("Sıralama dosyası (Siralama.Ini) bozuk: %1 okunamadı ve atlandı.")
+                           .arg(damaged.join(QStringLiteral(", ")));
     return choice;
 }
 

@@ -65,12 +65,12 @@ struct SortChoice {
     bool found = false;
     int itemIndex = 0;
     bool descending = false;
-    QString error; // set when the file is damaged; the caller shows it and keeps its sort
+    QString error; // names the damaged records passed over; the caller shows it
 };
 
-// The first record named formName (case counts). Records after a damaged one are not trusted:
-// a damaged record (name longer than 31, unknown item index or flag) or a trailing piece shorter
-// than a record ends the search with an error.
+// The first whole record named formName (case counts). A damaged record (name longer than 31,
+// unknown item index or flag) is skipped and the search goes on; a trailing piece shorter than
+// a record ends it. Either sets the error, also when a valid record is found after them.
 SortChoice FindSortChoice(const QByteArray& data, const QString& formName);
 // Reads IniDir + "Siralama.Ini", creating it empty when it is missing.
 SortChoice LoadSortChoice(const QString& formName);

@@ -69,7 +69,7 @@ void TK_KisiF::buildUi()
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildPersonalPage(), QStringLiteral("Kişisel Bilgileri"));
-    PageControl1->addTab(buildOtherPage(), QStringLiteral("Diğer Bilgileri Bilgileri"));
+    PageControl1->addTab(buildOtherPage(), QStringLiteral("Diğer Bilgileri"));
     PageControl1->addTab(buildMarriagePage(), QStringLiteral("Evlilik Bilgileri"));
     top->addWidget(PageControl1, 1);
     top->addWidget(buildNavigator());

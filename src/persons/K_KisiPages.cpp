@@ -1,4 +1,4 @@
-// The person card's other pages: "Diğer Bilgileri Bilgileri", the marriages and the parent groups.
+// The person card's other pages: "Diğer Bilgileri", the marriages and the parent groups.
 #include "persons/K_KisiU.h"
 
 #include "controls/ZYRXDBGrid.h"
@@ -153,7 +153,7 @@ QWidget* TK_KisiF::buildMarriagePage()
     EsResim = new TKisiResim(TabSheet4);
     EsResim->setObjectName(QStringLiteral("EsResim"));
     EsResim->setFixedSize(110, 120);
-    GroupBox11 = buildMarriageGroup(m_spouseMarriageBinder, QStringLiteral("Evlilik Tarihi Tarihi"),
+    GroupBox11 = buildMarriageGroup(m_spouseMarriageBinder, QStringLiteral("Evlilik Tarihi"),
                                     QStringLiteral("GroupBox11"));
     auto* spouses = new QHBoxLayout;
     spouses->addWidget(DBGrid1, 1);

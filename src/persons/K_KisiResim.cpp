@@ -1,5 +1,7 @@
 #include "persons/K_KisiResim.h"
 
+#include "ui/PictureRoutines.h"
+
 #include <QBuffer>
 #include <QPainter>
 
@@ -10,8 +12,9 @@ QByteArray PictureToBmp(const QImage& image)
         return out;
     QBuffer buf(&out);
     buf.open(QIODevice::WriteOnly);
-    // 24-bit bitmaps: what every reader of the format understands.
-    image.convertToFormat(QImage::Format_RGB888).save(&buf, "BMP");
+    // 24-bit bitmaps: what every reader of the format understands. Uncompressed, so never
+    // larger than a photograph needs to be on a card.
+    FitPicture(image).convertToFormat(QImage::Format_RGB888).save(&buf, "BMP");
     return out;
 }
 

@@ -9,7 +9,7 @@
 inline const QString kBadPictureMessage =
     QStringLiteral("Kişinin kayıtlı fotoğrafı okunamadı: kayıt geçerli bir bitmap (BMP) resmi içermiyor.");
 
-// The picture as the bytes of a BMP file.
+// The picture as the bytes of a BMP file, scaled down to kMaxPictureSide on its long side.
 QByteArray PictureToBmp(const QImage& image);
 
 // The stored photograph; a null image when the data is empty or not a bitmap (then *bad is set

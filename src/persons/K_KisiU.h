@@ -108,7 +108,7 @@ public:
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr; // "Kişisel Bilgileri"
-    QWidget* TabSheet3 = nullptr; // "Diğer Bilgileri Bilgileri"
+    QWidget* TabSheet3 = nullptr; // "Diğer Bilgileri"
     QWidget* TabSheet2 = nullptr; // "Evlilik Bilgileri"
 
     // Fields the card's steps refer to; every data field's objectName is its column.

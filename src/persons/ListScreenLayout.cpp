@@ -23,6 +23,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 struct GridColumnDef {
@@ -36,7 +38,7 @@ const GridColumnDef kColumns[] = {
     {"AILE_AD", "Aile Adı (Sülale)", 120}, {"LAKAP", "Lakap", 80}, {"DOG_TAR", "Doğum Tar.", 75},
     {"OL_TAR", "Ölüm Tar.", 75}, {"KAY_TAR", "Kayıt Tar.", 75}, {"CNS", "Cinsiyeti", 55}, {"GURUP", "Gurubu", 80},
     {"DOG_YER", "Doğum Yeri", 100}, {"M_HAL", "Medeni Hal", 65}, {"ASKERLIK", "Askerlik", 65},
-    {"ADRES", "Adres", 200}, {"IL", "İL", 80}, {"ILCE", "lçe", 80}, {"TEL1", "Tel1", 80}, {"TEL2", "Tel2", 80},
+    {"ADRES", "Adres", 200}, {"IL", "İL", 80}, {"ILCE", "İlçe", 80}, {"TEL1", "Tel1", 80}, {"TEL2", "Tel2", 80},
     {"CEP_TEL1", "Cep Tel1", 80}, {"CEP_TEL2", "Cep Tel2", 80}, {"K_NOT", "Özel Bilgi Açıklaması", 200},
     {"MEZUNIYET", "Mezuniyet", 90}, {"OKUL_AD", "Okul Adı", 150}, {"O_IL", "Okul İli", 80},
     {"O_ILCE", "Okul İlçesi", 80}, {"E_NOT", "Eğitim Bilgileri Açıklaması", 200},
@@ -46,6 +48,9 @@ const GridColumnDef kColumns[] = {
     {"OZEL_KOD2", "Özel Kod2", 80}, {"BLKISIKODU", "Bl.Kişi Kodu", 75}, {"KISI_KOD", "Kişi Kodu", 80},
     {"KAYDEDEN", "Kaydeden", 80}, {"DUZENLEYEN", "Düzenleyen", 80},
 };
+
+// The widest text a date cell shows.
+const QString kDateSample = QStringLiteral("00.00.0000");
 
 // Title background of the first two columns: red 205, green 206, blue 179.
 constexpr TColor kKeyTitleColor = 205 | (206 << 8) | (179 << 16);
@@ -315,6 +320,10 @@ void TListScreen::buildList()
             continue;
         GridColumn c = ZYRXDBGrid1->makeColumn(QLatin1String(d.field), QString::fromUtf8(d.title), d.width);
         c.titleFont.setBold(true);
+        // The design widths were made for a smaller font: never narrower than the bold title,
+        // and a date column shows the whole date with its year.
+        const bool date = QByteArray(d.field).endsWith("_TAR");
+        c.width = std::max(c.width, ZYRXDBGrid1->fittingWidth(c, date ? kDateSample : QString()));
         if (columns.size() < 2)
             c.titleColor = kKeyTitleColor;
         columns.push_back(c);

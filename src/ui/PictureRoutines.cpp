@@ -12,22 +12,68 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
+// The most memory a single picture may take while it is decoded whole (a format that cannot
+// decode at a smaller size); beyond that a file is refused rather than exhausting the machine.
+constexpr qint64 kMaxDecodeMegabytes = 512;
+
+// Raises the image reader's allocation limit for one read, and only when it is too low.
+class AllocationAllowance {
+public:
+    explicit AllocationAllowance(int megabytes) : m_old(QImageReader::allocationLimit())
+    {
+        if (m_old > 0 && megabytes > m_old)
+            QImageReader::setAllocationLimit(megabytes);
+    }
+    ~AllocationAllowance() { QImageReader::setAllocationLimit(m_old); }
+    AllocationAllowance(const AllocationAllowance&) = delete;
+    AllocationAllowance& operator=(const AllocationAllowance&) = delete;
+
+private:
+    int m_old;
+};
+
 QImage decode(const QString& file, const char* format, const char* formatName)
 {
     QImageReader reader(file, format);
     // The extension decides the decoder; content of another kind is an error, not a guess.
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
+    int megabytes = 0;
+    const QSize full = reader.size(); // from the file's header; invalid when it cannot be read
+    if (full.isValid() && std::max(full.width(), full.height()) > kMaxPictureSide) {
+        reader.setScaledSize(full.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio));
+        reader.setQuality(100); // smooth scaling
+        if (!reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            // Decoded whole, then scaled: four bytes a pixel at most.
+            const qint64 needed = qint64(full.width()) * full.height() * 4 / (1024 * 1024) + 1;
+            if (needed > kMaxDecodeMegabytes)
+                throw PictureError(QStringLiteral("%1 resim dosyası okunamadı: resim çok büyük (%2 x %3 piksel).")
+                                       .arg(file)
+                                       .arg(full.width())
+                                       .arg(full.height()));
+            megabytes = int(needed);
+        }
+    }
+    const AllocationAllowance allowance(megabytes);
     QImage image = reader.read();
     if (image.isNull())
         throw PictureError(QStringLiteral("%1 resim dosyası okunamadı: dosyanın içeriği geçerli bir %2 resmi değil.\r\n(%3)")
                                .arg(file, QLatin1String(formatName), reader.errorString()));
-    return image;
+    return FitPicture(image);
 }
 } // namespace
+
+QImage FitPicture(const QImage& image, int maxSide)
+{
+    if (image.isNull() || std::max(image.width(), image.height()) <= maxSide)
+        return image;
+    return image.scaled(image.size().scaled(maxSide, maxSide, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
+}
 
 QImage LoadPictureFile(const QString& file)
 {

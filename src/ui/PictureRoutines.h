@@ -18,9 +18,19 @@ private:
     QString m_text;
 };
 
+// The longest side a photograph keeps; larger ones are scaled down to it, so that a database
+// of photographs stays small.
+inline constexpr int kMaxPictureSide = 1024;
+
+// The picture scaled down, proportions kept, until neither side exceeds maxSide; a smaller one
+// is returned as it is.
+QImage FitPicture(const QImage& image, int maxSide = kMaxPictureSide);
+
 // Reads a ".jpg"/".jpeg", ".gif" or ".bmp" file (extension in any case; it alone picks the
-// decoder). A missing file or another extension shows its message and gives a null image.
-// Content that the decoder cannot read throws PictureError.
+// decoder), scaled down to kMaxPictureSide; a picture too large to decode whole by default (a
+// phone's photograph) is decoded at the smaller size. A missing file or another extension
+// shows its message and gives a null image. Content that the decoder cannot read throws
+// PictureError.
 QImage LoadPictureFile(const QString& file);
 
 // The window that shows image at its own size: centred on the screen, close box only, fixed

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -83,6 +84,28 @@ TEST_F(GridExportTest, ExportThatCannotWriteAnywhereReportsIt)
     }
     EXPECT_TRUE(urls.opened.isEmpty());
     ASSERT_TRUE(ds->afterScroll); // handed back although the export failed
+}
+
+// A desktop without a program for the file keeps the export and tells where it is.
+TEST_F(GridExportTest, ExportThatNoProgramOpensSaysWhereTheFileIs)
+{
+    struct NoViewer : FakeDialogService {
+        bool openUrl(const QUrl&) override { return false; }
+    } dialogs;
+    const QString files[] = {ExportGridToExcel(grid, base(), 1), ExportGridToHtml(grid, base())};
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        ASSERT_FALSE(files[i].isEmpty());
+        EXPECT_TRUE(readAll(files[i]).contains("birinci"));
+        const MessageRequest& m = dialogs.messages[i];
+        EXPECT_EQ(m.icon, MsgIcon::Information);
+        EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(files[i]))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QString::fromUtf8("kaydedildi"))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QString::fromUtf8("açacak bir program bulunamadı"))) << m.text.toStdString();
+    }
+    EXPECT_TRUE(urls.opened.isEmpty());
+    ASSERT_TRUE(ds->afterScroll);
 }
 
 TEST_F(GridExportTest, HtmlExportEscapesFieldTexts)

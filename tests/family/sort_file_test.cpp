@@ -34,7 +34,7 @@ TEST(SortFile, RecordsGoodTruncatedAndGarbage)
         {"match before a cut tail", good + QByteArray(13, 'x'), true, 2, false, false},
         {"cut record", good.left(60), false, 0, false, true},
         {"cut inside the match", good.left(79), false, 0, false, true},
-        {"name too long", QByteArray(1, char(200)) + good.mid(1), false, 0, false, true},
+        {"name too long before the match", QByteArray(1, char(200)) + good.mid(1), true, 2, false, true},
         {"index out of range", SortRecord("F_KisiF", 6, false), false, 0, false, true},
         {"negative index", SortRecord("F_KisiF", -7, false), false, 0, false, true},
         {"no item selected", SortRecord("F_KisiF", -1, false), true, -1, false, false},
@@ -50,6 +50,43 @@ TEST(SortFile, RecordsGoodTruncatedAndGarbage)
             EXPECT_EQ(c.descending, tc.desc) << tc.name;
         }
         EXPECT_EQ(!c.error.isEmpty(), tc.error) << tc.name;
+    }
+}
+
+TEST(SortFile, DamagedRecordsAreSkippedAndNamedOnce)
+{
+    const QByteArray other = SortRecord("F_Kzn_F", 5, true);
+    const QByteArray longName = QByteArray(1, char(40)) + SortRecord("F_KisiF", 4, true).mid(1);
+    const QByteArray badIndex = SortRecord("F_KisiF", 9, false);
+    const QByteArray badFlag = SortRecord("F_KisiF", 1, false).replace(36, 1, "\x02");
+    const QByteArray match = SortRecord("F_KisiF", 3, true);
+
+    struct Case {
+        const char* name;
+        QByteArray data;
+        bool found;
+        int index;
+        const char* damaged; // the records the error names
+    } cases[] = {
+        {"damaged first record", badIndex + match, true, 3, "1. kayıt"},
+        {"damaged record between others", other + longName + match, true, 3, "2. kayıt"},
+        {"several damaged records", badFlag + other + badIndex + longName + match + other, true, 3,
+         "1. kayıt, 3. kayıt, 4. kayıt"},
+        {"damaged records and no match", other + badIndex + other, false, 0, "2. kayıt"},
+        {"damaged record, match, cut tail", badFlag + match + QByteArray(7, 'x'), true, 3, "1. kayıt"},
+        {"damaged record then a cut tail", badFlag + match.left(30), false, 0,
+         "1. kayıt, dosyanın sonundaki eksik kayıt"},
+    };
+    for (const Case& tc : cases) {
+        const SortChoice c = FindSortChoice(tc.data, "F_KisiF");
+        EXPECT_EQ(c.found, tc.found) << tc.name;
+        if (tc.found) {
+            EXPECT_EQ(c.itemIndex, tc.index) << tc.name;
+            EXPECT_TRUE(c.descending) << tc.name;
+        }
+        EXPECT_EQ(c.error, QString::fromUtf8("Sıralama dosyası (Siralama.Ini) bozuk: %1 okunamadı ve atlandı.")
+                               .arg(QString::fromUtf8(tc.damaged)))
+            << tc.name;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
@@ -91,6 +92,23 @@ TEST_F(CardFlows, NewCardFromTheMenuSavesWithTheNextAutomaticCode)
     EXPECT_THROW(c->PostClick(), fb::Error);
     EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Insert);
     EXPECT_EQ(committedValue("SELECT COUNT(*) FROM KISI WHERE AD = 'Kodsuz'").toInt(), 0);
+}
+
+TEST_F(CardFlows, TextTypedBeyondItsColumnStopsThereAndTheCardSaves)
+{
+    const qint64 p = db.addPerson("Ali", "Demir", "0");
+    auto c = card(p);
+    const struct {
+        const char* column;
+        int width;
+    } cases[] = {{"ADRES", 200}, {"IL", 20}, {"TEL1", 11}, {"CEP_TEL1", 11}, {"IS_TEL", 15}, {"K_NOT", 200}};
+    for (const auto& k : cases)
+        type(field(c.get(), k.column), QString(k.width + 50, QLatin1Char('5')));
+    EXPECT_NO_THROW(c->PostClick());
+    ASSERT_EQ(c->KISI_DS.state(), Dataset::State::Browse);
+    for (const auto& k : cases)
+        EXPECT_EQ(committed(p, k.column).toString(), QString(k.width, QLatin1Char('5'))) << k.column;
+    EXPECT_TRUE(fake.messages.empty()) << fake.lastText().toStdString();
 }
 
 TEST_F(CardFlows, NameAndGenderAreRequiredBeforeASave)
@@ -471,7 +489,7 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
     EXPECT_TRUE(c->BoxBLKISIKODU->isVisible());
     EXPECT_EQ(c->size(), QSize(702, 640));
     EXPECT_EQ(c->PageControl1->tabText(0), "Kişisel Bilgileri");
-    EXPECT_EQ(c->PageControl1->tabText(1), "Diğer Bilgileri Bilgileri");
+    EXPECT_EQ(c->PageControl1->tabText(1), "Diğer Bilgileri");
     EXPECT_EQ(c->PageControl1->tabText(2), "Evlilik Bilgileri");
     EXPECT_EQ(c->PageControl2->tabText(0), "Eş Evlilik Bilgileri");
     EXPECT_EQ(c->PageControl2->tabText(1), "Anne - Baba Evlilik Bilgileri");
@@ -492,6 +510,14 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
     for (QWidget* group : {static_cast<QWidget*>(c->GroupBox10), static_cast<QWidget*>(c->GroupBox11)})
         for (const char* f : {"EV_TAR", "YER", "EV_NOT", "EK_1", "AYR_TAR", "EK_2"})
             EXPECT_NE(field(group, f), nullptr) << f;
+    // Both marriage groups caption their date alike.
+    for (QGroupBox* group : {c->GroupBox10, c->GroupBox11}) {
+        auto* form = qobject_cast<QFormLayout*>(group->layout());
+        ASSERT_NE(form, nullptr);
+        auto* caption = qobject_cast<QLabel*>(form->labelForField(field(group, "EV_TAR")));
+        ASSERT_NE(caption, nullptr) << group->objectName().toStdString();
+        EXPECT_EQ(caption->text(), "Evlilik Tarihi") << group->objectName().toStdString();
+    }
 
     auto items = [](QWidget* w) {
         QStringList l;

@@ -52,6 +52,9 @@ TEST_F(CardPhoto, PicturesOfEachFormatAreStoredAsBitmaps)
         {writeImage(dir, "FOTO.JPEG", "JPEG", {20, 50}), {20, 50}},
         {writeFile(dir, "kucuk.gif", kRedGif), {1, 1}},
         {writeImage(dir, "foto.bmp", "BMP", {33, 17}), {33, 17}},
+        // Stored no larger than 1024 pixels on the long side.
+        {writeImage(dir, "buyuk.jpg", "JPEG", {3000, 2000}), {1024, 682}},
+        {writeImage(dir, "uzun.bmp", "BMP", {600, 1800}), {341, 1024}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file.toStdString());
@@ -188,6 +191,13 @@ TEST(CardPhotographs, StoredAsBitmapAndReadBackOnlyAsBitmap)
     EXPECT_FALSE(bad);
     ASSERT_EQ(back.size(), image.size());
     EXPECT_EQ(back.pixelColor(3, 2), QColor(10, 200, 30));
+
+    // A large picture is stored scaled down, proportions kept.
+    QImage wide(2000, 500, QImage::Format_RGB32);
+    wide.fill(QColor(10, 200, 30));
+    const QImage small = PictureFromBmp(PictureToBmp(wide));
+    EXPECT_EQ(small.size(), QSize(1024, 256));
+    EXPECT_EQ(small.pixelColor(512, 128), QColor(10, 200, 30));
 
     QByteArray png;
     QBuffer buf(&png);

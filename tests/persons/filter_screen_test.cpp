@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -157,7 +158,7 @@ TEST_F(FilterScreen, GridColumnsAndTitles)
     ASSERT_EQ(g->columnCount(), 42);
     const char* expected[][2] = {{"AD", "Adı"}, {"SOYAD", "Soyadı"}, {"ANNE_AD", "Anne"}, {"BABA_AD", "Baba"},
                                  {"AILE_AD", "Aile Adı (Sülale)"}, {"CNS", "Cinsiyeti"}, {"GURUP", "Gurubu"},
-                                 {"DOG_YER", "Doğum Yeri"}, {"ILCE", "lçe"}, {"IS_ILCE", "İş İlçe"},
+                                 {"DOG_YER", "Doğum Yeri"}, {"ILCE", "İlçe"}, {"IS_ILCE", "İş İlçe"},
                                  {"BLKISIKODU", "Bl.Kişi Kodu"}, {"KISI_KOD", "Kişi Kodu"}, {"DUZENLEYEN", "Düzenleyen"}};
     for (const auto& [field, title] : expected) {
         const int i = ColumnIndexByField(g, field);
@@ -186,6 +187,35 @@ TEST_F(FilterScreen, GridColumnsAndTitles)
     EXPECT_TRUE(dialogs.messages.empty());
     other.PrintList();
     EXPECT_EQ(dialogs.lastText(), "Liste boş !");
+}
+
+TEST_F(FilterScreen, DefaultColumnWidthsShowWholeDatesAndTitles)
+{
+    db.exec(QString("UPDATE KISI SET DOG_TAR='1988-08-28', OL_TAR='2008-08-28', KAY_TAR='2000-12-30' WHERE BLKISIKODU=%1")
+                .arg(demir));
+    auto s = shown();
+    s->resize(1200, 700);
+    s->Filter();
+    ASSERT_EQ(s->QLIST.recordCount(), 3);
+    TZYRXDBGrid* g = s->ZYRXDBGrid1;
+    QHeaderView* header = g->horizontalHeader();
+    int dates = 0;
+    for (int i = 0; i < g->columnCount(); ++i) {
+        const GridColumn& c = g->column(i);
+        if (g->isColumnHidden(i))
+            continue;
+        SCOPED_TRACE(c.fieldName.toStdString());
+        // The title in its bold font, as the header measures it.
+        EXPECT_GT(g->columnWidth(i), QFontMetrics(c.titleFont).horizontalAdvance(c.title));
+        EXPECT_GE(g->columnWidth(i), header->sectionSizeHint(i));
+        if (!c.fieldName.endsWith("_TAR"))
+            continue;
+        ++dates;
+        EXPECT_GT(g->columnWidth(i), QFontMetrics(c.font).horizontalAdvance("00.00.0000"));
+        // Every date of the list, as the cells measure it.
+        EXPECT_GE(g->columnWidth(i), static_cast<QAbstractItemView*>(g)->sizeHintForColumn(i));
+    }
+    EXPECT_EQ(dates, 3);
 }
 
 TEST_F(FilterScreen, ShownScreenShowsNoListUntilTheFirstFilter)
@@ -381,6 +411,21 @@ TEST_F(FilterScreen, DamagedSortFileKeepsTheDesignSortWithAMessage)
     EXPECT_TRUE(dialogs.lastText().contains("Siralama.Ini"));
     EXPECT_TRUE(dialogs.messages[0].caption.endsWith(" - Bilgi"));
     EXPECT_EQ(QFile(IniDir() + "Siralama.Ini").size(), 47); // nothing lost
+}
+
+TEST_F(FilterScreen, DamagedSortRecordIsPassedOverForALaterOne)
+{
+    QFile f(IniDir() + "Siralama.Ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(SortRecord("F_KisiF", 77, false)); // no such sort item
+    f.write(SortRecord("F_KisiF", 3, true));
+    f.close();
+    auto s = shown();
+    EXPECT_EQ(s->sortIndex(), 3);
+    EXPECT_TRUE(s->CH1->isChecked());
+    ASSERT_EQ(dialogs.messages.size(), 1u); // told once
+    EXPECT_TRUE(dialogs.lastText().contains("Siralama.Ini"));
+    EXPECT_TRUE(dialogs.lastText().contains("1. kayıt"));
 }
 
 TEST_F(FilterScreen, EmptyListMessagesAndBadDates)

@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 namespace {
 QString writeImage(const QTemporaryDir& dir, const QString& name, const char* format, QSize size = {40, 30})
@@ -123,6 +127,99 @@ TEST(LoadPictureFileTest, ContentNotMatchingItsExtensionRaises)
             EXPECT_TRUE(e.text().contains(f));
         }
     }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+namespace {
+// Left half red, right half blue: a picture read cropped, turned or squeezed shows it.
+QString writeHalves(const QTemporaryDir& dir, const QString& name, const char* format, QSize size)
+{
+    QImage img(size, QImage::Format_RGB888);
+    img.fill(QColor(220, 20, 20));
+    QPainter p(&img);
+    p.fillRect(QRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height()), QColor(20, 20, 220));
+    p.end();
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(img.save(path, format, 50)) << name.toStdString();
+    return path;
+}
+
+bool nearlyBlue(QRgb c) { return qBlue(c) > 170 && qRed(c) < 70 && qGreen(c) < 70; }
+
+void expectHalves(const QImage& img)
+{
+    EXPECT_TRUE(nearlyRed(img.pixel(img.width() / 4, img.height() / 2)));
+    EXPECT_TRUE(nearlyBlue(img.pixel(img.width() * 3 / 4, img.height() / 2)));
+}
+
+// Sets the image reader's memory limit for a test and puts the old one back.
+struct ReaderLimit {
+    explicit ReaderLimit(int megabytes) { QImageReader::setAllocationLimit(megabytes); }
+    ~ReaderLimit() { QImageReader::setAllocationLimit(old); }
+    int old = QImageReader::allocationLimit();
+};
+} // namespace
+
+TEST(LoadPictureFileTest, LargePicturesAreReadScaledDownToTheLongSide)
+{
+    QTemporaryDir dir;
+    FakeDialogService dialogs;
+    const int limit = QImageReader::allocationLimit();
+    const struct {
+        const char* name;
+        const char* format;
+        QSize size;
+        QSize read;
+    } cases[] = {
+        {"telefon.jpg", "JPEG", {8000, 6000}, {1024, 768}}, // 48 megapixels: more than the reader decodes whole
+        {"dikey.JPEG", "JPEG", {1500, 3000}, {512, 1024}},
+        {"tarama.bmp", "BMP", {2048, 1000}, {1024, 500}},
+        {"sinirda.jpg", "JPEG", {1024, 700}, {1024, 700}},
+        {"kucuk.bmp", "BMP", {300, 200}, {300, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = writeHalves(dir, QString::fromLatin1(c.name), c.format, c.size);
+        const QImage img = LoadPictureFile(file);
+        QFile::remove(file);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.size(), c.read);
+        expectHalves(img);
+    }
+    EXPECT_EQ(QImageReader::allocationLimit(), limit);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(LoadPictureFileTest, PictureDecodedWholeGetsTheMemoryItNeedsOnlyWhileItIsRead)
+{
+    QTemporaryDir dir;
+    FakeDialogService dialogs;
+    // A bitmap is decoded whole and then scaled: 1600 x 1200 needs more than 4 MB.
+    const ReaderLimit small(4);
+    const QImage img = LoadPictureFile(writeHalves(dir, QStringLiteral("buyuk.bmp"), "BMP", {1600, 1200}));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(1024, 768));
+    expectHalves(img);
+    EXPECT_EQ(QImageReader::allocationLimit(), 4);
+
+    // A header that claims more than any photograph is refused before anything is decoded.
+    QByteArray bmp;
+    {
+        QBuffer buf(&bmp);
+        buf.open(QIODevice::WriteOnly);
+        QImage(2, 2, QImage::Format_RGB888).save(&buf, "BMP");
+    }
+    qToLittleEndian<qint32>(16384, bmp.data() + 18);
+    qToLittleEndian<qint32>(12288, bmp.data() + 22);
+    const QString huge = writeBytes(dir, QStringLiteral("dev.bmp"), bmp);
+    try {
+        LoadPictureFile(huge);
+        ADD_FAILURE() << "no error";
+    } catch (const PictureError& e) {
+        EXPECT_TRUE(e.text().contains(QString::fromUtf8("çok büyük (16384 x 12288 piksel)"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(huge));
+    }
+    EXPECT_EQ(QImageReader::allocationLimit(), 4);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
