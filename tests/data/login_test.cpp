@@ -77,23 +77,6 @@ QStringList adminParams()
     return {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"};
 }
 
-// One row of a database, read with a connection of its own.
-QVariant queryValue(const QString& database, const QStringList& params, const QString& sql)
-{
-    fb::Database db;
-    db.setDatabaseName(database);
-    db.setParams(params);
-    db.open();
-    fb::Transaction tr(db);
-    fb::Statement st(db, tr);
-    st.prepare(sql);
-    st.execute();
-    const QVariant v = st.fetch() ? st.value(0) : QVariant(QStringLiteral("<no row>"));
-    st.closeCursor();
-    tr.commit();
-    db.close();
-    return v;
-}
 
 void execute(const QString& database, const QStringList& params, const QStringList& statements, bool ignoreErrors = false)
 {
@@ -184,7 +167,7 @@ TEST_F(LoginTest, ServerModeOnAFreshInstallationCreatesTheDatabaseAndLogsInAsYet
     EXPECT_EQ(dm.Ayar_Ds.value("PROG_SURUM").toString(), "s1.02.08");
     EXPECT_EQ(dm.Ayar_Ds.value("SEMA_ES_GENISLIK").toInt(), 120);
     EXPECT_TRUE(dm.Kullanici_Ds.active());
-    EXPECT_EQ(queryValue(file, fixtures::embeddedParams(), "SELECT PROG_SURUM FROM AYAR").toString(), "s1.02.08");
+    EXPECT_EQ(testenv::queryValue(file, fixtures::embeddedParams(), "SELECT PROG_SURUM FROM AYAR").toString(), "s1.02.08");
 
     const LoginState& l = Login();
     EXPECT_EQ(l.currentUser, "Yetkili");
@@ -579,7 +562,7 @@ TEST_F(ClientLoginTest, VersionMismatchRefusesAndLeavesNoConnection)
     EXPECT_EQ(dialogs.lastText(), VersionMismatchMessage("s1.02.09", "s1.02.08"));
     EXPECT_FALSE(dm.connected());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(queryValue(database, adminParams(), "SELECT PROG_SURUM FROM AYAR").toString(), "s1.02.09");
+    EXPECT_EQ(testenv::queryValue(database, adminParams(), "SELECT PROG_SURUM FROM AYAR").toString(), "s1.02.09");
 }
 
 TEST_F(ClientLoginTest, RememberedPasswordLogsInByItselfOncePerProgramStart)

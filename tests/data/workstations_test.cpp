@@ -67,21 +67,7 @@ protected:
     }
 
     // What a third workstation reads: committed data only.
-    static QVariant committed(const QString& sql)
-    {
-        fb::Database db;
-        db.setDatabaseName(database);
-        db.setParams(adminParams());
-        db.open();
-        fb::Transaction tr(db);
-        fb::Statement st(db, tr);
-        st.prepare(sql);
-        st.execute();
-        const QVariant v = st.fetch() ? st.value(0) : QVariant(QStringLiteral("<no row>"));
-        st.closeCursor();
-        tr.commit();
-        return v;
-    }
+    static QVariant committed(const QString& sql) { return testenv::queryValue(database, adminParams(), sql); }
 
     qint64 addPerson()
     {

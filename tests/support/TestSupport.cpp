@@ -152,6 +152,23 @@ bool waitUntil(const std::function<bool()>& done, int ms)
     return true;
 }
 
+QVariant queryValue(const QString& database, const QStringList& params, const QString& sql)
+{
+    fb::Database db;
+    db.setDatabaseName(database);
+    db.setParams(params);
+    db.open();
+    fb::Transaction tr(db);
+    fb::Statement st(db, tr);
+    st.prepare(sql);
+    st.execute();
+    const QVariant v = st.fetch() ? st.value(0) : QVariant(QStringLiteral("<no row>"));
+    st.closeCursor();
+    tr.commit();
+    db.close();
+    return v;
+}
+
 void executeStatements(const QString& database, const QStringList& params, const QStringList& statements,
                        bool ignoreErrors)
 {

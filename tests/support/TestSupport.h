@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <deque>
 #include <QStringList>
@@ -66,4 +67,7 @@ bool waitUntil(const std::function<bool()>& done, int ms = 30000);
 // ignoreErrors a failing statement is rolled back and the rest still run.
 void executeStatements(const QString& database, const QStringList& params, const QStringList& statements,
                        bool ignoreErrors = false);
+// The first column of the first row of a select, read with a connection of its own (what another
+// workstation sees); the text "<no row>" when there is none.
+QVariant queryValue(const QString& database, const QStringList& params, const QString& sql);
 } // namespace testenv
