@@ -124,6 +124,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
                 throw UsageError{u("Geçersiz cinsiyet : ") + g + u(" (bay ya da bayan)")};
         } else if (name == u("--sirala")) {
             a.criteria.sortIndex = sortIndexOf(takeValue());
+        } else if (name == u("--person")) {
+            a.person = takeValue();
         } else if (name == u("--azalan")) {
             a.criteria.sortDescending = true;
         } else if (name.startsWith(u("-"))) {
@@ -138,10 +140,14 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         return a;
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
-    if (a.command != u("info") && a.command != u("list"))
+    if (a.command != u("info") && a.command != u("list") && a.command != u("kin1"))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.database.isEmpty())
         throw UsageError{u("Veritabanı belirtilmedi: --db VERİTABANI gerekli.")};
+    if (a.command == u("kin1") && a.person.isEmpty())
+        throw UsageError{u("kin1 için kişi belirtilmedi: --person ANAHTAR gerekli.")};
+    if (a.command == u("kin1") && (a.person.toLongLong() <= 0 || QString::number(a.person.toLongLong()) != a.person))
+        throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (pozitif tam sayı olmalı)")};
     if (a.user.isEmpty())
         a.user = u("SYSDBA");
     return a;
@@ -156,6 +162,8 @@ Tavrion soyağacı veritabanını komut satırından okur.
 Komutlar:
   info    Veritabanı dosyası, disk yapısı sürümü, kişi ve evlilik sayıları, program sürümü
   list    Kişi listesi (filtre paneliyle aynı sorgu); satırlar ölçütlere uyan kişiler
+  kin1    --person ANAHTAR: kişinin 1. derece akrabaları; LISTE sütunu ebeveyn, cocuk ya da
+          kardes, DURUM yakınlığı (Öz Anne, Üvey Baba, Öz, Babadan Öz, ...)
 
 VERİTABANI:
   DOSYA                 Gömülü motorla açılır (ör. Data/KUSAK.FDB)

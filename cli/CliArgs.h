@@ -8,13 +8,14 @@
 enum class OutputFormat { Tsv, Csv, Json };
 
 struct CliArgs {
-    QString command;        // "info", "list"; empty with --help
+    QString command;        // "info", "list", "kin1"; empty with --help
     bool help = false;
     QString database;       // a file (embedded engine) or HOST[/PORT]:PATH (a server)
     QString user;           // --user, else ISC_USER, else SYSDBA
     QString password;       // --password, else ISC_PASSWORD
     OutputFormat format = OutputFormat::Tsv;
     KisiFilterCriteria criteria;
+    QString person;         // kin1: --person KEY
 };
 
 // A command line that cannot be run: the text says why, in Turkish.

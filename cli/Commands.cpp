@@ -1,7 +1,9 @@
 #include "Commands.h"
 
 #include "TableWriter.h"
+#include "family/FirstDegreeKin.h"
 #include "family/KisiFilter.h"
+#include "core/SqlText.h"
 #include "fb/Firebird.h"
 
 #include <QFileInfo>
@@ -107,6 +109,86 @@ void RunList(fb::Database& db, const CliArgs& args, QTextStream& out)
             values << st.value(i);
         w.row(values);
     }
+    w.finish();
+    tr.commit();
+}
+
+namespace {
+
+// The relatives column set, in the grids' order; the parents' rows leave the names empty.
+const char* const kKinColumns[] = {
+    "AD", "SOYAD", "ANNE_ADI_2", "BABA_ADI_2", "AILE_AD", "OZEL_KOD1", "OZEL_KOD2", "KAY_TAR", "BABA_KOD",
+    "ANNE_KOD", "ES_KOD", "CNS", "DOG_TAR", "OL_TAR", "DOG_YER", "M_HAL", "ASKERLIK", "ADRES", "IL", "ILCE",
+    "TEL1", "TEL2", "CEP_TEL1", "CEP_TEL2", "K_NOT", "MEZUNIYET", "OKUL_AD", "O_IL", "O_ILCE", "E_NOT",
+    "TIC_UNV", "T_NOT", "IS_TEL", "IS_FAX", "IS_ADRES", "IS_IL", "IS_ILCE", "SAGLIK", "S_NOT", "BLKISIKODU",
+    "KISI_KOD"};
+
+enum class KinList { Parents, Children, Siblings };
+
+void writeKinRows(fb::Database& db, fb::Transaction& tr, const QStringList& statement, KinList list,
+                  const QString& p, const QString& f, const QString& m, TableWriter& w)
+{
+    if (statement.isEmpty())
+        return;
+    fb::Statement st(db, tr);
+    st.prepare(JoinStatement(statement));
+    st.execute();
+    const QString name = list == KinList::Parents ? u("ebeveyn") : list == KinList::Children ? u("cocuk") : u("kardes");
+    while (st.fetch()) {
+        auto field = [&](const char* column) -> QVariant {
+            const int i = st.columnIndex(QLatin1String(column));
+            return i < 0 ? QVariant() : st.value(i);
+        };
+        QString durum;
+        if (list == KinList::Parents)
+            durum = ParentRelation(field("CINSIYET"), field("BLKISIKODU"), f, m);
+        else if (list == KinList::Children)
+            durum = ChildRelation(field("BABA_KOD"), field("ANNE_KOD"), p);
+        else
+            durum = SiblingRelation(field("BABA_KOD"), field("ANNE_KOD"), f, m);
+        QVariantList values{name, durum};
+        for (const char* column : kKinColumns) {
+            const QLatin1String c(column);
+            if (c == QLatin1String("CNS"))
+                values << GenderText(field("CINSIYET"));
+            else if (c == QLatin1String("ANNE_ADI_2"))
+                values << FitParentName(field(column), kAnneAdi2Width);
+            else if (c == QLatin1String("BABA_ADI_2"))
+                values << FitParentName(field(column), kBabaAdi2Width);
+            else
+                values << field(column);
+        }
+        w.row(values);
+    }
+    st.closeCursor();
+}
+
+} // namespace
+
+void RunKin1(fb::Database& db, const CliArgs& args, QTextStream& out)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    const QString p = args.person;
+    QString f, m;
+    {
+        fb::Statement st(db, tr);
+        st.prepare(u("SELECT BABA_KOD, ANNE_KOD FROM KISI WHERE BLKISIKODU=") + QuotedStr(p));
+        st.execute();
+        if (!st.fetch())
+            throw CommandError{u("Kişi bulunamadı : ") + p};
+        f = KeyText(st.value(0));
+        m = KeyText(st.value(1));
+        st.closeCursor();
+    }
+    QStringList names{u("LISTE"), u("DURUM")};
+    for (const char* column : kKinColumns)
+        names << QLatin1String(column);
+    TableWriter w(out, args.format, names);
+    // The screen's order: parents, children, siblings.
+    writeKinRows(db, tr, ParentsStatement(f, m), KinList::Parents, p, f, m, w);
+    writeKinRows(db, tr, ChildrenStatement(p), KinList::Children, p, f, m, w);
+    writeKinRows(db, tr, SiblingsStatement(p, f, m), KinList::Siblings, p, f, m, w);
     w.finish();
     tr.commit();
 }

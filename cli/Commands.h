@@ -22,3 +22,6 @@ void OpenDatabase(fb::Database& db, const CliArgs& args);
 
 void RunInfo(fb::Database& db, const CliArgs& args, QTextStream& out);
 void RunList(fb::Database& db, const CliArgs& args, QTextStream& out);
+// The parents, children and siblings of --person, one row per relative: LISTE ("ebeveyn",
+// "cocuk", "kardes"), DURUM and the relatives' columns. Throws CommandError when not found.
+void RunKin1(fb::Database& db, const CliArgs& args, QTextStream& out);

@@ -40,6 +40,8 @@ int main(int argc, char** argv)
         OpenDatabase(db, args);
         if (args.command == QLatin1String("info"))
             RunInfo(db, args, out);
+        else if (args.command == QLatin1String("kin1"))
+            RunKin1(db, args, out);
         else
             RunList(db, args, out);
         db.close();
