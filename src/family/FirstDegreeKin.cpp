@@ -27,6 +27,8 @@ QString joined(const QStringList& lines)
 QString keyLiteral(const QString& k) { return QStringLiteral("CAST(") + q(k) + QStringLiteral(" AS DOUBLE PRECISION)"); }
 
 // Candidate keys of the parents list (not yet checked to exist): each piece reads one index.
+// The "above 0" tests are written KOD+0 >0 throughout: the server pushes them into these pieces,
+// and as plain KOD >0 it would add a range over nearly the whole key or link index.
 QStringList parentKeyLines(const QString& f, const QString& m)
 {
     QStringList u;
@@ -113,7 +115,7 @@ QStringList ParentsStatement(const QString& f, const QString& m)
     // the filter over the table.
     QStringList sql{QStringLiteral("SELECT K.* FROM (SELECT DISTINCT U.KOD FROM (")};
     sql << parentKeyLines(f, m);
-    sql << QStringLiteral(") U WHERE U.KOD >0) S") << QStringLiteral("JOIN KISI K ON K.BLKISIKODU=S.KOD");
+    sql << QStringLiteral(") U WHERE U.KOD+0 >0) S") << QStringLiteral("JOIN KISI K ON K.BLKISIKODU=S.KOD");
     return sql;
 }
 
@@ -130,7 +132,7 @@ QStringList ChildrenStatement(const QString& p)
             namesSelectLine(QStringLiteral("S JOIN KISI K ON K.BLKISIKODU=S.KOD")),
             kJoinMother,
             kJoinFather,
-            QStringLiteral("Where S.KOD >0"),
+            QStringLiteral("Where S.KOD+0 >0"),
             QStringLiteral("AND S.KOD <>") + q(p)};
 }
 
@@ -143,13 +145,13 @@ QStringList SiblingsStatement(const QString& p, const QString& f, const QString&
     QStringList sql{QStringLiteral("WITH U AS (")};
     sql << parentKeyLines(f, m);
     sql << QStringLiteral("),")
-        << QStringLiteral("PL AS (SELECT DISTINCT P.BLKISIKODU AS KOD FROM U JOIN KISI P ON P.BLKISIKODU=U.KOD WHERE U.KOD >0),")
+        << QStringLiteral("PL AS (SELECT DISTINCT P.BLKISIKODU AS KOD FROM U JOIN KISI P ON P.BLKISIKODU=U.KOD WHERE U.KOD+0 >0),")
         << QStringLiteral("BA AS (SELECT KOD FROM PL UNION SELECT ") + keyLiteral(f) + QStringLiteral(" FROM RDB$DATABASE),")
         << QStringLiteral("MA AS (SELECT KOD FROM PL UNION SELECT ") + keyLiteral(m) + QStringLiteral(" FROM RDB$DATABASE),")
         << QStringLiteral("S AS (SELECT C.BLKISIKODU AS KOD FROM BA JOIN KISI C ON C.BABA_KOD=BA.KOD")
         << QStringLiteral("UNION SELECT C.BLKISIKODU FROM MA JOIN KISI C ON C.ANNE_KOD=MA.KOD)")
         << namesSelectLine(QStringLiteral("S JOIN KISI K ON K.BLKISIKODU=S.KOD")) << kJoinMother << kJoinFather
-        << QStringLiteral("Where S.KOD >0") << QStringLiteral("AND S.KOD <>") + q(p);
+        << QStringLiteral("Where S.KOD+0 >0") << QStringLiteral("AND S.KOD <>") + q(p);
     return sql;
 }
 
