@@ -124,6 +124,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
                 throw UsageError{u("Geçersiz cinsiyet : ") + g + u(" (bay ya da bayan)")};
         } else if (name == u("--sirala")) {
             a.criteria.sortIndex = sortIndexOf(takeValue());
+        } else if (name == u("--person")) {
+            a.person = takeValue();
         } else if (name == u("--azalan")) {
             a.criteria.sortDescending = true;
         } else if (name.startsWith(u("-"))) {
@@ -138,10 +140,12 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         return a;
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
-    if (a.command != u("info") && a.command != u("list"))
+    if (a.command != u("info") && a.command != u("list") && a.command != u("generations"))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.database.isEmpty())
         throw UsageError{u("Veritabanı belirtilmedi: --db VERİTABANI gerekli.")};
+    if (a.command == u("generations") && a.person.trimmed().isEmpty())
+        throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
     if (a.user.isEmpty())
         a.user = u("SYSDBA");
     return a;
@@ -156,6 +160,8 @@ Tavrion soyağacı veritabanını komut satırından okur.
 Komutlar:
   info    Veritabanı dosyası, disk yapısı sürümü, kişi ve evlilik sayıları, program sürümü
   list    Kişi listesi (filtre paneliyle aynı sorgu); satırlar ölçütlere uyan kişiler
+  generations --person ANAHTAR
+          Kişi ve 4 kuşak ebeveyni: 15 kutu (KUTU, BLKISIKODU, BASLIK); boş kutu "?"
 
 VERİTABANI:
   DOSYA                 Gömülü motorla açılır (ör. Data/KUSAK.FDB)

@@ -15,6 +15,7 @@ struct CliArgs {
     QString password;       // --password, else ISC_PASSWORD
     OutputFormat format = OutputFormat::Tsv;
     KisiFilterCriteria criteria;
+    QString person;         // --person KEY (generations)
 };
 
 // A command line that cannot be run: the text says why, in Turkish.

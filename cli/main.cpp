@@ -1,6 +1,7 @@
 // tavrion-cli: the family database from the command line, for scripts and checks from outside.
 #include "CliArgs.h"
 #include "Commands.h"
+#include "Generations.h"
 #include "fb/EmbeddedLock.h"
 #include "fb/Firebird.h"
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
         OpenDatabase(db, args);
         if (args.command == QLatin1String("info"))
             RunInfo(db, args, out);
+        else if (args.command == QLatin1String("generations"))
+            RunGenerations(db, args, out);
         else
             RunList(db, args, out);
         db.close();
