@@ -7,10 +7,13 @@
 #include "data/DatasetModel.h"
 #include "data/DatasetRoutines.h"
 #include "family/KisiFilter.h"
+#include "kinship/KusakReport.h"
 #include "persons/A_KisiAraU.h"
 #include "persons/K_KisiU.h"
 #include "persons/PersonFlags.h"
+#include "reports/ReportLayout.h"
 #include "ui/FormAyar.h"
+#include "ui/PrintPreview.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -96,6 +99,7 @@ TF_KusakF::TF_KusakF(QWidget* parent)
         addAction(a);
     };
     addTool("KisiBul", "Kişi Kartını Bul", Qt::Key_F5, [this] { FindPerson(); });
+    addTool("Yazdir", "Yazdır", Qt::Key_F4, [this] { Print(); });
     addTool("Kapat", "Kapat", Qt::Key_Escape, [this] { close(); });
     outer->addWidget(ToolBar1);
 
@@ -223,6 +227,11 @@ void TF_KusakF::FindPerson()
         }
     }
     SearchConfirmed = false;
+}
+
+void TF_KusakF::Print()
+{
+    rpt::showPreview(rpt::layoutReport(KusakReport(QLIST, m_result)), this);
 }
 
 void TF_KusakF::BoxClick(int n)

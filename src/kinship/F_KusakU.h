@@ -36,6 +36,8 @@ public:
 
     // "Kişi Kartını Bul" (F5).
     void FindPerson();
+    // "Yazdır" (F4): the children and the ancestor chart in a print preview.
+    void Print();
     // A click on box n: the card for box 1, a move to the top for an ancestor.
     void BoxClick(int n);
     // A double click in the children list: the child becomes the person.

@@ -5,9 +5,13 @@
 #include "controls/ZySpeedButton.h"
 #include "data/DatasetModel.h"
 #include "kinship/F_KusakU.h"
+#include "kinship/KusakReport.h"
+#include "reports/ReportLayout.h"
+#include "ui/PrintPreview.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QTableView>
 #include <QTest>
 
@@ -86,6 +90,52 @@ TEST_F(KusakScreen, ADoubleClickedChildBecomesThePerson)
     EXPECT_EQ(screen.Edit1->text(), key(u("son")));
     EXPECT_EQ(screen.result().box(2).key, key(u("subject")));
     EXPECT_TRUE(childNames().isEmpty());
+}
+
+TEST_F(KusakScreen, ReportListsTheChildrenAndDrawsTheChart)
+{
+    struct Case {
+        const char* label;
+        QString person;
+        QStringList present;
+        QStringList absent;
+    };
+    const std::vector<Case> cases = {
+        {"before any person", {}, {u("Ebeveyn Kuşağı"), u("Bilg. Kodu"), u("Medeni Hal"), u("?")}, {u("Emre")}},
+        {"the subject", u("subject"),
+         {u("Ebeveyn Kuşağı"), u("Emre"), u("İpek"), key(u("son")), u("Can Yıldız"), u("Hüseyin Yıldız"), u("?")},
+         {u("Elif")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.person.isEmpty())
+            showPerson(c.person);
+        const rpt::ReportDocument doc = rpt::layoutReport(KusakReport(screen.QLIST, screen.result()));
+        ASSERT_GE(doc.pageCount(), 1);
+        EXPECT_EQ(doc.layout.orientation(), QPageLayout::Landscape);
+        QStringList texts;
+        int lines = 0;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            texts += doc.pageTexts(p);
+            lines += int(doc.pages[size_t(p)].lines.size());
+            for (const rpt::DocText& t : doc.pages[size_t(p)].texts) {
+                EXPECT_GE(t.rect.left(), -0.01) << t.text.toStdString();
+                EXPECT_LE(t.rect.right(), doc.layout.paintRect(QPageLayout::Millimeter).width() + 0.01)
+                    << t.text.toStdString();
+            }
+        }
+        for (const QString& t : c.present)
+            EXPECT_TRUE(texts.contains(t)) << t.toStdString() << " in " << texts.join('|').toStdString();
+        for (const QString& t : c.absent)
+            EXPECT_FALSE(texts.contains(t)) << t.toStdString();
+        EXPECT_GE(lines, 14 * 3); // every link between the boxes
+    }
+
+    bool previewed = false;
+    rpt::setPreviewHook([&previewed](QPrintPreviewDialog&) { previewed = true; });
+    screen.Print();
+    rpt::setPreviewHook(nullptr);
+    EXPECT_TRUE(previewed);
 }
 
 } // namespace
