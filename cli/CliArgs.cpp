@@ -140,7 +140,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         return a;
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
-    if (a.command != u("info") && a.command != u("list") && a.command != u("kin1"))
+    const QStringList commands{u("info"), u("list"), u("kin1"), u("generations")};
+    if (!commands.contains(a.command))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.database.isEmpty())
         throw UsageError{u("Veritabanı belirtilmedi: --db VERİTABANI gerekli.")};
@@ -148,6 +149,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         throw UsageError{u("kin1 için kişi belirtilmedi: --person ANAHTAR gerekli.")};
     if (a.command == u("kin1") && (a.person.toLongLong() <= 0 || QString::number(a.person.toLongLong()) != a.person))
         throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (pozitif tam sayı olmalı)")};
+    if (a.command == u("generations") && a.person.trimmed().isEmpty())
+        throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
     if (a.user.isEmpty())
         a.user = u("SYSDBA");
     return a;
@@ -164,6 +167,8 @@ Komutlar:
   list    Kişi listesi (filtre paneliyle aynı sorgu); satırlar ölçütlere uyan kişiler
   kin1    --person ANAHTAR: kişinin 1. derece akrabaları; LISTE sütunu ebeveyn, cocuk ya da
           kardes, DURUM yakınlığı (Öz Anne, Üvey Baba, Öz, Babadan Öz, ...)
+  generations --person ANAHTAR
+          Kişi ve 4 kuşak ebeveyni: 15 kutu (KUTU, BLKISIKODU, BASLIK); boş kutu "?"
 
 VERİTABANI:
   DOSYA                 Gömülü motorla açılır (ör. Data/KUSAK.FDB)

@@ -15,7 +15,7 @@ struct CliArgs {
     QString password;       // --password, else ISC_PASSWORD
     OutputFormat format = OutputFormat::Tsv;
     KisiFilterCriteria criteria;
-    QString person;         // kin1: --person KEY
+    QString person;         // kin1, generations: --person KEY
 };
 
 // A command line that cannot be run: the text says why, in Turkish.

@@ -1,6 +1,7 @@
 // tavrion-cli: the family database from the command line, for scripts and checks from outside.
 #include "CliArgs.h"
 #include "Commands.h"
+#include "Generations.h"
 #include "fb/EmbeddedLock.h"
 #include "fb/Firebird.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
             RunInfo(db, args, out);
         else if (args.command == QLatin1String("kin1"))
             RunKin1(db, args, out);
+        else if (args.command == QLatin1String("generations"))
+            RunGenerations(db, args, out);
         else
             RunList(db, args, out);
         db.close();

@@ -1,0 +1,105 @@
+// tavrion-cli generations run as a process on a real embedded database.
+#include "SchemaFixtures.h"
+#include "TestSupport.h"
+
+#include "data/Schema.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GenerationsRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+GenerationsRun runGenerations(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(TAVRION_CLI_PATH), arguments);
+    EXPECT_TRUE(p.waitForFinished(60000)) << arguments.join(' ').toStdString();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// 3's father 1 and mother 2; 1's father 10; 2's father links to a missing person; 4 is 3's son.
+const QStringList kFamily = {
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET) VALUES (10, 'K10', 'Hüseyin', 'Öztürk', '0')",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD) VALUES (1, 'K1', 'İsmail', 'Öztürk', '0', 10)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD) VALUES (2, 'K2', 'Ayşe', 'Kaya, \"Gül\"', '1', 555)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (3, 'K3', 'Can', 'Öztürk', '0', 1, 2)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD) VALUES (4, 'K4', 'Emre', 'Öztürk', '0', 3)",
+};
+
+class GenerationsCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database = home.path() + "KUSAK.FDB";
+        createEmptyDatabase(database, fixtures::embeddedParams());
+        testenv::executeStatements(database, fixtures::embeddedParams(), kFamily);
+    }
+    TempHome home;
+    QString database;
+};
+
+TEST_F(GenerationsCli, PrintsTheFifteenBoxesInEveryFormat)
+{
+    const GenerationsRun tsv = runGenerations({"generations", "--db", database, "--person", "3"});
+    ASSERT_EQ(tsv.exitCode, 0) << tsv.err.toStdString();
+    QStringList expected = {"KUTU\tBLKISIKODU\tBASLIK", "1\t3\tCan Öztürk", "2\t1\tİsmail Öztürk",
+                            "3\t2\tAyşe Kaya, \"Gül\"", "4\t10\tHüseyin Öztürk"};
+    for (int n = 5; n <= 15; ++n)
+        expected << QString::number(n) + "\t\t?";
+    EXPECT_EQ(tsv.out.split('\n', Qt::SkipEmptyParts), expected);
+
+    const GenerationsRun csv = runGenerations({"generations", "--db", database, "--person", "3", "--format", "csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    const QStringList csvLines = csv.out.split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(csvLines.size(), 16);
+    EXPECT_EQ(csvLines[0], "KUTU,BLKISIKODU,BASLIK");
+    EXPECT_EQ(csvLines[3], "3,2,\"Ayşe Kaya, \"\"Gül\"\"\"");
+
+    const GenerationsRun json = runGenerations({"generations", "--db", database, "--format", "json", "--person", "4"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 15);
+    EXPECT_EQ(rows[0].toObject()["BASLIK"].toString(), "Emre Öztürk");
+    EXPECT_EQ(rows[1].toObject()["BLKISIKODU"].toInt(), 3); // the former person is now the father
+    EXPECT_EQ(rows[4].toObject()["BLKISIKODU"].toInt(), 2);
+    EXPECT_EQ(rows[7].toObject()["BLKISIKODU"].toInt(), 10);
+    EXPECT_TRUE(rows[9].toObject()["BLKISIKODU"].isNull()); // 2's father links to a missing person
+    EXPECT_TRUE(rows[2].toObject()["BLKISIKODU"].isNull());
+    EXPECT_EQ(rows[2].toObject()["BASLIK"].toString(), "?");
+    EXPECT_EQ(rows[14].toObject()["KUTU"].toInt(), 15);
+}
+
+TEST_F(GenerationsCli, RefusesAPersonItCannotShow)
+{
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"generations", "--db", database}, 2, "--person ANAHTAR gerekli"},
+        {{"generations", "--db", database, "--person", "99"}, 1, "Kişi bulunamadı : 99"},
+        {{"generations", "--db", database, "--person", "0"}, 1, "Kişi bulunamadı : 0"},
+        {{"generations", "--db", database, "--person", "3' OR '1'='1"}, 1, "Kişi bulunamadı : 3' OR '1'='1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const GenerationsRun r = runGenerations(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
+} // namespace
