@@ -1,5 +1,6 @@
 #include "shell/AnaFormU.h"
 
+#include "kinship/F_KusakU.h"
 #include "persons/F_KisiU.h"
 #include "persons/K_KisiU.h"
 #include "persons/PersonFlags.h"
@@ -522,4 +523,10 @@ void TAnaF::KisiKartArama1Click()
 {
     TF_KisiF* list = nullptr;
     ShowModalForm(list, this);
+}
+
+void TAnaF::Ebeveyn1Click()
+{
+    TF_KusakF* generations = nullptr;
+    ShowModalForm(generations, this);
 }

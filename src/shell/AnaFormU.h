@@ -90,6 +90,7 @@ public:
     void GenelAyarlar1Click();
     void KisiKayit1Click();
     void KisiKartArama1Click();
+    void Ebeveyn1Click();
 
     // The first activation starts from the first show unless a test turned that off.
     void setFirstActivationOnShow(bool on) { m_firstActivationOnShow = on; }

@@ -35,7 +35,7 @@ const MenuRow kMenu[] = {
     {2, Item, "AltKusak", "Alt Kuşak Soy Ağacı", 0, "Alt Kuşak", nullptr},
     {2, Item, "UstKusak", "Üst Kuşak Soy Ağacı", 0, "Üst Kuşak", nullptr},
     {2, Item, "EtennenAltKuakSoyAac1", "Eş'e Göre Alt Kuşak Soy Ağacı", 0, "Eş'e G.Alt.K.", nullptr},
-    {2, Item, "Ebeveyn", "4 Kuşak Ebeveyn", 0, "4 K.Ebeveyn", nullptr},
+    {2, Item, "Ebeveyn", "4 Kuşak Ebeveyn", 0, "4 K.Ebeveyn", &TAnaF::Ebeveyn1Click},
     {2, Item, "Kuzen", "Kuzen Kuşağı", 0, "Kzn. Kuşak", nullptr},
     {2, Item, "Derece1", "1. Derece Akrabalık (Aile) Listesi", 0, "1.Derece Akr.", nullptr},
     {2, Item, "Derece2", "2. Derece Akrabalık Listesi", 0, "2.Derece Akr.", nullptr},

@@ -1,7 +1,8 @@
-// The main menu's two person entries open their screens on the connected database.
+// The main menu's person entries open their screens on the connected database.
 #include "PersonDb.h"
 #include "TestSupport.h"
 #include "data/Dataset.h"
+#include "kinship/F_KusakU.h"
 #include "persons/F_KisiU.h"
 #include "persons/K_KisiU.h"
 #include "persons/PersonFlags.h"
@@ -63,6 +64,14 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
     });
     w.menuItem("KisiKartArama1")->trigger();
     EXPECT_TRUE(listSeen);
+
+    bool generationsSeen = false;
+    whenShown<TF_KusakF>([&](TF_KusakF* generations) {
+        generationsSeen = true;
+        generations->reject();
+    });
+    w.menuItem("Ebeveyn")->trigger();
+    EXPECT_TRUE(generationsSeen);
 }
 
 } // namespace
