@@ -1,5 +1,6 @@
 #include "shell/AnaFormU.h"
 
+#include "kinship/F_Akr_1U.h"
 #include "kinship/F_KusakU.h"
 #include "persons/F_KisiU.h"
 #include "persons/K_KisiU.h"
@@ -529,4 +530,10 @@ void TAnaF::Ebeveyn1Click()
 {
     TF_KusakF* generations = nullptr;
     ShowModalForm(generations, this);
+}
+
+void TAnaF::Derece11Click()
+{
+    TF_Akr_1F* kin = nullptr;
+    ShowModalForm(kin, this);
 }

@@ -91,6 +91,7 @@ public:
     void KisiKayit1Click();
     void KisiKartArama1Click();
     void Ebeveyn1Click();
+    void Derece11Click();
 
     // The first activation starts from the first show unless a test turned that off.
     void setFirstActivationOnShow(bool on) { m_firstActivationOnShow = on; }

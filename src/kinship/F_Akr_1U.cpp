@@ -1,0 +1,327 @@
+#include "kinship/F_Akr_1U.h"
+
+#include "controls/ZYRXDBGrid.h"
+#include "core/SqlText.h"
+#include "data/DataModule.h"
+#include "family/FirstDegreeKin.h"
+#include "family/KisiFilter.h"
+#include "persons/K_KisiResim.h"
+#include "core/FrontEnd.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+ListScreenOptions akrOptions()
+{
+    ListScreenOptions o;
+    o.formName = u("F_Akr_1F");
+    o.caption = u("Kişiye Göre 1.Derece Akraba Listesi");
+    o.headerText = u("Kişiye Göre 1.Derece Akraba Listesi");
+    o.nameEditName = u("EditAdi");
+    o.clearOnShow = true;
+    o.printShortcut = true;
+    o.menuItemName = u("Derece1");
+    return o;
+}
+
+// The relatives column set; the children and siblings grids add the parents' names after "Soyadı".
+const char* const kColumns[][2] = {
+    {"DURUM", "Yakınlık"}, {"AD", "Adı"}, {"SOYAD", "Soyadı"}, {"AILE_AD", "Aile Adı"},
+    {"OZEL_KOD1", "Özel Kod-1"}, {"OZEL_KOD2", "Özel Kod-2"}, {"KAY_TAR", "Kayıt Tar."},
+    {"BABA_KOD", "Baba Blg.K."}, {"ANNE_KOD", "Anne Blg.K."}, {"ES_KOD", "Eş Blg.K."}, {"CNS", "Cinsiyeti"},
+    {"DOG_TAR", "Doğum Tar."}, {"OL_TAR", "Ölüm Tar."}, {"DOG_YER", "Doğum Yeri"}, {"M_HAL", "Medeni Hal"},
+    {"ASKERLIK", "Askerlik"}, {"ADRES", "Adres"}, {"IL", "İL"}, {"ILCE", "lçe"}, {"TEL1", "Tel.-1"},
+    {"TEL2", "Tel.-2"}, {"CEP_TEL1", "Cep Tel.-1"}, {"CEP_TEL2", "Cep Tel.-2"}, {"K_NOT", "Özel Bilgi Açıklaması"},
+    {"MEZUNIYET", "Mezuniyet"}, {"OKUL_AD", "Okul Adı"}, {"O_IL", "Okul İli"}, {"O_ILCE", "Okul İlçesi"},
+    {"E_NOT", "Eğitim Bilgileri Açıklaması"}, {"TIC_UNV", "Ticaret Ünvanı"}, {"T_NOT", "Ticaret Bilgi Açıklaması"},
+    {"IS_TEL", "İş Tel."}, {"IS_FAX", "İş Fax"}, {"IS_ADRES", "İş Adresi"}, {"IS_IL", "İş İli"},
+    {"IS_ILCE", "İş İlçe"}, {"SAGLIK", "Hastalık Adı"}, {"S_NOT", "Hastalık Açıklaması"},
+    {"BLKISIKODU", "Bl.Kişi Kodu"}, {"KISI_KOD", "Kişi Kodu"},
+};
+
+QLabel* captionBar(const char* name, const QString& text, QWidget* parent)
+{
+    auto* bar = new QLabel(text, parent);
+    bar->setObjectName(u(name));
+    bar->setAlignment(Qt::AlignCenter);
+    bar->setFrameShape(QFrame::Panel);
+    bar->setFrameShadow(QFrame::Raised);
+    QFont f = bar->font();
+    f.setBold(true);
+    bar->setFont(f);
+    bar->setFixedHeight(20);
+    return bar;
+}
+
+bool isEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool within(const QWidget* w, const QWidget* grid) { return w && (w == grid || grid->isAncestorOf(w)); }
+
+} // namespace
+
+TF_Akr_1F::TF_Akr_1F(QWidget* parent)
+    : TListScreen(akrOptions(), parent), Q_AB(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, this),
+      Cocuk_Q(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, this), Q_Kardes(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, this)
+{
+    Q_AB.setObjectName(u("Q_AB"));
+    Cocuk_Q.setObjectName(u("Cocuk_Q"));
+    Q_Kardes.setObjectName(u("Q_Kardes"));
+    for (Dataset* ds : {&Q_AB, &Cocuk_Q, &Q_Kardes}) {
+        AddGenderField(*ds);
+        ds->addCalcField(u("DURUM"), fb::SqlType::Text, 10);
+    }
+    Q_AB.onCalcFields = [this](Dataset& ds) {
+        CalcGenderField(ds);
+        ds.setValue(u("DURUM"), ParentRelation(ds.value(u("CINSIYET")), ds.value(u("BLKISIKODU")), m_f, m_m));
+    };
+    Cocuk_Q.onCalcFields = [this](Dataset& ds) {
+        CalcGenderField(ds);
+        ds.setValue(u("DURUM"), ChildRelation(ds.value(u("BABA_KOD")), ds.value(u("ANNE_KOD")), m_p));
+    };
+    Q_Kardes.onCalcFields = [this](Dataset& ds) {
+        CalcGenderField(ds);
+        ds.setValue(u("DURUM"), SiblingRelation(ds.value(u("BABA_KOD")), ds.value(u("ANNE_KOD")), m_f, m_m));
+    };
+
+    ToolKartAc = addToolButton(u("BtnKartAc"), u("Kişi Kartını Aç"), u("Kişi Kartını Aç (F8)"),
+                               style()->standardIcon(QStyle::SP_FileIcon), [this] { OpenCardFor(QLIST); });
+    ToolYazdir = addToolButton(u("BtnYazdir"), u("Yazdır"), u("Yazdır (F4)"),
+                               style()->standardIcon(QStyle::SP_FileDialogContentsView), [this] { PrintList(); });
+    ToolOzellestir = addToolButton(u("BtnOzellestir"), u("Özelleştir"), u("Özelleştir"),
+                                   style()->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { Customize(); });
+    const QStringList targets{u("TF_inAgac_F"), u("TF_upAgac_F"), u("TF_inAgac2_F"), u("TF_Kzn_F"), u("TF_Akr_2F")};
+    addNavigationButtons(targets);
+    // The same buttons, but their person comes from the focused grid.
+    for (const QString& cls : targets)
+        if (auto* a = ToolBar1->findChild<QAction*>(u("Btn") + cls)) {
+            disconnect(a, &QAction::triggered, this, nullptr);
+            connect(a, &QAction::triggered, this, [this, cls] { navigate(cls); });
+        }
+    addCloseButton();
+
+    // The list area: the list on top, the three relatives grids under it.
+    auto* area = new QWidget(this);
+    area->setObjectName(u("PanelListe"));
+    auto* col = new QVBoxLayout(area);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    setListWidget(area);
+    col->addWidget(ZYRXDBGrid1, 1);
+    Panel13 = captionBar("Panel13", u("Seçili Olan Kişi İçin Anne - Baba Listesi"), area);
+    col->addWidget(Panel13);
+    col->addWidget(buildRelatives(Q_AB, "ZYRXDBGrid2", false, m_parents));
+    Panel15 = captionBar("Panel15", u("Seçili Olan Kişi İçin Çocuk Listesi"), area);
+    col->addWidget(Panel15);
+    col->addWidget(buildRelatives(Cocuk_Q, "ZYRXDBGrid4", true, m_children));
+    Panel7 = captionBar("Panel7", u("Seçili Olan Kişi İçin Kardeş Listesi"), area);
+    col->addWidget(Panel7);
+    col->addWidget(buildRelatives(Q_Kardes, "ZYRXDBGrid3", true, m_siblings));
+    ZYRXDBGrid2 = m_parents.grid;
+    ZYRXDBGrid4 = m_children.grid;
+    ZYRXDBGrid3 = m_siblings.grid;
+
+    QLIST.afterScroll = [this](Dataset&) { AfterScroll(); };
+}
+
+QWidget* TF_Akr_1F::buildRelatives(Dataset& ds, const char* gridName, bool parentNames, Relatives& out)
+{
+    auto* row = new QWidget(this);
+    row->setFixedHeight(115);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+
+    auto* grid = new TZYRXDBGrid(row);
+    grid->setObjectName(u(gridName));
+    grid->setContextMenuPolicy(Qt::NoContextMenu);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setFixedHeight(115);
+    grid->setDataset(&ds);
+    for (const auto& c : kColumns) {
+        grid->addColumn(u(c[0]), u(c[1]));
+        if (parentNames && qstrcmp(c[0], "SOYAD") == 0) {
+            grid->addColumn(u("ANNE_ADI_2"), u("Anne Adı"));
+            grid->addColumn(u("BABA_ADI_2"), u("Baba Adı"));
+        }
+    }
+    grid->installEventFilter(this);
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this, grid] { OpenRelativeCard(grid); });
+    h->addWidget(grid, 1);
+
+    auto* side = new QFrame(row);
+    side->setObjectName(u(gridName) + u("Resim"));
+    side->setFixedWidth(79);
+    side->setFrameShape(QFrame::Panel);
+    auto* v = new QVBoxLayout(side);
+    v->setContentsMargins(1, 1, 1, 1);
+    v->setSpacing(0);
+    out.picture = new TKisiResim(side);
+    out.picture->setFixedSize(77, 92);
+    out.name = new QLabel(side);
+    out.name->setAlignment(Qt::AlignCenter);
+    v->addWidget(out.picture);
+    v->addWidget(out.name);
+    v->addStretch();
+    h->addWidget(side);
+
+    out.grid = grid;
+    const Relatives* r = &out;
+    connect(&ds, &Dataset::currentChanged, this, [this, r] { showPicture(*r); });
+    connect(&ds, &Dataset::closed, this, [this, r] { showPicture(*r); });
+    return row;
+}
+
+void TF_Akr_1F::showPicture(const Relatives& r)
+{
+    Dataset* ds = r.grid ? r.grid->dataset() : nullptr;
+    if (!ds || !ds->active() || ds->isEmpty()) {
+        r.picture->clear();
+        r.name->clear();
+        return;
+    }
+    r.picture->setData(ds->value(u("RESIM")).toByteArray());
+    r.name->setText(ds->text(u("AD")));
+}
+
+TKisiResim* TF_Akr_1F::picture(const TZYRXDBGrid* grid) const
+{
+    const Relatives* r = relativesOf(grid);
+    return r ? r->picture : nullptr;
+}
+
+QLabel* TF_Akr_1F::pictureName(const TZYRXDBGrid* grid) const
+{
+    const Relatives* r = relativesOf(grid);
+    return r ? r->name : nullptr;
+}
+
+const TF_Akr_1F::Relatives* TF_Akr_1F::relativesOf(const TZYRXDBGrid* grid) const
+{
+    for (const Relatives* r : {&m_parents, &m_children, &m_siblings})
+        if (r->grid == grid)
+            return r;
+    return nullptr;
+}
+
+void TF_Akr_1F::closeRelatives()
+{
+    Q_AB.close();
+    Cocuk_Q.close();
+    Q_Kardes.close();
+}
+
+void TF_Akr_1F::AfterScroll()
+{
+    if (!QLIST.active() || QLIST.isEmpty()) {
+        closeRelatives();
+        return;
+    }
+    const QString name = QLIST.text(u("AD")) + u(" ") + QLIST.text(u("SOYAD"));
+    Panel13->setText(name + u(" için Anne - Baba Listesi"));
+    Panel7->setText(name + u(" için Kardeş Listesi"));
+    m_p = QLIST.text(u("BLKISIKODU"));
+    m_f = QLIST.text(u("BABA_KOD"));
+    m_m = QLIST.text(u("ANNE_KOD"));
+    WaitCursor cursor;
+    closeRelatives();
+    // Each dataset is opened on its own so that a refused statement leaves only its grid empty.
+    const QStringList parents = ParentsStatement(m_f, m_m);
+    if (!parents.isEmpty()) {
+        Q_AB.setSql(JoinStatement(parents));
+        Q_AB.open();
+    }
+    Cocuk_Q.setSql(JoinStatement(ChildrenStatement(m_p)));
+    Cocuk_Q.open();
+    Q_Kardes.setSql(JoinStatement(SiblingsStatement(m_p, m_f, m_m)));
+    Q_Kardes.open();
+}
+
+void TF_Akr_1F::afterShowSteps()
+{
+    PageControl1->setCurrentWidget(TabSheet1);
+    NameEdit->setFocus();
+}
+
+void TF_Akr_1F::afterFilter()
+{
+    if (QLIST.isEmpty())
+        closeRelatives();
+}
+
+Dataset& TF_Akr_1F::personDataset()
+{
+    if (!m_navigating)
+        return QLIST;
+    const QWidget* focused = focusWidget();
+    if (within(focused, ZYRXDBGrid2))
+        return Q_AB;
+    if (within(focused, ZYRXDBGrid3))
+        return Q_Kardes;
+    return QLIST;
+}
+
+void TF_Akr_1F::navigate(const QString& className)
+{
+    m_navigating = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_navigating};
+    OpenScreenForPerson(className);
+}
+
+void TF_Akr_1F::OpenRelativeCard(TZYRXDBGrid* grid)
+{
+    if (Dataset* ds = grid->dataset())
+        OpenCardFor(*ds);
+}
+
+void TF_Akr_1F::afterCardClosed(Dataset& from, const QVariant& listKey, const QVariant&, bool edited)
+{
+    // The list's own card brings the rows back only when something was saved; a relative's
+    // card always does.
+    if (&from == &QLIST && !edited)
+        return;
+    Dataset& third = &from == &QLIST ? Q_Kardes : from;
+    auto keyOf = [](Dataset& ds) {
+        return ds.active() && !ds.isEmpty() ? ds.value(u("BLKISIKODU")) : QVariant();
+    };
+    const QVariant parentKey = keyOf(Q_AB);
+    const QVariant thirdKey = keyOf(third);
+    Filter();
+    if (listKey.isValid() && !QLIST.isEmpty())
+        QLIST.locate(u("BLKISIKODU"), listKey);
+    if (parentKey.isValid() && Q_AB.active() && !Q_AB.isEmpty())
+        Q_AB.locate(u("BLKISIKODU"), parentKey);
+    if (thirdKey.isValid() && third.active() && !third.isEmpty())
+        third.locate(u("BLKISIKODU"), thirdKey);
+}
+
+bool TF_Akr_1F::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isEnter(event))
+        for (TZYRXDBGrid* grid : {ZYRXDBGrid2, ZYRXDBGrid4, ZYRXDBGrid3})
+            if (watched == grid) {
+                OpenRelativeCard(grid);
+                return true;
+            }
+    return TListScreen::eventFilter(watched, event);
+}
+
+void TF_Akr_1F::showListReport() {}

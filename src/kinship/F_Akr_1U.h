@@ -1,0 +1,62 @@
+#pragma once
+// "Kişiye Göre 1.Derece Akraba Listesi": the filtered person list and, for its current person,
+// the parents with step-parents, the children with step-children and the siblings with half- and
+// step-siblings, each grid with the photograph of its current row.
+#include "persons/ListScreen.h"
+
+class QLabel;
+class TKisiResim;
+
+class TF_Akr_1F : public TListScreen {
+    Q_OBJECT
+public:
+    explicit TF_Akr_1F(QWidget* parent = nullptr);
+
+    Dataset Q_AB;     // parents
+    Dataset Cocuk_Q;  // children
+    Dataset Q_Kardes; // siblings
+
+    TZYRXDBGrid* ZYRXDBGrid2; // parents
+    TZYRXDBGrid* ZYRXDBGrid4; // children
+    TZYRXDBGrid* ZYRXDBGrid3; // siblings
+    QLabel* Panel13;          // parents caption
+    QLabel* Panel15;          // children caption
+    QLabel* Panel7;           // siblings caption
+
+    QAction* ToolKartAc;
+    QAction* ToolYazdir;
+    QAction* ToolOzellestir;
+
+    // The photograph and first name beside each relatives grid.
+    TKisiResim* picture(const TZYRXDBGrid* grid) const;
+    QLabel* pictureName(const TZYRXDBGrid* grid) const;
+
+    // The three relatives queries for the list's current person.
+    void AfterScroll();
+    // Double click or Enter in a relatives grid.
+    void OpenRelativeCard(TZYRXDBGrid* grid);
+
+protected:
+    void afterShowSteps() override;
+    void afterFilter() override;
+    Dataset& personDataset() override;
+    void showListReport() override;
+    void afterCardClosed(Dataset& from, const QVariant& listKey, const QVariant& fromKey, bool edited) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Relatives {
+        TZYRXDBGrid* grid = nullptr;
+        TKisiResim* picture = nullptr;
+        QLabel* name = nullptr;
+    };
+    QWidget* buildRelatives(Dataset& ds, const char* gridName, bool parentNames, Relatives& out);
+    void showPicture(const Relatives& r);
+    void closeRelatives();
+    void navigate(const QString& className);
+    const Relatives* relativesOf(const TZYRXDBGrid* grid) const;
+
+    Relatives m_parents, m_children, m_siblings;
+    QString m_p, m_f, m_m; // links of the person the grids were filled for
+    bool m_navigating = false;
+};

@@ -1,0 +1,229 @@
+// The first-degree relatives screen on a real embedded database: moving the list fills the three
+// grids with their labels, a relative's card and the way back, and the focused grid's person.
+#include "PersonDb.h"
+#include "TestSupport.h"
+
+#include "controls/ZYRXDBGrid.h"
+#include "kinship/F_Akr_1U.h"
+#include "persons/F_KisiU.h"
+#include "persons/K_KisiResim.h"
+#include "persons/K_KisiU.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+//   Ali + Ayşe: Can, Elif      Ali + Selin: Mert      Kemal + Ayşe: Deniz
+//   Kemal + (unknown): Okan    Can + Zeynep: Emre
+class Akr1Screen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        add("Ali", "0");
+        add("Ayşe", "1");
+        add("Selin", "1");
+        add("Kemal", "0");
+        add("Can", "0", "Ali", "Ayşe");
+        add("Elif", "1", "Ali", "Ayşe");
+        add("Mert", "0", "Ali", "Selin");
+        add("Deniz", "1", "Kemal", "Ayşe");
+        add("Okan", "0", "Kemal");
+        add("Zeynep", "1");
+        add("Emre", "0", "Can", "Zeynep");
+        // A photograph on the father, shown beside the parents grid.
+        QImage face(20, 24, QImage::Format_RGB888);
+        face.fill(Qt::darkGreen);
+        db.exec(u("UPDATE KISI SET RESIM=x'%1' WHERE BLKISIKODU=%2")
+                    .arg(QString::fromLatin1(PictureToBmp(face).toHex()), key("Ali")));
+    }
+
+    void add(const char* ad, const char* gender, const char* father = nullptr, const char* mother = nullptr)
+    {
+        keys.insert(u(ad), db.addPerson(u(ad), u("Yıldız"), u(gender), father ? keys.value(u(father)) : 0,
+                                        mother ? keys.value(u(mother)) : 0));
+    }
+    QString key(const char* ad) const { return QString::number(keys.value(u(ad))); }
+
+    // "name:label" of every row, sorted; empty for a closed dataset.
+    static QStringList rows(Dataset& ds)
+    {
+        QStringList out;
+        if (!ds.active())
+            return out;
+        const int keep = ds.recNo();
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.text(u("AD")) + u(":") + ds.text(u("DURUM"));
+        if (keep >= 0)
+            ds.moveTo(keep);
+        out.sort();
+        return out;
+    }
+    void showPerson(const char* ad)
+    {
+        ASSERT_TRUE(screen.QLIST.locate(u("BLKISIKODU"), keys.value(u(ad))));
+    }
+    void openScreen()
+    {
+        screen.show();
+        screen.Filter();
+    }
+
+    PersonDb db;
+    FakeDialogService dialogs;
+    QHash<QString, qint64> keys;
+    TF_Akr_1F screen;
+};
+
+TEST_F(Akr1Screen, EachMoveFillsTheThreeGridsWithTheirLabels)
+{
+    openScreen();
+    struct Case {
+        const char* person;
+        QStringList parents, children, siblings;
+    };
+    const Case cases[] = {
+        {"Can", {u("Ali:Öz Baba"), u("Ayşe:Öz Anne"), u("Kemal:Üvey Baba"), u("Selin:Üvey Anne")}, {u("Emre:Öz")},
+         {u("Deniz:Anneden Öz"), u("Elif:Öz"), u("Mert:Babadan Öz"), u("Okan:Üvey")}},
+        {"Mert", {u("Ali:Öz Baba"), u("Ayşe:Üvey Anne"), u("Selin:Öz Anne")}, {},
+         {u("Can:Babadan Öz"), u("Deniz:Üvey"), u("Elif:Babadan Öz")}},
+        // Father only: his other partner, and no siblings.
+        {"Okan", {u("Ayşe:Üvey Anne"), u("Kemal:Öz Baba")}, {}, {}},
+        // No parents: both grids empty, the children still filled.
+        {"Ali", {}, {u("Can:Öz"), u("Deniz:Üvey"), u("Elif:Öz"), u("Mert:Öz")}, {}},
+        {"Ayşe", {}, {u("Can:Öz"), u("Deniz:Öz"), u("Elif:Öz"), u("Mert:Üvey"), u("Okan:Üvey")}, {}},
+        {"Zeynep", {}, {u("Emre:Öz")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.person);
+        showPerson(c.person);
+        EXPECT_EQ(rows(screen.Q_AB), c.parents);
+        EXPECT_EQ(rows(screen.Cocuk_Q), c.children);
+        EXPECT_EQ(rows(screen.Q_Kardes), c.siblings);
+        EXPECT_EQ(screen.Panel13->text(), u(c.person) + u(" Yıldız için Anne - Baba Listesi"));
+        EXPECT_EQ(screen.Panel7->text(), u(c.person) + u(" Yıldız için Kardeş Listesi"));
+        EXPECT_EQ(screen.Panel15->text(), u("Seçili Olan Kişi İçin Çocuk Listesi"));
+    }
+
+    // The children's parents' names, and the photograph of the current parent.
+    showPerson("Ali");
+    ASSERT_TRUE(screen.Cocuk_Q.locate(u("AD"), u("Mert")));
+    EXPECT_EQ(screen.Cocuk_Q.text(u("ANNE_ADI_2")), u("Selin Yıldız"));
+    EXPECT_EQ(screen.Cocuk_Q.text(u("BABA_ADI_2")), u("Ali Yıldız"));
+    EXPECT_EQ(screen.pictureName(screen.ZYRXDBGrid4)->text(), u("Mert"));
+    showPerson("Can");
+    ASSERT_TRUE(screen.Q_AB.locate(u("AD"), u("Ali")));
+    EXPECT_FALSE(screen.picture(screen.ZYRXDBGrid2)->image().isNull());
+    EXPECT_EQ(screen.pictureName(screen.ZYRXDBGrid2)->text(), u("Ali"));
+    ASSERT_TRUE(screen.Q_AB.locate(u("AD"), u("Ayşe")));
+    EXPECT_TRUE(screen.picture(screen.ZYRXDBGrid2)->image().isNull());
+
+    // A filter that finds nobody empties the three grids.
+    screen.NameEdit->setText(u("Yok"));
+    screen.Filter();
+    EXPECT_FALSE(screen.Q_AB.active());
+    EXPECT_FALSE(screen.Cocuk_Q.active());
+    EXPECT_FALSE(screen.Q_Kardes.active());
+}
+
+TEST_F(Akr1Screen, GridsHaveTheRelativesColumnSet)
+{
+    openScreen();
+    ASSERT_EQ(screen.ZYRXDBGrid2->objectName(), u("ZYRXDBGrid2"));
+    EXPECT_EQ(screen.ZYRXDBGrid2->columnCount(), 40);
+    EXPECT_EQ(screen.ZYRXDBGrid2->column(0).fieldName, u("DURUM"));
+    for (TZYRXDBGrid* grid : {screen.ZYRXDBGrid4, screen.ZYRXDBGrid3}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_EQ(grid->columnCount(), 42);
+        EXPECT_EQ(grid->column(3).fieldName, u("ANNE_ADI_2"));
+        EXPECT_EQ(grid->column(4).fieldName, u("BABA_ADI_2"));
+        EXPECT_EQ(grid->height(), 115);
+    }
+}
+
+TEST_F(Akr1Screen, ARelativesCardOpensOnItAndTheRowsComeBack)
+{
+    openScreen();
+    showPerson("Can");
+    ASSERT_TRUE(screen.Q_Kardes.locate(u("AD"), u("Mert")));
+    ASSERT_TRUE(screen.Q_AB.locate(u("AD"), u("Selin")));
+    const int listRow = screen.QLIST.recNo();
+
+    QVariant shown;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        auto* card = qobject_cast<TK_KisiF*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(card);
+        shown = card->KISI_DS.value(u("BLKISIKODU"));
+        card->reject();
+    });
+    const QModelIndex i = screen.ZYRXDBGrid3->model()->index(screen.Q_Kardes.recNo(), 1);
+    static_cast<QAbstractItemView*>(screen.ZYRXDBGrid3)->scrollTo(i);
+    const QPoint at = screen.ZYRXDBGrid3->visualRect(i).center();
+    QTest::mouseClick(screen.ZYRXDBGrid3->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(screen.ZYRXDBGrid3->viewport(), Qt::LeftButton, {}, at);
+
+    EXPECT_EQ(shown.toLongLong(), keys.value(u("Mert")));
+    EXPECT_EQ(screen.QLIST.recNo(), listRow);
+    EXPECT_EQ(screen.QLIST.text(u("AD")), u("Can"));
+    EXPECT_EQ(screen.Q_AB.text(u("AD")), u("Selin"));
+    EXPECT_EQ(screen.Q_Kardes.text(u("AD")), u("Mert"));
+
+    // An empty grid says so instead of opening a card.
+    showPerson("Ali");
+    dialogs.messages.clear();
+    QTest::keyClick(screen.ZYRXDBGrid2, Qt::Key_Return);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.front().text, u("Listede Kayıt Yok !"));
+}
+
+TEST_F(Akr1Screen, NavigationTakesThePersonOfTheFocusedGrid)
+{
+    // A real list screen stands in for the target until that screen registers itself.
+    RegisterListScreen(u("TF_Akr_2F"), [](QWidget* parent) {
+        ListScreenOptions o;
+        o.formName = u("F_Hedef");
+        return new TListScreen(o, parent);
+    });
+    openScreen();
+    showPerson("Can");
+    ASSERT_TRUE(screen.Q_AB.locate(u("AD"), u("Selin")));
+    ASSERT_TRUE(screen.Q_Kardes.locate(u("AD"), u("Mert")));
+    QAction* button = screen.ToolBar1->findChild<QAction*>(u("BtnTF_Akr_2F"));
+    ASSERT_TRUE(button);
+    const std::pair<QWidget*, const char*> cases[] = {
+        {screen.ZYRXDBGrid1, "Can"}, {screen.ZYRXDBGrid2, "Selin"}, {screen.ZYRXDBGrid3, "Mert"},
+        {screen.ZYRXDBGrid4, "Can"}, {screen.NameEdit, "Can"},
+    };
+    for (const auto& [focus, person] : cases) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        focus->setFocus();
+        QString opened;
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            auto* target = qobject_cast<TListScreen*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(target);
+            ASSERT_EQ(target->QLIST.recordCount(), 1);
+            opened = target->QLIST.text(u("BLKISIKODU"));
+            target->reject();
+        });
+        button->trigger();
+        EXPECT_EQ(opened, key(person));
+    }
+    RegisterListScreen(u("TF_Akr_2F"), {});
+}
+
+} // namespace
