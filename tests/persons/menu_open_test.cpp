@@ -2,6 +2,7 @@
 #include "PersonDb.h"
 #include "TestSupport.h"
 #include "data/Dataset.h"
+#include "kinship/F_Akr_1U.h"
 #include "kinship/F_KusakU.h"
 #include "persons/F_KisiU.h"
 #include "persons/K_KisiU.h"
@@ -72,6 +73,17 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
     });
     w.menuItem("Ebeveyn")->trigger();
     EXPECT_TRUE(generationsSeen);
+
+    bool kinSeen = false;
+    whenShown<TF_Akr_1F>([&](TF_Akr_1F* kin) {
+        kinSeen = true;
+        EXPECT_EQ(kin->objectName(), "F_Akr_1F");
+        EXPECT_EQ(kin->NameEdit->objectName(), "EditAdi");
+        EXPECT_EQ(kin->focusWidget(), kin->NameEdit);
+        kin->reject();
+    });
+    w.menuItem("Derece1")->trigger();
+    EXPECT_TRUE(kinSeen);
 }
 
 } // namespace
