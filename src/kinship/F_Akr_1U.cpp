@@ -5,7 +5,10 @@
 #include "data/DataModule.h"
 #include "family/FirstDegreeKin.h"
 #include "family/KisiFilter.h"
+#include "kinship/Akr1Report.h"
 #include "persons/K_KisiResim.h"
+#include "reports/ReportLayout.h"
+#include "ui/PrintPreview.h"
 #include "core/FrontEnd.h"
 
 #include <QAction>
@@ -324,4 +327,6 @@ bool TF_Akr_1F::eventFilter(QObject* watched, QEvent* event)
     return TListScreen::eventFilter(watched, event);
 }
 
-void TF_Akr_1F::showListReport() {}
+rpt::Report TF_Akr_1F::listReport() { return Akr1ListReport(QLIST, Q_AB, Q_Kardes, Cocuk_Q); }
+
+void TF_Akr_1F::showListReport() { rpt::showPreview(rpt::layoutReport(listReport()), this); }

@@ -3,6 +3,7 @@
 // the parents with step-parents, the children with step-children and the siblings with half- and
 // step-siblings, each grid with the photograph of its current row.
 #include "persons/ListScreen.h"
+#include "reports/Report.h"
 
 class QLabel;
 class TKisiResim;
@@ -33,6 +34,8 @@ public:
 
     // The three relatives queries for the list's current person.
     void AfterScroll();
+    // The list report with the three sub-lists under every listed person.
+    rpt::Report listReport();
     // Double click or Enter in a relatives grid.
     void OpenRelativeCard(TZYRXDBGrid* grid);
 

@@ -8,6 +8,7 @@
 #include "persons/F_KisiU.h"
 #include "persons/K_KisiResim.h"
 #include "persons/K_KisiU.h"
+#include "reports/ReportLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -224,6 +225,44 @@ TEST_F(Akr1Screen, NavigationTakesThePersonOfTheFocusedGrid)
         EXPECT_EQ(opened, key(person));
     }
     RegisterListScreen(u("TF_Akr_2F"), {});
+}
+
+TEST_F(Akr1Screen, TheReportListsTheRelativesUnderEveryPerson)
+{
+    openScreen();
+    showPerson("Mert");
+    const rpt::ReportDocument doc = rpt::layoutReport(screen.listReport());
+    QStringList texts;
+    int can = -1; // Can's own bold line
+    for (int page = 0; page < doc.pageCount(); ++page)
+        for (const rpt::DocText& t : doc.pages[size_t(page)].texts) {
+            if (t.bold && t.text == u("Can"))
+                can = int(texts.size());
+            texts << t.text;
+        }
+    EXPECT_EQ(screen.QLIST.text(u("AD")), u("Mert")); // the list's row is kept
+
+    // Every person has the children's part; the parents' and siblings' parts only those
+    // with parents listed (Can, Elif, Mert, Deniz, Okan, Emre).
+    EXPECT_EQ(texts.count(u("Çocuklar")), 11);
+    EXPECT_EQ(texts.count(u("Baba -Anne")), 6);
+    EXPECT_EQ(texts.count(u("Kardeşler")), 6);
+    EXPECT_EQ(texts.count(u("Kişiye Göre 1.Derece Akraba Listesi")), 1);
+    ASSERT_TRUE(texts.contains(u("Listelenen Kişi kayıt sayısı   = ")));
+    EXPECT_EQ(texts.at(texts.indexOf(u("Listelenen Kişi kayıt sayısı   = ")) + 1), u("11"));
+
+    // Can's own parts, in order, with his relatives' labels.
+    ASSERT_GE(can, 0);
+    const QStringList after = texts.mid(can);
+    const int parents = after.indexOf(u("Baba -Anne"));
+    const int siblings = after.indexOf(u("Kardeşler"));
+    const int children = after.indexOf(u("Çocuklar"));
+    ASSERT_TRUE(parents > 0 && parents < siblings && siblings < children);
+    const QStringList parentPart = after.mid(parents, siblings - parents);
+    for (const char* label : {"Öz Baba", "Öz Anne", "Üvey Anne", "Üvey Baba"})
+        EXPECT_TRUE(parentPart.contains(u(label))) << label;
+    EXPECT_TRUE(after.mid(siblings, children - siblings).contains(u("Selin Yıldız"))); // Mert's mother
+    EXPECT_TRUE(after.mid(children, 12).contains(u("Emre")));
 }
 
 } // namespace
