@@ -1,6 +1,5 @@
 // tavrion-cli run as a process on real databases: the embedded engine and the local server.
-#include "SchemaFixtures.h"
-#include "TestSupport.h"
+#include "cli_runner.h"
 
 #include "core/ProgramIdentity.h"
 #include "data/Schema.h"
@@ -20,22 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList& arguments, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TAVRION_CLI_PATH), arguments);
-    EXPECT_TRUE(p.waitForFinished(60000)) << arguments.join(' ').toStdString();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 // Persons with what a text table must survive: Turkish letters, a comma, quotes, a tab and a
 // line break inside values, nulls, dates and links.
@@ -81,9 +64,7 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        database = home.path() + "KUSAK.FDB";
-        createEmptyDatabase(database, fixtures::embeddedParams());
-        testenv::executeStatements(database, fixtures::embeddedParams(), kPersons);
+        database = CreateCliDatabase(home, kPersons);
     }
 
     // The first column of every data line of a TSV output.

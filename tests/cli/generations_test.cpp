@@ -1,8 +1,5 @@
 // tavrion-cli generations run as a process on a real embedded database.
-#include "SchemaFixtures.h"
-#include "TestSupport.h"
-
-#include "data/Schema.h"
+#include "cli_runner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,21 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct GenerationsRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-GenerationsRun runGenerations(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(TAVRION_CLI_PATH), arguments);
-    EXPECT_TRUE(p.waitForFinished(60000)) << arguments.join(' ').toStdString();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 // 3's father 1 and mother 2; 1's father 10; 2's father links to a missing person; 4 is 3's son.
 const QStringList kFamily = {
@@ -42,9 +24,7 @@ class GenerationsCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        database = home.path() + "KUSAK.FDB";
-        createEmptyDatabase(database, fixtures::embeddedParams());
-        testenv::executeStatements(database, fixtures::embeddedParams(), kFamily);
+        database = CreateCliDatabase(home, kFamily);
     }
     TempHome home;
     QString database;
@@ -52,7 +32,7 @@ protected:
 
 TEST_F(GenerationsCli, PrintsTheFifteenBoxesInEveryFormat)
 {
-    const GenerationsRun tsv = runGenerations({"generations", "--db", database, "--person", "3"});
+    const CliRun tsv = runCli({"generations", "--db", database, "--person", "3"});
     ASSERT_EQ(tsv.exitCode, 0) << tsv.err.toStdString();
     QStringList expected = {"KUTU\tBLKISIKODU\tBASLIK", "1\t3\tCan Öztürk", "2\t1\tİsmail Öztürk",
                             "3\t2\tAyşe Kaya, \"Gül\"", "4\t10\tHüseyin Öztürk"};
@@ -60,14 +40,14 @@ TEST_F(GenerationsCli, PrintsTheFifteenBoxesInEveryFormat)
         expected << QString::number(n) + "\t\t?";
     EXPECT_EQ(tsv.out.split('\n', Qt::SkipEmptyParts), expected);
 
-    const GenerationsRun csv = runGenerations({"generations", "--db", database, "--person", "3", "--format", "csv"});
+    const CliRun csv = runCli({"generations", "--db", database, "--person", "3", "--format", "csv"});
     ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
     const QStringList csvLines = csv.out.split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(csvLines.size(), 16);
     EXPECT_EQ(csvLines[0], "KUTU,BLKISIKODU,BASLIK");
     EXPECT_EQ(csvLines[3], "3,2,\"Ayşe Kaya, \"\"Gül\"\"\"");
 
-    const GenerationsRun json = runGenerations({"generations", "--db", database, "--format", "json", "--person", "4"});
+    const CliRun json = runCli({"generations", "--db", database, "--format", "json", "--person", "4"});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
     ASSERT_EQ(rows.size(), 15);
@@ -95,7 +75,7 @@ TEST_F(GenerationsCli, RefusesAPersonItCannotShow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const GenerationsRun r = runGenerations(c.args);
+        const CliRun r = runCli(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();

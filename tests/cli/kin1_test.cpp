@@ -1,9 +1,6 @@
 // tavrion-cli kin1 run as a process on an embedded database: the three lists of a person with
 // their labels, the output formats, and the refusals.
-#include "SchemaFixtures.h"
-#include "TestSupport.h"
-
-#include "data/Schema.h"
+#include "cli_runner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,19 +11,7 @@
 
 namespace {
 
-struct KinRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-KinRun kin1(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(TAVRION_CLI_PATH), QStringList{"kin1"} + arguments);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+CliRun kin1(const QStringList& arguments) { return runCli(QStringList{"kin1"} + arguments); }
 
 // Ali (3) with parents Ahmet (1) and Emine (2); Ahmet's other partner Hatice (5) and their son
 // Mustafa (6); Emine's other partner Hüseyin (7) and their daughter Elif (8); Ali's son Can (9)
@@ -50,9 +35,7 @@ class Kin1Cli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        database = home.path() + "KUSAK.FDB";
-        createEmptyDatabase(database, fixtures::embeddedParams());
-        testenv::executeStatements(database, fixtures::embeddedParams(), kFamily);
+        database = CreateCliDatabase(home, kFamily);
     }
     TempHome home;
     QString database;
@@ -60,7 +43,7 @@ protected:
 
 TEST_F(Kin1Cli, ListsParentsChildrenAndSiblingsWithTheirLabels)
 {
-    const KinRun r = kin1({"--db", database, "--person", "3"});
+    const CliRun r = kin1({"--db", database, "--person", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
@@ -100,7 +83,7 @@ TEST_F(Kin1Cli, ListsParentsChildrenAndSiblingsWithTheirLabels)
 
 TEST_F(Kin1Cli, PersonWithoutParentsHasOnlyChildrenAndJsonNamesTheColumns)
 {
-    const KinRun r = kin1({"--db", database, "--person", "10", "--format", "json"});
+    const CliRun r = kin1({"--db", database, "--person", "10", "--format", "json"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QJsonParseError error;
     const QJsonArray rows = QJsonDocument::fromJson(r.out.toUtf8(), &error).array();
@@ -114,7 +97,7 @@ TEST_F(Kin1Cli, PersonWithoutParentsHasOnlyChildrenAndJsonNamesTheColumns)
     got.sort();
     EXPECT_EQ(got, (QStringList{"cocuk 11 Öz Orhan Ak", "cocuk 9 Öz Ali Kaya"}));
 
-    const KinRun csv = kin1({"--db", database, "--person", "6", "--format", "csv"});
+    const CliRun csv = kin1({"--db", database, "--person", "6", "--format", "csv"});
     ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
     EXPECT_TRUE(csv.out.startsWith("LISTE,DURUM,AD,SOYAD,ANNE_ADI_2,BABA_ADI_2,")) << csv.out.toStdString();
     EXPECT_TRUE(csv.out.contains("ebeveyn,Öz Anne,Hatice,Şahin,,,")) << csv.out.toStdString();
@@ -137,7 +120,7 @@ TEST_F(Kin1Cli, RefusalsAreTurkishWithTheirExitCodes)
         {{"--db", home.path() + "YOK.FDB", "--person", "3"}, 1, "Veritabanı dosyası bulunamadı"},
     };
     for (const Case& c : cases) {
-        const KinRun r = kin1(c.args);
+        const CliRun r = kin1(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
