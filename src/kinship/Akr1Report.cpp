@@ -38,34 +38,17 @@ rpt::Report Akr1ListReport(Dataset& list, Dataset& parents, Dataset& siblings, D
 {
     using namespace rpt;
     Report r;
-    r.title = u("Kişiye Göre 1.Derece Akraba Listesi");
+    addListHeading(r, u("Kişiye Göre 1.Derece Akraba Listesi"));
     r.dataset = &list;
     r.scrollMaster = true;
 
-    r.titleBand.height = 12;
-    r.titleBand.add(text(0, r.title, 16, true, Align::Center)).items.back().top = 2;
-
-    r.pageHeader.height = 7;
-    r.pageHeader.frame = FrameTop | FrameLeft | FrameRight;
-    r.pageHeader.add(text(2, u("Sayfa No :"), 10, true)).add(pageNumber(19));
-    r.pageHeader.add(text(102, u("Tarih :"), 10, true)).add(date(112));
-    r.pageHeader.add(text(150, u("Saat :"), 10, true)).add(time(161));
-    for (Item& item : r.pageHeader.items)
-        item.top = 1.5;
-
-    const double columns[] = {2, 21, 52, 88, 124, 150};
-    const QString titles[] = {u("Kişi Kodu"), u("Adı"), u("Soyadı"), u("Aile Adı"), u("Doğ.Tarihi"), u("Telefon")};
-    const QString fields[] = {u("KISI_KOD"), u("AD"), u("SOYAD"), u("AILE_AD"), u("DOG_TAR"), u("TEL1")};
     r.columnHeader.height = 6;
     r.columnHeader.frame = FrameAll;
     r.detail.height = 5;
     r.detail.frame = FrameLeft | FrameRight | FrameTop;
-    for (int i = 0; i < 6; ++i) {
-        r.columnHeader.add(text(columns[i], titles[i], 9, true)).items.back().top = 1;
-        r.detail.add(field(columns[i], fields[i], 8, true));
-    }
-    fitColumns(r.columnHeader);
-    fitColumns(r.detail);
+    addListColumns(r, {2, 21, 52, 88, 124, 150},
+                   {u("Kişi Kodu"), u("Adı"), u("Soyadı"), u("Aile Adı"), u("Doğ.Tarihi"), u("Telefon")},
+                   {u("KISI_KOD"), u("AD"), u("SOYAD"), u("AILE_AD"), u("DOG_TAR"), u("TEL1")}, true);
 
     // The parents' and siblings' parts only for a person with parents listed, the siblings'
     // even when empty: its header line closes the parents' part. The children's part always.

@@ -22,19 +22,15 @@ rpt::Report KusakReport(Dataset& children, const KusakResult& boxes)
     r.titleBand.height = 12;
     r.titleBand.add(text(0, r.title, 16, true, Align::Center)).items.back().top = 2;
 
-    const double columns[] = {2, 22, 44, 80, 116, 152, 175, 195, 240};
-    const char* titles[] = {"Bilg. Kodu", "Kişi Kodu", "Adı",       "Soyadı",    "Aile Adı",
-                            "Doğ.Tarihi", "Cinsiyeti", "Doğum Yeri", "Medeni Hal"};
-    const char* fields[] = {"BLKISIKODU", "KISI_KOD", "AD", "SOYAD", "AILE_AD", "DOG_TAR", "CNS", "DOG_YER", "M_HAL"};
     r.columnHeader.height = 6;
     r.columnHeader.frame = FrameAll;
     r.detail.height = 4.5;
-    for (int i = 0; i < 9; ++i) {
-        r.columnHeader.add(text(columns[i], u(titles[i]), 9, true)).items.back().top = 1;
-        r.detail.add(field(columns[i], u(fields[i]), 8, true));
-    }
-    fitColumns(r.columnHeader);
-    fitColumns(r.detail);
+    addListColumns(r, {2, 22, 44, 80, 116, 152, 175, 195, 240},
+                   {u("Bilg. Kodu"), u("Kişi Kodu"), u("Adı"), u("Soyadı"), u("Aile Adı"), u("Doğ.Tarihi"),
+                    u("Cinsiyeti"), u("Doğum Yeri"), u("Medeni Hal")},
+                   {u("BLKISIKODU"), u("KISI_KOD"), u("AD"), u("SOYAD"), u("AILE_AD"), u("DOG_TAR"), u("CNS"),
+                    u("DOG_YER"), u("M_HAL")},
+                   true);
 
     const QRect bounds = KusakBounds();
     const double left = (r.pageWidth() - bounds.width() * kMmPerPixel) / 2;

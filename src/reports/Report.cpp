@@ -100,4 +100,30 @@ void fitColumns(Band& band)
     }
 }
 
+void addListHeading(Report& r, const QString& title)
+{
+    r.title = title;
+    r.titleBand.height = 12;
+    r.titleBand.add(text(0, r.title, 16, true, Align::Center)).items.back().top = 2;
+
+    r.pageHeader.height = 7;
+    r.pageHeader.frame = FrameTop | FrameLeft | FrameRight;
+    r.pageHeader.add(text(2, QStringLiteral("Sayfa No :"), 10, true)).add(pageNumber(19));
+    r.pageHeader.add(text(102, QStringLiteral("Tarih :"), 10, true)).add(date(112));
+    r.pageHeader.add(text(150, QStringLiteral("Saat :"), 10, true)).add(time(161));
+    for (Item& item : r.pageHeader.items)
+        item.top = 1.5;
+}
+
+void addListColumns(Report& r, const std::vector<double>& lefts, const QStringList& titles, const QStringList& fields,
+                    bool boldDetail)
+{
+    for (size_t i = 0; i < lefts.size(); ++i) {
+        r.columnHeader.add(text(lefts[i], titles[int(i)], 9, true)).items.back().top = 1;
+        r.detail.add(field(lefts[i], fields[int(i)], 8, boldDetail));
+    }
+    fitColumns(r.columnHeader);
+    fitColumns(r.detail);
+}
+
 } // namespace rpt

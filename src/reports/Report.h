@@ -7,6 +7,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -114,5 +115,14 @@ Item memo(double left, double top, double width, double height, const QString& t
 // Sets width of every item without one to the gap before the next item to its right, minus
 // a small space, so long values are cut instead of running into the next column.
 void fitColumns(Band& band);
+
+// The heading the list reports share: the title centred in 16-point bold, and a framed page
+// header with "Sayfa No :", "Tarih :" and "Saat :".
+void addListHeading(Report& report, const QString& title);
+
+// Column header titles and detail fields at the given left edges, as the list reports lay them
+// out; both bands fitted.
+void addListColumns(Report& report, const std::vector<double>& lefts, const QStringList& titles,
+                    const QStringList& fields, bool boldDetail);
 
 } // namespace rpt
