@@ -13,21 +13,17 @@
 #include "persons/F_KisiU.h"
 #include "family/KisiFilter.h"
 
-#if __has_include("persons/FamilyGenerator.h")
 #include "FamilyGenerator.h"
-#define HAVE_FAMILY_GENERATOR 1
-#endif
+#include "PeakMemory.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -36,54 +32,6 @@ constexpr int kRuns = 7;
 
 const QStringList kParams = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=x"),
                              QStringLiteral("lc_ctype=WIN1254")};
-
-long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-#ifndef HAVE_FAMILY_GENERATOR
-// Plain persons with parents among the earlier rows, when the family generator is not built.
-int insertPersons(fb::Database& db, fb::Transaction& tr, int count, quint32 seed)
-{
-    QRandomGenerator rng(seed);
-    const QStringList men{"Ahmet", "Mehmet", "Mustafa", "Ali", "Hüseyin", "Hasan", "İbrahim", "İsmail", "Osman", "Yusuf",
-                          "Ömer", "Murat", "Çağrı", "Gökhan", "Şükrü", "Ümit", "Oğuz", "Halil", "Süleyman", "Ilgaz"};
-    const QStringList women{"Ayşe", "Fatma", "Emine", "Hatice", "Zeynep", "Elif", "Şerife", "Sultan", "Gülşen", "Özlem",
-                            "Çiğdem", "Büşra", "Gözde", "Şule", "Ümran", "Nurcan", "Işıl", "Dilek", "Hülya", "Sıdıka"};
-    const QStringList surnames{"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk", "Aydın",
-                               "Özdemir", "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt", "Özkan"};
-    const QStringList places{"Ankara", "İstanbul", "İzmir", "Bursa", "Çorum", "Diyarbakır", "Eskişehir", "Muğla", "Iğdır"};
-    auto pick = [&](const QStringList& l) { return l[int(rng.bounded(int(l.size())))]; };
-    fb::Statement ins(db, tr);
-    ins.prepare(QStringLiteral(
-        "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AILE_AD, KAY_TAR, AD, SOYAD, BABA_KOD, ANNE_KOD, CINSIYET, DOG_TAR, "
-        "DOG_YER, ADRES, IL, TEL1, K_NOT, KAYDEDEN, LAKAP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int i = 1; i <= count; ++i) {
-        const bool woman = rng.bounded(2) == 1;
-        const QString soyad = pick(surnames);
-        const QVariantList v = {
-            double(i), QStringLiteral("KS%1").arg(i, 6, 10, QLatin1Char('0')), soyad + QStringLiteral("ler"),
-            QDate(2010, 1, 1).addDays(rng.bounded(5000)), woman ? pick(women) : pick(men), soyad,
-            i > 2 ? QVariant(double(rng.bounded(1, i))) : QVariant(), i > 2 ? QVariant(double(rng.bounded(1, i))) : QVariant(),
-            woman ? QStringLiteral("1") : QStringLiteral("0"), QDate(1900, 1, 1).addDays(rng.bounded(45000)), pick(places),
-            QStringLiteral("Atatürk Cad. No:%1 %2").arg(rng.bounded(1, 200)).arg(pick(places)), pick(places),
-            QStringLiteral("0312%1").arg(rng.bounded(1000000, 9999999)),
-            rng.bounded(4) ? QVariant() : QVariant(QStringLiteral("Ailenin büyüğü")), QStringLiteral("Yetkili"),
-            rng.bounded(5) ? QVariant() : QVariant(QStringLiteral("Hafız")),
-        };
-        for (int p = 0; p < v.size(); ++p)
-            ins.setParam(p, v[p]);
-        ins.execute();
-        if (i % 10000 == 0)
-            tr.commitRetaining();
-    }
-    tr.commitRetaining();
-    return count;
-}
-#endif
 
 // Resident set size now, from /proc/self/statm.
 double rssMb()
@@ -182,13 +130,8 @@ int main(int argc, char** argv)
     QElapsedTimer fill;
     fill.start();
     dm.TR_KUSAK.ensureStarted();
-#ifdef HAVE_FAMILY_GENERATOR
     const int made = GenerateFamily(dm.DB_KUSAK, dm.TR_KUSAK, persons, 1071);
     const char* how = "GenerateFamily";
-#else
-    const int made = insertPersons(dm.DB_KUSAK, dm.TR_KUSAK, persons, 1071);
-    const char* how = "own insert loop";
-#endif
     dm.commitRetaining();
     std::printf("database: %s, %d persons (%s) in %.1f s\n", qPrintable(path), made, how, fill.elapsed() / 1000.0);
     const long baseKb = peakKb();

@@ -13,6 +13,7 @@
 #include "family/KisiFilter.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
+#include "PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,20 +22,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 const QStringList kParams = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=x"),
                              QStringLiteral("lc_ctype=WIN1254")};
-
-long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 int fetchAll(fb::Database& db, fb::Transaction& tr, const QStringList& statement)
 {
