@@ -127,8 +127,10 @@ QStringList ChildrenStatement(const QString& p)
                 + QStringLiteral(" UNION SELECT ANNE_KOD FROM KISI WHERE ANNE_KOD=") + q(p) + QStringLiteral("),"),
             QStringLiteral("BA AS (SELECT BABA_KOD AS KOD FROM KISI WHERE BABA_KOD=") + q(p)
                 + QStringLiteral(" UNION SELECT BABA_KOD FROM KISI WHERE ANNE_KOD=") + q(p) + QStringLiteral("),"),
-            QStringLiteral("S AS (SELECT C.BLKISIKODU AS KOD FROM MA JOIN KISI C ON C.ANNE_KOD=MA.KOD"),
-            QStringLiteral("UNION SELECT C.BLKISIKODU FROM BA JOIN KISI C ON C.BABA_KOD=BA.KOD)"),
+            // A partner stored as 0 (or below) is nobody: it must not bring in everyone whose
+            // mother or father is stored the same way.
+            QStringLiteral("S AS (SELECT C.BLKISIKODU AS KOD FROM MA JOIN KISI C ON C.ANNE_KOD=MA.KOD WHERE MA.KOD+0 >0"),
+            QStringLiteral("UNION SELECT C.BLKISIKODU FROM BA JOIN KISI C ON C.BABA_KOD=BA.KOD WHERE BA.KOD+0 >0)"),
             namesSelectLine(QStringLiteral("S JOIN KISI K ON K.BLKISIKODU=S.KOD")),
             kJoinMother,
             kJoinFather,
@@ -138,8 +140,10 @@ QStringList ChildrenStatement(const QString& p)
 
 QStringList SiblingsStatement(const QString& p, const QString& f, const QString& m)
 {
-    if (f.isEmpty() || m.isEmpty())
-        return ReferenceSiblingsStatement(p, f, m); // opens empty through the key's index
+    if (f.isEmpty() || m.isEmpty()) {
+        // Meant to open empty; "K.BLKISIKODU <0" would list any person stored with a key below 0.
+        return {namesSelectLine(QStringLiteral("KISI K")), kJoinMother, kJoinFather, QStringLiteral("Where 1=0")};
+    }
     // PL: the parents list's keys (only persons that exist, as the sub-select over the table
     // gives); the siblings have F or one of PL as father, M or one of PL as mother.
     QStringList sql{QStringLiteral("WITH U AS (")};

@@ -18,7 +18,9 @@ QStringList ReferenceSiblingsStatement(const QString& p, const QString& f, const
 
 // The same rows (same persons, same duplicates, same columns), reached through the indexes on
 // the key, BABA_KOD, ANNE_KOD and ES_KOD: the relatives' keys are gathered by joins from the
-// person outwards, and only those rows are read.
+// person outwards, and only those rows are read. Two faults of the first statements are mended:
+// a partner key stored as 0 or below brings no children in, and without both parents the
+// siblings list is empty even when keys below 0 exist. Pass links stored as 0 as empty (KeyText).
 QStringList ParentsStatement(const QString& f, const QString& m);
 QStringList ChildrenStatement(const QString& p);
 QStringList SiblingsStatement(const QString& p, const QString& f, const QString& m);

@@ -74,6 +74,13 @@ bool isEnter(QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The joined names are as long as first name, blank and surname; the fields keep 60 and 40.
+void fitParentNames(Dataset& ds)
+{
+    ds.setValue(u("ANNE_ADI_2"), FitParentName(ds.value(u("ANNE_ADI_2")), kAnneAdi2Width));
+    ds.setValue(u("BABA_ADI_2"), FitParentName(ds.value(u("BABA_ADI_2")), kBabaAdi2Width));
+}
+
 bool within(const QWidget* w, const QWidget* grid) { return w && (w == grid || grid->isAncestorOf(w)); }
 
 } // namespace
@@ -95,10 +102,12 @@ TF_Akr_1F::TF_Akr_1F(QWidget* parent)
     };
     Cocuk_Q.onCalcFields = [this](Dataset& ds) {
         CalcGenderField(ds);
+        fitParentNames(ds);
         ds.setValue(u("DURUM"), ChildRelation(ds.value(u("BABA_KOD")), ds.value(u("ANNE_KOD")), m_p));
     };
     Q_Kardes.onCalcFields = [this](Dataset& ds) {
         CalcGenderField(ds);
+        fitParentNames(ds);
         ds.setValue(u("DURUM"), SiblingRelation(ds.value(u("BABA_KOD")), ds.value(u("ANNE_KOD")), m_f, m_m));
     };
 
@@ -238,9 +247,10 @@ void TF_Akr_1F::AfterScroll()
     const QString name = QLIST.text(u("AD")) + u(" ") + QLIST.text(u("SOYAD"));
     Panel13->setText(name + u(" için Anne - Baba Listesi"));
     Panel7->setText(name + u(" için Kardeş Listesi"));
-    m_p = QLIST.text(u("BLKISIKODU"));
-    m_f = QLIST.text(u("BABA_KOD"));
-    m_m = QLIST.text(u("ANNE_KOD"));
+    // A link stored as 0 names nobody, like a missing one.
+    m_p = KeyValueText(QLIST.value(u("BLKISIKODU")));
+    m_f = KeyText(QLIST.value(u("BABA_KOD")));
+    m_m = KeyText(QLIST.value(u("ANNE_KOD")));
     WaitCursor cursor;
     closeRelatives();
     // Each dataset is opened on its own so that a refused statement leaves only its grid empty.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 const QString kNamesHead =
@@ -120,8 +122,12 @@ TEST(FastKinStatements, NoParentsNoListAndSiblingsOnlyWithBothParents)
     EXPECT_TRUE(ParentsStatement("", "").isEmpty());
     EXPECT_FALSE(ParentsStatement("7", "").isEmpty());
     EXPECT_FALSE(ParentsStatement("", "9").join('\n').contains("''"));
-    EXPECT_EQ(SiblingsStatement("5", "7", ""), ReferenceSiblingsStatement("5", "7", ""));
-    EXPECT_EQ(SiblingsStatement("5", "", "9"), ReferenceSiblingsStatement("5", "", "9"));
+    // Without both parents: the same columns, and a condition no row meets (keys below 0 too).
+    for (const auto& [f, m] : {std::pair{"7", ""}, {"", "9"}, {"", ""}}) {
+        const QStringList fast = SiblingsStatement("5", f, m), reference = ReferenceSiblingsStatement("5", f, m);
+        EXPECT_EQ(fast.mid(0, 3), reference.mid(0, 3));
+        EXPECT_EQ(fast.mid(3), QStringList{"Where 1=0"});
+    }
     // The faster statements never use the whole-table IN (sub-select) forms.
     for (const QStringList& st : {ParentsStatement("7", "9"), ChildrenStatement("5"), SiblingsStatement("5", "7", "9")})
         EXPECT_FALSE(st.join('\n').contains(" IN", Qt::CaseInsensitive)) << st.join('\n').toStdString();

@@ -89,6 +89,32 @@ protected:
     TF_Akr_1F screen;
 };
 
+TEST_F(Akr1Screen, LinksStoredAsZeroNameNobodyAndParentNamesKeepTheirWidths)
+{
+    // Links stored as 0 instead of null: Okan's mother and a newcomer with both parents 0.
+    db.exec(u("UPDATE KISI SET ANNE_KOD=0 WHERE BLKISIKODU=") + key("Okan"));
+    add("Sevda", "1");
+    db.exec(u("UPDATE KISI SET ANNE_KOD=0, BABA_KOD=0 WHERE BLKISIKODU=") + key("Sevda"));
+    // Names at their full 30 characters: the joined names are 61 long.
+    const QString longName = QString(30, QChar(u'Ş'));
+    db.exec(u("UPDATE KISI SET AD='%1', SOYAD='%1' WHERE BLKISIKODU IN (%2, %3)").arg(longName, key("Ali"), key("Selin")));
+    openScreen();
+    ASSERT_TRUE(screen.QLIST.locate(u("BLKISIKODU"), keys.value(u("Kemal"))));
+    // Kemal's children and Ayşe's by Ali; nobody through Okan's mother stored as 0 (Sevda).
+    EXPECT_EQ(rows(screen.Cocuk_Q), QStringList({u("Can:Üvey"), u("Deniz:Öz"), u("Elif:Üvey"), u("Okan:Öz")}));
+    showPerson("Sevda");
+    EXPECT_TRUE(rows(screen.Q_AB).isEmpty());
+    EXPECT_TRUE(rows(screen.Q_Kardes).isEmpty());
+    showPerson("Okan");
+    EXPECT_EQ(rows(screen.Q_AB), QStringList({u("Ayşe:Üvey Anne"), u("Kemal:Öz Baba")}));
+    EXPECT_TRUE(rows(screen.Q_Kardes).isEmpty());
+
+    ASSERT_TRUE(screen.QLIST.locate(u("BLKISIKODU"), keys.value(u("Can"))));
+    ASSERT_TRUE(screen.Q_Kardes.locate(u("BLKISIKODU"), keys.value(u("Mert"))));
+    EXPECT_EQ(screen.Q_Kardes.text(u("ANNE_ADI_2")), (longName + u(" ") + longName).left(60));
+    EXPECT_EQ(screen.Q_Kardes.text(u("BABA_ADI_2")), (longName + u(" ") + longName).left(40));
+}
+
 TEST_F(Akr1Screen, EachMoveFillsTheThreeGridsWithTheirLabels)
 {
     openScreen();

@@ -110,6 +110,44 @@ public:
                 rows(SiblingsStatement(l.p, l.f, l.m), Kin::Siblings, l)};
     }
 
+    // The reference rows with the two faults the fast statements mend taken out: siblings are
+    // listed only with both parents recorded, and a child comes in only through a partner (a
+    // mother or father of p's children) whose key is above 0.
+    Lists mendedReference(const Links& l)
+    {
+        Lists ref = reference(l);
+        if (l.f.isEmpty() || l.m.isEmpty())
+            ref.siblings.clear();
+        const QString p = QuotedStr(l.p);
+        const QStringList mothers = keys("SELECT ANNE_KOD FROM KISI WHERE BABA_KOD=" + p + " OR ANNE_KOD=" + p);
+        const QStringList fathers = keys("SELECT BABA_KOD FROM KISI WHERE BABA_KOD=" + p + " OR ANNE_KOD=" + p);
+        QStringList children;
+        for (const QString& row : ref.children) {
+            const QStringList parents =
+                keys("SELECT ANNE_KOD, BABA_KOD FROM KISI WHERE BLKISIKODU=" + QuotedStr(row.section(' ', 0, 0)));
+            const auto recorded = [](const QString& k, const QStringList& partners) {
+                return k.toDouble() > 0 && partners.contains(k);
+            };
+            if (recorded(parents.value(0), mothers) || recorded(parents.value(1), fathers))
+                children << row;
+        }
+        ref.children = children;
+        return ref;
+    }
+
+    // Every value of every row, as key texts (null as empty).
+    QStringList keys(const QString& sql)
+    {
+        fb::Statement st(db, *tr);
+        st.prepare(sql);
+        st.execute();
+        QStringList out;
+        while (st.fetch())
+            for (int i = 0; i < st.columnCount(); ++i)
+                out << KeyValueText(st.value(i));
+        return out;
+    }
+
     fb::Database db;
     std::unique_ptr<fb::Transaction> tr;
 };
@@ -117,7 +155,7 @@ public:
 void expectSameLists(KinDb& kdb, const QString& p)
 {
     const Links l = kdb.links(p);
-    const KinDb::Lists ref = kdb.reference(l), fast = kdb.fast(l);
+    const KinDb::Lists ref = kdb.mendedReference(l), fast = kdb.fast(l);
     EXPECT_EQ(fast.parents, ref.parents) << "parents of " << p.toStdString();
     EXPECT_EQ(fast.children, ref.children) << "children of " << p.toStdString();
     EXPECT_EQ(fast.siblings, ref.siblings) << "siblings of " << p.toStdString();
@@ -210,6 +248,18 @@ TEST_F(KinFixture, TheReferenceStatementsGiveTheExpectedRelatives)
     EXPECT_EQ(keysAndLabels(ayla.siblings), QStringList({"24 Öz"}));
 }
 
+TEST_F(KinFixture, FastStatementsMendTheTwoFaults)
+{
+    // The mother stored as 0 is nobody: Irmak (both parents 0) is no step-child of Ahmet's,
+    // while Cem, his son by that unrecorded mother, stays.
+    const KinDb::Lists ahmet = kdb->fast(kdb->links("1"));
+    EXPECT_EQ(keysAndLabels(ahmet.children),
+              QStringList({"13 Öz", "14 Üvey", "23 Üvey", "25 Öz", "27 Öz", "3 Öz", "4 Öz", "6 Öz", "8 Üvey"}));
+    // No siblings without both parents, whatever keys exist below 0.
+    for (const char* p : {"1", "27", "28", "29"})
+        EXPECT_TRUE(kdb->fast(kdb->links(p)).siblings.isEmpty()) << p;
+}
+
 TEST_F(KinFixture, FastStatementsGiveTheSameRowsForEveryPerson)
 {
     for (const auto& r : kFamily)
@@ -238,7 +288,7 @@ TEST(KinGenerated, FastStatementsGiveTheSameRowsForRandomPersons)
     for (int i = 0; i < kSamples; ++i) {
         const QString p = keys[pick(rng)];
         const Links l = kdb.links(p);
-        const KinDb::Lists ref = kdb.reference(l), fast = kdb.fast(l);
+        const KinDb::Lists ref = kdb.mendedReference(l), fast = kdb.fast(l);
         ASSERT_EQ(fast, ref) << "person " << p.toStdString();
         withSiblings += !ref.siblings.isEmpty();
         withChildren += !ref.children.isEmpty();
