@@ -140,10 +140,10 @@ QStringList ChildrenStatement(const QString& p)
 
 QStringList SiblingsStatement(const QString& p, const QString& f, const QString& m)
 {
-    if (f.isEmpty() || m.isEmpty()) {
-        // Meant to open empty; "K.BLKISIKODU <0" would list any person stored with a key below 0.
-        return {namesSelectLine(QStringLiteral("KISI K")), kJoinMother, kJoinFather, QStringLiteral("Where 1=0")};
-    }
+    // No statement: "K.BLKISIKODU <0" would list any person stored with a key below 0, and a
+    // condition no row meets still makes the server read the whole table.
+    if (f.isEmpty() || m.isEmpty())
+        return {};
     // PL: the parents list's keys (only persons that exist, as the sub-select over the table
     // gives); the siblings have F or one of PL as father, M or one of PL as mother.
     QStringList sql{QStringLiteral("WITH U AS (")};

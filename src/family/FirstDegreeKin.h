@@ -23,6 +23,7 @@ QStringList ReferenceSiblingsStatement(const QString& p, const QString& f, const
 // siblings list is empty even when keys below 0 exist. Pass links stored as 0 as empty (KeyText).
 QStringList ParentsStatement(const QString& f, const QString& m);
 QStringList ChildrenStatement(const QString& p);
+// Empty when f or m is empty (no siblings list), like the parents statement without parents.
 QStringList SiblingsStatement(const QString& p, const QString& f, const QString& m);
 
 // DURUM of a parent row: "Öz Anne" / "Üvey Anne" for CINSIYET "1", "Öz Baba" / "Üvey Baba" for

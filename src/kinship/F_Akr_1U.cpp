@@ -261,8 +261,11 @@ void TF_Akr_1F::AfterScroll()
     }
     Cocuk_Q.setSql(JoinStatement(ChildrenStatement(m_p)));
     Cocuk_Q.open();
-    Q_Kardes.setSql(JoinStatement(SiblingsStatement(m_p, m_f, m_m)));
-    Q_Kardes.open();
+    const QStringList siblings = SiblingsStatement(m_p, m_f, m_m);
+    if (!siblings.isEmpty()) {
+        Q_Kardes.setSql(JoinStatement(siblings));
+        Q_Kardes.open();
+    }
 }
 
 void TF_Akr_1F::afterShowSteps()

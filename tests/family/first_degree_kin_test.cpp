@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 namespace {
 
 const QString kNamesHead =
@@ -122,12 +120,10 @@ TEST(FastKinStatements, NoParentsNoListAndSiblingsOnlyWithBothParents)
     EXPECT_TRUE(ParentsStatement("", "").isEmpty());
     EXPECT_FALSE(ParentsStatement("7", "").isEmpty());
     EXPECT_FALSE(ParentsStatement("", "9").join('\n').contains("''"));
-    // Without both parents: the same columns, and a condition no row meets (keys below 0 too).
-    for (const auto& [f, m] : {std::pair{"7", ""}, {"", "9"}, {"", ""}}) {
-        const QStringList fast = SiblingsStatement("5", f, m), reference = ReferenceSiblingsStatement("5", f, m);
-        EXPECT_EQ(fast.mid(0, 3), reference.mid(0, 3));
-        EXPECT_EQ(fast.mid(3), QStringList{"Where 1=0"});
-    }
+    // Without both parents no siblings list at all (keys below 0 are not listed either).
+    EXPECT_TRUE(SiblingsStatement("5", "7", "").isEmpty());
+    EXPECT_TRUE(SiblingsStatement("5", "", "9").isEmpty());
+    EXPECT_TRUE(SiblingsStatement("5", "", "").isEmpty());
     // The faster statements never use the whole-table IN (sub-select) forms.
     for (const QStringList& st : {ParentsStatement("7", "9"), ChildrenStatement("5"), SiblingsStatement("5", "7", "9")})
         EXPECT_FALSE(st.join('\n').contains(" IN", Qt::CaseInsensitive)) << st.join('\n').toStdString();
