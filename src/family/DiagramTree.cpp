@@ -8,6 +8,18 @@ int TreeNode::level() const
     return n;
 }
 
+void TreeNodes::clear()
+{
+    std::vector<std::unique_ptr<TreeNode>> pending = std::move(roots);
+    roots.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<TreeNode> n = std::move(pending.back());
+        pending.pop_back();
+        for (auto& c : n->children)
+            pending.push_back(std::move(c));
+    }
+}
+
 int TreeNodes::count() const { return int(preOrder().size()); }
 
 std::vector<TreeNode*> TreeNodes::preOrder() const

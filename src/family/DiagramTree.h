@@ -12,6 +12,7 @@ struct TreeNode {
     int imageIndex = -1;
     int selectedIndex = -1;
     qint64 stateIndex = -1;
+    bool expanded = true; // written by the diagram when a box is collapsed or expanded
     TreeNode* parent = nullptr;
     std::vector<std::unique_ptr<TreeNode>> children;
 
@@ -21,7 +22,12 @@ struct TreeNode {
 struct TreeNodes {
     std::vector<std::unique_ptr<TreeNode>> roots;
 
-    void clear() { roots.clear(); }
+    TreeNodes() = default;
+    TreeNodes(TreeNodes&&) = default;
+    TreeNodes& operator=(TreeNodes&&) = default;
+    ~TreeNodes() { clear(); }
+    // Frees the nodes without recursing through long lines of descendants.
+    void clear();
     bool isEmpty() const { return roots.empty(); }
     int count() const;
     // Every node, a node before its children, siblings in their order.
