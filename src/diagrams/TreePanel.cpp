@@ -1,0 +1,205 @@
+#include "diagrams/TreePanel.h"
+
+#include "core/FrontEnd.h"
+#include "core/Messages.h"
+#include "data/DataModule.h"
+#include "family/BoxCaption.h"
+#include "family/DiagramSettings.h"
+#include "render/DiagramExport.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
+#include <QToolTip>
+
+namespace {
+
+bool photoCentredSetting()
+{
+    TD_Genel* dm = D_Genel();
+    return dm && dm->Ayar_Ds.active() && !dm->Ayar_Ds.isEmpty()
+           && dm->Ayar_Ds.value(QStringLiteral("RESIM_ORTALA")).toString() == QLatin1String("True");
+}
+
+} // namespace
+
+TTreePanel::TTreePanel(QWidget* owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("TreePanel"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : nullptr;
+    resize(width(), (screen ? screen->size().height() : 768) + 20);
+}
+
+void TTreePanel::BuildDiagram(QScrollArea* area)
+{
+    m_area = area;
+    if (!TreeView)
+        return;
+    m_built = CurrentDiagramSettings();
+    DiagramBuildParams p;
+    p.boxWidth = BoxWidth;
+    p.boxHeight = BoxHeight;
+    p.showPhotos = ShowPhotos;
+    p.photoCentred = photoCentredSetting();
+    p.fontSize = m_built.font.pointSize();
+    p.area = area ? area->viewport()->size() : size();
+    p.screenHeight = height() - 20;
+    hide();
+    m_layout.build(*TreeView, p);
+    m_photos = DiagramPhotos();
+    if (ShowPhotos && readPhotos && !m_layout.isEmpty()) {
+        std::vector<qint64> keys;
+        keys.reserve(m_layout.boxes().size());
+        for (const DiagramBox& b : m_layout.boxes())
+            if (b.key > 0)
+                keys.push_back(b.key);
+        m_photos = DecodeDiagramPhotos(readPhotos(keys));
+        // An unreadable photograph leaves its box without a picture; the build goes on.
+        if (!m_photos.unreadable.isEmpty()) {
+            QStringList keysText;
+            for (qint64 k : m_photos.unreadable.mid(0, 10))
+                keysText << QString::number(k);
+            ShowInfo(QStringLiteral("%1 kişinin fotoğrafı okunamadı (resim değil ya da bozuk); kutuları fotoğrafsız "
+                                    "çizildi. Bl.Kişi Kodları: %2%3")
+                         .arg(m_photos.unreadable.size())
+                         .arg(keysText.join(QStringLiteral(", ")), m_photos.unreadable.size() > 10 ? QStringLiteral(", ...") : QString()));
+        }
+    }
+    if (area) {
+        area->setWidgetResizable(false);
+        if (area->widget() != this)
+            area->setWidget(this);
+    }
+    resizeToContent();
+    show();
+    if (area)
+        area->horizontalScrollBar()->setValue(m_layout.initialScrollX());
+    update();
+}
+
+void TTreePanel::resizeToContent()
+{
+    const QSize content = painter().contentSize();
+    setFixedSize(std::max(1, content.width()), std::max(1, content.height()));
+}
+
+void TTreePanel::ApplyZoom(int percent)
+{
+    if (m_layout.isEmpty())
+        return;
+    const int x = m_area ? m_area->horizontalScrollBar()->value() : 0;
+    const int y = m_area ? m_area->verticalScrollBar()->value() : 0;
+    m_layout.applyZoom(std::clamp(percent, 10, 1000));
+    resizeToContent();
+    if (m_area) {
+        m_area->horizontalScrollBar()->setValue(x);
+        m_area->verticalScrollBar()->setValue(y);
+    }
+    update();
+}
+
+DiagramPaintState TTreePanel::paintState() const
+{
+    DiagramPaintState s;
+    s.built = m_built;
+    s.current = CurrentDiagramSettings();
+    s.photoCentred = photoCentredSetting();
+    s.oddBarEnd = oddBarEnd;
+    s.background = BackColor;
+    s.photos = &m_photos;
+    return s;
+}
+
+DiagramPainter TTreePanel::painter() const
+{
+    return DiagramPainter(m_layout, paintState());
+}
+
+void TTreePanel::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    painter().paint(p, event->rect());
+}
+
+int TTreePanel::FindShape(const TreeNode* node) const
+{
+    const auto& boxes = m_layout.boxes();
+    for (int i = 0; i < int(boxes.size()); ++i)
+        if (boxes[size_t(i)].node == node)
+            return i;
+    return -1;
+}
+
+void TTreePanel::pressAt(QPoint p)
+{
+    const int box = m_layout.boxAt(p);
+    if (box < 0 || !m_layout.toggleRect(box).contains(p))
+        return;
+    m_layout.toggle(box);
+    update();
+}
+
+void TTreePanel::doubleClickAt(QPoint p)
+{
+    const int box = m_layout.boxAt(p);
+    if (box < 0 || m_layout.toggleRect(box).contains(p))
+        return;
+    const qint64 key = m_layout.boxes()[size_t(box)].key;
+    if (key > 0)
+        emit openPersonCard(key);
+}
+
+void TTreePanel::mousePressEvent(QMouseEvent* event) { pressAt(event->position().toPoint()); }
+
+void TTreePanel::mouseDoubleClickEvent(QMouseEvent* event) { doubleClickAt(event->position().toPoint()); }
+
+bool TTreePanel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (m_layout.boxAt(help->pos()) >= 0)
+            QToolTip::showText(help->globalPos(), QStringLiteral("Kişi kartını açmak için çift tıklayınız.."), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+QStringList TTreePanel::CanvasToBitmap(const QString& fileName, int formatIndex)
+{
+    WaitCursor cursor;
+    const DiagramSettings s = CurrentDiagramSettings();
+    const QSize piece(CmToPixels(96, s.pieceWidthCm), CmToPixels(96, s.pieceHeightCm));
+    // The picture is saved on white whatever the background on screen.
+    const QColor back = BackColor;
+    BackColor = Qt::white;
+    struct Restore {
+        QColor& c;
+        QColor v;
+        ~Restore() { c = v; }
+    } restore{BackColor, back};
+    return SaveDiagramBitmap(painter(), fileName, BmpDepthForFilterIndex(formatIndex), piece);
+}
+
+void TTreePanel::SaveAs(const QString& fileName)
+{
+    WaitCursor cursor;
+    SaveDiagramFile(painter(), fileName);
+}
+
+void TTreePanel::PrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, window());
+    dialog.setWindowTitle(QStringLiteral("Baskı Önizleme"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pr) { PaintDiagramPages(painter(), *pr); });
+    dialog.exec();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The tree panel: one canvas on a diagram screen's scrolling area that paints every box and
+// connector line of a diagram tree, collapses and expands boxes, zooms, and saves the picture.
+#include "family/DiagramLayout.h"
+#include "render/DiagramPainter.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QScrollArea;
+
+class TTreePanel : public QWidget {
+    Q_OBJECT
+public:
+    // Reads the stored photographs of the given persons (key → bytes).
+    using PhotoReader = std::function<QHash<qint64, QByteArray>(const std::vector<qint64>& keys)>;
+
+    explicit TTreePanel(QWidget* owner);
+
+    // Set by the screen before building.
+    const TreeNodes* TreeView = nullptr;
+    QColor BackColor = Qt::white;
+    int BoxWidth = 120;
+    int BoxHeight = 86;
+    bool ShowPhotos = false;
+    bool oddBarEnd = true; // false on the second-degree relatives screen
+    PhotoReader readPhotos;
+
+    // Boxes, spans, layout, photographs, zoom 100; the area scrolls the root near the middle.
+    void BuildDiagram(QScrollArea* area);
+    void ApplyZoom(int percent);
+    // The whole picture and its numbered pieces as bitmaps of the filter index's depth.
+    QStringList CanvasToBitmap(const QString& fileName, int formatIndex);
+    // Any other file kind by its extension (.svg, .pdf, .png, .bmp).
+    void SaveAs(const QString& fileName);
+    // Print preview of the whole picture over as many pages as it needs.
+    void PrintPreview();
+    // Index of the first box made from node, or -1.
+    int FindShape(const TreeNode* node) const;
+    // What a press at a panel point does: the toggle area flips the box.
+    void pressAt(QPoint p);
+    // The card of the box under the point, as a double click opens it.
+    void doubleClickAt(QPoint p);
+
+    const DiagramLayout& layout() const { return m_layout; }
+    DiagramPainter painter() const;
+    const DiagramPhotos& photos() const { return m_photos; }
+    QScrollArea* area() const { return m_area; }
+
+signals:
+    // A double click on a person's box (key above 0).
+    void openPersonCard(qint64 key);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void resizeToContent();
+    DiagramPaintState paintState() const;
+
+    DiagramLayout m_layout;
+    DiagramSettings m_built;
+    DiagramPhotos m_photos;
+    QScrollArea* m_area = nullptr;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Paints a laid-out tree diagram on any device: the screen's canvas, bitmaps, SVG, PDF and the
+// printer all go through here, so they draw the same picture.
+#include "family/DiagramLayout.h"
+#include "family/DiagramSettings.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+
+class QPainter;
+
+QColor ToQColor(StoredColor c);
+StoredColor FromQColor(const QColor& c);
+// The diagram font at a size in points, drawn as that many pixels at 96 dots per inch.
+QFont DiagramQFont(const DiagramFont& font, int points);
+
+// Photographs by person key, as decoded from the stored bytes.
+struct DiagramPhotos {
+    QHash<qint64, QImage> images;
+    QList<qint64> unreadable; // stored bytes that are no picture
+};
+DiagramPhotos DecodeDiagramPhotos(const QHash<qint64, QByteArray>& stored);
+
+struct DiagramPaintState {
+    // Fixed when the diagram was built: box colours, font face.
+    DiagramSettings built;
+    // Read at every paint: line width and colour, collapse mark, top margin, font style and colour.
+    DiagramSettings current;
+    bool photoCentred = false; // RESIM_ORTALA
+    bool oddBarEnd = true;     // bar ends lowered by lineWidth mod 2 (not on the second-degree screen)
+    QColor background = Qt::white;
+    const DiagramPhotos* photos = nullptr;
+};
+
+class DiagramPainter {
+public:
+    DiagramPainter(const DiagramLayout& layout, DiagramPaintState state) : m_layout(layout), m_state(std::move(state)) {}
+    // The part of the panel inside clip (panel coordinates): background, lines, boxes.
+    void paint(QPainter& painter, const QRect& clip) const;
+    void paintBox(QPainter& painter, int box) const;
+    // The whole picture's size: the panel, and any box reaching beyond it.
+    QSize contentSize() const;
+    const DiagramLayout& layout() const { return m_layout; }
+
+private:
+    const DiagramLayout& m_layout;
+    DiagramPaintState m_state;
+};
