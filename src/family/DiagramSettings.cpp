@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -15,6 +16,37 @@ const QString kFontName = QStringLiteral("LabelSEMAORNEK.Font.Name");
 const QString kFontHeight = QStringLiteral("LabelSEMAORNEK.Font.Height");
 const QString kFontStyle = QStringLiteral("LabelSEMAORNEK.Font.Style");
 const QString kFontColor = QStringLiteral("LabelSEMAORNEK.Font.Color");
+
+std::optional<StoredColor> colorFromText(const QString& text)
+{
+    static const struct {
+        const char* name;
+        StoredColor value;
+    } kNames[] = {
+        {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
+        {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
+        {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
+        {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
+        {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
+    };
+    bool ok = false;
+    if (text.startsWith(QLatin1Char('$'))) {
+        const qulonglong n = text.mid(1).toULongLong(&ok, 16);
+        if (ok && text.size() > 1 && n <= 0xFFFFFFFFull)
+            return StoredColor(n);
+        return std::nullopt;
+    }
+    if (text.startsWith(QLatin1String("cl"), Qt::CaseInsensitive)) {
+        for (const auto& n : kNames)
+            if (text.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
+                return n.value;
+        return std::nullopt;
+    }
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok && n >= 0 && n <= qlonglong(std::numeric_limits<StoredColor>::max()))
+        return StoredColor(n);
+    return std::nullopt;
+}
 
 class Reader {
 public:
@@ -44,6 +76,19 @@ public:
                 ok = false;
         }
         if (!ok)
+            bad << k;
+    }
+    // A colour as a number, or in the text form the Delphi program wrote for fonts ("clWhite",
+    // "$00FFFFFF"): the standard colour names only, since system colours mean nothing here.
+    void color(const char* key, StoredColor& value)
+    {
+        const QString k = QString::fromLatin1(key);
+        if (!m_ini.hasKey(kAyarSection, k))
+            return;
+        const QString text = m_ini.readString(kAyarSection, k).trimmed();
+        if (const std::optional<StoredColor> c = colorFromText(text))
+            value = *c;
+        else
             bad << k;
     }
     void flag(const char* key, bool& value)
@@ -136,11 +181,11 @@ LoadedDiagramSettings ReadDiagramSettings(const IniFile& ini)
     r.number("SEMA_CIZGI", s.lineWidth);
     r.number("SEMA_PARCA_GENISLIK", s.pieceWidthCm);
     r.number("SEMA_PARCA_YUKSEKLIK", s.pieceHeightCm);
-    r.number("EBAYAN", s.spouseWoman);
-    r.number("EBAY", s.spouseMan);
-    r.number("CBAYAN", s.childWoman);
-    r.number("CBAY", s.childMan);
-    r.number("CIZGIRENGI", s.lineColor);
+    r.color("EBAYAN", s.spouseWoman);
+    r.color("EBAY", s.spouseMan);
+    r.color("CBAYAN", s.childWoman);
+    r.color("CBAY", s.childMan);
+    r.color("CIZGIRENGI", s.lineColor);
     r.flag("RENKYOK", s.noColour);
     r.number("SEMAUST", s.topMargin);
     r.number("SEMAALT", s.bottomMargin);
@@ -152,7 +197,7 @@ LoadedDiagramSettings ReadDiagramSettings(const IniFile& ini)
         r.bad << kFontHeight;
         s.font.height = DiagramFont().height;
     }
-    r.number("LabelSEMAORNEK.Font.Color", s.font.color);
+    r.color("LabelSEMAORNEK.Font.Color", s.font.color);
     if (ini.hasKey(kAyarSection, kFontStyle) && !readStyle(ini.readString(kAyarSection, kFontStyle), s.font))
         r.bad << kFontStyle;
     // Sizes no diagram can draw are as bad as text that is not a number.

@@ -13,6 +13,7 @@
 #include "login/K_IBAyarU.h"
 #include "login/K_PasswordU.h"
 #include "login/K_PrgAyarU.h"
+#include "diagrams/K_OzelAyarlarU.h"
 #include "data/LoginState.h"
 #include "core/AppPaths.h"
 #include "ui/DialogService.h"
@@ -510,6 +511,8 @@ void TAnaF::Hakkinda1Click()
 void TAnaF::WebSite1Click() { ShellOpen(QStringLiteral("https://") + kMakerWebAddress, QString()); }
 
 void TAnaF::GenelAyarlar1Click() { ShowModalForm(K_PrgAyarF, this); }
+
+void TAnaF::KullancyazelAyarlar1Click() { ShowModalForm(K_OzelAyarlarF, this); }
 
 void TAnaF::KisiKayit1Click()
 {

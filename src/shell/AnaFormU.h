@@ -88,6 +88,7 @@ public:
     void Hakkinda1Click();
     void WebSite1Click();
     void GenelAyarlar1Click();
+    void KullancyazelAyarlar1Click();
     void KisiKayit1Click();
     void KisiKartArama1Click();
     void Ebeveyn1Click();

@@ -48,7 +48,7 @@ const MenuRow kMenu[] = {
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
     {1, Item, "KullaniciKayt1", "&Kullanıcı Kayıt", 0, "Kull. Kayıt", nullptr},
     {1, Group, "Ayarlar1", "Ayarlar", 65, "", nullptr},
-    {2, Item, "KullancyazelAyarlar1", "Kullanıcıya Özel Ayarlar", 0, "Özel Ayarlar", nullptr},
+    {2, Item, "KullancyazelAyarlar1", "Kullanıcıya Özel Ayarlar", 0, "Özel Ayarlar", &TAnaF::KullancyazelAyarlar1Click},
     {2, Item, "GenelAyarlar1", "Genel Ayarlar", 0, "Gen. Ayar", &TAnaF::GenelAyarlar1Click},
     {2, Item, "ifreAyarlar2", "Şifre Değiştirme", 0, "Sif. Değ.", nullptr},
     {1, Group, "Yedek2", "Yedekleme", 65, "", nullptr},

@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -114,4 +117,43 @@ bool QtDialogService::chooseFont(QWidget* parent, QFont& font)
     if (ok)
         font = f;
     return ok;
+}
+
+bool QtDialogService::chooseFont(QWidget* parent, QFont& font, QColor& color)
+{
+    // Qt's font dialog has no colour; a "Renk..." button below its fields adds one.
+    QFontDialog dialog(font, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    QColor chosen = color;
+    auto* row = new QWidget(&dialog);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* sample = new QLabel(QStringLiteral("Renk"), row);
+    auto* button = new QPushButton(QStringLiteral("Renk..."), row);
+    button->setAutoDefault(false);
+    auto showColor = [sample, &chosen] {
+        QPalette pal = sample->palette();
+        pal.setColor(QPalette::WindowText, chosen);
+        sample->setPalette(pal);
+    };
+    showColor();
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&] {
+        const QColor c = QColorDialog::getColor(chosen, &dialog);
+        if (c.isValid()) {
+            chosen = c;
+            showColor();
+        }
+    });
+    rowLayout->addWidget(sample);
+    rowLayout->addWidget(button);
+    rowLayout->addStretch();
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (dialog.layout())
+        dialog.layout()->addWidget(row);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.selectedFont();
+    color = chosen;
+    return true;
 }

@@ -37,6 +37,9 @@ public:
     // Invalid colour / false: cancelled.
     virtual QColor chooseColor(QWidget* parent, const QColor& initial) = 0;
     virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
+    // A font with its colour, as a font dialog with effects offers them; the base asks for the
+    // font only and leaves the colour.
+    virtual bool chooseFont(QWidget* parent, QFont& font, QColor& color) { return chooseFont(parent, font); }
 
     // The service in use; the real Qt dialogs unless a test installed another.
     static DialogService& instance();
@@ -54,4 +57,5 @@ public:
     QString chooseDirectory(QWidget* parent, const QString& caption, const QString& start) override;
     QColor chooseColor(QWidget* parent, const QColor& initial) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
+    bool chooseFont(QWidget* parent, QFont& font, QColor& color) override;
 };

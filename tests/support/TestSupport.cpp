@@ -64,8 +64,9 @@ QString FakeDialogService::saveFile(QWidget* p, const FileRequest& r) { return o
 
 QString FakeDialogService::chooseDirectory(QWidget* p, const QString&, const QString&) { return openFile(p, {}); }
 
-QColor FakeDialogService::chooseColor(QWidget*, const QColor&)
+QColor FakeDialogService::chooseColor(QWidget*, const QColor& initial)
 {
+    colorRequests.push_back(initial);
     if (colors.empty())
         return {};
     const QColor c = colors.front();
@@ -73,12 +74,28 @@ QColor FakeDialogService::chooseColor(QWidget*, const QColor&)
     return c;
 }
 
-bool FakeDialogService::chooseFont(QWidget*, QFont&)
+bool FakeDialogService::chooseFont(QWidget*, QFont& font)
 {
+    fontRequests.push_back(font);
     if (fonts.empty())
         return false;
     const bool b = fonts.front();
     fonts.pop_front();
+    if (b && !fontChoices.empty()) {
+        font = fontChoices.front();
+        fontChoices.pop_front();
+    }
+    return b;
+}
+
+bool FakeDialogService::chooseFont(QWidget* parent, QFont& font, QColor& color)
+{
+    fontColorRequests.push_back(color);
+    const bool b = chooseFont(parent, font);
+    if (b && !fontColors.empty()) {
+        color = fontColors.front();
+        fontColors.pop_front();
+    }
     return b;
 }
 

@@ -38,6 +38,13 @@ public:
     std::deque<QString> files;
     std::deque<QColor> colors;
     std::deque<bool> fonts;
+    // Fonts and font colours the confirmed font dialogs return (none left: the one given).
+    std::deque<QFont> fontChoices;
+    std::deque<QColor> fontColors;
+    // What the colour and font dialogs were started with.
+    std::vector<QColor> colorRequests;
+    std::vector<QFont> fontRequests;
+    std::vector<QColor> fontColorRequests;
     // Runs before a message is answered (for example to check what is on screen).
     std::function<void(const MessageRequest&)> onMessage;
 
@@ -47,6 +54,7 @@ public:
     QString chooseDirectory(QWidget* parent, const QString& caption, const QString& start) override;
     QColor chooseColor(QWidget* parent, const QColor& initial) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
+    bool chooseFont(QWidget* parent, QFont& font, QColor& color) override;
 
     QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
     bool anyTextContains(const QString& fragment) const;
