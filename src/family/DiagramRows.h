@@ -1,0 +1,88 @@
+#pragma once
+// Internal to the diagram builders: one person row as the builders keep it, read from the
+// current row of a statement, and the order of the rows.
+#include "family/BoxCaption.h"
+#include "family/DiagramTree.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace fb {
+class Database;
+class Transaction;
+class Statement;
+} // namespace fb
+
+namespace diagram_detail {
+
+// The columns the builders read besides the caption's; -1 when the statement has none.
+struct RowColumns {
+    explicit RowColumns(const fb::Statement& st);
+    int key, gender, dogTar, baba, anne, es;
+};
+
+struct PersonRow {
+    qint64 key = 0;         // BLKISIKODU as a whole number
+    double keyValue = 0;    // as stored (for the order)
+    QVariant gender;        // CINSIYET as stored (null or text)
+    QDate dogTar;           // null date for none
+    // Links as stored; NaN for null (or when the row lacks the column): WholeKey makes it 0.
+    double baba = 0, anne = 0, es = 0;
+    QString caption;
+    int kind = -1;          // CINSIYET as an integer
+    int genderRank = 0;     // the server's order of CINSIYET (fast builders)
+
+    QString genderText() const { return gender.isNull() ? QString() : gender.toString(); }
+};
+
+// A stored link or key read as a whole number (NaN, that is null: 0).
+qint64 WholeKey(double v);
+
+// Reads the statement's current row; the caption from the template.
+PersonRow ReadPersonRow(const fb::Statement& st, const RowColumns& cols, const QString& captionTemplate);
+
+// Runs a select and reads every row.
+std::vector<PersonRow> FetchRows(fb::Database& db, fb::Transaction& tr, const QString& sql,
+                                 const QString& captionTemplate);
+
+// Sets genderRank of every row to the dense rank of its CINSIYET under the server's
+// "ORDER BY K.CINSIYET" (the column's collation, nulls first), read with one statement over one
+// representative row per distinct stored value.
+void RankGenders(fb::Database& db, fb::Transaction& tr, const std::vector<PersonRow*>& rows);
+
+// ORDER BY K.CINSIYET, K.DOG_TAR, K.BLKISIKODU (after RankGenders).
+inline bool RowBefore(const PersonRow& a, const PersonRow& b)
+{
+    if (a.genderRank != b.genderRank)
+        return a.genderRank < b.genderRank;
+    if (a.dogTar.isNull() != b.dogTar.isNull())
+        return a.dogTar.isNull();
+    if (a.dogTar != b.dogTar)
+        return a.dogTar < b.dogTar;
+    return a.keyValue < b.keyValue;
+}
+
+// The statement text from its lines.
+QString Lines(const QStringList& lines);
+
+// Keys as a comma-separated list of plain numbers.
+QString KeyList(const std::vector<qint64>& keys, size_t from, size_t count);
+
+TreeNode* AddRowNode(TreeNodes& tree, TreeNode* parent, const PersonRow& row, int kind);
+
+// The select lists and joins of the Parts.
+QString FullSelect();      // every KISI column, ADI_SOYADI, ANNE_AD, BABA_AD, FROM KISI K
+QString SpouseSelect();    // Part 5.4's spouse rows
+QString ChildSelect();     // Part 5.4's child rows
+QString JoinMother();
+QString JoinFather();
+QString OrderLine();       // ORDER BY K.CINSIYET, K.DOG_TAR, K.BLKISIKODU
+
+// By-spouse spouse kind: 2 for "0", 3 for "1", -1 (no box) otherwise.
+int SpouseKind(const QVariant& cinsiyet);
+
+} // namespace diagram_detail

@@ -1,0 +1,213 @@
+// Times the three diagram trees, built with the per-person walk of the Parts and with the fast
+// builders, and the reading of the photographs, on a generated database: embedded, and through
+// the local server on 127.0.0.1 when it answers (the administrator password from
+// TAVRION_FB_ADMIN_PASSWORD or build/fb-admin.env).
+//
+//   bench_diagram [generated persons] [descendants] [ancestor generations] [photos]
+//
+// Defaults: 20000 generated persons (GenerateFamily), a wide family of 10000 descendants (three
+// children per couple, every child married), a full ancestor tree of 15 generations, 1000
+// photographs of 120 x 150 pixels. The by-spouse diagram is drawn for the wide family.
+// Prints build times (and node counts) of walk and fast path, and the peak memory.
+#include "family/DiagramBuilders.h"
+#include "data/Schema.h"
+#include "fb/Firebird.h"
+#include "DiagramFamilies.h"
+#include "FamilyGenerator.h"
+#include "PeakMemory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QUuid>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QString kTemplate = QStringLiteral("[ADI_SOYADI]|[LAKAP]|[BABA_AD]|[ANNE_AD]|[DOG_TAR]|[OL_TAR]");
+
+QStringList embeddedParams()
+{
+    return {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=x"), QStringLiteral("lc_ctype=WIN1254")};
+}
+
+QString adminPassword()
+{
+    const QString env = qEnvironmentVariable("TAVRION_FB_ADMIN_PASSWORD");
+    if (!env.isEmpty())
+        return env;
+    for (const QString& path : {QStringLiteral("build/fb-admin.env"), QCoreApplication::applicationDirPath() + "/fb-admin.env"}) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (line.startsWith("TAVRION_FB_ADMIN_PASSWORD="))
+                    return QString::fromUtf8(line.mid(26)).trimmed();
+    }
+    return {};
+}
+
+bool serverAvailable()
+{
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), 3050);
+    return s.waitForConnected(2000);
+}
+
+struct Timed {
+    double ms = 0;
+    int nodes = 0;
+};
+
+Timed timeTree(const std::function<TreeNodes()>& build)
+{
+    QElapsedTimer t;
+    t.start();
+    const TreeNodes tree = build();
+    Timed r;
+    r.ms = double(t.nsecsElapsed()) / 1e6;
+    r.nodes = int(tree.preOrder().size());
+    return r;
+}
+
+struct Roots {
+    qint64 wide = 0, ancestors = 0, photoFirst = 0;
+    int photos = 0;
+};
+
+void runAll(fb::Database& db, const Roots& roots, const char* where, bool walks)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    using Builder = TreeNodes (*)(fb::Database&, fb::Transaction&, qint64, const DiagramBuildOptions&);
+    struct Case {
+        const char* name;
+        Builder walk, fast;
+        qint64 root;
+        bool g1;
+    };
+    const Case cases[] = {
+        {"alt kuşak (G1 kapalı)", WalkDescendantTree, BuildDescendantTree, roots.wide, false},
+        {"alt kuşak (G1 açık)", WalkDescendantTree, BuildDescendantTree, roots.wide, true},
+        {"üst kuşak", WalkAncestorTree, BuildAncestorTree, roots.ancestors, false},
+        {"eşten alt kuşak (G1 kapalı)", WalkSpouseTree, BuildSpouseTree, roots.wide, false},
+        {"eşten alt kuşak (G1 açık)", WalkSpouseTree, BuildSpouseTree, roots.wide, true},
+    };
+    std::printf("== %s\n", where);
+    // One untimed build so both paths meet the same warm cache.
+    BuildDescendantTree(db, tr, roots.wide, {false, kTemplate});
+    for (const Case& c : cases) {
+        const DiagramBuildOptions o{c.g1, kTemplate};
+        const Timed fast = timeTree([&] { return c.fast(db, tr, c.root, o); });
+        std::printf("  %-30s hızlı: %8.1f ms, %6d düğüm", c.name, fast.ms, fast.nodes);
+        if (walks) {
+            const Timed walk = timeTree([&] { return c.walk(db, tr, c.root, o); });
+            std::printf("   yürüyüş: %9.1f ms, %6d düğüm", walk.ms, walk.nodes);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    std::vector<qint64> keys;
+    for (int i = 0; i < roots.photos; ++i)
+        keys.push_back(roots.photoFirst + i);
+    QElapsedTimer t;
+    t.start();
+    const QHash<qint64, QByteArray> photos = ReadPhotos(db, tr, keys);
+    qint64 bytes = 0;
+    for (const QByteArray& p : photos)
+        bytes += p.size();
+    std::printf("  %-30s %8.1f ms, %d resim, %lld bayt\n", "resimler (ReadPhotos)", double(t.nsecsElapsed()) / 1e6,
+                int(photos.size()), (long long)bytes);
+    // The Part's way for comparison: one statement per box.
+    t.restart();
+    int one = 0;
+    for (qint64 k : keys) {
+        fb::Statement st(db, tr);
+        st.prepare(QStringLiteral("SELECT RESIM FROM KISI WHERE BLKISIKODU=%1").arg(k));
+        st.execute();
+        if (st.fetch() && !st.isNull(0)) {
+            (void)st.value(0);
+            ++one;
+        }
+    }
+    std::printf("  %-30s %8.1f ms, %d resim\n", "resimler (kutu başına sorgu)", double(t.nsecsElapsed()) / 1e6, one);
+    tr.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int generated = args.size() > 1 ? args[1].toInt() : 20000;
+    const int descendants = args.size() > 2 ? args[2].toInt() : 10000;
+    const int ancestorGenerations = args.size() > 3 ? args[3].toInt() : 15;
+    const int photoCount = args.size() > 4 ? args[4].toInt() : 1000;
+    const bool walks = qEnvironmentVariable("BENCH_NO_WALK").isEmpty();
+    // A folder the server (user firebird) can read and write.
+    const QString dir = QDir::tempPath() + QStringLiteral("/tavrion-bench-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QDir().mkpath(dir);
+    ::chmod(QFile::encodeName(dir).constData(), 01777);
+    const QString path = dir + QStringLiteral("/DIAGRAM.FDB");
+    int rc = 0;
+    try {
+        QElapsedTimer t;
+        t.start();
+        createEmptyDatabase(path, embeddedParams());
+        ::chmod(QFile::encodeName(path).constData(), 0666);
+        Roots roots;
+        {
+            fb::Database db;
+            db.setDatabaseName(path);
+            db.setParams(embeddedParams());
+            db.open();
+            fb::Transaction tr(db);
+            tr.start();
+            if (generated > 0)
+                GenerateFamily(db, tr, generated, 1);
+            const WrittenFamily wide = WriteWideFamily(db, tr, 20, 3, descendants);
+            const WrittenFamily anc = WriteAncestorTree(db, tr, ancestorGenerations);
+            roots.wide = wide.root;
+            roots.ancestors = anc.root;
+            roots.photoFirst = wide.root;
+            roots.photos = photoCount;
+            WritePhotos(db, tr, wide.root, photoCount, 120, 150);
+            tr.commit();
+            db.close();
+            std::printf("veritabanı: %d üretilmiş kişi, geniş aile %d kişi (%d torun), ata ağacı %d kişi, %d resim: %lld ms\n",
+                        generated, wide.persons, descendants, anc.persons, photoCount, (long long)t.elapsed());
+        }
+        {
+            fb::Database db;
+            db.setDatabaseName(path);
+            db.setParams(embeddedParams());
+            db.open();
+            runAll(db, roots, "gömülü (embedded)", walks);
+            db.close();
+        }
+        const QString pw = adminPassword();
+        if (serverAvailable() && !pw.isEmpty()) {
+            fb::Database db;
+            db.setDatabaseName(QStringLiteral("127.0.0.1:") + path);
+            db.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + pw,
+                          QStringLiteral("lc_ctype=WIN1254")});
+            db.open();
+            runAll(db, roots, "yerel sunucu (127.0.0.1)", walks);
+            db.close();
+        } else {
+            std::printf("== yerel sunucu yok (127.0.0.1:3050 ya da parola bulunamadı)\n");
+        }
+        std::printf("en yüksek bellek: %ld kB\n", peakKb());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Hata: %s\n", e.what());
+        rc = 1;
+    }
+    QDir(dir).removeRecursively();
+    return rc;
+}
