@@ -13,6 +13,9 @@
 #include "login/K_IBAyarU.h"
 #include "login/K_PasswordU.h"
 #include "login/K_PrgAyarU.h"
+#include "diagrams/F_inAgac2U.h"
+#include "diagrams/F_inAgacU.h"
+#include "diagrams/F_upAgacU.h"
 #include "diagrams/K_OzelAyarlarU.h"
 #include "data/LoginState.h"
 #include "core/AppPaths.h"
@@ -75,6 +78,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("AnaF"));
     AnaF = this;
     setMainWindow(this);
+    RegisterDiagramScreens();
     SetMainWindowCaptionSource([this] { return windowTitle(); });
     SetMainWindowAccess({this, [this](const QString& name) { return menuItem(name); },
                          [this] { return FormLook{ImageBASLIK1->pixmap(), ImageBaslik2->pixmap(), ImageList32}; }});
@@ -533,6 +537,24 @@ void TAnaF::Ebeveyn1Click()
 {
     TF_KusakF* generations = nullptr;
     ShowModalForm(generations, this);
+}
+
+void TAnaF::AltKusak1Click()
+{
+    TF_inAgac_F* screen = nullptr;
+    ShowModalForm(screen, this);
+}
+
+void TAnaF::UstKusak1Click()
+{
+    TF_upAgac_F* screen = nullptr;
+    ShowModalForm(screen, this);
+}
+
+void TAnaF::EsAltKusak1Click()
+{
+    TF_inAgac2_F* screen = nullptr;
+    ShowModalForm(screen, this);
 }
 
 void TAnaF::Derece11Click()

@@ -92,6 +92,9 @@ public:
     void KisiKayit1Click();
     void KisiKartArama1Click();
     void Ebeveyn1Click();
+    void AltKusak1Click();
+    void UstKusak1Click();
+    void EsAltKusak1Click();
     void Derece11Click();
 
     // The first activation starts from the first show unless a test turned that off.

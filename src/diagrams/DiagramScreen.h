@@ -1,0 +1,72 @@
+#pragma once
+// The common part of the screens that draw a person's tree: the list page, the diagram page with
+// the tree panel, page change, rebuild, zoom, saving the picture, opening for one person, and the
+// card of a box. Each screen says which tree it builds and which photograph switch it reads.
+#include "diagrams/TreePanel.h"
+#include "family/DiagramBuilders.h"
+#include "persons/ListScreen.h"
+
+#include <functional>
+
+class TLegendShape;
+
+struct DiagramScreenOptions {
+    ListScreenOptions list;
+    QString photoSwitch;   // "G3", "G4", "G7": settings record field switching photographs on
+    bool f5Rebuilds = false; // F5 on the diagram page rebuilds instead of zooming in
+    bool waitOnPageChange = false;
+    // The tree of a root person.
+    std::function<TreeNodes(fb::Database&, fb::Transaction&, qint64, const DiagramBuildOptions&)> build;
+    // Legend shapes on the diagram bar: object name and label.
+    QList<QPair<QString, QString>> legend;
+};
+
+class TDiagramScreen : public TListScreen {
+    Q_OBJECT
+public:
+    TDiagramScreen(const DiagramScreenOptions& options, QWidget* parent = nullptr);
+    ~TDiagramScreen() override;
+
+    // Builds the tree for the list's current person unless it is already that person's (or the
+    // rebuild flag is set). False with "Listede Kayıt Yok !" when the list is empty.
+    bool BuildTree();
+    // Frees the panel and makes a new one on the tree.
+    void CreatePanel();
+
+    TTreePanel* panel() const { return m_panel; }
+    const TreeNodes& tree() const { return m_tree; }
+    QString treeKey() const { return m_treeKey; }
+    QString panelKey() const { return m_panelKey; }
+    QWidget* legendShape(const QString& name) const;
+
+    // Save the picture in other forms and print it: beyond the bitmap of the save button.
+    void SaveAsOtherFile();
+    void PrintDiagram();
+    // A box's card, as a double click opens it; the diagram is not built again.
+    void OpenPersonCard(qint64 key);
+
+protected:
+    void ApplyZoom(int percent) override;
+    void CanvasToBitmap(const QString& fileName, int formatIndex) override;
+    void RebuildDiagram() override;
+    void diagramPageShown(QWidget* page) override;
+    void diagramPageF5() override;
+    void openedForPerson() override;
+    void beforeShowSteps() override;
+    void calcFields(Dataset& dataset) override;
+    void afterCardClosed(Dataset& from, const QVariant& listKey, const QVariant& fromKey, bool edited) override;
+
+private:
+    QString currentKey() const;
+    void paintLegend();
+
+    DiagramScreenOptions m_diagram;
+    TreeNodes m_tree;
+    TTreePanel* m_panel = nullptr;
+    QString m_treeKey, m_panelKey;
+    bool m_force = false;
+    QList<TLegendShape*> m_legend;
+};
+
+// The three tree screens as targets of the other screens' navigation buttons.
+void RegisterDiagramScreens();

@@ -1,0 +1,95 @@
+// The three tree screens: what each builds, its tool bar, legend and keys.
+#include "diagrams/F_inAgac2U.h"
+#include "diagrams/F_inAgacU.h"
+#include "diagrams/F_upAgacU.h"
+
+#include <QAction>
+#include <QStyle>
+#include <QTabWidget>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+DiagramScreenOptions descendantOptions()
+{
+    DiagramScreenOptions o;
+    o.list.formName = u("F_inAgac_F");
+    o.list.caption = o.list.headerText = u("Kişi Kartına Göre Alt Kuşak Ağaç Şeması");
+    o.list.gurupColumn = false;
+    o.list.menuItemName = u("AltKusak");
+    o.photoSwitch = u("G3");
+    o.build = BuildDescendantTree;
+    o.legend = {{u("ShapeCBAYAN"), u("Bayan")}, {u("ShapeCBAY"), u("Bay")}};
+    return o;
+}
+
+DiagramScreenOptions ancestorOptions()
+{
+    DiagramScreenOptions o;
+    o.list.formName = u("F_upAgac_F");
+    o.list.caption = o.list.headerText = u("Kişi Kartına Göre Üst Kuşak Ağaç Şeması");
+    o.list.menuItemName = u("UstKusak");
+    o.photoSwitch = u("G4");
+    o.f5Rebuilds = true;
+    o.build = BuildAncestorTree;
+    o.legend = {{u("ShapeCBAYAN"), u("Bayan")}, {u("ShapeCBAY"), u("Bay")}};
+    return o;
+}
+
+DiagramScreenOptions spouseOptions()
+{
+    DiagramScreenOptions o;
+    o.list.formName = u("F_inAgac2_F");
+    o.list.caption = o.list.headerText = u("Kişi Kartına Göre Eşten İnen Alt Kuşak Ağaç Şeması");
+    o.list.filterPanelName = u("PanelSOL");
+    o.list.menuItemName = u("EtennenAltKuakSoyAac1");
+    o.photoSwitch = u("G7");
+    o.waitOnPageChange = true;
+    o.build = BuildSpouseTree;
+    o.legend = {{u("ShapeEBAYAN"), u("Bayan Eş")}, {u("ShapeEBAY"), u("Bay Eş")},
+                {u("ShapeCBAYAN"), u("Bayan Çocuk")}, {u("ShapeCBAY"), u("Bay Çocuk")}};
+    return o;
+}
+
+// The tool bar of a tree screen: card, customise, the other screens, close.
+void addTools(TListScreen& s, const QStringList& targets)
+{
+    s.addToolButton(u("BtnKartAc"), u("Kişi Kartını Aç"), u("Kişi Kartını Aç (F8)"),
+                    s.style()->standardIcon(QStyle::SP_FileIcon), [&s] { s.OpenCard(); });
+    s.addToolButton(u("BtnOzellestir"), u("Özelleştir"), u("Özelleştir"),
+                    s.style()->standardIcon(QStyle::SP_FileDialogDetailedView), [&s] { s.Customize(); });
+    s.addNavigationButtons(targets);
+    s.addCloseButton();
+}
+
+} // namespace
+
+TF_inAgac_F::TF_inAgac_F(QWidget* parent) : TDiagramScreen(descendantOptions(), parent)
+{
+    addTools(*this, {u("TF_upAgac_F"), u("TF_inAgac2_F"), u("TF_Kzn_F"), u("TF_Akr_2F")});
+}
+
+TF_upAgac_F::TF_upAgac_F(QWidget* parent) : TDiagramScreen(ancestorOptions(), parent)
+{
+    addTools(*this, {u("TF_inAgac_F"), u("TF_inAgac2_F"), u("TF_Kzn_F"), u("TF_Akr_2F")});
+}
+
+void TF_upAgac_F::afterShowSteps()
+{
+    // Hidden at every showing here, with the filter page in front.
+    PageControl2->setTabVisible(PageControl2->indexOf(TabSheet6), false);
+    PageControl1->setCurrentWidget(TabSheet1);
+}
+
+TF_inAgac2_F::TF_inAgac2_F(QWidget* parent) : TDiagramScreen(spouseOptions(), parent)
+{
+    addTools(*this, {u("TF_inAgac_F"), u("TF_upAgac_F"), u("TF_Kzn_F"), u("TF_Akr_2F")});
+}
+
+void RegisterDiagramScreens()
+{
+    RegisterListScreen(u("TF_inAgac_F"), [](QWidget* p) -> TListScreen* { return new TF_inAgac_F(p); });
+    RegisterListScreen(u("TF_upAgac_F"), [](QWidget* p) -> TListScreen* { return new TF_upAgac_F(p); });
+    RegisterListScreen(u("TF_inAgac2_F"), [](QWidget* p) -> TListScreen* { return new TF_inAgac2_F(p); });
+}

@@ -1,0 +1,223 @@
+// The three tree screens on a real embedded database: the diagram page builds the chosen
+// person's tree on the panel, keeps it while the person stays, rebuilds on request, zooms, saves
+// the picture, opens a box's card, and opens drawn when another screen asks for one person.
+#include "PersonDb.h"
+#include "TestSupport.h"
+
+#include "data/DataModule.h"
+#include "diagrams/F_inAgac2U.h"
+#include "diagrams/F_inAgacU.h"
+#include "diagrams/F_upAgacU.h"
+#include "diagrams/LegendShapes.h"
+#include "persons/F_KisiU.h"
+#include "persons/K_KisiU.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+//   Ali + Ayşe: Can, Elif        Can + Zeynep: Emre
+class DiagramScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        add("Ali", "0");
+        add("Ayşe", "1", nullptr, nullptr, "Ali");
+        add("Can", "0", "Ali", "Ayşe");
+        add("Elif", "1", "Ali", "Ayşe");
+        add("Zeynep", "1");
+        add("Emre", "0", "Can", "Zeynep");
+        RegisterDiagramScreens();
+    }
+    void add(const char* ad, const char* gender, const char* father = nullptr, const char* mother = nullptr,
+             const char* spouse = nullptr)
+    {
+        auto k = [&](const char* n) { return n ? keys.value(u(n)) : 0; };
+        keys.insert(u(ad), db.addPerson(u(ad), u("Yıldız"), u(gender), k(father), k(mother), k(spouse)));
+    }
+    template <typename Screen>
+    void open(Screen& s, const char* person)
+    {
+        s.resize(1000, 700);
+        s.show();
+        s.Filter();
+        ASSERT_TRUE(s.QLIST.locate(u("BLKISIKODU"), keys.value(u(person))));
+    }
+    static QList<qint64> boxKeys(const TDiagramScreen& s)
+    {
+        QList<qint64> out;
+        if (s.panel())
+            for (const DiagramBox& b : s.panel()->layout().boxes())
+                out << b.key;
+        return out;
+    }
+    PersonDb db;
+    FakeDialogService dialogs;
+    QHash<QString, qint64> keys;
+};
+
+TEST_F(DiagramScreens, TheDiagramPageDrawsThePersonsTreeAndKeepsIt)
+{
+    TF_inAgac_F s;
+    open(s, "Ali");
+    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    ASSERT_TRUE(s.panel());
+    EXPECT_EQ(boxKeys(s), (QList<qint64>{keys["Ali"], keys["Can"], keys["Emre"], keys["Elif"]}));
+    EXPECT_TRUE(s.panel()->layout().boxes()[0].description.startsWith(u("Ali Yıldız\r\n")));
+    EXPECT_EQ(s.ScrollBox2->widget(), s.panel());
+
+    // Zoom, a collapsed box; away and back on the same person: the same diagram.
+    s.RxSpinEdit1->setValue(150);
+    s.ApplyTypedZoom();
+    EXPECT_EQ(s.panel()->layout().zoom(), 150);
+    const TTreePanel* first = s.panel();
+    s.PageControl2->setCurrentWidget(s.TabSheet5);
+    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    EXPECT_EQ(s.panel(), first);
+    EXPECT_EQ(s.panel()->layout().zoom(), 150);
+
+    // Another person: a new diagram at 100 percent.
+    s.PageControl2->setCurrentWidget(s.TabSheet5);
+    ASSERT_TRUE(s.QLIST.locate(u("BLKISIKODU"), keys["Can"]));
+    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    EXPECT_EQ(boxKeys(s), (QList<qint64>{keys["Can"], keys["Emre"]}));
+    EXPECT_EQ(s.RxSpinEdit1->value(), 100);
+    EXPECT_EQ(s.panel()->layout().zoom(), 100);
+
+    // F5 on the diagram page zooms in here.
+    ASSERT_EQ(s.kartbulAction->shortcut(), QKeySequence(Qt::Key_F5));
+    s.kartbulAction->trigger();
+    EXPECT_EQ(s.RxSpinEdit1->value(), 110);
+    EXPECT_EQ(s.panel()->layout().zoom(), 110);
+
+    const QImage shot = s.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    shot.save(db.home().path() + "alt_kusak.png");
+}
+
+TEST_F(DiagramScreens, AncestorsAndBySpouse)
+{
+    TF_upAgac_F up;
+    open(up, "Emre");
+    up.PageControl2->setCurrentWidget(up.TabSheet7);
+    EXPECT_EQ(boxKeys(up), (QList<qint64>{keys["Emre"], keys["Can"], keys["Ali"], keys["Ayşe"], keys["Zeynep"]}));
+    // A changed name shows only after a rebuild; F5 rebuilds here and keeps the zoom typed.
+    db.exec(u("UPDATE KISI SET AD='Cemal' WHERE BLKISIKODU=") + QString::number(keys["Can"]));
+    up.PageControl2->setCurrentWidget(up.TabSheet5);
+    up.PageControl2->setCurrentWidget(up.TabSheet7);
+    EXPECT_TRUE(up.panel()->layout().boxes()[1].description.startsWith(u("Can ")));
+    up.RxSpinEdit1->setValue(130);
+    up.kartbulAction->trigger(); // F5
+    EXPECT_TRUE(up.panel()->layout().boxes()[1].description.startsWith(u("Cemal ")));
+    EXPECT_EQ(up.panel()->layout().zoom(), 130);
+
+    TF_inAgac2_F es;
+    open(es, "Ali");
+    es.PageControl2->setCurrentWidget(es.TabSheet7);
+    // Ali (spouse colour), Ayşe as his wife, their children, Can's wife Zeynep and their son.
+    ASSERT_EQ(boxKeys(es), (QList<qint64>{keys["Ali"], keys["Ayşe"], keys["Can"], keys["Zeynep"], keys["Emre"], keys["Elif"]}));
+    EXPECT_EQ(es.panel()->layout().boxes()[0].kind, 2);
+    EXPECT_EQ(es.panel()->layout().boxes()[1].kind, 3);
+    EXPECT_EQ(es.panel()->layout().boxes()[2].kind, 0);
+    // The legend takes the stored colours.
+    auto* shape = qobject_cast<TLegendShape*>(es.legendShape(u("ShapeEBAYAN")));
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->brushStored(), 215u);
+}
+
+TEST_F(DiagramScreens, AnEmptyListSaysSoAndKeepsTheListInFront)
+{
+    TF_inAgac_F s;
+    s.show();
+    s.NameEdit->setText(u("Yok Böyle Biri"));
+    s.Filter();
+    dialogs.messages.clear();
+    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    EXPECT_EQ(s.PageControl2->currentWidget(), s.TabSheet5);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.lastText(), u("Listede Kayıt Yok !"));
+    EXPECT_FALSE(s.panel());
+}
+
+TEST_F(DiagramScreens, SavingThePictureGivesTheBitmapAndItsPieces)
+{
+    TF_inAgac_F s;
+    open(s, "Ali");
+    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    const QString name = db.home().path() + "Aile";
+    dialogs.files.push_back(name);
+    s.SaveAsPicture();
+    EXPECT_TRUE(QFileInfo::exists(name + ".Bmp"));
+    EXPECT_TRUE(QFileInfo::exists(name + "/Aile001.Bmp"));
+    // Other kinds by the chosen name's extension.
+    dialogs.files.push_back(name + ".svg");
+    s.SaveAsOtherFile();
+    EXPECT_TRUE(QFileInfo::exists(name + ".svg"));
+    // A folder that cannot be made: the message, nothing else.
+    dialogs.messages.clear();
+    dialogs.files.push_back("/dev/null/yok/Aile");
+    s.SaveAsPicture();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.lastText().contains(u("yazılamadı"))) << dialogs.lastText().toStdString();
+}
+
+TEST_F(DiagramScreens, ADoubleClickOpensTheBoxsCardAndTheToggleCollapses)
+{
+    TF_inAgac_F s;
+    open(s, "Ali");
+    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    TTreePanel* panel = s.panel();
+    const QRect can = panel->layout().boxRect(1);
+    QVariant shown;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        auto* card = qobject_cast<TK_KisiF*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(card);
+        shown = card->KISI_DS.value(u("BLKISIKODU"));
+        card->reject();
+    });
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, can.topLeft() + QPoint(5, 5));
+    EXPECT_EQ(shown.toLongLong(), keys["Can"]);
+    EXPECT_EQ(s.panel(), panel); // no rebuild after the card
+
+    const QPoint toggle = panel->layout().toggleRect(1).center();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, toggle);
+    EXPECT_FALSE(panel->layout().boxes()[1].expanded);
+    EXPECT_FALSE(panel->layout().boxes()[2].visible);
+}
+
+TEST_F(DiagramScreens, OpenedForOnePersonFromTheList)
+{
+    TF_KisiF list;
+    list.show();
+    list.Filter();
+    ASSERT_TRUE(list.QLIST.locate(u("BLKISIKODU"), keys["Can"]));
+    QList<qint64> drawn;
+    bool onDiagramPage = false;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        auto* screen = qobject_cast<TF_upAgac_F*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(screen);
+        drawn = boxKeys(*screen);
+        onDiagramPage = screen->PageControl2->currentWidget() == screen->TabSheet7;
+        screen->reject();
+    });
+    list.OpenScreenForPerson(u("TF_upAgac_F"));
+    EXPECT_TRUE(onDiagramPage);
+    EXPECT_EQ(drawn, (QList<qint64>{keys["Can"], keys["Ali"], keys["Ayşe"]}));
+}
+
+} // namespace
