@@ -60,7 +60,8 @@ void TTreePanel::BuildDiagram(QScrollArea* area)
         for (const DiagramBox& b : m_layout.boxes())
             if (b.key > 0)
                 keys.push_back(b.key);
-        m_photos = DecodeDiagramPhotos(readPhotos(keys));
+        // Sharp up to three times the first size; beyond that the picture is stretched.
+        m_photos = DecodeDiagramPhotos(readPhotos(keys), m_layout.photoSize() * 3);
         // An unreadable photograph leaves its box without a picture; the build goes on.
         if (!m_photos.unreadable.isEmpty()) {
             QStringList keysText;

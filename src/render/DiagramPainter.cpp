@@ -4,7 +4,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 QColor ToQColor(StoredColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
@@ -21,16 +24,52 @@ QFont DiagramQFont(const DiagramFont& font, int points)
     return f;
 }
 
-DiagramPhotos DecodeDiagramPhotos(const QHash<qint64, QByteArray>& stored)
+namespace {
+
+QImage decodePhoto(const QByteArray& bytes, QSize maxSize)
 {
-    DiagramPhotos out;
-    for (auto it = stored.begin(); it != stored.end(); ++it) {
-        QImage img;
-        if (!it.value().isEmpty() && img.loadFromData(it.value()) && !img.isNull())
-            out.images.insert(it.key(), img);
-        else if (!it.value().isEmpty())
-            out.unreadable << it.key();
+    QImage img;
+    if (bytes.isEmpty() || !img.loadFromData(bytes) || img.isNull())
+        return {};
+    if (maxSize.isValid() && (img.width() > maxSize.width() || img.height() > maxSize.height())) {
+        // Most of the way by dropping pixels, the last halving smoothly: nearly the quality of
+        // a smooth scale at a fraction of its time.
+        const QSize target = img.size().boundedTo(maxSize);
+        if (img.width() > 2 * target.width() && img.height() > 2 * target.height())
+            img = img.scaled(target * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        img = img.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
+    return img;
+}
+
+} // namespace
+
+DiagramPhotos DecodeDiagramPhotos(const QHash<qint64, QByteArray>& stored, QSize maxSize)
+{
+    // Every processor decodes its share: a thousand photographs take seconds on one.
+    std::vector<std::pair<qint64, const QByteArray*>> work;
+    work.reserve(size_t(stored.size()));
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        if (!it.value().isEmpty())
+            work.emplace_back(it.key(), &it.value());
+    std::vector<QImage> images(work.size());
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < threads && t < work.size(); ++t)
+        pool.emplace_back([&, t] {
+            for (size_t i = t; i < work.size(); i += threads)
+                images[i] = decodePhoto(*work[i].second, maxSize);
+        });
+    for (std::thread& th : pool)
+        th.join();
+    DiagramPhotos out;
+    for (size_t i = 0; i < work.size(); ++i) {
+        if (images[i].isNull())
+            out.unreadable << work[i].first;
+        else
+            out.images.insert(work[i].first, std::move(images[i]));
+    }
+    std::sort(out.unreadable.begin(), out.unreadable.end());
     return out;
 }
 

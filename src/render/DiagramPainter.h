@@ -22,7 +22,9 @@ struct DiagramPhotos {
     QHash<qint64, QImage> images;
     QList<qint64> unreadable; // stored bytes that are no picture
 };
-DiagramPhotos DecodeDiagramPhotos(const QHash<qint64, QByteArray>& stored);
+// Pictures larger than maxSize are kept at maxSize (they are stretched into the photo area
+// anyway): a thousand card photographs would otherwise take gigabytes.
+DiagramPhotos DecodeDiagramPhotos(const QHash<qint64, QByteArray>& stored, QSize maxSize = QSize());
 
 struct DiagramPaintState {
     // Fixed when the diagram was built: box colours, font face.
