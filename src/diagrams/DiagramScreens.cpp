@@ -85,6 +85,7 @@ void TF_upAgac_F::afterShowSteps()
 TF_inAgac2_F::TF_inAgac2_F(QWidget* parent) : TDiagramScreen(spouseOptions(), parent)
 {
     addTools(*this, {u("TF_inAgac_F"), u("TF_upAgac_F"), u("TF_Kzn_F"), u("TF_Akr_2F")});
+    putFilterInSplitter(u("JvNetscapeSplitter1"), u("Filtreleme Kriterlerini Gizle"));
 }
 
 void RegisterDiagramScreens()

@@ -19,6 +19,7 @@
 #include "core/SilentAbort.h"
 
 #include <QAction>
+#include <QSplitter>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -329,6 +330,16 @@ void TListScreen::kartbulTriggered()
 
 bool TListScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_splitter && watched == m_splitter->handle(1) && event->type() == QEvent::MouseButtonDblClick) {
+        const QList<int> sizes = m_splitter->sizes();
+        if (sizes.value(0) > 0) {
+            m_splitterSizes = sizes;
+            m_splitter->setSizes({0, sizes.value(0) + sizes.value(1)});
+        } else {
+            m_splitter->setSizes(m_splitterSizes.isEmpty() ? QList<int>{Panel4->sizeHint().width(), sizes.value(1)} : m_splitterSizes);
+        }
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && diagramKey(static_cast<QKeyEvent*>(event)))
         return true;
     if (isEnter(event)) {

@@ -23,6 +23,7 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class QSpinBox;
+class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -188,6 +189,8 @@ protected:
 
     // The list area: the grid unless a screen puts its own pages there.
     void setListWidget(QWidget* widget);
+    // The filter panel and the list area in a splitter whose handle hides and shows the panel.
+    QSplitter* putFilterInSplitter(const QString& name, const QString& hint);
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -215,6 +218,8 @@ private:
     QStringList m_statement;
     bool m_shown = false;
     int m_pictureFilterIndex = 3; // the save dialog keeps the last choice
+    QSplitter* m_splitter = nullptr;
+    QList<int> m_splitterSizes;
 };
 
 // The texts the screens show.

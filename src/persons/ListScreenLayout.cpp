@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -384,6 +385,26 @@ void TListScreen::setListWidget(QWidget* widget)
         m_body->removeWidget(m_listWidget);
     m_listWidget = widget;
     m_body->addWidget(widget, 1);
+}
+
+QSplitter* TListScreen::putFilterInSplitter(const QString& name, const QString& hint)
+{
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(name);
+    splitter->setChildrenCollapsible(true);
+    splitter->setHandleWidth(10);
+    m_body->removeWidget(Panel4);
+    m_body->removeWidget(m_listWidget);
+    splitter->addWidget(Panel4);
+    splitter->addWidget(m_listWidget);
+    splitter->setStretchFactor(1, 1);
+    splitter->setCollapsible(1, false);
+    splitter->handle(1)->setToolTip(hint);
+    // A double click on the handle hides the panel or brings it back.
+    splitter->handle(1)->installEventFilter(this);
+    m_splitter = splitter;
+    m_body->addWidget(splitter, 1);
+    return splitter;
 }
 
 QAction* TListScreen::addToolButton(const QString& name, const QString& caption, const QString& hint, const QIcon& icon,

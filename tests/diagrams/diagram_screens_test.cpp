@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -218,6 +219,27 @@ TEST_F(DiagramScreens, OpenedForOnePersonFromTheList)
     list.OpenScreenForPerson(u("TF_upAgac_F"));
     EXPECT_TRUE(onDiagramPage);
     EXPECT_EQ(drawn, (QList<qint64>{keys["Can"], keys["Ali"], keys["Ayşe"]}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DiagramScreens, TheBySpouseFilterPanelFoldsAwayOnItsSplitter)
+{
+    TF_inAgac2_F s;
+    open(s, "Ali");
+    auto* splitter = s.findChild<QSplitter*>(u("JvNetscapeSplitter1"));
+    ASSERT_TRUE(splitter);
+    EXPECT_EQ(splitter->widget(0), s.Panel4);
+    EXPECT_EQ(s.Panel4->objectName(), u("PanelSOL"));
+    EXPECT_EQ(splitter->handle(1)->toolTip(), u("Filtreleme Kriterlerini Gizle"));
+    const int open = splitter->sizes().value(0);
+    ASSERT_GT(open, 0);
+    QTest::mouseDClick(splitter->handle(1), Qt::LeftButton);
+    EXPECT_EQ(splitter->sizes().value(0), 0);
+    QTest::mouseDClick(splitter->handle(1), Qt::LeftButton);
+    EXPECT_EQ(splitter->sizes().value(0), open);
 }
 
 } // namespace
