@@ -415,7 +415,7 @@ void TK_OzelAyarlarF::Load()
 
 void TK_OzelAyarlarF::Save()
 {
-    DiagramSettings s = CurrentDiagramSettings();
+    DiagramSettings s; // every value comes from the dialog
     s.panelCaptions = CheckedTemplate();
     s.boxWidth = RxSpinSEMA->value();
     s.lineWidth = RxSpinCIZGI->value();
