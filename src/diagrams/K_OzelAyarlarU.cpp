@@ -61,7 +61,7 @@ constexpr StoredColor kDefaultChildWoman = 8421631;
 constexpr StoredColor kDefaultChildMan = 13405002;
 constexpr StoredColor kDefaultLine = 16711680;
 
-StoredColor labelColor(const QLabel* label) { return QColorToStored(label->palette().color(QPalette::WindowText)); }
+StoredColor labelColor(const QLabel* label) { return FromQColor(label->palette().color(QPalette::WindowText)); }
 
 QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi)
 {
@@ -345,7 +345,7 @@ void TK_OzelAyarlarF::buildGeneral(QWidget* parent)
 void TK_OzelAyarlarF::setLabelColor(QLabel* label, StoredColor c)
 {
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, StoredToQColor(c));
+    pal.setColor(QPalette::WindowText, ToQColor(c));
     label->setPalette(pal);
 }
 
@@ -527,7 +527,7 @@ void TK_OzelAyarlarF::changeColour(QToolButton* button)
     const QColor chosen = DialogService::instance().chooseColor(this, shape->BrushColor());
     if (!chosen.isValid())
         return;
-    const StoredColor c = QColorToStored(chosen);
+    const StoredColor c = FromQColor(chosen);
     shape->setBrushStored(c);
     if (shape == ShapeCBAY) {
         ShapeORNEK->setBrushStored(c);
@@ -542,11 +542,11 @@ void TK_OzelAyarlarF::chooseFont()
     m_fontDialogFont = LabelORNEK->font();
     m_fontDialogColor = sampleTextColor();
     QFont font = m_fontDialogFont;
-    QColor color = StoredToQColor(m_fontDialogColor);
+    QColor color = ToQColor(m_fontDialogColor);
     if (DialogService::instance().chooseFont(this, font, color)) {
         m_fontDialogFont = font;
         if (color.isValid())
-            m_fontDialogColor = QColorToStored(color);
+            m_fontDialogColor = FromQColor(color);
         LabelORNEK->setFont(font);
         setLabelColor(LabelORNEK, m_fontDialogColor);
     }

@@ -4,13 +4,6 @@
 
 #include <cmath>
 
-QColor StoredToQColor(StoredColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
-StoredColor QColorToStored(const QColor& c)
-{
-    return StoredColor(c.red()) | StoredColor(c.green()) << 8 | StoredColor(c.blue()) << 16;
-}
-
 QFont DiagramFontToQFont(const DiagramFont& f)
 {
     QFont font(f.family);

@@ -2,15 +2,13 @@
 // The coloured rectangles that stand for the box kinds beside a diagram (and in the appearance
 // dialog), and the Qt forms of the stored colours and the diagram font.
 #include "family/DiagramSettings.h"
+#include "render/DiagramPainter.h" // ToQColor, FromQColor
 
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QWidget>
 
-// Stored colours (red in the lowest byte) and Qt colours.
-QColor StoredToQColor(StoredColor c);
-StoredColor QColorToStored(const QColor& c);
 // The diagram font as a Qt font (face, size in points, style) and back; the colour travels apart.
 QFont DiagramFontToQFont(const DiagramFont& f);
 DiagramFont QFontToDiagramFont(const QFont& font, StoredColor color);
@@ -28,8 +26,8 @@ public:
 
     QColor BrushColor() const { return m_brush; }
     void setBrushColor(const QColor& c);
-    StoredColor brushStored() const { return QColorToStored(m_brush); }
-    void setBrushStored(StoredColor c) { setBrushColor(StoredToQColor(c)); }
+    StoredColor brushStored() const { return FromQColor(m_brush); }
+    void setBrushStored(StoredColor c) { setBrushColor(ToQColor(c)); }
     QColor PenColor() const { return m_pen; }
     void setPenColor(const QColor& c);
     // 0: no border.

@@ -101,7 +101,7 @@ QListWidgetItem* item(const TK_OzelAyarlarF& d, const QString& name)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-StoredColor textColor(const QLabel* l) { return QColorToStored(l->palette().color(QPalette::WindowText)); }
+StoredColor textColor(const QLabel* l) { return FromQColor(l->palette().color(QPalette::WindowText)); }
 
 const QStringList kVocabulary = {
     "AD", "SOYAD", "ADI_SOYADI", "BABA_AD", "ANNE_AD", "LAKAP", "DOG_TAR", "OL_TAR", "AILE_AD", "GURUP", "OZEL_KOD1",
@@ -342,7 +342,7 @@ TEST_F(OzelAyarlarTest, UntickingNoColourRestoresTheDefaultColoursNotTheChosenOn
     auto d = open();
     dialogs.colors.push_back(QColor(10, 20, 30));
     d->ButtonBAYES->click();
-    EXPECT_EQ(d->ShapeEBAY->brushStored(), QColorToStored(QColor(10, 20, 30)));
+    EXPECT_EQ(d->ShapeEBAY->brushStored(), FromQColor(QColor(10, 20, 30)));
 
     d->CheckRENK->click();
     d->CheckRENK->click();
@@ -468,7 +468,7 @@ TEST_F(OzelAyarlarTest, ColourDialogs)
     dialogs.colors.push_back(Qt::red);
     d->ButtonBAYCOCUK->click();
     ASSERT_EQ(dialogs.colorRequests.size(), 1u);
-    EXPECT_EQ(QColorToStored(dialogs.colorRequests[0]), 4u); // started with the sample's colour
+    EXPECT_EQ(FromQColor(dialogs.colorRequests[0]), 4u); // started with the sample's colour
     EXPECT_EQ(d->ShapeCBAY->brushStored(), 255u);
     EXPECT_EQ(d->ShapeORNEK->brushStored(), 255u);
     EXPECT_EQ(d->ShapeUST->brushStored(), 255u);
@@ -483,10 +483,10 @@ TEST_F(OzelAyarlarTest, ColourDialogs)
     EXPECT_EQ(d->ShapeEBAYAN->brushStored(), 16711680u);
     dialogs.colors.push_back(QColor(1, 2, 3));
     d->ButtonBAYES->click();
-    EXPECT_EQ(d->ShapeEBAY->brushStored(), QColorToStored(QColor(1, 2, 3)));
+    EXPECT_EQ(d->ShapeEBAY->brushStored(), FromQColor(QColor(1, 2, 3)));
     dialogs.colors.push_back(QColor(4, 5, 6));
     d->ButtonBAYANCOCUK->click();
-    EXPECT_EQ(d->ShapeCBAYAN->brushStored(), QColorToStored(QColor(4, 5, 6)));
+    EXPECT_EQ(d->ShapeCBAYAN->brushStored(), FromQColor(QColor(4, 5, 6)));
 
     // Cancelled: nothing changes.
     d->ButtonBAYANES->click();
@@ -497,7 +497,7 @@ TEST_F(OzelAyarlarTest, ColourDialogs)
     EXPECT_EQ(fileValue("CBAY"), "255");
     EXPECT_EQ(fileValue("CIZGIRENGI"), "65280");
     EXPECT_EQ(fileValue("EBAYAN"), "16711680");
-    EXPECT_EQ(fileValue("EBAY"), QString::number(QColorToStored(QColor(1, 2, 3))));
+    EXPECT_EQ(fileValue("EBAY"), QString::number(FromQColor(QColor(1, 2, 3))));
 }
 
 TEST_F(OzelAyarlarTest, FontDialog)
@@ -508,7 +508,7 @@ TEST_F(OzelAyarlarTest, FontDialog)
     ASSERT_EQ(dialogs.fontRequests.size(), 1u);
     EXPECT_EQ(dialogs.fontRequests[0].pointSize(), 8);
     EXPECT_TRUE(dialogs.fontRequests[0].bold());
-    EXPECT_EQ(QColorToStored(dialogs.fontColorRequests[0]), kWhite);
+    EXPECT_EQ(FromQColor(dialogs.fontColorRequests[0]), kWhite);
     EXPECT_EQ(d->PanelDIAGRAM->height(), 86);
 
     QFont chosen(QStringLiteral("DejaVu Serif"), 12);
@@ -554,7 +554,7 @@ TEST_F(OzelAyarlarTest, TheDialogDrawsSomething)
     EXPECT_GT(colours.size(), 10);
     // The preview box shows the male child's colour.
     const QImage preview = d->PanelDIAGRAM->grab().toImage();
-    EXPECT_EQ(QColorToStored(preview.pixelColor(preview.width() / 2, 2)), 4u);
+    EXPECT_EQ(FromQColor(preview.pixelColor(preview.width() / 2, 2)), 4u);
 }
 
 TEST(LegendShapesTest, ShapesTakeTheirColourByName)
@@ -595,10 +595,10 @@ TEST(LegendShapesTest, ShapesTakeTheirColourByName)
 
 TEST(LegendShapesTest, ColourAndFontConversions)
 {
-    EXPECT_EQ(StoredToQColor(255), QColor(255, 0, 0));
-    EXPECT_EQ(StoredToQColor(16711680), QColor(0, 0, 255));
-    EXPECT_EQ(StoredToQColor(9132327), QColor(39, 89, 139));
-    EXPECT_EQ(QColorToStored(QColor(74, 139, 204)), 13405002u);
+    EXPECT_EQ(ToQColor(255), QColor(255, 0, 0));
+    EXPECT_EQ(ToQColor(16711680), QColor(0, 0, 255));
+    EXPECT_EQ(ToQColor(9132327), QColor(39, 89, 139));
+    EXPECT_EQ(FromQColor(QColor(74, 139, 204)), 13405002u);
     DiagramFont f;
     const QFont q = DiagramFontToQFont(f);
     EXPECT_EQ(q.pointSize(), 8);
