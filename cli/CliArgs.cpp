@@ -250,7 +250,7 @@ diagram seçenekleri:
   --photos              Kutularda fotoğrafları göster
   --zoom YÜZDE          Yakınlaştırma, 10 ile 1000 arası (varsayılan 100)
 
-Çıkış kodları: 0 başarılı, 1 veritabanı hatası, 2 hatalı komut satırı.
+Çıkış kodları: 0 başarılı, 1 veritabanı ya da dosya hatası, bulunamayan kişi; 2 hatalı komut satırı.
 Gömülü motorla açılan bir veritabanını aynı anda yalnızca bir program kullanabilir; Tavrion
 açıkken sunucu üzerinden bağlanın.
 )");
