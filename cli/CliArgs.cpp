@@ -54,6 +54,31 @@ int sortIndexOf(const QString& text)
     throw UsageError{u("Geçersiz sıralama : ") + text + u(" (anahtar, kod, ad, soyad, anne, baba ya da yok)")};
 }
 
+int zoomOf(const QString& text)
+{
+    bool ok = false;
+    const int percent = text.trimmed().toInt(&ok);
+    if (!ok || percent < 10 || percent > 1000)
+        throw UsageError{u("Geçersiz yakınlaştırma : ") + text + u(" (10 ile 1000 arasında bir yüzde olmalı)")};
+    return percent;
+}
+
+void checkDiagramArgs(const CliArgs& a)
+{
+    if (a.diagramKind.isEmpty())
+        throw UsageError{u("Şema türü belirtilmedi: diagram desc, diagram anc ya da diagram spouse.")};
+    if (!QStringList{u("desc"), u("anc"), u("spouse")}.contains(a.diagramKind))
+        throw UsageError{u("Bilinmeyen şema türü : ") + a.diagramKind + u(" (desc, anc ya da spouse)")};
+    if (a.person.trimmed().isEmpty())
+        throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
+    bool ok = false;
+    a.person.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (tam sayı olmalı)")};
+    if (a.outFile.isEmpty() && !a.printTree)
+        throw UsageError{u("Şemanın nereye yazılacağı belirtilmedi: --out DOSYA ya da --tree gerekli.")};
+}
+
 } // namespace
 
 QString FilterDateText(const QString& text)
@@ -68,6 +93,7 @@ QString FilterDateText(const QString& text)
 CliArgs ParseCliArgs(const QStringList& arguments)
 {
     CliArgs a;
+    QString diagramOption; // the last option only the diagram command takes
     a.user = qEnvironmentVariable("ISC_USER");
     a.password = qEnvironmentVariable("ISC_PASSWORD");
     for (int i = 0; i < arguments.size(); ++i) {
@@ -128,10 +154,27 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             a.person = takeValue();
         } else if (name == u("--azalan")) {
             a.criteria.sortDescending = true;
+        } else if (name == u("--out")) {
+            a.outFile = takeValue();
+            diagramOption = name;
+        } else if (name == u("--tree")) {
+            a.printTree = true;
+            diagramOption = name;
+        } else if (name == u("--g1")) {
+            a.g1 = true;
+            diagramOption = name;
+        } else if (name == u("--photos")) {
+            a.photos = true;
+            diagramOption = name;
+        } else if (name == u("--zoom")) {
+            a.zoom = zoomOf(takeValue());
+            diagramOption = name;
         } else if (name.startsWith(u("-"))) {
             throw UsageError{u("Bilinmeyen seçenek : ") + name};
         } else if (a.command.isEmpty()) {
             a.command = arg;
+        } else if (a.command == u("diagram") && a.diagramKind.isEmpty()) {
+            a.diagramKind = arg;
         } else {
             throw UsageError{u("Fazla değişken : ") + arg};
         }
@@ -140,7 +183,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         return a;
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
-    const QStringList commands{u("info"), u("list"), u("kin1"), u("generations")};
+    const QStringList commands{u("info"), u("list"), u("kin1"), u("generations"), u("diagram")};
     if (!commands.contains(a.command))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.database.isEmpty())
@@ -151,6 +194,10 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (pozitif tam sayı olmalı)")};
     if (a.command == u("generations") && a.person.trimmed().isEmpty())
         throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
+    if (a.command == u("diagram"))
+        checkDiagramArgs(a);
+    else if (!diagramOption.isEmpty())
+        throw UsageError{diagramOption + u(" seçeneği yalnızca diagram komutuyla kullanılır.")};
     if (a.user.isEmpty())
         a.user = u("SYSDBA");
     return a;
@@ -169,6 +216,9 @@ Komutlar:
           kardes, DURUM yakınlığı (Öz Anne, Üvey Baba, Öz, Babadan Öz, ...)
   generations --person ANAHTAR
           Kişi ve 4 kuşak ebeveyni: 15 kutu (KUTU, BLKISIKODU, BASLIK); boş kutu "?"
+  diagram desc|anc|spouse --person ANAHTAR (--out DOSYA | --tree)
+          Programın şema ekranlarının ağacı: desc torunlar, anc atalar, spouse eşlere göre
+          torunlar; görünüş Ayar.Ini dosyasındaki şema ayarlarından
 
 VERİTABANI:
   DOSYA                 Gömülü motorla açılır (ör. Data/KUSAK.FDB)
@@ -192,7 +242,15 @@ list ölçütleri (metinler büyük/küçük harf ayırmadan "içerir" diye aran
   --sirala ALAN         anahtar (varsayılan), kod, ad, soyad, anne, baba ya da yok
   --azalan              Büyükten küçüğe sırala
 
-Çıkış kodları: 0 başarılı, 1 veritabanı hatası, 2 hatalı komut satırı.
+diagram seçenekleri:
+  --out DOSYA           Şemayı resim olarak kaydet; biçim uzantıdan: .svg, .pdf, .png ya da .bmp
+  --tree                Ağacı metin olarak yaz: her kutu bir satır, her kuşak iki boşluk içeride;
+                        anahtar, kutu türü ve başlık sekmeyle ayrılır, başlık satırları " | " ile
+  --g1                  İki kişinin ortak çocuğunu ikisinin altında da göster
+  --photos              Kutularda fotoğrafları göster
+  --zoom YÜZDE          Yakınlaştırma, 10 ile 1000 arası (varsayılan 100)
+
+Çıkış kodları: 0 başarılı, 1 veritabanı ya da dosya hatası, bulunamayan kişi; 2 hatalı komut satırı.
 Gömülü motorla açılan bir veritabanını aynı anda yalnızca bir program kullanabilir; Tavrion
 açıkken sunucu üzerinden bağlanın.
 )");

@@ -8,14 +8,21 @@
 enum class OutputFormat { Tsv, Csv, Json };
 
 struct CliArgs {
-    QString command;        // "info", "list", "kin1"; empty with --help
+    QString command;        // "info", "list", "kin1", "generations", "diagram"; empty with --help
     bool help = false;
     QString database;       // a file (embedded engine) or HOST[/PORT]:PATH (a server)
     QString user;           // --user, else ISC_USER, else SYSDBA
     QString password;       // --password, else ISC_PASSWORD
     OutputFormat format = OutputFormat::Tsv;
     KisiFilterCriteria criteria;
-    QString person;         // kin1, generations: --person KEY
+    QString person;         // kin1, generations, diagram: --person KEY
+    // diagram
+    QString diagramKind;    // "desc", "anc" or "spouse"
+    QString outFile;        // --out FILE
+    bool printTree = false; // --tree
+    bool g1 = false;        // --g1
+    bool photos = false;    // --photos
+    int zoom = 0;           // --zoom PERCENT; 0 when not given
 };
 
 // A command line that cannot be run: the text says why, in Turkish.

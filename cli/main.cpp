@@ -1,14 +1,17 @@
 // tavrion-cli: the family database from the command line, for scripts and checks from outside.
 #include "CliArgs.h"
 #include "Commands.h"
+#include "Diagram.h"
 #include "Generations.h"
 #include "fb/EmbeddedLock.h"
 #include "fb/Firebird.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 void printError(const QString& text)
@@ -19,17 +22,29 @@ void printError(const QString& text)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments();
-    arguments.removeFirst();
+    // The application object depends on the command: painting text needs a QGuiApplication.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
+    QTextStream err(stderr);
+    err.setEncoding(QStringConverter::Utf8);
     CliArgs args;
     try {
         args = ParseCliArgs(arguments);
     } catch (const UsageError& e) {
         printError(e.text);
         return 2;
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (args.command == QLatin1String("diagram")) {
+        // No display needed unless the caller chose a platform.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
     }
     if (args.help) {
         out << CliHelpText();
@@ -45,6 +60,8 @@ int main(int argc, char** argv)
             RunKin1(db, args, out);
         else if (args.command == QLatin1String("generations"))
             RunGenerations(db, args, out);
+        else if (args.command == QLatin1String("diagram"))
+            RunDiagram(db, args, out, err);
         else
             RunList(db, args, out);
         db.close();

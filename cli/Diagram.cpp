@@ -1,0 +1,136 @@
+#include "Diagram.h"
+
+#include "Commands.h"
+#include "core/IniFile.h"
+#include "core/Refusal.h"
+#include "family/BoxCaption.h"
+#include "family/DiagramBuilders.h"
+#include "family/DiagramLayout.h"
+#include "family/DiagramSettings.h"
+#include "fb/Firebird.h"
+#include "render/DiagramExport.h"
+#include "render/DiagramPainter.h"
+
+namespace {
+
+// The screens' canvas: a 1024 x 768 scrolling area on a screen as high.
+constexpr int kAreaWidth = 1024;
+constexpr int kAreaHeight = 768;
+
+// RESIM_ORTALA of the settings row, as the screens read it.
+bool photoCentred(fb::Database& db, fb::Transaction& tr)
+{
+    fb::Statement st(db, tr);
+    st.prepare(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AYAR'"));
+    st.execute();
+    if (!st.fetch() || st.value(0).toInt() == 0)
+        return false;
+    st.closeCursor();
+    fb::Statement row(db, tr);
+    row.prepare(QStringLiteral("SELECT FIRST 1 RESIM_ORTALA FROM AYAR ORDER BY BLAYARKODU"));
+    row.execute();
+    const bool on = row.fetch() && row.value(0).toString() == QLatin1String("True");
+    row.closeCursor();
+    return on;
+}
+
+TreeNodes buildTree(fb::Database& db, fb::Transaction& tr, const CliArgs& args, qint64 key,
+                    const DiagramBuildOptions& options)
+{
+    if (args.diagramKind == QLatin1String("anc"))
+        return BuildAncestorTree(db, tr, key, options);
+    if (args.diagramKind == QLatin1String("spouse"))
+        return BuildSpouseTree(db, tr, key, options);
+    return BuildDescendantTree(db, tr, key, options);
+}
+
+} // namespace
+
+QString DiagramTreeText(const TreeNodes& tree)
+{
+    QString text;
+    for (const TreeNode* node : tree.preOrder()) {
+        QString caption = node->text;
+        if (caption.endsWith(QLatin1String("\r\n")))
+            caption.chop(2);
+        caption.replace(QLatin1String("\r\n"), QLatin1String(" | "));
+        text += QString(2 * node->level(), QLatin1Char(' ')) + QString::number(node->stateIndex) + QLatin1Char('\t')
+                + QString::number(node->selectedIndex) + QLatin1Char('\t') + caption + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void RunDiagram(fb::Database& db, const CliArgs& args, QTextStream& out, QTextStream& err)
+{
+    LoadedDiagramSettings loaded = ReadDiagramSettings(FSAyar());
+    if (!loaded.badKeys.isEmpty())
+        err << "tavrion-cli: " << BadDiagramSettingsMessage(loaded.badKeys) << '\n' << Qt::flush;
+    const DiagramSettings& settings = loaded.settings;
+
+    const qint64 key = args.person.trimmed().toLongLong();
+    DiagramBuildOptions options;
+    options.g1 = args.g1;
+    options.captionTemplate = settings.panelCaptions;
+    fb::Transaction tr(db);
+    tr.start();
+    const TreeNodes tree = buildTree(db, tr, args, key, options);
+    if (tree.isEmpty())
+        throw CommandError{QStringLiteral("Kişi bulunamadı : ") + args.person};
+
+    if (args.printTree)
+        out << DiagramTreeText(tree) << Qt::flush;
+    if (args.outFile.isEmpty()) {
+        tr.commit();
+        return;
+    }
+
+    DiagramBuildParams params;
+    params.boxWidth = settings.boxWidth;
+    params.boxHeight = CaptionBoxHeight(settings.font.pointSize(), settings.panelCaptions,
+                                        settings.topMargin + settings.bottomMargin);
+    params.showPhotos = args.photos;
+    params.photoCentred = photoCentred(db, tr);
+    params.fontSize = settings.font.pointSize();
+    params.area = QSize(kAreaWidth, kAreaHeight);
+    params.screenHeight = kAreaHeight;
+    DiagramLayout layout;
+    layout.build(tree, params);
+
+    DiagramPhotos photos;
+    if (args.photos) {
+        std::vector<qint64> keys;
+        keys.reserve(layout.boxes().size());
+        for (const DiagramBox& b : layout.boxes())
+            if (b.key > 0)
+                keys.push_back(b.key);
+        photos = DecodeDiagramPhotos(ReadPhotos(db, tr, keys));
+        // Such a box is drawn without its photograph, as on the screen.
+        if (!photos.unreadable.isEmpty()) {
+            QStringList keysText;
+            for (qint64 k : photos.unreadable)
+                keysText << QString::number(k);
+            err << "tavrion-cli: "
+                << QStringLiteral("%1 kişinin fotoğrafı okunamadı (resim değil ya da bozuk); kutuları fotoğrafsız "
+                                  "çizildi. Bl.Kişi Kodları: %2")
+                       .arg(photos.unreadable.size())
+                       .arg(keysText.join(QStringLiteral(", ")))
+                << '\n'
+                << Qt::flush;
+        }
+    }
+    tr.commit();
+    if (args.zoom > 0)
+        layout.applyZoom(args.zoom);
+
+    DiagramPaintState state;
+    state.built = settings;
+    state.current = settings;
+    state.photoCentred = params.photoCentred;
+    state.photos = &photos;
+    const DiagramPainter painter(layout, state);
+    try {
+        SaveDiagramFile(painter, args.outFile);
+    } catch (const Refusal& r) {
+        throw CommandError{r.text()};
+    }
+}
