@@ -94,7 +94,7 @@ QStringList SaveDiagramBitmap(const DiagramPainter& painter, const QString& file
 void SaveDiagramFile(const DiagramPainter& painter, const QString& fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
-    const QSize size = painter.contentSize();
+    const QSize size = painter.drawnSize();
     const QRect all(QPoint(0, 0), size);
     if (ext == QLatin1String("bmp")) {
         BmpStripWriter w(fileName, size.width(), size.height(), BmpDepth::Bits24);
@@ -169,13 +169,13 @@ QSize pageTile(const QPagedPaintDevice& device)
 
 int DiagramPageCount(const DiagramPainter& painter, const QPagedPaintDevice& device)
 {
-    const QSize tile = pageTile(device), size = painter.contentSize();
+    const QSize tile = pageTile(device), size = painter.drawnSize();
     return ((size.width() + tile.width() - 1) / tile.width()) * ((size.height() + tile.height() - 1) / tile.height());
 }
 
 void PaintDiagramPages(const DiagramPainter& painter, QPagedPaintDevice& device)
 {
-    const QSize tile = pageTile(device), size = painter.contentSize();
+    const QSize tile = pageTile(device), size = painter.drawnSize();
     QPainter p;
     if (!p.begin(&device))
         throw Refusal(QStringLiteral("Yazıcı başlatılamadı."));

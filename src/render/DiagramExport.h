@@ -18,7 +18,7 @@ QStringList SaveDiagramBitmap(const DiagramPainter& painter, const QString& file
 QStringList DiagramPieceNames(const QString& fileName, int count);
 
 // By the file's extension: .svg and .pdf as vectors, .png, .bmp (24 bits, the whole picture
-// only). Throws Refusal for an unknown extension, a picture too large or a file not written.
+// only); as large as the boxes need, without the screen's empty room below them. Throws Refusal for an unknown extension, a picture too large or a file not written.
 void SaveDiagramFile(const DiagramPainter& painter, const QString& fileName);
 
 // The picture at its screen size spread over as many pages as it needs, row by row.

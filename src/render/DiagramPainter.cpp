@@ -82,6 +82,15 @@ QSize DiagramPainter::contentSize() const
     return QSize(all.right() + 1, all.bottom() + 1);
 }
 
+QSize DiagramPainter::drawnSize() const
+{
+    QRect all;
+    for (int i = 0; i < int(m_layout.boxes().size()); ++i)
+        if (m_layout.boxes()[size_t(i)].visible)
+            all |= m_layout.boxRect(i);
+    return all.isEmpty() ? QSize(1, 1) : QSize(all.right() + 1 + 10, all.bottom() + 1 + 10);
+}
+
 void DiagramPainter::paint(QPainter& painter, const QRect& clip) const
 {
     painter.save();

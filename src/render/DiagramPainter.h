@@ -45,6 +45,8 @@ public:
     void paintBox(QPainter& painter, int box) const;
     // The whole picture's size: the panel, and any box reaching beyond it.
     QSize contentSize() const;
+    // Only as large as the shown boxes need, with a small margin: files and printed pages.
+    QSize drawnSize() const;
     const DiagramLayout& layout() const { return m_layout; }
 
 private:

@@ -163,7 +163,8 @@ TEST_F(DiagramCli, ZoomScalesThePicture)
     const QImage normal(file("100.png")), zoomed(file("200.png"));
     ASSERT_FALSE(normal.isNull());
     ASSERT_FALSE(zoomed.isNull());
-    EXPECT_NEAR(zoomed.width(), 2 * normal.width(), 4);
+    // The picture doubles; the margin of 10 pixels round the boxes does not.
+    EXPECT_NEAR(zoomed.width() - 10, 2 * (normal.width() - 10), 4);
     EXPECT_GT(zoomed.height(), normal.height());
 }
 

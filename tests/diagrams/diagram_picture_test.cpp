@@ -156,9 +156,11 @@ TEST(DiagramPicture, VectorAndOtherFiles)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     SaveDiagramFile(pic.painter(), home.path() + "a.png");
-    EXPECT_EQ(QImage(home.path() + "a.png").size(), pic.painter().contentSize());
+    // Files hold the boxes with a margin, not the screen's empty room below them.
+    const QRect rightmost = pic.layout.boxRect(3), lowest = pic.layout.boxRect(2);
+    EXPECT_EQ(QImage(home.path() + "a.png").size(), QSize(rightmost.right() + 11, lowest.bottom() + 11));
     SaveDiagramFile(pic.painter(), home.path() + "a.bmp");
-    EXPECT_EQ(QImage(home.path() + "a.bmp").size(), pic.painter().contentSize());
+    EXPECT_EQ(QImage(home.path() + "a.bmp").size(), pic.painter().drawnSize());
 }
 
 TEST(DiagramPicture, FilesThatCannotBeWrittenGiveATurkishMessage)
