@@ -374,6 +374,7 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
                    });
         // The couples' children: father and mother both among the two; the next generation.
         std::vector<qint64> next;
+        std::vector<int> newPersons;
         for (qint64 p : frontier) {
             const PersonInfo& info = persons[p];
             for (int sIdx : info.spouses) {
@@ -395,14 +396,17 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
                         list.push_back(idx);
                 std::sort(list.begin(), list.end());
                 list.erase(std::unique(list.begin(), list.end()), list.end());
-                for (int idx : list) {
-                    const PersonRow& c = childRows.rows[size_t(idx)];
-                    if (!persons.contains(c.key)) {
-                        persons.insert(c.key, PersonInfo{c.genderText(), spouseKeyOf(c), {}, {}, {}});
-                        next.push_back(c.key);
-                    }
-                }
+                for (int idx : list)
+                    newPersons.push_back(idx);
                 couples.insert(couple, std::move(list));
+            }
+        }
+        // Added only now: an insertion may move the infos the loop above holds by reference.
+        for (int idx : newPersons) {
+            const PersonRow& c = childRows.rows[size_t(idx)];
+            if (!persons.contains(c.key)) {
+                persons.insert(c.key, PersonInfo{c.genderText(), spouseKeyOf(c), {}, {}, {}});
+                next.push_back(c.key);
             }
         }
         frontier = std::move(next);
