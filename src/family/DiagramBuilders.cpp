@@ -15,15 +15,21 @@ namespace diagram_detail {
 
 namespace {
 
-// The caption routines read the statement's current row.
+// The caption routines read the statement's current row (names looked up as columnIndex does,
+// without case, through the index of names).
 class StatementRow : public CaptionRow {
 public:
-    explicit StatementRow(const fb::Statement& st) : m_st(st) {}
-    bool hasField(const QString& name) const override { return m_st.columnIndex(name) >= 0; }
-    QVariant value(const QString& name) const override { return m_st.value(name); }
+    StatementRow(const fb::Statement& st, const RowColumns& cols) : m_st(st), m_cols(cols) {}
+    bool hasField(const QString& name) const override { return m_cols.byName.contains(name.toCaseFolded()); }
+    QVariant value(const QString& name) const override
+    {
+        const auto it = m_cols.byName.constFind(name.toCaseFolded());
+        return it == m_cols.byName.constEnd() ? m_st.value(name) : m_st.value(it.value());
+    }
 
 private:
     const fb::Statement& m_st;
+    const RowColumns& m_cols;
 };
 
 // NaN for null (or for text that is no number): it equals no key.
@@ -46,6 +52,11 @@ RowColumns::RowColumns(const fb::Statement& st)
       dogTar(st.columnIndex(QStringLiteral("DOG_TAR"))), baba(st.columnIndex(QStringLiteral("BABA_KOD"))),
       anne(st.columnIndex(QStringLiteral("ANNE_KOD"))), es(st.columnIndex(QStringLiteral("ES_KOD")))
 {
+    for (int i = 0; i < st.columnCount(); ++i) {
+        const QString folded = st.column(i).name.toCaseFolded();
+        if (!byName.contains(folded))
+            byName.insert(folded, i);
+    }
 }
 
 qint64 WholeKey(double v)
@@ -70,7 +81,7 @@ PersonRow ReadPersonRow(const fb::Statement& st, const RowColumns& cols, const Q
     r.anne = numberOf(st, cols.anne);
     r.es = numberOf(st, cols.es);
     r.kind = GenderBoxKind(r.gender);
-    r.caption = BuildBoxCaption(captionTemplate, StatementRow(st));
+    r.caption = BuildBoxCaption(captionTemplate, StatementRow(st, cols));
     return r;
 }
 
@@ -175,6 +186,51 @@ QString ChildSelect()
 QString JoinMother() { return QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)"); }
 QString JoinFather() { return QStringLiteral("LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)"); }
 QString OrderLine() { return QStringLiteral("ORDER BY K.CINSIYET ASC, K.DOG_TAR ASC, K.BLKISIKODU ASC"); }
+
+QStringList TemplateFieldNames(const QString& captionTemplate)
+{
+    QStringList names;
+    int start = -1;
+    for (int i = 0; i < captionTemplate.size(); ++i) {
+        const QChar c = captionTemplate[i];
+        if (c == QLatin1Char('['))
+            start = i + 1;
+        else if (c == QLatin1Char(']') && start >= 0) {
+            names << captionTemplate.mid(start, i - start);
+            start = -1;
+        }
+    }
+    return names;
+}
+
+QStringList FastPersonSelect(fb::Database& db, fb::Transaction& tr, const QString& captionTemplate)
+{
+    QSet<QString> named;
+    for (const QString& n : TemplateFieldNames(captionTemplate))
+        named.insert(n.toCaseFolded());
+    tr.ensureStarted();
+    fb::Statement probe(db, tr);
+    probe.prepare(QStringLiteral("SELECT K.* FROM KISI K"));
+    QStringList cols;
+    static const QStringList kRead = {QStringLiteral("BLKISIKODU"), QStringLiteral("CINSIYET"), QStringLiteral("DOG_TAR"),
+                                      QStringLiteral("BABA_KOD"),   QStringLiteral("ANNE_KOD"), QStringLiteral("ES_KOD")};
+    for (const fb::Column& c : probe.columns())
+        if (kRead.contains(c.name) || named.contains(c.name.toCaseFolded()))
+            cols << QStringLiteral("K.") + c.name;
+    const bool mother = named.contains(QStringLiteral("anne_ad")), father = named.contains(QStringLiteral("baba_ad"));
+    if (named.contains(QStringLiteral("adi_soyadi")))
+        cols << QStringLiteral("K.AD||' '||K.SOYAD ADI_SOYADI");
+    if (mother)
+        cols << QStringLiteral("KA.AD ANNE_AD");
+    if (father)
+        cols << QStringLiteral("KB.AD BABA_AD");
+    QStringList lines{QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM KISI K")};
+    if (mother)
+        lines << JoinMother();
+    if (father)
+        lines << JoinFather();
+    return lines;
+}
 
 int SpouseKind(const QVariant& cinsiyet)
 {

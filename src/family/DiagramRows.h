@@ -5,6 +5,7 @@
 #include "family/DiagramTree.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,6 +24,7 @@ namespace diagram_detail {
 struct RowColumns {
     explicit RowColumns(const fb::Statement& st);
     int key, gender, dogTar, baba, anne, es;
+    QHash<QString, int> byName; // case-folded column name -> index (the first of that name)
 };
 
 struct PersonRow {
@@ -81,6 +83,15 @@ QString ChildSelect();     // Part 5.4's child rows
 QString JoinMother();
 QString JoinFather();
 QString OrderLine();       // ORDER BY K.CINSIYET, K.DOG_TAR, K.BLKISIKODU
+
+// The fast builders' select list and joins for the rows that the walks read with FullSelect:
+// the columns the builders read, the KISI columns the template names and the computed fields it
+// names (with the joins only these need). A caption only reads the fields its template names, and
+// a field the template names is in this list exactly when it is in the full one, so the captions
+// come out the same; the rows are narrower (less to read, to send and to decode).
+QStringList FastPersonSelect(fb::Database& db, fb::Transaction& tr, const QString& captionTemplate);
+// The field names of a caption template, as BuildBoxCaption finds them.
+QStringList TemplateFieldNames(const QString& captionTemplate);
 
 // By-spouse spouse kind: 2 for "0", 3 for "1", -1 (no box) otherwise.
 int SpouseKind(const QVariant& cinsiyet);
