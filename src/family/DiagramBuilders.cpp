@@ -59,6 +59,72 @@ RowColumns::RowColumns(const fb::Statement& st)
     }
 }
 
+CaptionMaker::CaptionMaker(const QString& captionTemplate, const CaptionRow& sample) : m_template(captionTemplate)
+{
+    // Each field the rows have becomes a marker character, as BuildBoxCaption would replace it;
+    // the others go, as there. Markers come from the private use area.
+    constexpr char16_t kFirstMarker = 0xE000;
+    for (const QChar c : captionTemplate)
+        if (c.unicode() >= kFirstMarker && c.unicode() <= 0xF8FF)
+            return;
+    QString pattern = captionTemplate;
+    QStringList fields;
+    for (const QString& name : TemplateFieldNames(captionTemplate)) {
+        const QString item = QLatin1Char('[') + name + QLatin1Char(']');
+        if (!pattern.contains(item))
+            continue;
+        if (sample.hasField(name)) {
+            if (fields.size() >= 0x1000)
+                return;
+            pattern.replace(item, QString(QChar(char16_t(kFirstMarker + fields.size()))));
+            fields << name;
+        } else {
+            pattern.replace(item, QString());
+        }
+    }
+    // Every bracket belonged to a field: no text can then make a field name appear that the
+    // replacing would have taken (a text with "[" goes to BuildBoxCaption).
+    if (pattern.contains(QLatin1Char('[')) || pattern.contains(QLatin1Char(']')))
+        return;
+    QString literal;
+    std::vector<int> order;
+    for (const QChar c : pattern) {
+        if (c.unicode() >= kFirstMarker && c.unicode() < kFirstMarker + fields.size()) {
+            m_literals << literal;
+            literal.clear();
+            m_fieldNames << fields[c.unicode() - kFirstMarker];
+        } else {
+            literal += c;
+        }
+    }
+    m_literals << literal;
+    m_pieces = true;
+}
+
+QString CaptionMaker::make(const CaptionRow& row) const
+{
+    if (!m_pieces)
+        return BuildBoxCaption(m_template, row);
+    QString result;
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
+        const QString text = CaptionFieldText(row, m_fieldNames[i]);
+        if (text.contains(QLatin1Char('[')))
+            return BuildBoxCaption(m_template, row);
+        result += m_literals[i];
+        result += text;
+    }
+    result += m_literals.last();
+    // BuildBoxCaption's last steps, as it takes them (a pass that finds no "||" changes nothing).
+    static const QString kCrLf = QStringLiteral("\r\n");
+    for (int i = 0; i < 8 && result.contains(QLatin1String("||")); ++i)
+        result.replace(QStringLiteral("||"), QStringLiteral("|"));
+    result.replace(QLatin1Char('|'), kCrLf);
+    QString out;
+    for (const QString& line : CaptionLines(result))
+        out += line.trimmed() + kCrLf;
+    return out;
+}
+
 qint64 WholeKey(double v)
 {
     if (!std::isfinite(v))
@@ -66,7 +132,7 @@ qint64 WholeKey(double v)
     return qint64(std::llround(v));
 }
 
-PersonRow ReadPersonRow(const fb::Statement& st, const RowColumns& cols, const QString& captionTemplate)
+PersonRow ReadPersonRow(const fb::Statement& st, RowColumns& cols, const QString& captionTemplate, bool pieces)
 {
     PersonRow r;
     r.keyValue = numberOf(st, cols.key);
@@ -81,21 +147,28 @@ PersonRow ReadPersonRow(const fb::Statement& st, const RowColumns& cols, const Q
     r.anne = numberOf(st, cols.anne);
     r.es = numberOf(st, cols.es);
     r.kind = GenderBoxKind(r.gender);
-    r.caption = BuildBoxCaption(captionTemplate, StatementRow(st, cols));
+    const StatementRow row(st, cols);
+    if (!pieces) {
+        r.caption = BuildBoxCaption(captionTemplate, row);
+    } else {
+        if (!cols.caption)
+            cols.caption = std::make_unique<CaptionMaker>(captionTemplate, row);
+        r.caption = cols.caption->make(row);
+    }
     return r;
 }
 
 std::vector<PersonRow> FetchRows(fb::Database& db, fb::Transaction& tr, const QString& sql,
-                                 const QString& captionTemplate)
+                                 const QString& captionTemplate, bool pieces)
 {
     tr.ensureStarted();
     fb::Statement st(db, tr);
     st.prepare(sql);
     st.execute();
-    const RowColumns cols(st);
+    RowColumns cols(st);
     std::vector<PersonRow> rows;
     while (st.fetch())
-        rows.push_back(ReadPersonRow(st, cols, captionTemplate));
+        rows.push_back(ReadPersonRow(st, cols, captionTemplate, pieces));
     return rows;
 }
 

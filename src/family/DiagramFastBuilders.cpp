@@ -95,7 +95,7 @@ public:
             if (!p.cols)
                 p.cols = std::make_unique<RowColumns>(*p.st);
             while (p.st->fetch())
-                take(ReadPersonRow(*p.st, *p.cols, m_tmpl), batch);
+                take(ReadPersonRow(*p.st, *p.cols, m_tmpl, true), batch);
             from += n;
         }
     }
@@ -164,7 +164,7 @@ TreeNodes BuildDescendantTree(fb::Database& db, fb::Transaction& tr, qint64 root
     TreeNodes tree;
     const QStringList select = FastPersonSelect(db, tr, options.captionTemplate);
     std::vector<PersonRow> root = FetchRows(
-        db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), options.captionTemplate);
+        db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), options.captionTemplate, true);
     if (root.empty())
         return tree;
     RowStore store;
@@ -238,7 +238,7 @@ TreeNodes BuildAncestorTree(fb::Database& db, fb::Transaction& tr, qint64 rootKe
     TreeNodes tree;
     const QStringList select = FastPersonSelect(db, tr, options.captionTemplate);
     std::vector<PersonRow> root = FetchRows(
-        db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), options.captionTemplate);
+        db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), options.captionTemplate, true);
     if (root.empty())
         return tree;
     RowStore store;
@@ -323,7 +323,7 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
     const QString& tmpl = options.captionTemplate;
     const QStringList select = FastPersonSelect(db, tr, tmpl);
     std::vector<PersonRow> root =
-        FetchRows(db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), tmpl);
+        FetchRows(db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), tmpl, true);
     if (root.empty())
         return tree;
     const PersonRow& r = root.front();
