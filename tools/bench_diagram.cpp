@@ -7,7 +7,9 @@
 //
 // Defaults: 20000 generated persons (GenerateFamily), a wide family of 10000 descendants (three
 // children per couple, every child married), a full ancestor tree of 15 generations, 1000
-// photographs of 120 x 150 pixels. The by-spouse diagram is drawn for the wide family.
+// photographs of 120 x 150 pixels. The by-spouse diagram is drawn for the wide family; its walk
+// (one statement per person that reads the whole table) only for a small family of 300
+// descendants.
 // Prints build times (and node counts) of walk and fast path, and the peak memory. Environment:
 // BENCH_NO_WALK=1 skips the walks (the by-spouse walk costs minutes here), BENCH_RUNS the runs
 // per fast build (the shortest is printed), BENCH_TEMPLATE the caption template.
@@ -87,7 +89,7 @@ Timed timeTree(const std::function<TreeNodes()>& build, int runs)
 }
 
 struct Roots {
-    qint64 wide = 0, ancestors = 0, photoFirst = 0;
+    qint64 wide = 0, smallWide = 0, ancestors = 0, photoFirst = 0;
     int photos = 0;
 };
 
@@ -101,13 +103,15 @@ void runAll(fb::Database& db, const Roots& roots, const char* where, bool walks)
         Builder walk, fast;
         qint64 root;
         bool g1;
+        bool walk_ = true; // the by-spouse walk reads the whole table per person: only the small family
     };
     const Case cases[] = {
         {"alt kuşak (G1 kapalı)", WalkDescendantTree, BuildDescendantTree, roots.wide, false},
         {"alt kuşak (G1 açık)", WalkDescendantTree, BuildDescendantTree, roots.wide, true},
         {"üst kuşak", WalkAncestorTree, BuildAncestorTree, roots.ancestors, false},
-        {"eşten alt kuşak (G1 kapalı)", WalkSpouseTree, BuildSpouseTree, roots.wide, false},
-        {"eşten alt kuşak (G1 açık)", WalkSpouseTree, BuildSpouseTree, roots.wide, true},
+        {"eşten alt kuşak (G1 kapalı)", WalkSpouseTree, BuildSpouseTree, roots.wide, false, false},
+        {"eşten alt kuşak (G1 açık)", WalkSpouseTree, BuildSpouseTree, roots.wide, true, false},
+        {"eşten, küçük aile (G1 kapalı)", WalkSpouseTree, BuildSpouseTree, roots.smallWide, false},
     };
     std::printf("== %s\n", where);
     // One untimed build so both paths meet the same warm cache.
@@ -116,7 +120,7 @@ void runAll(fb::Database& db, const Roots& roots, const char* where, bool walks)
         const DiagramBuildOptions o{c.g1, kTemplate};
         const Timed fast = timeTree([&] { return c.fast(db, tr, c.root, o); }, kRuns);
         std::printf("  %-30s hızlı: %8.1f ms, %6d düğüm", c.name, fast.ms, fast.nodes);
-        if (walks) {
+        if (walks && c.walk_) {
             const Timed walk = timeTree([&] { return c.walk(db, tr, c.root, o); }, 1);
             std::printf("   yürüyüş: %9.1f ms, %6d düğüm", walk.ms, walk.nodes);
         }
@@ -222,6 +226,8 @@ int main(int argc, char** argv)
                 GenerateFamily(db, tr, generated, 1);
             const WrittenFamily wide = WriteWideFamily(db, tr, 20, 3, descendants);
             const WrittenFamily anc = WriteAncestorTree(db, tr, ancestorGenerations);
+            const WrittenFamily small = WriteWideFamily(db, tr, 20, 3, 300);
+            roots.smallWide = small.root;
             roots.wide = wide.root;
             roots.ancestors = anc.root;
             roots.photoFirst = wide.root;
