@@ -15,15 +15,21 @@ namespace diagram_detail {
 
 namespace {
 
-// The caption routines read the statement's current row.
+// The caption routines read the statement's current row (names looked up as columnIndex does,
+// without case, through the index of names).
 class StatementRow : public CaptionRow {
 public:
-    explicit StatementRow(const fb::Statement& st) : m_st(st) {}
-    bool hasField(const QString& name) const override { return m_st.columnIndex(name) >= 0; }
-    QVariant value(const QString& name) const override { return m_st.value(name); }
+    StatementRow(const fb::Statement& st, const RowColumns& cols) : m_st(st), m_cols(cols) {}
+    bool hasField(const QString& name) const override { return m_cols.byName.contains(name.toCaseFolded()); }
+    QVariant value(const QString& name) const override
+    {
+        const auto it = m_cols.byName.constFind(name.toCaseFolded());
+        return it == m_cols.byName.constEnd() ? m_st.value(name) : m_st.value(it.value());
+    }
 
 private:
     const fb::Statement& m_st;
+    const RowColumns& m_cols;
 };
 
 // NaN for null (or for text that is no number): it equals no key.
@@ -46,6 +52,77 @@ RowColumns::RowColumns(const fb::Statement& st)
       dogTar(st.columnIndex(QStringLiteral("DOG_TAR"))), baba(st.columnIndex(QStringLiteral("BABA_KOD"))),
       anne(st.columnIndex(QStringLiteral("ANNE_KOD"))), es(st.columnIndex(QStringLiteral("ES_KOD")))
 {
+    for (int i = 0; i < st.columnCount(); ++i) {
+        const QString folded = st.column(i).name.toCaseFolded();
+        if (!byName.contains(folded))
+            byName.insert(folded, i);
+    }
+}
+
+CaptionMaker::CaptionMaker(const QString& captionTemplate, const CaptionRow& sample) : m_template(captionTemplate)
+{
+    // Each field the rows have becomes a marker character, as BuildBoxCaption would replace it;
+    // the others go, as there. Markers come from the private use area.
+    constexpr char16_t kFirstMarker = 0xE000;
+    for (const QChar c : captionTemplate)
+        if (c.unicode() >= kFirstMarker && c.unicode() <= 0xF8FF)
+            return;
+    QString pattern = captionTemplate;
+    QStringList fields;
+    for (const QString& name : TemplateFieldNames(captionTemplate)) {
+        const QString item = QLatin1Char('[') + name + QLatin1Char(']');
+        if (!pattern.contains(item))
+            continue;
+        if (sample.hasField(name)) {
+            if (fields.size() >= 0x1000)
+                return;
+            pattern.replace(item, QString(QChar(char16_t(kFirstMarker + fields.size()))));
+            fields << name;
+        } else {
+            pattern.replace(item, QString());
+        }
+    }
+    // Every bracket belonged to a field: no text can then make a field name appear that the
+    // replacing would have taken (a text with "[" goes to BuildBoxCaption).
+    if (pattern.contains(QLatin1Char('[')) || pattern.contains(QLatin1Char(']')))
+        return;
+    QString literal;
+    std::vector<int> order;
+    for (const QChar c : pattern) {
+        if (c.unicode() >= kFirstMarker && c.unicode() < kFirstMarker + fields.size()) {
+            m_literals << literal;
+            literal.clear();
+            m_fieldNames << fields[c.unicode() - kFirstMarker];
+        } else {
+            literal += c;
+        }
+    }
+    m_literals << literal;
+    m_pieces = true;
+}
+
+QString CaptionMaker::make(const CaptionRow& row) const
+{
+    if (!m_pieces)
+        return BuildBoxCaption(m_template, row);
+    QString result;
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
+        const QString text = CaptionFieldText(row, m_fieldNames[i]);
+        if (text.contains(QLatin1Char('[')))
+            return BuildBoxCaption(m_template, row);
+        result += m_literals[i];
+        result += text;
+    }
+    result += m_literals.last();
+    // BuildBoxCaption's last steps, as it takes them (a pass that finds no "||" changes nothing).
+    static const QString kCrLf = QStringLiteral("\r\n");
+    for (int i = 0; i < 8 && result.contains(QLatin1String("||")); ++i)
+        result.replace(QStringLiteral("||"), QStringLiteral("|"));
+    result.replace(QLatin1Char('|'), kCrLf);
+    QString out;
+    for (const QString& line : CaptionLines(result))
+        out += line.trimmed() + kCrLf;
+    return out;
 }
 
 qint64 WholeKey(double v)
@@ -55,7 +132,7 @@ qint64 WholeKey(double v)
     return qint64(std::llround(v));
 }
 
-PersonRow ReadPersonRow(const fb::Statement& st, const RowColumns& cols, const QString& captionTemplate)
+PersonRow ReadPersonRow(const fb::Statement& st, RowColumns& cols, const QString& captionTemplate, bool pieces)
 {
     PersonRow r;
     r.keyValue = numberOf(st, cols.key);
@@ -70,21 +147,28 @@ PersonRow ReadPersonRow(const fb::Statement& st, const RowColumns& cols, const Q
     r.anne = numberOf(st, cols.anne);
     r.es = numberOf(st, cols.es);
     r.kind = GenderBoxKind(r.gender);
-    r.caption = BuildBoxCaption(captionTemplate, StatementRow(st));
+    const StatementRow row(st, cols);
+    if (!pieces) {
+        r.caption = BuildBoxCaption(captionTemplate, row);
+    } else {
+        if (!cols.caption)
+            cols.caption = std::make_unique<CaptionMaker>(captionTemplate, row);
+        r.caption = cols.caption->make(row);
+    }
     return r;
 }
 
 std::vector<PersonRow> FetchRows(fb::Database& db, fb::Transaction& tr, const QString& sql,
-                                 const QString& captionTemplate)
+                                 const QString& captionTemplate, bool pieces)
 {
     tr.ensureStarted();
     fb::Statement st(db, tr);
     st.prepare(sql);
     st.execute();
-    const RowColumns cols(st);
+    RowColumns cols(st);
     std::vector<PersonRow> rows;
     while (st.fetch())
-        rows.push_back(ReadPersonRow(st, cols, captionTemplate));
+        rows.push_back(ReadPersonRow(st, cols, captionTemplate, pieces));
     return rows;
 }
 
@@ -175,6 +259,51 @@ QString ChildSelect()
 QString JoinMother() { return QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)"); }
 QString JoinFather() { return QStringLiteral("LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)"); }
 QString OrderLine() { return QStringLiteral("ORDER BY K.CINSIYET ASC, K.DOG_TAR ASC, K.BLKISIKODU ASC"); }
+
+QStringList TemplateFieldNames(const QString& captionTemplate)
+{
+    QStringList names;
+    int start = -1;
+    for (int i = 0; i < captionTemplate.size(); ++i) {
+        const QChar c = captionTemplate[i];
+        if (c == QLatin1Char('['))
+            start = i + 1;
+        else if (c == QLatin1Char(']') && start >= 0) {
+            names << captionTemplate.mid(start, i - start);
+            start = -1;
+        }
+    }
+    return names;
+}
+
+QStringList FastPersonSelect(fb::Database& db, fb::Transaction& tr, const QString& captionTemplate)
+{
+    QSet<QString> named;
+    for (const QString& n : TemplateFieldNames(captionTemplate))
+        named.insert(n.toCaseFolded());
+    tr.ensureStarted();
+    fb::Statement probe(db, tr);
+    probe.prepare(QStringLiteral("SELECT K.* FROM KISI K"));
+    QStringList cols;
+    static const QStringList kRead = {QStringLiteral("BLKISIKODU"), QStringLiteral("CINSIYET"), QStringLiteral("DOG_TAR"),
+                                      QStringLiteral("BABA_KOD"),   QStringLiteral("ANNE_KOD"), QStringLiteral("ES_KOD")};
+    for (const fb::Column& c : probe.columns())
+        if (kRead.contains(c.name) || named.contains(c.name.toCaseFolded()))
+            cols << QStringLiteral("K.") + c.name;
+    const bool mother = named.contains(QStringLiteral("anne_ad")), father = named.contains(QStringLiteral("baba_ad"));
+    if (named.contains(QStringLiteral("adi_soyadi")))
+        cols << QStringLiteral("K.AD||' '||K.SOYAD ADI_SOYADI");
+    if (mother)
+        cols << QStringLiteral("KA.AD ANNE_AD");
+    if (father)
+        cols << QStringLiteral("KB.AD BABA_AD");
+    QStringList lines{QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM KISI K")};
+    if (mother)
+        lines << JoinMother();
+    if (father)
+        lines << JoinFather();
+    return lines;
+}
 
 int SpouseKind(const QVariant& cinsiyet)
 {

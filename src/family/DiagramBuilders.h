@@ -9,7 +9,13 @@
 //   set-based statements: the persons are read generation by generation in batches of keys
 //   through the BABA_KOD, ANNE_KOD, ES_KOD and key indexes, then the walk's depth-first rules
 //   (the duplicate rules whose outcome depends on the walk order, the cycle guard) are replayed
-//   in memory.
+//   in memory. The keys travel as parameters of IN lists of statements prepared once per build
+//   and batch size (1, 8, 32 or 128 keys), so a generation costs one execution per 128 persons,
+//   and a line of 10,000 generations 10,000 cheap executions; no recursive statement (they fail
+//   on cycles and beyond 1024 levels). The rows that the walks read with every KISI column carry
+//   here only the columns the builders and the caption template need (the captions are the
+//   same); the order of the rows is the statements' ORDER BY applied in memory, with the order
+//   of the CINSIYET values (collation PXW_TURK, nulls first) read from the server.
 //
 // Node fields: text = caption (BuildBoxCaption of the row with the given template),
 // selectedIndex = box kind, stateIndex = person key (BLKISIKODU), imageIndex = -1.

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <set>
 
 using namespace diagram_detail;
@@ -53,22 +55,77 @@ bool linkKey(double v, qint64& k)
     return true;
 }
 
-// Runs the statement made by makeSql for every batch of keys and hands each row to take.
-template <typename MakeSql, typename Take>
-void forBatches(fb::Database& db, fb::Transaction& tr, const std::vector<qint64>& keys, const QString& tmpl,
-                MakeSql makeSql, Take take)
-{
-    for (size_t from = 0; from < keys.size(); from += kDiagramKeyBatch) {
-        const QString list = KeyList(keys, from, kDiagramKeyBatch);
-        const size_t end = std::min(keys.size(), from + size_t(kDiagramKeyBatch));
-        QSet<qint64> batch;
-        batch.reserve(int(end - from));
-        for (size_t i = from; i < end; ++i)
-            batch.insert(keys[i]);
-        for (PersonRow& row : FetchRows(db, tr, makeSql(list), tmpl))
-            take(std::move(row), batch);
+// A select whose IN lists take batches of keys as parameters. The statement text comes from
+// makeSql, given the list of placeholders "?,?,...". It is prepared once per batch size (a few
+// sizes, so that a generation of one person does not send a thousand keys and a large generation
+// needs few round trips) and run again for every batch: compiling a statement costs time in
+// proportion to its literals, and keys as literals made every generation's statement new.
+// A batch smaller than its size repeats its last key (an IN list is a set).
+class KeyBatchQuery {
+public:
+    using MakeSql = std::function<QString(const QString& placeholders)>;
+
+    KeyBatchQuery(fb::Database& db, fb::Transaction& tr, const QString& tmpl, MakeSql makeSql)
+        : m_db(db), m_tr(tr), m_tmpl(tmpl), m_makeSql(makeSql)
+    {
     }
-}
+
+    // take(row, keys of the row's batch) for every row of every batch.
+    template <typename Take>
+    void run(const std::vector<qint64>& keys, Take take)
+    {
+        size_t from = 0;
+        while (from < keys.size()) {
+            const size_t left = keys.size() - from;
+            size_t tier = 0;
+            while (tier + 1 < kSizes.size() && kSizes[tier] < left)
+                ++tier;
+            const size_t size = kSizes[tier];
+            const size_t n = std::min(left, size);
+            Prepared& p = prepared(tier);
+            const int lists = p.st->paramCount() / int(size);
+            QSet<qint64> batch;
+            batch.reserve(int(n));
+            for (size_t i = 0; i < n; ++i)
+                batch.insert(keys[from + i]);
+            for (int l = 0; l < lists; ++l)
+                for (size_t i = 0; i < size; ++i)
+                    p.st->setParam(l * int(size) + int(i), double(keys[from + std::min(i, n - 1)]));
+            p.st->execute();
+            if (!p.cols)
+                p.cols = std::make_unique<RowColumns>(*p.st);
+            while (p.st->fetch())
+                take(ReadPersonRow(*p.st, *p.cols, m_tmpl, true), batch);
+            from += n;
+        }
+    }
+
+private:
+    struct Prepared {
+        std::unique_ptr<fb::Statement> st;
+        std::unique_ptr<RowColumns> cols;
+    };
+    Prepared& prepared(size_t tier)
+    {
+        Prepared& p = m_prepared[tier];
+        if (!p.st) {
+            QStringList marks;
+            for (size_t i = 0; i < kSizes[tier]; ++i)
+                marks << QStringLiteral("?");
+            m_tr.ensureStarted();
+            p.st = std::make_unique<fb::Statement>(m_db, m_tr);
+            p.st->prepare(m_makeSql(marks.join(QLatin1Char(','))));
+        }
+        return p;
+    }
+
+    static constexpr std::array<size_t, 4> kSizes = {1, 8, 32, 128};
+    fb::Database& m_db;
+    fb::Transaction& m_tr;
+    QString m_tmpl;
+    MakeSql m_makeSql;
+    std::array<Prepared, 4> m_prepared;
+};
 
 void sortByOrder(std::vector<int>& list, const RowStore& store)
 {
@@ -105,21 +162,22 @@ const std::vector<int> kNoRows;
 TreeNodes BuildDescendantTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey, const DiagramBuildOptions& options)
 {
     TreeNodes tree;
-    std::vector<PersonRow> root = FetchRows(db, tr, Lines(DiagramRootSql(rootKey)), options.captionTemplate);
+    const QStringList select = FastPersonSelect(db, tr, options.captionTemplate);
+    std::vector<PersonRow> root = FetchRows(
+        db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), options.captionTemplate, true);
     if (root.empty())
         return tree;
     RowStore store;
     QHash<qint64, std::vector<int>> childrenOf; // of every person whose children were read
     std::vector<qint64> frontier{root.front().key};
+    KeyBatchQuery children(db, tr, options.captionTemplate, [&select](const QString& list) {
+        return Lines(select + QStringList{QStringLiteral("WHERE (K.BABA_KOD IN (%1) OR K.ANNE_KOD IN (%1))").arg(list)});
+    });
     while (!frontier.empty()) {
         for (qint64 k : frontier)
             childrenOf.insert(k, {});
         std::vector<qint64> next;
-        forBatches(db, tr, frontier, options.captionTemplate,
-                   [](const QString& list) {
-                       return Lines({FullSelect(), JoinMother(), JoinFather(),
-                                     QStringLiteral("WHERE (K.BABA_KOD IN (%1) OR K.ANNE_KOD IN (%1))").arg(list)});
-                   },
+        children.run(frontier,
                    [&](PersonRow&& row, const QSet<qint64>& batch) {
                        const double baba = row.baba, anne = row.anne;
                        const qint64 key = row.key;
@@ -178,7 +236,9 @@ TreeNodes BuildDescendantTree(fb::Database& db, fb::Transaction& tr, qint64 root
 TreeNodes BuildAncestorTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey, const DiagramBuildOptions& options)
 {
     TreeNodes tree;
-    std::vector<PersonRow> root = FetchRows(db, tr, Lines(DiagramRootSql(rootKey)), options.captionTemplate);
+    const QStringList select = FastPersonSelect(db, tr, options.captionTemplate);
+    std::vector<PersonRow> root = FetchRows(
+        db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), options.captionTemplate, true);
     if (root.empty())
         return tree;
     RowStore store;
@@ -194,14 +254,13 @@ TreeNodes BuildAncestorTree(fb::Database& db, fb::Transaction& tr, qint64 rootKe
     // The Part looks the root's parents up even when neither is recorded.
     need(WholeKey(r.baba));
     need(WholeKey(r.anne));
+    KeyBatchQuery byKey(db, tr, options.captionTemplate, [&select](const QString& list) {
+        return Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU IN (%1)").arg(list)});
+    });
     while (!frontier.empty()) {
         const std::vector<qint64> keys = std::move(frontier);
         frontier.clear();
-        forBatches(db, tr, keys, options.captionTemplate,
-                   [](const QString& list) {
-                       return Lines({FullSelect(), JoinMother(), JoinFather(),
-                                     QStringLiteral("WHERE K.BLKISIKODU IN (%1)").arg(list)});
-                   },
+        byKey.run(keys,
                    [&](PersonRow&& row, const QSet<qint64>&) {
                        const qint64 f = WholeKey(row.baba), m = WholeKey(row.anne);
                        if (store.byKey.contains(row.key))
@@ -262,7 +321,9 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
 {
     TreeNodes tree;
     const QString& tmpl = options.captionTemplate;
-    std::vector<PersonRow> root = FetchRows(db, tr, Lines(DiagramRootSql(rootKey)), tmpl);
+    const QStringList select = FastPersonSelect(db, tr, tmpl);
+    std::vector<PersonRow> root =
+        FetchRows(db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), tmpl, true);
     if (root.empty())
         return tree;
     const PersonRow& r = root.front();
@@ -286,13 +347,23 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
     std::vector<qint64> frontier{r.key};
     persons.insert(r.key, PersonInfo{r.genderText(), spouseKeyOf(r), {}, {}, {}});
 
+    KeyBatchQuery childrenQuery(db, tr, tmpl, [](const QString& list) {
+        return Lines({ChildSelect(), JoinMother(), JoinFather(),
+                      QStringLiteral("WHERE (K.BABA_KOD IN (%1) OR K.ANNE_KOD IN (%1))").arg(list)});
+    });
+    KeyBatchQuery bySpouseLink(db, tr, tmpl, [](const QString& list) {
+        return Lines({SpouseSelect(), JoinMother(), JoinFather(), QStringLiteral("WHERE K.ES_KOD IN (%1)").arg(list)});
+    });
+    KeyBatchQuery spouseByKey(db, tr, tmpl, [](const QString& list) {
+        return Lines({SpouseSelect(), JoinMother(), JoinFather(), QStringLiteral("WHERE K.BLKISIKODU IN (%1)").arg(list)});
+    });
+    KeyBatchQuery selfChildrenQuery(db, tr, tmpl, [](const QString& list) {
+        return Lines({ChildSelect(), JoinMother(), JoinFather(),
+                      QStringLiteral("WHERE K.BABA_KOD IN (%1) AND K.ANNE_KOD=K.BABA_KOD").arg(list)});
+    });
     while (!frontier.empty()) {
         // The children of every person of the generation, whichever parent the person is.
-        forBatches(db, tr, frontier, tmpl,
-                   [](const QString& list) {
-                       return Lines({ChildSelect(), JoinMother(), JoinFather(),
-                                     QStringLiteral("WHERE (K.BABA_KOD IN (%1) OR K.ANNE_KOD IN (%1))").arg(list)});
-                   },
+        childrenQuery.run(frontier,
                    [&](PersonRow&& row, const QSet<qint64>& batch) {
                        const double baba = row.baba, anne = row.anne;
                        const int idx = childRows.intern(std::move(row));
@@ -305,11 +376,7 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
                            persons[a].children.push_back(idx);
                    });
         // The persons whose recorded spouse is one of the generation.
-        forBatches(db, tr, frontier, tmpl,
-                   [](const QString& list) {
-                       return Lines({SpouseSelect(), JoinMother(), JoinFather(),
-                                     QStringLiteral("WHERE K.ES_KOD IN (%1)").arg(list)});
-                   },
+        bySpouseLink.run(frontier,
                    [&](PersonRow&& row, const QSet<qint64>& batch) {
                        const double es = row.es;
                        const qint64 key = row.key;
@@ -337,12 +404,7 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
                     lookUp.push_back(k);
                 }
         }
-        forBatches(db, tr, lookUp, tmpl,
-                   [](const QString& list) {
-                       return Lines({SpouseSelect(), JoinMother(), JoinFather(),
-                                     QStringLiteral("WHERE K.BLKISIKODU IN (%1)").arg(list)});
-                   },
-                   [&](PersonRow&& row, const QSet<qint64>&) { spouseRows.intern(std::move(row)); });
+        spouseByKey.run(lookUp, [&](PersonRow&& row, const QSet<qint64>&) { spouseRows.intern(std::move(row)); });
         // Each person's spouses (distinct), and the children of father = mother = a spouse.
         std::vector<qint64> selfLookUp;
         for (qint64 p : frontier) {
@@ -360,11 +422,7 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
                 }
             }
         }
-        forBatches(db, tr, selfLookUp, tmpl,
-                   [](const QString& list) {
-                       return Lines({ChildSelect(), JoinMother(), JoinFather(),
-                                     QStringLiteral("WHERE K.BABA_KOD IN (%1) AND K.ANNE_KOD=K.BABA_KOD").arg(list)});
-                   },
+        selfChildrenQuery.run(selfLookUp,
                    [&](PersonRow&& row, const QSet<qint64>& batch) {
                        qint64 b = 0;
                        const bool mine = linkKey(row.baba, b) && batch.contains(b) && linkIs(row.anne, b);
@@ -374,6 +432,7 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
                    });
         // The couples' children: father and mother both among the two; the next generation.
         std::vector<qint64> next;
+        std::vector<int> newPersons;
         for (qint64 p : frontier) {
             const PersonInfo& info = persons[p];
             for (int sIdx : info.spouses) {
@@ -395,14 +454,17 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
                         list.push_back(idx);
                 std::sort(list.begin(), list.end());
                 list.erase(std::unique(list.begin(), list.end()), list.end());
-                for (int idx : list) {
-                    const PersonRow& c = childRows.rows[size_t(idx)];
-                    if (!persons.contains(c.key)) {
-                        persons.insert(c.key, PersonInfo{c.genderText(), spouseKeyOf(c), {}, {}, {}});
-                        next.push_back(c.key);
-                    }
-                }
+                for (int idx : list)
+                    newPersons.push_back(idx);
                 couples.insert(couple, std::move(list));
+            }
+        }
+        // Added only now: an insertion may move the infos the loop above holds by reference.
+        for (int idx : newPersons) {
+            const PersonRow& c = childRows.rows[size_t(idx)];
+            if (!persons.contains(c.key)) {
+                persons.insert(c.key, PersonInfo{c.genderText(), spouseKeyOf(c), {}, {}, {}});
+                next.push_back(c.key);
             }
         }
         frontier = std::move(next);

@@ -5,10 +5,12 @@
 #include "family/DiagramTree.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 namespace fb {
@@ -19,10 +21,29 @@ class Statement;
 
 namespace diagram_detail {
 
+// BuildBoxCaption for many rows of one statement: the template is taken apart once (which of its
+// fields the rows have is the same for every row), and each row's texts are put into the pieces.
+// The result is BuildBoxCaption's; where putting texts into pieces could differ from its
+// replacing one field after the other (a template with brackets outside its fields, a text with a
+// "["), BuildBoxCaption itself runs.
+class CaptionMaker {
+public:
+    CaptionMaker(const QString& captionTemplate, const CaptionRow& sample);
+    QString make(const CaptionRow& row) const;
+
+private:
+    QString m_template;
+    bool m_pieces = false;
+    QStringList m_literals;   // literal i comes before field i; one more literal at the end
+    QStringList m_fieldNames; // as the template writes them
+};
+
 // The columns the builders read besides the caption's; -1 when the statement has none.
 struct RowColumns {
     explicit RowColumns(const fb::Statement& st);
     int key, gender, dogTar, baba, anne, es;
+    QHash<QString, int> byName; // case-folded column name -> index (the first of that name)
+    std::unique_ptr<CaptionMaker> caption; // made with the first row read
 };
 
 struct PersonRow {
@@ -42,12 +63,13 @@ struct PersonRow {
 // A stored link or key read as a whole number (NaN, that is null: 0).
 qint64 WholeKey(double v);
 
-// Reads the statement's current row; the caption from the template.
-PersonRow ReadPersonRow(const fb::Statement& st, const RowColumns& cols, const QString& captionTemplate);
+// Reads the statement's current row; the caption from the template, with BuildBoxCaption (the
+// walks) or with the statement's CaptionMaker (pieces: the fast builders).
+PersonRow ReadPersonRow(const fb::Statement& st, RowColumns& cols, const QString& captionTemplate, bool pieces);
 
 // Runs a select and reads every row.
 std::vector<PersonRow> FetchRows(fb::Database& db, fb::Transaction& tr, const QString& sql,
-                                 const QString& captionTemplate);
+                                 const QString& captionTemplate, bool pieces = false);
 
 // Sets genderRank of every row to the dense rank of its CINSIYET under the server's
 // "ORDER BY K.CINSIYET" (the column's collation, nulls first), read with one statement over one
@@ -81,6 +103,15 @@ QString ChildSelect();     // Part 5.4's child rows
 QString JoinMother();
 QString JoinFather();
 QString OrderLine();       // ORDER BY K.CINSIYET, K.DOG_TAR, K.BLKISIKODU
+
+// The fast builders' select list and joins for the rows that the walks read with FullSelect:
+// the columns the builders read, the KISI columns the template names and the computed fields it
+// names (with the joins only these need). A caption only reads the fields its template names, and
+// a field the template names is in this list exactly when it is in the full one, so the captions
+// come out the same; the rows are narrower (less to read, to send and to decode).
+QStringList FastPersonSelect(fb::Database& db, fb::Transaction& tr, const QString& captionTemplate);
+// The field names of a caption template, as BuildBoxCaption finds them.
+QStringList TemplateFieldNames(const QString& captionTemplate);
 
 // By-spouse spouse kind: 2 for "0", 3 for "1", -1 (no box) otherwise.
 int SpouseKind(const QVariant& cinsiyet);

@@ -3,6 +3,7 @@
 // the per-person walk and the fast builder, and both must give the expected tree.
 #include "DiagramBuildersDb.h"
 #include "DiagramFamilies.h"
+#include "family/DiagramRows.h"
 
 #include <QElapsedTimer>
 
@@ -348,6 +349,66 @@ TEST(DiagramBuildersDeep, TenThousandGenerations)
     const qint64 walkMs = t.restart();
     std::printf("10000 kuşak: alt %lld ms, üst %lld ms, eşten %lld ms; yürüyüş alt %lld ms\n", (long long)descMs,
                 (long long)ancMs, (long long)spMs, (long long)walkMs);
+}
+
+} // namespace
+
+namespace {
+
+class MapRow : public CaptionRow {
+public:
+    explicit MapRow(QHash<QString, QVariant> v) : m_v(std::move(v)) {}
+    bool hasField(const QString& name) const override
+    {
+        for (auto it = m_v.begin(); it != m_v.end(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+    QVariant value(const QString& name) const override
+    {
+        for (auto it = m_v.begin(); it != m_v.end(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return it.value();
+        return {};
+    }
+
+private:
+    QHash<QString, QVariant> m_v;
+};
+
+// The fast builders' captions are BuildBoxCaption's, for odd templates and odd texts too.
+TEST(DiagramCaptions, CaptionMakerGivesBuildBoxCaption)
+{
+    const QStringList templates = {
+        "[ADI_SOYADI]|[LAKAP]|[BABA_AD]|[ANNE_AD]|[DOG_TAR]|[OL_TAR]",
+        "[AD]",
+        "",
+        "|[AD]||[YOK]|[SOYAD]|",
+        "[ad]|[AD]|[Ad] [SOYAD]",
+        "[[AD]SOYAD]|[SOYAD]",
+        "[[AD]]|x]",
+        "[AD][AD]",
+        "[YOK][AD]|[LAKAP]",
+        "[AD|SOYAD]|[SOYAD]",
+        "[[AD]SOYAD][AD][SOYAD]",
+        "  [AD]  |  [DOG_TAR]  ",
+        "[AD]\r\n[SOYAD]|[K_NOT]",
+        QString::fromUtf8("[AD]\uE000[SOYAD]"),
+    };
+    const QList<QHash<QString, QVariant>> rows = {
+        {{"AD", "Ali"}, {"SOYAD", "Kaya"}, {"LAKAP", QVariant()}, {"DOG_TAR", QDate(1950, 3, 4)}, {"K_NOT", "a\r\nb"}},
+        {{"AD", ""}, {"SOYAD", "[SOYAD]"}, {"LAKAP", "Topal"}, {"DOG_TAR", QVariant()}, {"K_NOT", "|x||"}},
+        {{"AD", "[AD]"}, {"SOYAD", "]["}, {"LAKAP", ""}, {"K_NOT", "  "}},
+        {{"AD", "A|B"}, {"SOYAD", QString::fromUtf8("\uE000")}, {"ADI_SOYADI", "A B"}, {"ANNE_AD", "Ayşe"},
+         {"OL_TAR", QDate(2000, 1, 1)}},
+    };
+    for (const QString& tmpl : templates)
+        for (const auto& values : rows) {
+            const MapRow row(values);
+            const diagram_detail::CaptionMaker maker(tmpl, row);
+            EXPECT_EQ(maker.make(row), BuildBoxCaption(tmpl, row)) << tmpl.toStdString();
+        }
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kPersons = 10000;
-constexpr int kRootsPerKind = 36;
 
 const QString kTemplate = QStringLiteral("[ADI_SOYADI]|[LAKAP]|[BABA_AD]|[ANNE_AD]|[DOG_TAR]|[OL_TAR]|[DOG_YER]");
 
@@ -27,6 +26,7 @@ protected:
         d = std::make_unique<DiagramBuildersDb>(home->path() + QStringLiteral("GEN.FDB"));
         GenerateFamily(d->db, *d->tr, kPersons, 7);
         d->tr->commitRetaining();
+        spoil();
         fb::Statement st(d->db, *d->tr);
         st.prepare(QStringLiteral("SELECT BLKISIKODU, BABA_KOD, ANNE_KOD FROM KISI ORDER BY BLKISIKODU"));
         st.execute();
@@ -37,11 +37,33 @@ protected:
                 withParents.push_back(k);
         }
         fb::Statement p(d->db, *d->tr);
-        p.prepare(QStringLiteral("SELECT DISTINCT BABA_KOD FROM KISI WHERE BABA_KOD > 0 UNION SELECT DISTINCT ANNE_KOD FROM "
-                                 "KISI WHERE ANNE_KOD > 0"));
+        p.prepare(QStringLiteral("SELECT BABA_KOD FROM KISI WHERE BABA_KOD > 0 UNION SELECT ANNE_KOD FROM "
+                                 "KISI WHERE ANNE_KOD > 0 ORDER BY 1"));
         p.execute();
         while (p.fetch())
             parents.push_back(qint64(p.value(0).toDouble()));
+    }
+    // Bad data among the generated: a few persons recorded as the father of their own grandfather
+    // (cycles through the father links), a few whose gender is null, "" or "2".
+    static void spoil()
+    {
+        fb::Statement st(d->db, *d->tr);
+        st.prepare(QStringLiteral("SELECT FIRST 6 G.BLKISIKODU, K.BLKISIKODU FROM KISI K JOIN KISI C ON C.BABA_KOD=K.BLKISIKODU "
+                                  "JOIN KISI G ON G.BABA_KOD=C.BLKISIKODU WHERE K.BABA_KOD IS NULL AND K.ANNE_KOD IS NULL "
+                                  "ORDER BY K.BLKISIKODU DESC, G.BLKISIKODU"));
+        st.execute();
+        std::vector<std::pair<qint64, qint64>> cycles;
+        while (st.fetch())
+            cycles.emplace_back(qint64(st.value(0).toDouble()), qint64(st.value(1).toDouble()));
+        st.closeCursor();
+        for (const auto& [grandson, grandfather] : cycles) {
+            d->exec(QStringLiteral("UPDATE KISI SET BABA_KOD=%1 WHERE BLKISIKODU=%2 AND BABA_KOD IS NULL").arg(grandson).arg(grandfather));
+            special.push_back(grandfather);
+            special.push_back(grandson);
+        }
+        d->exec(QStringLiteral("UPDATE KISI SET CINSIYET=NULL WHERE MOD(BLKISIKODU, 97)=5"));
+        d->exec(QStringLiteral("UPDATE KISI SET CINSIYET='' WHERE MOD(BLKISIKODU, 89)=7"));
+        d->exec(QStringLiteral("UPDATE KISI SET CINSIYET='2' WHERE MOD(BLKISIKODU, 83)=11"));
     }
     static void TearDownTestSuite()
     {
@@ -66,7 +88,7 @@ protected:
     // Roots at random (persons with children for the downward trees, with parents for the
     // ancestors); the walk runs only for trees of at most maxNodes nodes, so that the test stays
     // quick; a few larger ones are let through.
-    static void compare(Diagram kind, const char* name, int maxNodes, int largeNodes, quint32 seed)
+    static void compare(Diagram kind, const char* name, int roots, int maxNodes, int largeNodes, quint32 seed)
     {
         const std::vector<qint64>& pool = kind == Diagram::Ancestors ? withParents : parents;
         ASSERT_FALSE(pool.empty());
@@ -77,9 +99,19 @@ protected:
         int biggest = 0;
         QElapsedTimer walkTime, fastTime;
         qint64 walkMs = 0, fastMs = 0;
-        while (compared < kRootsPerKind && tries < 40 * kRootsPerKind) {
+        while (compared < roots && tries < 40 * roots) {
             ++tries;
-            const qint64 root = pool[pick(rng)];
+            // The persons of the cycles first, then half of the roots from the oldest (downward
+            // trees) or the youngest (ancestors) tenth of the persons, where the trees are larger.
+            qint64 root = 0;
+            if (tries <= int(special.size()))
+                root = special[size_t(tries - 1)];
+            else if (tries % 2 == 0)
+                root = pool[pick(rng)];
+            else if (kind == Diagram::Ancestors)
+                root = pool[pool.size() - 1 - pick(rng) % (pool.size() / 10)];
+            else
+                root = pool[pick(rng) % (pool.size() / 10)];
             const bool g1 = compared % 2 == 1;
             fastTime.start();
             const TreeNodes fast = build(kind, true, root, g1);
@@ -93,6 +125,10 @@ protected:
             const TreeNodes walk = build(kind, false, root, g1);
             walkMs += walkTime.elapsed();
             const QStringList w = TreeLines(walk, true), f = TreeLines(fast, true);
+            if (w.size() != f.size()) {
+                for (int i = 0; i < std::max(w.size(), f.size()); ++i)
+                    std::printf("%-60s | %s\n", qPrintable(w.value(i).left(60)), qPrintable(f.value(i).left(60)));
+            }
             ASSERT_EQ(w.size(), f.size()) << name << " root " << root << " g1 " << g1;
             for (int i = 0; i < w.size(); ++i)
                 ASSERT_EQ(f[i].toStdString(), w[i].toStdString())
@@ -101,7 +137,7 @@ protected:
             nodes += count;
             biggest = std::max(biggest, count);
         }
-        EXPECT_EQ(compared, kRootsPerKind) << name;
+        EXPECT_EQ(compared, roots) << name;
         EXPECT_GT(nodes, 4L * compared) << name << ": the sample should hold more than single boxes";
         std::printf("%s: %d kök, %ld düğüm (en büyük %d), yürüyüş %lld ms, hızlı %lld ms (%d deneme)\n", name, compared,
                     nodes, biggest, (long long)walkMs, (long long)fastMs, tries);
@@ -109,13 +145,13 @@ protected:
 
     static inline std::unique_ptr<TempHome> home;
     static inline std::unique_ptr<DiagramBuildersDb> d;
-    static inline std::vector<qint64> keys, withParents, parents;
+    static inline std::vector<qint64> keys, withParents, parents, special;
 };
 
-TEST_F(DiagramWalkEquality, Descendants) { compare(Diagram::Descendants, "alt kuşak", 300, 3000, 11); }
+TEST_F(DiagramWalkEquality, Descendants) { compare(Diagram::Descendants, "alt kuşak", 40, 600, 3000, 11); }
 
-TEST_F(DiagramWalkEquality, Ancestors) { compare(Diagram::Ancestors, "üst kuşak", 300, 2000, 12); }
+TEST_F(DiagramWalkEquality, Ancestors) { compare(Diagram::Ancestors, "üst kuşak", 40, 600, 3000, 12); }
 
-TEST_F(DiagramWalkEquality, BySpouse) { compare(Diagram::BySpouse, "eşten alt kuşak", 150, 600, 13); }
+TEST_F(DiagramWalkEquality, BySpouse) { compare(Diagram::BySpouse, "eşten alt kuşak", 24, 100, 300, 13); }
 
 } // namespace
