@@ -1,6 +1,7 @@
 // The fast builders give the walks' trees node by node (pre-order of depth, key, kind, caption)
 // on a generated family of 10,000 persons, for roots chosen at random, with G1 on and off.
 #include "DiagramBuildersDb.h"
+#include "DiagramFamilies.h"
 #include "FamilyGenerator.h"
 
 #include <QElapsedTimer>
@@ -153,5 +154,59 @@ TEST_F(DiagramWalkEquality, Descendants) { compare(Diagram::Descendants, "alt ku
 TEST_F(DiagramWalkEquality, Ancestors) { compare(Diagram::Ancestors, "üst kuşak", 40, 600, 3000, 12); }
 
 TEST_F(DiagramWalkEquality, BySpouse) { compare(Diagram::BySpouse, "eşten alt kuşak", 24, 100, 300, 13); }
+
+} // namespace
+
+namespace {
+
+// Generations wider than the largest batch (128 keys), with random relinks: a parent replaced by
+// another person of the family, which makes children of two descendants in different batches,
+// couples met twice and cycles.
+TEST(DiagramWalkEqualityWide, BatchesRelinksAndCycles)
+{
+    TempHome home;
+    DiagramBuildersDb d(home.path() + QStringLiteral("WIDE.FDB"));
+    const WrittenFamily wide = WriteWideFamily(d.db, *d.tr, 20, 3, 700);
+    const WrittenFamily anc = WriteAncestorTree(d.db, *d.tr, 10);
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<qint64> pick(wide.root + 2, wide.root + wide.persons - 1);
+    for (int i = 0; i < 30; ++i) {
+        const qint64 child = pick(rng), parent = pick(rng);
+        d.exec(QStringLiteral("UPDATE KISI SET %1=%2 WHERE BLKISIKODU=%3 AND %1 IS NOT NULL")
+                   .arg(i % 2 ? QStringLiteral("ANNE_KOD") : QStringLiteral("BABA_KOD"))
+                   .arg(parent)
+                   .arg(child));
+    }
+    // Two of the ancestors' lines meet (pedigree collapse) and one loops.
+    d.exec(QStringLiteral("UPDATE KISI SET BABA_KOD=%1 WHERE BLKISIKODU=%2").arg(anc.root + 40).arg(anc.root + 300));
+    d.exec(QStringLiteral("UPDATE KISI SET ANNE_KOD=%1 WHERE BLKISIKODU=%2").arg(anc.root + 2).arg(anc.root + 600));
+    const DiagramBuildOptions off{false, kTemplate}, on{true, kTemplate};
+    const auto same = [&](const TreeNodes& walk, const TreeNodes& fast, const char* what) {
+        const QStringList w = TreeLines(walk, true), f = TreeLines(fast, true);
+        ASSERT_EQ(w.size(), f.size()) << what;
+        for (int i = 0; i < w.size(); ++i)
+            ASSERT_EQ(f[i].toStdString(), w[i].toStdString()) << what << " node " << i;
+        std::printf("%s: %d düğüm\n", what, int(w.size()));
+    };
+    for (const DiagramBuildOptions& o : {off, on}) {
+        const TreeNodes fast = BuildDescendantTree(d.db, *d.tr, wide.root, o);
+        if (fast.count() > 20000) {
+            std::printf("alt kuşak G1 %d: %d düğüm, yürüyüş atlandı\n", int(o.g1), fast.count());
+            continue;
+        }
+        same(WalkDescendantTree(d.db, *d.tr, wide.root, o), fast, o.g1 ? "alt kuşak, G1 açık" : "alt kuşak, G1 kapalı");
+    }
+    same(WalkAncestorTree(d.db, *d.tr, anc.root, off), BuildAncestorTree(d.db, *d.tr, anc.root, off), "üst kuşak");
+    same(WalkAncestorTree(d.db, *d.tr, wide.deepest, off), BuildAncestorTree(d.db, *d.tr, wide.deepest, off),
+         "üst kuşak, geniş aileden");
+    for (const DiagramBuildOptions& o : {off, on}) {
+        const TreeNodes fast = BuildSpouseTree(d.db, *d.tr, wide.root, o);
+        if (fast.count() > 3000) {
+            std::printf("eşten G1 %d: %d düğüm, yürüyüş atlandı\n", int(o.g1), fast.count());
+            continue;
+        }
+        same(WalkSpouseTree(d.db, *d.tr, wide.root, o), fast, o.g1 ? "eşten, G1 açık" : "eşten, G1 kapalı");
+    }
+}
 
 } // namespace
