@@ -1,4 +1,4 @@
-// Times the three diagram trees, built with the per-person walk of the Parts and with the fast
+// Times the three diagram trees, built with the per-person walk as first written and with the fast
 // builders, and the reading of the photographs, on a generated database: embedded, and through
 // the local server on 127.0.0.1 when it answers (the administrator password from
 // TAVRION_FB_ADMIN_PASSWORD or build/fb-admin.env).
@@ -145,7 +145,7 @@ void runAll(fb::Database& db, const Roots& roots, const char* where, bool walks)
         bytes += p.size();
     std::printf("  %-30s %8.1f ms, %d resim, %lld bayt\n", "resimler (ReadPhotos)", best,
                 int(photos.size()), (long long)bytes);
-    // The Part's way for comparison: one statement per box.
+    // The first way for comparison: one statement per box.
     t.restart();
     int one = 0;
     for (qint64 k : keys) {

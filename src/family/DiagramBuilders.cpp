@@ -1,4 +1,4 @@
-// The diagram rows, the statements of the Parts and the reference walks (one statement per
+// The diagram rows, the statements as the screens were first written and the reference walks (one statement per
 // person, depth first, with an explicit stack).
 #include "family/DiagramBuilders.h"
 

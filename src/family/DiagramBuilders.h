@@ -1,9 +1,9 @@
 #pragma once
-// The trees of the three diagram screens (Parts 5.2 to 5.4): descendants, ancestors and
+// The trees of the three diagram screens: descendants, ancestors and
 // descendants by spouse, built from the database for one root person. No widgets.
 //
 // Two ways to the same tree:
-// - Walk...: the screens' per-person walks as the Parts give them, one statement per person,
+// - Walk...: the screens' per-person walks as first written, one statement per person,
 //   depth first (iterative: a line of any length needs no stack). They are the reference.
 // - Build...: the same tree (same nodes, captions, box kinds, keys and order) reached with a few
 //   set-based statements: the persons are read generation by generation in batches of keys
@@ -20,19 +20,19 @@
 // Node fields: text = caption (BuildBoxCaption of the row with the given template),
 // selectedIndex = box kind, stateIndex = person key (BLKISIKODU), imageIndex = -1.
 //
-// Deviations from the Parts, the same in both ways:
+// Where both ways differ from the walks as first written:
 // - Order. Descendant children: ORDER BY K.CINSIYET, K.DOG_TAR, K.BLKISIKODU (sons before
-//   daughters as the Part has it, then by birth date, nulls first as Firebird sorts them, then by
+//   daughters as first written, then by birth date, nulls first as Firebird sorts them, then by
 //   key). Ancestor rows, by-spouse spouse rows and by-spouse child rows take the same order
-//   (CINSIYET, DOG_TAR, BLKISIKODU); the Part has only CINSIYET for the first two and no order
+//   (CINSIYET, DOG_TAR, BLKISIKODU); the first walk has only CINSIYET for the first two and no order
 //   for the third.
 // - Cycle guard. A row whose person is already on the path from the root to the node it would
 //   be added under (that node included) is not added: the line ends there. In the descendant tree
-//   with g1 off the Part's own rule (no person twice in the tree) already covers it; in the
+//   with g1 off the walk's own rule (no person twice in the tree) already covers it; in the
 //   by-spouse tree the path holds the person and spouse nodes alike, and the guard holds with g1
-//   on and off (the Part's g1-off rule alone does not stop a cycle).
+//   on and off (the walk's g1-off rule alone does not stop a cycle).
 // - By spouse: a spouse row whose CINSIYET is neither "0" nor "1" (null, "", "2", "0 ", ...) gets
-//   no box and none of that couple's children are looked for (the Part would hang them under the
+//   no box and none of that couple's children are looked for (the first walk would hang them under the
 //   previous box).
 // - The root node comes from the root person's row read with the select list of the descendant
 //   and ancestor rows (every KISI column, ADI_SOYADI, ANNE_AD, BABA_AD), in all three trees; so in
@@ -40,8 +40,8 @@
 // - "CINSIYET as an integer" (the box kind of descendant, ancestor and by-spouse child nodes):
 //   the trimmed text as a whole number; null or text that is not a number gives -1.
 // - Keys are read as whole numbers (a null link counts as 0) and written into the statements as
-//   plain numbers, as the Parts write them.
-// - Persons whose key is 0 are not mirrored exactly by the fast by-spouse builder (the Part's
+//   plain numbers, as the walks wrote them.
+// - Persons whose key is 0 are not mirrored exactly by the fast by-spouse builder (the walk's
 //   COALESCE(K.ES_KOD,0)=0 would take every person without a spouse link as a spouse); keys come
 //   from the generator and start at 1.
 // A root key with no row gives an empty tree. Database errors propagate as fb::Error.

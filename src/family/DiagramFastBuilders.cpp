@@ -251,7 +251,7 @@ TreeNodes BuildAncestorTree(fb::Database& db, fb::Transaction& tr, qint64 rootKe
         }
     };
     const PersonRow& r = root.front();
-    // The Part looks the root's parents up even when neither is recorded.
+    // The first walk looks the root's parents up even when neither is recorded.
     need(WholeKey(r.baba));
     need(WholeKey(r.anne));
     KeyBatchQuery byKey(db, tr, options.captionTemplate, [&select](const QString& list) {

@@ -96,10 +96,10 @@ QString KeyList(const std::vector<qint64>& keys, size_t from, size_t count);
 
 TreeNode* AddRowNode(TreeNodes& tree, TreeNode* parent, const PersonRow& row, int kind);
 
-// The select lists and joins of the Parts.
+// The select lists and joins of the walks as first written.
 QString FullSelect();      // every KISI column, ADI_SOYADI, ANNE_AD, BABA_AD, FROM KISI K
-QString SpouseSelect();    // Part 5.4's spouse rows
-QString ChildSelect();     // Part 5.4's child rows
+QString SpouseSelect();    // the by-spouse walk's spouse rows
+QString ChildSelect();     // the by-spouse walk's child rows
 QString JoinMother();
 QString JoinFather();
 QString OrderLine();       // ORDER BY K.CINSIYET, K.DOG_TAR, K.BLKISIKODU

@@ -1,4 +1,4 @@
-// The three diagram trees on small hand-made families: each Part's edge cases, bad data (cycles,
+// The three diagram trees on small hand-made families: the edge cases of each tree, bad data (cycles,
 // genders other than "0" and "1"), a line of 10,000 generations. Every case is built both ways,
 // the per-person walk and the fast builder, and both must give the expected tree.
 #include "DiagramBuildersDb.h"
