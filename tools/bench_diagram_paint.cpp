@@ -109,6 +109,8 @@ int main(int argc, char** argv)
         std::printf("bir ekran (1280 x 800) çizimi, %%%d: ortanca %.2f ms\n", z, paintView(painter, QSize(1280, 800), 41));
     }
 
+    std::printf("en yüksek bellek, %d kutu çizildikten sonra (fotoğrafsız): %.1f MB\n", boxes, peakKb() / 1024.0);
+
     // Photographs on 1,000 boxes: decoding the stored bitmaps and painting with them; a
     // passport-sized scan and a large card photograph.
     for (const QSize faceSize : {QSize(240, 320), QSize(768, 1024)}) {
