@@ -68,6 +68,8 @@ TDiagramScreen::TDiagramScreen(const DiagramScreenOptions& options, QWidget* par
     for (const auto& [name, label] : m_diagram.legend) {
         auto* shape = new TLegendShape(name, Panel8);
         shape->setFixedSize(30, 20);
+        if (name == QLatin1String("Shape5"))
+            shape->setBrushColor(QColor(0, 128, 128)); // the colour of group boxes
         m_legend << shape;
         bar->insertWidget(pos++, shape);
         auto* l = new QLabel(label, Panel8);
@@ -115,8 +117,13 @@ bool TDiagramScreen::BuildTree()
     DiagramBuildOptions o;
     o.g1 = settingOn(QStringLiteral("G1"));
     o.captionTemplate = CurrentDiagramSettings().panelCaptions;
-    m_tree = m_diagram.build(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, key.toLongLong(), o);
+    m_tree = makeTree(key.toLongLong(), o);
     return true;
+}
+
+TreeNodes TDiagramScreen::makeTree(qint64 key, const DiagramBuildOptions& options)
+{
+    return m_diagram.build ? m_diagram.build(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, key, options) : TreeNodes();
 }
 
 void TDiagramScreen::CreatePanel()
@@ -125,7 +132,8 @@ void TDiagramScreen::CreatePanel()
     m_panel = new TTreePanel(this);
     const DiagramSettings s = CurrentDiagramSettings();
     m_panel->BoxWidth = s.boxWidth;
-    m_panel->BoxHeight = CaptionBoxHeight(s.font.pointSize(), s.panelCaptions);
+    m_panel->BoxHeight = m_diagram.boxHeight > 0 ? m_diagram.boxHeight : CaptionBoxHeight(s.font.pointSize(), s.panelCaptions);
+    m_panel->oddBarEnd = m_diagram.oddBarEnd;
     m_panel->TreeView = &m_tree;
     m_panel->ShowPhotos = settingOn(m_diagram.photoSwitch);
     m_panel->readPhotos = [](const std::vector<qint64>& keys) {
@@ -178,10 +186,11 @@ void TDiagramScreen::ApplyZoom(int percent)
 
 void TDiagramScreen::diagramPageF5()
 {
-    if (m_diagram.f5Rebuilds)
-        RebuildDiagram();
-    else
-        ZoomIn();
+    switch (m_diagram.f5) {
+    case DiagramScreenOptions::F5::Rebuild: RebuildDiagram(); break;
+    case DiagramScreenOptions::F5::Print: PrintList(); break;
+    case DiagramScreenOptions::F5::ZoomIn: ZoomIn(); break;
+    }
 }
 
 void TDiagramScreen::openedForPerson()

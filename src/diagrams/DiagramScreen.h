@@ -13,8 +13,11 @@ class TLegendShape;
 struct DiagramScreenOptions {
     ListScreenOptions list;
     QString photoSwitch;   // "G3", "G4", "G7": settings record field switching photographs on
-    bool f5Rebuilds = false; // F5 on the diagram page rebuilds instead of zooming in
+    enum class F5 { ZoomIn, Rebuild, Print };
+    F5 f5 = F5::ZoomIn;    // what F5 does on the diagram page
     bool waitOnPageChange = false;
+    int boxHeight = 0;     // 0: as high as the caption template needs
+    bool oddBarEnd = true; // false: the bars to the parents end at the same height whatever the line width
     // The tree of a root person.
     std::function<TreeNodes(fb::Database&, fb::Transaction&, qint64, const DiagramBuildOptions&)> build;
     // Legend shapes on the diagram bar: object name and label.
@@ -46,6 +49,8 @@ public:
     void OpenPersonCard(qint64 key);
 
 protected:
+    // The tree of the list's current person (key); by default the options' builder.
+    virtual TreeNodes makeTree(qint64 key, const DiagramBuildOptions& options);
     void ApplyZoom(int percent) override;
     void CanvasToBitmap(const QString& fileName, int formatIndex) override;
     void RebuildDiagram() override;

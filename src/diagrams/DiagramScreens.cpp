@@ -31,7 +31,7 @@ DiagramScreenOptions ancestorOptions()
     o.list.caption = o.list.headerText = u("Kişi Kartına Göre Üst Kuşak Ağaç Şeması");
     o.list.menuItemName = u("UstKusak");
     o.photoSwitch = u("G4");
-    o.f5Rebuilds = true;
+    o.f5 = DiagramScreenOptions::F5::Rebuild;
     o.build = BuildAncestorTree;
     o.legend = {{u("ShapeCBAYAN"), u("Bayan")}, {u("ShapeCBAY"), u("Bay")}};
     return o;

@@ -6,6 +6,8 @@
 #include "family/FirstDegreeKin.h"
 #include "family/KisiFilter.h"
 #include "kinship/Akr1Report.h"
+#include "kinship/CaptionBar.h"
+#include "kinship/RelativesColumns.h"
 #include "persons/K_KisiResim.h"
 #include "reports/ReportLayout.h"
 #include "ui/PrintPreview.h"
@@ -35,35 +37,6 @@ ListScreenOptions akrOptions()
     o.printShortcut = true;
     o.menuItemName = u("Derece1");
     return o;
-}
-
-// The relatives column set; the children and siblings grids add the parents' names after "Soyadı".
-const char* const kColumns[][2] = {
-    {"DURUM", "Yakınlık"}, {"AD", "Adı"}, {"SOYAD", "Soyadı"}, {"AILE_AD", "Aile Adı"},
-    {"OZEL_KOD1", "Özel Kod-1"}, {"OZEL_KOD2", "Özel Kod-2"}, {"KAY_TAR", "Kayıt Tar."},
-    {"BABA_KOD", "Baba Blg.K."}, {"ANNE_KOD", "Anne Blg.K."}, {"ES_KOD", "Eş Blg.K."}, {"CNS", "Cinsiyeti"},
-    {"DOG_TAR", "Doğum Tar."}, {"OL_TAR", "Ölüm Tar."}, {"DOG_YER", "Doğum Yeri"}, {"M_HAL", "Medeni Hal"},
-    {"ASKERLIK", "Askerlik"}, {"ADRES", "Adres"}, {"IL", "İL"}, {"ILCE", "lçe"}, {"TEL1", "Tel.-1"},
-    {"TEL2", "Tel.-2"}, {"CEP_TEL1", "Cep Tel.-1"}, {"CEP_TEL2", "Cep Tel.-2"}, {"K_NOT", "Özel Bilgi Açıklaması"},
-    {"MEZUNIYET", "Mezuniyet"}, {"OKUL_AD", "Okul Adı"}, {"O_IL", "Okul İli"}, {"O_ILCE", "Okul İlçesi"},
-    {"E_NOT", "Eğitim Bilgileri Açıklaması"}, {"TIC_UNV", "Ticaret Ünvanı"}, {"T_NOT", "Ticaret Bilgi Açıklaması"},
-    {"IS_TEL", "İş Tel."}, {"IS_FAX", "İş Fax"}, {"IS_ADRES", "İş Adresi"}, {"IS_IL", "İş İli"},
-    {"IS_ILCE", "İş İlçe"}, {"SAGLIK", "Hastalık Adı"}, {"S_NOT", "Hastalık Açıklaması"},
-    {"BLKISIKODU", "Bl.Kişi Kodu"}, {"KISI_KOD", "Kişi Kodu"},
-};
-
-QLabel* captionBar(const char* name, const QString& text, QWidget* parent)
-{
-    auto* bar = new QLabel(text, parent);
-    bar->setObjectName(u(name));
-    bar->setAlignment(Qt::AlignCenter);
-    bar->setFrameShape(QFrame::Panel);
-    bar->setFrameShadow(QFrame::Raised);
-    QFont f = bar->font();
-    f.setBold(true);
-    bar->setFont(f);
-    bar->setFixedHeight(20);
-    return bar;
 }
 
 bool isEnter(QEvent* event)
@@ -135,13 +108,13 @@ TF_Akr_1F::TF_Akr_1F(QWidget* parent)
     col->setSpacing(0);
     setListWidget(area);
     col->addWidget(ZYRXDBGrid1, 1);
-    Panel13 = captionBar("Panel13", u("Seçili Olan Kişi İçin Anne - Baba Listesi"), area);
+    Panel13 = CaptionBar("Panel13", u("Seçili Olan Kişi İçin Anne - Baba Listesi"), area);
     col->addWidget(Panel13);
     col->addWidget(buildRelatives(Q_AB, "ZYRXDBGrid2", false, m_parents));
-    Panel15 = captionBar("Panel15", u("Seçili Olan Kişi İçin Çocuk Listesi"), area);
+    Panel15 = CaptionBar("Panel15", u("Seçili Olan Kişi İçin Çocuk Listesi"), area);
     col->addWidget(Panel15);
     col->addWidget(buildRelatives(Cocuk_Q, "ZYRXDBGrid4", true, m_children));
-    Panel7 = captionBar("Panel7", u("Seçili Olan Kişi İçin Kardeş Listesi"), area);
+    Panel7 = CaptionBar("Panel7", u("Seçili Olan Kişi İçin Kardeş Listesi"), area);
     col->addWidget(Panel7);
     col->addWidget(buildRelatives(Q_Kardes, "ZYRXDBGrid3", true, m_siblings));
     ZYRXDBGrid2 = m_parents.grid;
@@ -165,7 +138,7 @@ QWidget* TF_Akr_1F::buildRelatives(Dataset& ds, const char* gridName, bool paren
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setFixedHeight(115);
     grid->setDataset(&ds);
-    for (const auto& c : kColumns) {
+    for (const auto& c : kRelativesColumns) {
         grid->addColumn(u(c[0]), u(c[1]));
         if (parentNames && qstrcmp(c[0], "SOYAD") == 0) {
             grid->addColumn(u("ANNE_ADI_2"), u("Anne Adı"));
