@@ -99,21 +99,23 @@ int main(int argc, char** argv)
         tr.commitRetaining();
         std::printf("%d kişi üretildi: %lld ms\n", persons, static_cast<long long>(t.elapsed()));
 
-        std::vector<Move> chosen, all;
+        std::vector<Move> chosen, listed;
         {
             fb::Statement st(db, tr);
             st.prepare(QStringLiteral("SELECT BLKISIKODU, BABA_KOD, ANNE_KOD FROM KISI"));
             st.execute();
             std::vector<Move> withParents;
             while (st.fetch()) {
-                all.push_back({KeyValueText(st.value(0)), KeyText(st.value(1)), KeyText(st.value(2))});
-                if (!all.back().f.isEmpty() && !all.back().m.isEmpty())
-                    withParents.push_back(all.back());
+                const Move mv{KeyValueText(st.value(0)), KeyText(st.value(1)), KeyText(st.value(2))};
+                if (!mv.f.isEmpty() && !mv.m.isEmpty())
+                    withParents.push_back(mv);
             }
             std::mt19937 rng(20261212);
             std::uniform_int_distribution<size_t> pick(0, withParents.size() - 1);
             for (int i = 0; i < moves; ++i)
                 chosen.push_back(withParents[pick(rng)]);
+            for (int i = 0; i < 1000; ++i)
+                listed.push_back(withParents[pick(rng)]);
         }
         // One move untimed, so that both paths start with the same warm cache.
         fetchAll(db, tr, CousinsStatement(chosen[0].p, chosen[0].f, chosen[0].m));
@@ -131,12 +133,11 @@ int main(int argc, char** argv)
             sameKin2 += fetchAll(db, tr, SecondDegreeStatement(mv.p, mv.f, mv.m));
             sameCousins += fetchAll(db, tr, CousinsStatement(mv.p, mv.f, mv.m));
         }
-        // A report over 1,000 listed persons runs both lists once per person, in list order.
+        // A report over 1,000 listed persons (here with both parents) runs both lists once per person.
         QElapsedTimer report;
         report.start();
         long reportRows = 0;
-        for (size_t i = 0; i < std::min<size_t>(1000, all.size()); ++i) {
-            const Move& mv = all[i];
+        for (const Move& mv : listed) {
             reportRows += fetchAll(db, tr, SecondDegreeStatement(mv.p, mv.f, mv.m));
             reportRows += fetchAll(db, tr, CousinsStatement(mv.p, mv.f, mv.m));
         }
