@@ -71,6 +71,17 @@ double timed(fb::Database& db, fb::Transaction& tr, Make make, const Move& mv, l
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// Milliseconds to prepare a statement without running it.
+template <typename Make>
+double prepareOnly(fb::Database& db, fb::Transaction& tr, Make make, const Move& mv)
+{
+    QElapsedTimer t;
+    t.start();
+    fb::Statement st(db, tr);
+    st.prepare(JoinStatement(make(mv.p, mv.f, mv.m)));
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,11 +131,13 @@ int main(int argc, char** argv)
         // One move untimed, so that both paths start with the same warm cache.
         fetchAll(db, tr, CousinsStatement(chosen[0].p, chosen[0].f, chosen[0].m));
 
-        std::vector<double> fastKin2, fastCousins, refKin2, refCousins;
+        std::vector<double> fastKin2, fastCousins, refKin2, refCousins, prepKin2, prepCousins;
         long rowsKin2 = 0, rowsCousins = 0, refRowsKin2 = 0, refRowsCousins = 0, sameKin2 = 0, sameCousins = 0;
         for (const Move& mv : chosen) {
             fastKin2.push_back(timed(db, tr, SecondDegreeStatement, mv, &rowsKin2));
             fastCousins.push_back(timed(db, tr, CousinsStatement, mv, &rowsCousins));
+            prepKin2.push_back(prepareOnly(db, tr, SecondDegreeStatement, mv));
+            prepCousins.push_back(prepareOnly(db, tr, CousinsStatement, mv));
         }
         for (int i = 0; i < referenceMoves; ++i) {
             const Move& mv = chosen[size_t(i)];
@@ -148,6 +161,7 @@ int main(int argc, char** argv)
                     "(en uzun %.2f, %ld satır)\n",
                     moves, median(fastKin2), maxOf(fastKin2), rowsKin2, median(fastCousins), maxOf(fastCousins),
                     rowsCousins);
+        std::printf("  bunun hazırlama payı: 2. derece %.2f ms, kuzenler %.2f ms\n", median(prepKin2), median(prepCousins));
         if (referenceMoves > 0)
             std::printf("ilk yazılış, %d hareket: 2. derece ortanca %.1f ms (%ld satır; hızlı yolla %ld), kuzenler ortanca "
                         "%.1f ms (%ld satır; hızlı yolla %ld)\n",

@@ -40,22 +40,19 @@ QStringList referenceBlock(const Block& b, const QString& p, const QString& x)
 }
 
 // The parent x's row by its key, x's father's children (the uncles and aunts, x among them) by
-// BABA_KOD, then their children by the cousin's link. Each uncle or aunt is one row (unique key)
-// and a cousin has one such link, so each cousin comes once per block, as from the IN form.
+// BABA_KOD, then their children by the cousin's link: DURUM and the cousin's key only. Each uncle
+// or aunt is one row (unique key) and a cousin has one such link, so each cousin comes once per
+// block, as from the IN form.
 QStringList block(const Block& b, const QString& p, const QString& x)
 {
     const QString through = QLatin1String(b.through), other = QLatin1String(b.other);
-    QStringList sql{
-        QStringLiteral("SELECT CAST(%1 AS INTEGER) AS DURUM, K.*, KA.AD AS ANNE_ADI, KA.SOYAD AS ANNE_SOYADI, "
-                       "KB.AD AS BABA_ADI, KB.SOYAD AS BABA_SOYADI FROM KISI X")
-            .arg(b.durum),
-        QStringLiteral("JOIN KISI U ON U.BABA_KOD=X.BABA_KOD"),
-        QStringLiteral("JOIN KISI K ON K.%1=U.BLKISIKODU").arg(through),
-        QStringLiteral("LEFT JOIN KISI KA ON KA.BLKISIKODU=K.ANNE_KOD"),
-        QStringLiteral("LEFT JOIN KISI KB ON KB.BLKISIKODU=K.BABA_KOD"),
-        QStringLiteral("WHERE X.BLKISIKODU=") + q(x),
-        // KOD+0: as plain KOD >0 the server would add a range over nearly the whole key index.
-        QStringLiteral("AND K.BLKISIKODU+0 >0 AND K.BLKISIKODU <>") + q(p) + QStringLiteral(" AND K.BLKISIKODU <>") + q(x)};
+    QStringList sql{QStringLiteral("SELECT %1 AS DURUM, K.BLKISIKODU AS KOD FROM KISI X").arg(b.durum),
+                    QStringLiteral("JOIN KISI U ON U.BABA_KOD=X.BABA_KOD"),
+                    QStringLiteral("JOIN KISI K ON K.%1=U.BLKISIKODU").arg(through),
+                    QStringLiteral("WHERE X.BLKISIKODU=") + q(x),
+                    // KOD+0: as plain KOD >0 the server would add a range over nearly the whole key index.
+                    QStringLiteral("AND K.BLKISIKODU+0 >0 AND K.BLKISIKODU <>") + q(p) + QStringLiteral(" AND K.BLKISIKODU <>")
+                        + q(x)};
     if (through == other)
         sql << QStringLiteral("AND K.%1 <>").arg(other) + q(x);
     else // the other link may be missing: that is not x
@@ -88,7 +85,17 @@ QStringList ReferenceCousinsStatement(const QString& p, const QString& f, const 
 
 QStringList CousinsStatement(const QString& p, const QString& f, const QString& m)
 {
-    return cousins(p, f, m, block);
+    QStringList keys = cousins(p, f, m, block);
+    if (keys.isEmpty())
+        return {};
+    // The columns and the parents' names joined once for all blocks: the server prepares them
+    // once, which is most of the time a move costs.
+    QStringList sql{QStringLiteral("SELECT CAST(R.DURUM AS INTEGER) AS DURUM, K.*, KA.AD AS ANNE_ADI, KA.SOYAD AS "
+                                   "ANNE_SOYADI, KB.AD AS BABA_ADI, KB.SOYAD AS BABA_SOYADI FROM (")};
+    sql << keys << QStringLiteral(") R") << QStringLiteral("JOIN KISI K ON K.BLKISIKODU=R.KOD")
+        << QStringLiteral("LEFT JOIN KISI KA ON KA.BLKISIKODU=K.ANNE_KOD")
+        << QStringLiteral("LEFT JOIN KISI KB ON KB.BLKISIKODU=K.BABA_KOD");
+    return sql;
 }
 
 QString CousinRelation(const QVariant& durum)

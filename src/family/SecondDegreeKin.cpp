@@ -26,13 +26,15 @@ QStringList referenceParentsBlock(int durum, const QString& x)
             QStringLiteral("OR BLKISIKODU =  (SELECT ANNE_KOD FROM KISI WHERE BLKISIKODU=") + q(x) + QStringLiteral("))")};
 }
 
-// The fast forms of the same blocks. The parent's row is found by its key, then the relatives by
+// The fast forms of the same blocks give only DURUM and the relative's key; one join to KISI
+// afterwards brings the columns (the server prepares the column list once, not per block, which
+// is most of the time a move costs). The parent's row is found by its key, then the relatives by
 // the BABA_KOD index (siblings) or by their keys (grandparents). The "above 0" tests are written
 // KOD+0 >0: as plain KOD >0 the server would add a range over nearly the whole key index.
 QStringList siblingsBlock(int durum, const QString& p, const QString& x)
 {
     // One row per sibling, as the IN form gives: the parent's row is unique by its key.
-    return {QStringLiteral("SELECT CAST(%1 AS INTEGER) AS DURUM, K.* FROM KISI X").arg(durum),
+    return {QStringLiteral("SELECT %1 AS DURUM, K.BLKISIKODU AS KOD FROM KISI X").arg(durum),
             QStringLiteral("JOIN KISI K ON K.BABA_KOD=X.BABA_KOD"),
             QStringLiteral("WHERE X.BLKISIKODU=") + q(x),
             QStringLiteral("AND K.BLKISIKODU+0 >0 AND K.BLKISIKODU <>") + q(p) + QStringLiteral(" AND K.BLKISIKODU <>") + q(x)};
@@ -41,11 +43,10 @@ QStringList siblingsBlock(int durum, const QString& p, const QString& x)
 QStringList parentsBlock(int durum, const QString& x)
 {
     // UNION, not UNION ALL: a grandparent recorded as both father and mother of x is one row, as
-    // the OR of the first statement gives.
-    return {QStringLiteral("SELECT CAST(%1 AS INTEGER) AS DURUM, K.* FROM (").arg(durum),
+    // the OR of the first statement gives. Keys that name nobody drop out at the join to KISI.
+    return {QStringLiteral("SELECT %1, G.KOD FROM (").arg(durum),
             QStringLiteral("SELECT BABA_KOD AS KOD FROM KISI WHERE BLKISIKODU=") + q(x),
             QStringLiteral("UNION SELECT ANNE_KOD FROM KISI WHERE BLKISIKODU=") + q(x) + QStringLiteral(") G"),
-            QStringLiteral("JOIN KISI K ON K.BLKISIKODU=G.KOD"),
             QStringLiteral("WHERE G.KOD+0 >0")};
 }
 
@@ -66,7 +67,9 @@ QStringList ReferenceSecondDegreeStatement(const QString& p, const QString& f, c
 
 QStringList SecondDegreeStatement(const QString& p, const QString& f, const QString& m)
 {
-    QStringList sql;
+    if (f.isEmpty() && m.isEmpty())
+        return {};
+    QStringList sql{QStringLiteral("SELECT CAST(R.DURUM AS INTEGER) AS DURUM, K.* FROM (")};
     if (!f.isEmpty())
         sql << siblingsBlock(1, p, f) << QStringLiteral("UNION ALL") << parentsBlock(3, f);
     if (!m.isEmpty()) {
@@ -74,6 +77,7 @@ QStringList SecondDegreeStatement(const QString& p, const QString& f, const QStr
             sql << QStringLiteral("UNION ALL");
         sql << siblingsBlock(2, p, m) << QStringLiteral("UNION ALL") << parentsBlock(4, m);
     }
+    sql << QStringLiteral(") R") << QStringLiteral("JOIN KISI K ON K.BLKISIKODU=R.KOD");
     return sql;
 }
 

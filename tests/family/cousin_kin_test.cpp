@@ -50,7 +50,7 @@ TEST(FastCousins, KeepCousinsWhoseOtherParentIsMissing)
     EXPECT_TRUE(both.contains("AND K.ANNE_KOD <>'9'\n"));
     EXPECT_FALSE(both.contains(" IN(") || both.contains(" IN ("));
     for (const char* column : {"ANNE_ADI", "ANNE_SOYADI", "BABA_ADI", "BABA_SOYADI"})
-        EXPECT_EQ(both.count(QString(" AS ") + column), 4) << column;
+        EXPECT_EQ(both.count(QString(" AS ") + column), 1) << column;
     const QString mother = CousinsStatement("5", "", "9'z").join('\n');
     EXPECT_FALSE(mother.contains("CAST(1 AS") || mother.contains("CAST(2 AS"));
     QString rest = mother;

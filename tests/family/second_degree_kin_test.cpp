@@ -1,4 +1,4 @@
-// Second-degree relatives: the statement as first written (line by line), the shape of the
+// Second-degree relatives: the statement as first written (line by line), the quoting of the
 // faster one, the labels as a table of cases, and the diagram tree built from rows.
 #include "family/KinDiagramTree.h"
 #include "family/SecondDegreeKin.h"
@@ -38,27 +38,25 @@ TEST(ReferenceSecondDegree, LineByLine)
     EXPECT_EQ(ReferenceSecondDegreeStatement("5", "7", "9"), kFatherSide + QStringList{"UNION ALL"} + kMotherSide);
 }
 
-TEST(FastSecondDegree, BlocksFollowTheLinksAndQuoteEveryValue)
+// What the rows are is proved against the engine (tests/kinship); here only how values go in.
+TEST(FastSecondDegree, ValuesGoInOnlyAsQuotedLiteralsOfTheirSide)
 {
     EXPECT_TRUE(SecondDegreeStatement("5", "", "").isEmpty());
     const QString both = SecondDegreeStatement("5'x", "7'y", "9'z").join('\n');
-    for (const char* durum : {"CAST(1 AS", "CAST(2 AS", "CAST(3 AS", "CAST(4 AS"})
-        EXPECT_TRUE(both.contains(durum)) << durum;
-    EXPECT_EQ(both.count("UNION ALL"), 3);
-    // Every value only inside its own literal.
     QString rest = both;
-    for (const char* v : {"'5''x'", "'7''y'", "'9''z'"})
+    for (const char* v : {"'5''x'", "'7''y'", "'9''z'"}) {
+        EXPECT_TRUE(both.contains(v)) << v;
         rest.replace(v, "LIT");
+    }
     EXPECT_EQ(rest.count('\''), 0) << both.toStdString();
     EXPECT_FALSE(both.contains(" IN(") || both.contains(" IN ("));
-    // One side only: that side's two blocks.
+    // One side only: nothing of the other side, no empty literal.
     const QString father = SecondDegreeStatement("5", "7", "").join('\n');
-    EXPECT_TRUE(father.contains("CAST(1 AS") && father.contains("CAST(3 AS"));
-    EXPECT_FALSE(father.contains("CAST(2 AS") || father.contains("'9'"));
+    EXPECT_TRUE(father.contains("'7'"));
+    EXPECT_FALSE(father.contains("''"));
     const QString mother = SecondDegreeStatement("5", "", "9").join('\n');
-    EXPECT_TRUE(mother.contains("CAST(2 AS") && mother.contains("CAST(4 AS"));
-    EXPECT_FALSE(mother.contains("CAST(1 AS") || mother.contains("''"));
-    EXPECT_EQ(mother.count("UNION ALL"), 1);
+    EXPECT_TRUE(mother.contains("'9'"));
+    EXPECT_FALSE(mother.contains("''"));
 }
 
 struct LabelCase {
