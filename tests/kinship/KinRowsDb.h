@@ -74,7 +74,8 @@ public:
         EXPECT_EQ(st.column(0).name, "DURUM");
         const int key = st.columnIndex("BLKISIKODU"), gender = st.columnIndex("CINSIYET"),
                   names = st.columnIndex("ANNE_ADI");
-        EXPECT_EQ(st.columnIndex("LAKAP") >= 0 && st.columnIndex("RESIM") >= 0, true);
+        EXPECT_GE(st.columnIndex("LAKAP"), 0); // every KISI column, the last and the photograph too
+        EXPECT_GE(st.columnIndex("RESIM"), 0);
         if (kin == Kin::Cousins)
             EXPECT_EQ(st.columnCount(), names + 4);
         else
