@@ -183,14 +183,15 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         return a;
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
-    const QStringList commands{u("info"), u("list"), u("kin1"), u("generations"), u("diagram")};
+    const QStringList commands{u("info"), u("list"), u("kin1"), u("kin2"), u("cousins"), u("generations"), u("diagram")};
     if (!commands.contains(a.command))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.database.isEmpty())
         throw UsageError{u("Veritabanı belirtilmedi: --db VERİTABANI gerekli.")};
-    if (a.command == u("kin1") && a.person.isEmpty())
-        throw UsageError{u("kin1 için kişi belirtilmedi: --person ANAHTAR gerekli.")};
-    if (a.command == u("kin1") && (a.person.toLongLong() <= 0 || QString::number(a.person.toLongLong()) != a.person))
+    const bool kin = a.command == u("kin1") || a.command == u("kin2") || a.command == u("cousins");
+    if (kin && a.person.isEmpty())
+        throw UsageError{a.command + u(" için kişi belirtilmedi: --person ANAHTAR gerekli.")};
+    if (kin && (a.person.toLongLong() <= 0 || QString::number(a.person.toLongLong()) != a.person))
         throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (pozitif tam sayı olmalı)")};
     if (a.command == u("generations") && a.person.trimmed().isEmpty())
         throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
@@ -214,6 +215,10 @@ Komutlar:
   list    Kişi listesi (filtre paneliyle aynı sorgu); satırlar ölçütlere uyan kişiler
   kin1    --person ANAHTAR: kişinin 1. derece akrabaları; LISTE sütunu ebeveyn, cocuk ya da
           kardes, DURUM yakınlığı (Öz Anne, Üvey Baba, Öz, Babadan Öz, ...)
+  kin2    --person ANAHTAR: kişinin 2. derece akrabaları (amca, hala, dayı, teyze, büyükanne ve
+          büyükbabalar); DURUM 1-4, DURUMU_C yakınlık
+  cousins --person ANAHTAR: kişinin kuzenleri; DURUM 1-4, DURUMU_C kuzenlik (Amca Çocuğu, ...),
+          KUZENLIK_STR kuzenliği sağlayan amca, hala, teyze ya da dayının adı
   generations --person ANAHTAR
           Kişi ve 4 kuşak ebeveyni: 15 kutu (KUTU, BLKISIKODU, BASLIK); boş kutu "?"
   diagram desc|anc|spouse --person ANAHTAR (--out DOSYA | --tree)

@@ -8,14 +8,14 @@
 enum class OutputFormat { Tsv, Csv, Json };
 
 struct CliArgs {
-    QString command;        // "info", "list", "kin1", "generations", "diagram"; empty with --help
+    QString command;        // "info", "list", "kin1", "kin2", "cousins", "generations", "diagram"; empty with --help
     bool help = false;
     QString database;       // a file (embedded engine) or HOST[/PORT]:PATH (a server)
     QString user;           // --user, else ISC_USER, else SYSDBA
     QString password;       // --password, else ISC_PASSWORD
     OutputFormat format = OutputFormat::Tsv;
     KisiFilterCriteria criteria;
-    QString person;         // kin1, generations, diagram: --person KEY
+    QString person;         // kin1, kin2, cousins, generations, diagram: --person KEY
     // diagram
     QString diagramKind;    // "desc", "anc" or "spouse"
     QString outFile;        // --out FILE

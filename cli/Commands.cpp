@@ -1,7 +1,9 @@
 #include "Commands.h"
 
 #include "TableWriter.h"
+#include "family/CousinKin.h"
 #include "family/FirstDegreeKin.h"
+#include "family/SecondDegreeKin.h"
 #include "family/KisiFilter.h"
 #include "core/SqlText.h"
 #include "fb/Firebird.h"
@@ -165,22 +167,87 @@ void writeKinRows(fb::Database& db, fb::Transaction& tr, const QStringList& stat
 
 } // namespace
 
+namespace {
+
+struct PersonLinks {
+    QString f, m;
+};
+
+// F and M of the person as the screens read them (a link stored as 0 is none).
+PersonLinks personLinks(fb::Database& db, fb::Transaction& tr, const QString& p)
+{
+    fb::Statement st(db, tr);
+    st.prepare(u("SELECT BABA_KOD, ANNE_KOD FROM KISI WHERE BLKISIKODU=") + QuotedStr(p));
+    st.execute();
+    if (!st.fetch())
+        throw CommandError{u("Kişi bulunamadı : ") + p};
+    PersonLinks links{KeyText(st.value(0)), KeyText(st.value(1))};
+    st.closeCursor();
+    return links;
+}
+
+enum class WiderKin { SecondDegree, Cousins };
+
+// The relatives column set without the first-degree lists' parent names.
+QStringList widerKinColumns()
+{
+    QStringList names;
+    for (const char* column : kKinColumns)
+        if (qstrcmp(column, "ANNE_ADI_2") != 0 && qstrcmp(column, "BABA_ADI_2") != 0)
+            names << QLatin1String(column);
+    return names;
+}
+
+void runWiderKin(fb::Database& db, const CliArgs& args, QTextStream& out, WiderKin kin)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    const QString p = args.person;
+    const PersonLinks links = personLinks(db, tr, p);
+    const QStringList columns = widerKinColumns();
+    QStringList names{u("DURUM"), u("DURUMU_C")};
+    if (kin == WiderKin::Cousins)
+        names << u("KUZENLIK_STR");
+    TableWriter w(out, args.format, names + columns);
+    const QStringList statement = kin == WiderKin::Cousins ? CousinsStatement(p, links.f, links.m)
+                                                           : SecondDegreeStatement(p, links.f, links.m);
+    if (!statement.isEmpty()) {
+        fb::Statement st(db, tr);
+        st.prepare(JoinStatement(statement));
+        st.execute();
+        std::vector<int> at;
+        for (const QString& c : columns)
+            at.push_back(st.columnIndex(c));
+        const int gender = st.columnIndex(u("CINSIYET"));
+        while (st.fetch()) {
+            auto field = [&](const char* column) { return st.value(st.columnIndex(QLatin1String(column))); };
+            const QVariant durum = st.value(0);
+            QVariantList values{durum};
+            if (kin == WiderKin::Cousins)
+                values << CousinRelation(durum)
+                       << CousinParentText(durum, field("ANNE_ADI"), field("ANNE_SOYADI"), field("BABA_ADI"),
+                                           field("BABA_SOYADI"));
+            else
+                values << SecondDegreeRelation(durum, st.value(gender));
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                values << (columns[i] == u("CNS") ? GenderText(st.value(gender)) : at[size_t(i)] < 0 ? QVariant() : st.value(at[size_t(i)]));
+            w.row(values);
+        }
+        st.closeCursor();
+    }
+    w.finish();
+    tr.commit();
+}
+
+} // namespace
+
 void RunKin1(fb::Database& db, const CliArgs& args, QTextStream& out)
 {
     fb::Transaction tr(db);
     tr.start();
     const QString p = args.person;
-    QString f, m;
-    {
-        fb::Statement st(db, tr);
-        st.prepare(u("SELECT BABA_KOD, ANNE_KOD FROM KISI WHERE BLKISIKODU=") + QuotedStr(p));
-        st.execute();
-        if (!st.fetch())
-            throw CommandError{u("Kişi bulunamadı : ") + p};
-        f = KeyText(st.value(0));
-        m = KeyText(st.value(1));
-        st.closeCursor();
-    }
+    const PersonLinks links = personLinks(db, tr, p);
+    const QString f = links.f, m = links.m;
     QStringList names{u("LISTE"), u("DURUM")};
     for (const char* column : kKinColumns)
         names << QLatin1String(column);
@@ -191,4 +258,14 @@ void RunKin1(fb::Database& db, const CliArgs& args, QTextStream& out)
     writeKinRows(db, tr, SiblingsStatement(p, f, m), KinList::Siblings, p, f, m, w);
     w.finish();
     tr.commit();
+}
+
+void RunKin2(fb::Database& db, const CliArgs& args, QTextStream& out)
+{
+    runWiderKin(db, args, out, WiderKin::SecondDegree);
+}
+
+void RunCousins(fb::Database& db, const CliArgs& args, QTextStream& out)
+{
+    runWiderKin(db, args, out, WiderKin::Cousins);
 }

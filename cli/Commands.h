@@ -25,3 +25,8 @@ void RunList(fb::Database& db, const CliArgs& args, QTextStream& out);
 // The parents, children and siblings of --person, one row per relative: LISTE ("ebeveyn",
 // "cocuk", "kardes"), DURUM and the relatives' columns. Throws CommandError when not found.
 void RunKin1(fb::Database& db, const CliArgs& args, QTextStream& out);
+// The second-degree relatives of --person: DURUM (1-4), DURUMU_C and the relatives' columns.
+void RunKin2(fb::Database& db, const CliArgs& args, QTextStream& out);
+// The cousins of --person, one row per path: DURUM, DURUMU_C, KUZENLIK_STR and the relatives'
+// columns.
+void RunCousins(fb::Database& db, const CliArgs& args, QTextStream& out);

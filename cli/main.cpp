@@ -58,6 +58,10 @@ int main(int argc, char** argv)
             RunInfo(db, args, out);
         else if (args.command == QLatin1String("kin1"))
             RunKin1(db, args, out);
+        else if (args.command == QLatin1String("kin2"))
+            RunKin2(db, args, out);
+        else if (args.command == QLatin1String("cousins"))
+            RunCousins(db, args, out);
         else if (args.command == QLatin1String("generations"))
             RunGenerations(db, args, out);
         else if (args.command == QLatin1String("diagram"))

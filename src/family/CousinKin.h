@@ -1,0 +1,29 @@
+#pragma once
+// Cousins of one person: the children of the father's brothers and sisters and of the mother's
+// sisters and brothers (siblings found through the grandfather), with the name of the uncle or
+// aunt they come through. Statements as text and the labels; no widgets.
+//
+// p, f and m as for the second-degree relatives: the person's key, BABA_KOD and ANNE_KOD as text,
+// empty when missing (links stored as 0 passed as empty, KeyText).
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The union as the list was first written: DURUM 1 "Amca Çocuğu" (the cousin's father is a
+// sibling of the father), 2 "Hala Çocuğu" (the cousin's mother is), 3 "Teyze Çocuğu" and 4
+// "Dayı Çocuğu" likewise for the mother; every KISI column and ANNE_ADI, ANNE_SOYADI, BABA_ADI,
+// BABA_SOYADI. Blocks 2 and 4 drop a cousin whose other parent is not recorded (their test
+// "BABA_KOD <> f" / "ANNE_KOD <> m" is unknown on null). Empty when f and m are both empty.
+QStringList ReferenceCousinsStatement(const QString& p, const QString& f, const QString& m);
+
+// The same columns and rows (one per path), reached through the key, BABA_KOD and ANNE_KOD
+// indexes, plus the cousins whose other parent is not recorded: a missing parent is neither the
+// father nor the mother. Empty when f and m are both empty.
+QStringList CousinsStatement(const QString& p, const QString& f, const QString& m);
+
+// DURUMU_C by DURUM; empty outside 1..4.
+QString CousinRelation(const QVariant& durum);
+// KUZENLIK_STR: the uncle's or aunt's first name + " " + surname, taken from the cousin's father
+// (DURUM 1, 4) or mother (2, 3); null parts read as empty text. Empty outside 1..4.
+QString CousinParentText(const QVariant& durum, const QVariant& anneAdi, const QVariant& anneSoyadi,
+                         const QVariant& babaAdi, const QVariant& babaSoyadi);
