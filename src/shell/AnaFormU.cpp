@@ -17,6 +17,7 @@
 #include "diagrams/F_inAgacU.h"
 #include "diagrams/F_upAgacU.h"
 #include "diagrams/K_OzelAyarlarU.h"
+#include "kinship/KinDiagramScreen.h"
 #include "data/LoginState.h"
 #include "core/AppPaths.h"
 #include "ui/DialogService.h"
@@ -79,6 +80,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent)
     AnaF = this;
     setMainWindow(this);
     RegisterDiagramScreens();
+    RegisterKinshipScreens();
     SetMainWindowCaptionSource([this] { return windowTitle(); });
     SetMainWindowAccess({this, [this](const QString& name) { return menuItem(name); },
                          [this] { return FormLook{ImageBASLIK1->pixmap(), ImageBaslik2->pixmap(), ImageList32}; }});
@@ -554,6 +556,18 @@ void TAnaF::UstKusak1Click()
 void TAnaF::EsAltKusak1Click()
 {
     TF_inAgac2_F* screen = nullptr;
+    ShowModalForm(screen, this);
+}
+
+void TAnaF::Derece21Click()
+{
+    TF_Akr_2F* screen = nullptr;
+    ShowModalForm(screen, this);
+}
+
+void TAnaF::Kuzen1Click()
+{
+    TF_Kzn_F* screen = nullptr;
     ShowModalForm(screen, this);
 }
 

@@ -96,6 +96,8 @@ public:
     void UstKusak1Click();
     void EsAltKusak1Click();
     void Derece11Click();
+    void Derece21Click();
+    void Kuzen1Click();
 
     // The first activation starts from the first show unless a test turned that off.
     void setFirstActivationOnShow(bool on) { m_firstActivationOnShow = on; }

@@ -36,9 +36,9 @@ const MenuRow kMenu[] = {
     {2, Item, "UstKusak", "Üst Kuşak Soy Ağacı", 0, "Üst Kuşak", &TAnaF::UstKusak1Click},
     {2, Item, "EtennenAltKuakSoyAac1", "Eş'e Göre Alt Kuşak Soy Ağacı", 0, "Eş'e G.Alt.K.", &TAnaF::EsAltKusak1Click},
     {2, Item, "Ebeveyn", "4 Kuşak Ebeveyn", 0, "4 K.Ebeveyn", &TAnaF::Ebeveyn1Click},
-    {2, Item, "Kuzen", "Kuzen Kuşağı", 0, "Kzn. Kuşak", nullptr},
+    {2, Item, "Kuzen", "Kuzen Kuşağı", 0, "Kzn. Kuşak", &TAnaF::Kuzen1Click},
     {2, Item, "Derece1", "1. Derece Akrabalık (Aile) Listesi", 0, "1.Derece Akr.", &TAnaF::Derece11Click},
-    {2, Item, "Derece2", "2. Derece Akrabalık Listesi", 0, "2.Derece Akr.", nullptr},
+    {2, Item, "Derece2", "2. Derece Akrabalık Listesi", 0, "2.Derece Akr.", &TAnaF::Derece21Click},
 
     {0, Group, "ifreAyarlar1", "Yetkili K&işi", 2, "", nullptr},
     {1, Item, "OturumuKapat", "Oturumu Kapat", -1, "Otrm. Kapat", &TAnaF::Logout},

@@ -1,0 +1,272 @@
+#include "kinship/KinDiagramScreen.h"
+
+#include "controls/ZYRXDBGrid.h"
+#include "core/FrontEnd.h"
+#include "core/SqlText.h"
+#include "data/DataModule.h"
+#include "family/CousinKin.h"
+#include "family/KisiFilter.h"
+#include "family/SecondDegreeKin.h"
+#include "kinship/CaptionBar.h"
+#include "kinship/KinReport.h"
+#include "kinship/RelativesColumns.h"
+#include "persons/K_KisiResim.h"
+#include "reports/ReportLayout.h"
+#include "ui/PrintPreview.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+bool isEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+ListScreenOptions listOptions(ListScreenOptions o)
+{
+    o.nameEditName = u("Edit6");
+    o.printShortcut = false; // F4 does nothing here
+    return o;
+}
+
+KinScreenOptions withList(KinScreenOptions o)
+{
+    o.diagram.list = listOptions(o.diagram.list);
+    o.diagram.f5 = DiagramScreenOptions::F5::Print;
+    return o;
+}
+
+} // namespace
+
+TKinDiagramScreen::TKinDiagramScreen(const KinScreenOptions& options, QWidget* parent)
+    : TDiagramScreen(withList(options).diagram, parent), Relatives(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, this),
+      m_kin(options)
+{
+    Relatives.setObjectName(m_kin.datasetName);
+    AddGenderField(Relatives);
+    Relatives.addCalcField(u("DURUMU_C"), fb::SqlType::Text, 20);
+    if (m_kin.cousins)
+        Relatives.addCalcField(u("KUZENLIK_STR"), fb::SqlType::Text, 100);
+    Relatives.onCalcFields = [this](Dataset& ds) {
+        CalcGenderField(ds);
+        if (m_kin.cousins) {
+            ds.setValue(u("DURUMU_C"), CousinRelation(ds.value(u("DURUM"))));
+            ds.setValue(u("KUZENLIK_STR"), CousinParentText(ds.value(u("DURUM")), ds.value(u("ANNE_ADI")), ds.value(u("ANNE_SOYADI")),
+                                                             ds.value(u("BABA_ADI")), ds.value(u("BABA_SOYADI"))));
+        } else {
+            ds.setValue(u("DURUMU_C"), SecondDegreeRelation(ds.value(u("DURUM")), ds.value(u("CINSIYET"))));
+        }
+    };
+
+    addToolButton(u("BtnKartAc"), u("Kişi Kartını Aç"), u("Kişi Kartını Aç (F8)"), style()->standardIcon(QStyle::SP_FileIcon),
+                  [this] { OpenCardFor(QLIST); });
+    addToolButton(u("BtnYazdir"), u("Yazdır"), u("Yazdır"), style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                  [this] { PrintList(); });
+    addToolButton(u("BtnOzellestir"), u("Özelleştir"), u("Özelleştir"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                  [this] { Customize(); });
+    addNavigationButtons(m_kin.navigation);
+    // The same buttons, but on the current relative while the relatives grid has the focus.
+    for (const QString& cls : m_kin.navigation)
+        if (auto* a = ToolBar1->findChild<QAction*>(u("Btn") + cls)) {
+            disconnect(a, &QAction::triggered, this, nullptr);
+            connect(a, &QAction::triggered, this, [this, cls] {
+                m_navigating = true;
+                struct Reset {
+                    bool& f;
+                    ~Reset() { f = false; }
+                } reset{m_navigating};
+                OpenScreenForPerson(cls);
+            });
+        }
+    addCloseButton();
+    buildRelativesArea();
+    QLIST.afterScroll = [this](Dataset&) { AfterScroll(); };
+}
+
+void TKinDiagramScreen::buildRelativesArea()
+{
+    auto* v = static_cast<QVBoxLayout*>(TabSheet5->layout());
+    Panel13 = CaptionBar("Panel13", m_kin.designCaption, TabSheet5);
+    v->addWidget(Panel13);
+    auto* row = new QWidget(TabSheet5);
+    row->setFixedHeight(158);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    ZYRXDBGrid2 = new TZYRXDBGrid(row);
+    ZYRXDBGrid2->setObjectName(u("ZYRXDBGrid2"));
+    ZYRXDBGrid2->setContextMenuPolicy(Qt::NoContextMenu);
+    ZYRXDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ZYRXDBGrid2->setDataset(&Relatives);
+    if (m_kin.cousins) {
+        ZYRXDBGrid2->addColumn(u("DURUMU_C"), u("Kuzenlik"));
+        ZYRXDBGrid2->addColumn(u("AD"), u("Adı"));
+        ZYRXDBGrid2->addColumn(u("SOYAD"), u("Soyadı"));
+        ZYRXDBGrid2->addColumn(u("KUZENLIK_STR"), u("Kuzenlik Ebeveyn"));
+        ZYRXDBGrid2->addColumn(u("AILE_AD"), u("Aile Adı"));
+        ZYRXDBGrid2->addColumn(u("GURUP"), u("Gurubu"));
+        bool on = false;
+        for (const auto& c : kRelativesColumns) {
+            on = on || qstrcmp(c[0], "OZEL_KOD1") == 0;
+            if (on)
+                ZYRXDBGrid2->addColumn(u(c[0]), u(c[1]));
+            if (qstrcmp(c[0], "S_NOT") == 0)
+                break;
+        }
+        ZYRXDBGrid2->addColumn(u("KAYDEDEN"), u("Kaydeden"));
+        ZYRXDBGrid2->addColumn(u("DUZENLEYEN"), u("Düzenleyen"));
+        ZYRXDBGrid2->addColumn(u("BLKISIKODU"), u("Bl.Kişi Kodu"));
+        ZYRXDBGrid2->addColumn(u("KISI_KOD"), u("Kişi Kodu"));
+    } else {
+        for (const auto& c : kRelativesColumns)
+            ZYRXDBGrid2->addColumn(qstrcmp(c[0], "DURUM") == 0 ? u("DURUMU_C") : u(c[0]), u(c[1]));
+    }
+    ZYRXDBGrid2->installEventFilter(this);
+    connect(ZYRXDBGrid2, &QAbstractItemView::doubleClicked, this, [this] { OpenRelativeCard(); });
+    h->addWidget(ZYRXDBGrid2, 1);
+
+    auto* side = new QFrame(row);
+    side->setObjectName(u("PanelResim"));
+    side->setFixedWidth(105);
+    side->setFrameShape(QFrame::Panel);
+    auto* sv = new QVBoxLayout(side);
+    sv->setContentsMargins(1, 1, 1, 1);
+    sv->setSpacing(0);
+    m_picture = new TKisiResim(side);
+    m_picture->setFixedSize(m_kin.photoSize);
+    m_name = new QLabel(side);
+    m_name->setAlignment(Qt::AlignCenter);
+    sv->addWidget(m_picture, 0, Qt::AlignHCenter);
+    sv->addWidget(m_name);
+    sv->addStretch();
+    h->addWidget(side);
+    v->addWidget(row);
+    connect(&Relatives, &Dataset::currentChanged, this, [this] { showPicture(); });
+    connect(&Relatives, &Dataset::closed, this, [this] { showPicture(); });
+}
+
+void TKinDiagramScreen::showPicture()
+{
+    if (!Relatives.active() || Relatives.isEmpty()) {
+        m_picture->clear();
+        m_name->clear();
+        return;
+    }
+    m_picture->setData(Relatives.value(u("RESIM")).toByteArray());
+    m_name->setText(Relatives.text(u("AD")));
+}
+
+void TKinDiagramScreen::RunRelatives()
+{
+    Relatives.close();
+    if (!QLIST.active() || QLIST.isEmpty())
+        return;
+    const QString p = KeyValueText(QLIST.value(u("BLKISIKODU")));
+    const QString f = KeyText(QLIST.value(u("BABA_KOD"))), m = KeyText(QLIST.value(u("ANNE_KOD")));
+    const QStringList statement = m_kin.cousins ? CousinsStatement(p, f, m) : SecondDegreeStatement(p, f, m);
+    if (statement.isEmpty())
+        return;
+    Relatives.setSql(JoinStatement(statement));
+    Relatives.open();
+}
+
+void TKinDiagramScreen::AfterScroll()
+{
+    WaitCursor cursor;
+    RunRelatives();
+    const QString name = QLIST.active() && !QLIST.isEmpty() ? QLIST.text(u("AD")) + u(" ") + QLIST.text(u("SOYAD")) : u(" ");
+    Panel13->setText(name + m_kin.captionTail);
+}
+
+void TKinDiagramScreen::afterFilter()
+{
+    AfterScroll();
+    PageControl2->setCurrentWidget(TabSheet5);
+    ZYRXDBGrid1->setFocus();
+}
+
+void TKinDiagramScreen::afterShowSteps()
+{
+    PageControl2->setTabVisible(PageControl2->indexOf(TabSheet6), false);
+    PageControl2->setCurrentWidget(TabSheet5);
+    PageControl1->setCurrentWidget(TabSheet1);
+    NameEdit->setFocus();
+}
+
+TreeNodes TKinDiagramScreen::makeTree(qint64, const DiagramBuildOptions&)
+{
+    // The rows of the list's current person, in the order the server gives them.
+    RunRelatives();
+    KinTreeRoot root;
+    root.ad = QLIST.text(u("AD"));
+    root.soyad = QLIST.text(u("SOYAD"));
+    root.cinsiyet = QLIST.value(u("CINSIYET"));
+    root.key = QLIST.value(u("BLKISIKODU")).toLongLong();
+    std::vector<KinTreeRow> rows;
+    if (Relatives.active()) {
+        const int keep = Relatives.recNo();
+        for (Relatives.first(); !Relatives.eof(); Relatives.next()) {
+            KinTreeRow r;
+            r.durum = Relatives.value(u("DURUM")).toInt();
+            r.cinsiyet = Relatives.value(u("CINSIYET"));
+            r.ad = Relatives.text(u("AD"));
+            r.soyad = Relatives.text(u("SOYAD"));
+            r.key = Relatives.value(u("BLKISIKODU")).toLongLong();
+            r.label = Relatives.text(u("DURUMU_C"));
+            rows.push_back(std::move(r));
+        }
+        if (keep >= 0)
+            Relatives.moveTo(keep);
+    }
+    return m_kin.cousins ? CousinTree(root, rows) : SecondDegreeTree(root, rows);
+}
+
+Dataset& TKinDiagramScreen::personDataset()
+{
+    if (m_navigating) {
+        const QWidget* w = focusWidget();
+        if (w && (w == ZYRXDBGrid2 || ZYRXDBGrid2->isAncestorOf(w)))
+            return Relatives;
+    }
+    return QLIST;
+}
+
+void TKinDiagramScreen::OpenRelativeCard() { OpenCardFor(Relatives); }
+
+void TKinDiagramScreen::afterCardClosed(Dataset&, const QVariant& listKey, const QVariant&, bool)
+{
+    // Whatever happened in the card: the list again, on the same person and relative.
+    const QVariant relativeKey = Relatives.active() && !Relatives.isEmpty() ? Relatives.value(u("BLKISIKODU")) : QVariant();
+    Filter();
+    if (listKey.isValid() && !QLIST.isEmpty())
+        QLIST.locate(u("BLKISIKODU"), listKey);
+    if (relativeKey.isValid() && Relatives.active() && !Relatives.isEmpty())
+        Relatives.locate(u("BLKISIKODU"), relativeKey);
+}
+
+bool TKinDiagramScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ZYRXDBGrid2 && isEnter(event)) {
+        OpenRelativeCard();
+        return true;
+    }
+    return TDiagramScreen::eventFilter(watched, event);
+}
+
+rpt::Report TKinDiagramScreen::listReport() { return KinListReport(QLIST, Relatives, m_kin.reportTitle, m_kin.subListHeader); }
+
+void TKinDiagramScreen::showListReport() { rpt::showPreview(rpt::layoutReport(listReport()), this); }

@@ -1,0 +1,67 @@
+// The second-degree relatives and cousins screens: their captions, legends, photograph sizes and
+// switches, box heights and reports.
+#include "kinship/KinDiagramScreen.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+KinScreenOptions secondDegreeOptions()
+{
+    KinScreenOptions o;
+    ListScreenOptions& l = o.diagram.list;
+    l.formName = u("F_Akr_2F");
+    l.caption = l.headerText = u("Kişiye Göre 2.Derece Akraba Listesi");
+    l.menuItemName = u("Derece2");
+    o.diagram.photoSwitch = u("G6");
+    o.diagram.boxHeight = 80;
+    o.diagram.oddBarEnd = false;
+    o.diagram.legend = {{u("ShapeEBAYAN"), u("Anne Anne - Baba Anne")}, {u("ShapeEBAY"), u("Dede - Büyük Baba")},
+                        {u("ShapeCBAYAN"), u("Teyze - Hala")}, {u("ShapeCBAY"), u("Dayı - Amca")},
+                        {u("Shape5"), u("Guruplama Rengi")}};
+    o.datasetName = u("Q_AH");
+    o.captionTail = u(" İçin 2. Derece Akraba Listesi");
+    o.designCaption = u("Seçili Olan Kişi İçin 2. Derece Akraba Listesi");
+    o.photoSize = QSize(89, 125);
+    o.reportTitle = u("Kişiye Göre 2.Derece Akraba Listesi");
+    o.subListHeader = u("Akrabalık");
+    o.navigation = {u("TF_inAgac_F"), u("TF_upAgac_F"), u("TF_inAgac2_F"), u("TF_Kzn_F")};
+    return o;
+}
+
+KinScreenOptions cousinOptions()
+{
+    KinScreenOptions o;
+    ListScreenOptions& l = o.diagram.list;
+    l.formName = u("F_Kzn_F");
+    l.caption = l.headerText = u("Kişi Kartına Göre Kuzen Kuşağı");
+    l.menuItemName = u("Kuzen");
+    l.fullScreenHidesToolbar = true;
+    o.diagram.photoSwitch = u("G5");
+    o.diagram.boxHeight = 70;
+    o.diagram.legend = {{u("ShapeEBAYAN"), u("Anne Tarafı")}, {u("ShapeEBAY"), u("Baba Tarafı")},
+                        {u("ShapeCBAYAN"), u("Bayan Kuzen")}, {u("ShapeCBAY"), u("Bay Kuzen")},
+                        {u("Shape5"), u("Guruplama Rengi")}};
+    o.datasetName = u("KUZEN_Q");
+    o.captionTail = u(" İçin Kuzen Listesi");
+    o.designCaption = u("Seçili Olan Kişi İçin Kuzen Listesi");
+    o.photoSize = QSize(89, 105);
+    o.stretchPhoto = false;
+    o.cousins = true;
+    o.reportTitle = u("Kişiye Göre Kuzen Kuşağı");
+    o.subListHeader = u("Kuzenlik");
+    o.navigation = {u("TF_inAgac_F"), u("TF_upAgac_F"), u("TF_inAgac2_F"), u("TF_Akr_2F")};
+    return o;
+}
+
+} // namespace
+
+TF_Akr_2F::TF_Akr_2F(QWidget* parent) : TKinDiagramScreen(secondDegreeOptions(), parent) {}
+
+TF_Kzn_F::TF_Kzn_F(QWidget* parent) : TKinDiagramScreen(cousinOptions(), parent) {}
+
+void RegisterKinshipScreens()
+{
+    RegisterListScreen(u("TF_Akr_2F"), [](QWidget* p) -> TListScreen* { return new TF_Akr_2F(p); });
+    RegisterListScreen(u("TF_Kzn_F"), [](QWidget* p) -> TListScreen* { return new TF_Kzn_F(p); });
+}
