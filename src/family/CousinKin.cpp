@@ -50,6 +50,8 @@ QStringList block(const Block& b, const QString& p, const QString& x)
                     QStringLiteral("JOIN KISI U ON U.BABA_KOD=X.BABA_KOD"),
                     QStringLiteral("JOIN KISI K ON K.%1=U.BLKISIKODU").arg(through),
                     QStringLiteral("WHERE X.BLKISIKODU=") + q(x),
+                    // A grandfather stored as 0 is nobody: his "children" are no uncles or aunts.
+                    QStringLiteral("AND X.BABA_KOD+0 >0"),
                     // KOD+0: as plain KOD >0 the server would add a range over nearly the whole key index.
                     QStringLiteral("AND K.BLKISIKODU+0 >0 AND K.BLKISIKODU <>") + q(p) + QStringLiteral(" AND K.BLKISIKODU <>")
                         + q(x)};

@@ -18,7 +18,9 @@ QStringList ReferenceCousinsStatement(const QString& p, const QString& f, const 
 
 // The same columns and rows (one per path), reached through the key, BABA_KOD and ANNE_KOD
 // indexes, plus the cousins whose other parent is not recorded: a missing parent is neither the
-// father nor the mother. Empty when f and m are both empty.
+// father nor the mother; and none through a grandfather stored as 0 (or below), whom the first
+// statement took for the father of everybody whose father is stored so. Empty when f and m are
+// both empty.
 QStringList CousinsStatement(const QString& p, const QString& f, const QString& m);
 
 // DURUMU_C by DURUM; empty outside 1..4.

@@ -16,7 +16,9 @@
 QStringList ReferenceSecondDegreeStatement(const QString& p, const QString& f, const QString& m);
 
 // The same rows (DURUM and every KISI column, the same duplicates), reached from the father and
-// the mother through the key and BABA_KOD indexes. Empty when f and m are both empty.
+// the mother through the key and BABA_KOD indexes; except that a grandfather stored as 0 (or
+// below) brings no uncles or aunts, where the first statement took everybody whose father is
+// stored so. Empty when f and m are both empty.
 QStringList SecondDegreeStatement(const QString& p, const QString& f, const QString& m);
 
 // DURUMU_C from DURUM and CINSIYET: "0" is a man, any other value (empty and null included) a

@@ -114,6 +114,41 @@ public:
     std::unique_ptr<fb::Transaction> tr;
 };
 
+// True when the parent's own father is stored as 0 or below (not null): the statements as first
+// written then take everybody whose father is stored so for that parent's brothers and sisters.
+inline bool grandfatherStoredAsNobody(KinRowsDb& kdb, const QString& parent)
+{
+    if (parent.isEmpty())
+        return false;
+    const QStringList father = kdb.keys("SELECT BABA_KOD FROM KISI WHERE BLKISIKODU=" + QuotedStr(parent));
+    return !father.isEmpty() && !father.first().isEmpty() && father.first().toLongLong() <= 0;
+}
+
+// Rows without those that came only through a grandfather stored as 0: the father's side rows of
+// the given DURUM values when the father's father is, the mother's side ones when hers is.
+inline QStringList withoutNobodysChildren(KinRowsDb& kdb, const Links& l, QStringList rows, const QStringList& fatherSide,
+                                          const QStringList& motherSide)
+{
+    QStringList drop;
+    if (grandfatherStoredAsNobody(kdb, l.f))
+        drop << fatherSide;
+    if (grandfatherStoredAsNobody(kdb, l.m))
+        drop << motherSide;
+    QStringList out;
+    for (const QString& r : rows)
+        if (!drop.contains(r.section(' ', 0, 0)))
+            out << r;
+    return out;
+}
+
+// The second-degree statement as first written with its fault mended: no uncles or aunts through
+// a grandfather stored as 0.
+inline QStringList mendedReferenceSecondDegree(KinRowsDb& kdb, const Links& l)
+{
+    return withoutNobodysChildren(kdb, l, kdb.rows(ReferenceSecondDegreeStatement(l.p, l.f, l.m), Kin::SecondDegree), {"1"},
+                                  {"2"});
+}
+
 // The cousins statement as first written with its fault mended: its rows, plus the rows of its
 // blocks 2 and 4 with the test of the other parent turned round to "IS NULL" (exactly the
 // cousins that the test, unknown on null, dropped).
@@ -143,7 +178,8 @@ inline QStringList mendedReferenceCousins(KinRowsDb& kdb, const Links& l, int* a
         *added = int(more.size());
     rows << more;
     rows.sort();
-    return rows;
+    // Nor cousins through a grandfather stored as 0.
+    return withoutNobodysChildren(kdb, l, rows, {"1", "2"}, {"3", "4"});
 }
 
 // Key, first name, CINSIYET, BABA_KOD, ANNE_KOD ("null" for none): one family with the cases of

@@ -58,11 +58,13 @@ TEST_F(Kin2Family, CousinsAsFirstWrittenAndMended)
     EXPECT_EQ(labelled(fast(*kdb, arda)), QStringList({"2 406 Hala Çocuğu | Sude Kaya", "4 405 Dayı Çocuğu | Baran Kaya"}));
 
     // Bad data: Selim, his own son, is his grandson's uncle's child; Efe comes through his
-    // father's mother-link and his mother's aunt-link; Leyla, her own mother, is her own cousin.
+    // father's mother-link. Yavuz's mother's father is stored as 0: as first written that made
+    // Leyla and Irmak (fathers stored as 0) his aunts, and their children his cousins; mended,
+    // the mother's side has none.
+    EXPECT_TRUE(labelled(reference(*kdb, kdb->links("202"))).contains("4 207 Dayı Çocuğu | Irmak Kaya"));
     EXPECT_EQ(labelled(fast(*kdb, kdb->links("202"))),
               QStringList({"1 200 Amca Çocuğu | Selim Kaya", "1 211 Amca Çocuğu | Selim Kaya", "1 212 Amca Çocuğu | Umut Kaya",
-                           "2 207 Hala Çocuğu | Ferit Kaya", "3 201 Teyze Çocuğu | Leyla Kaya",
-                           "3 203 Teyze Çocuğu | Leyla Kaya", "4 207 Dayı Çocuğu | Irmak Kaya"}));
+                           "2 207 Hala Çocuğu | Ferit Kaya"}));
     // Father unknown: only the mother's side; mother missing from the table: nothing.
     EXPECT_EQ(labelled(fast(*kdb, kdb->links("45"))).filter(QRegularExpression("^[12] ")), QStringList());
     EXPECT_TRUE(fast(*kdb, kdb->links("210")).isEmpty());

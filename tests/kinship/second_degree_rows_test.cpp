@@ -47,13 +47,20 @@ TEST_F(Kin2Family, SecondDegreeAsFirstWritten)
     EXPECT_EQ(reference(*kdb, kdb->links("403")), QStringList({"1 402 Hala", "2 401 Dayı", "3 400 Büyük Baba", "4 400 Dede"}));
 }
 
+TEST_F(Kin2Family, SecondDegreeFastMendsTheGrandfatherStoredAsZero)
+{
+    // Yavuz's mother's father is stored as 0: no "Teyze" through him, the rest as first written.
+    EXPECT_EQ(fast(*kdb, kdb->links("202")),
+              QStringList({"1 200 Amca", "1 211 Amca", "3 200 Büyük Baba", "3 203 Baba Anne", "4 205 Anne Anne"}));
+}
+
 TEST_F(Kin2Family, SecondDegreeFastGivesTheSameRowsForEveryPerson)
 {
     for (const QString& p : keys()) {
         if (p == "-5")
             continue;
         const Links l = kdb->links(p);
-        EXPECT_EQ(fast(*kdb, l), reference(*kdb, l)) << "person " << p.toStdString();
+        EXPECT_EQ(fast(*kdb, l), mendedReferenceSecondDegree(*kdb, l)) << "person " << p.toStdString();
     }
 }
 
@@ -64,7 +71,7 @@ TEST_F(Kin2Generated, SecondDegreeFastGivesTheSameRowsForRandomPersons)
     int withUncles = 0, withGrandparents = 0;
     for (const QString& p : persons) {
         const Links l = kdb->links(p);
-        const QStringList ref = reference(*kdb, l);
+        const QStringList ref = mendedReferenceSecondDegree(*kdb, l);
         ASSERT_EQ(fast(*kdb, l), ref) << "person " << p.toStdString();
         withUncles += ref.filter(QRegularExpression("^[12] ")).size() > 0;
         withGrandparents += ref.filter(QRegularExpression("^[34] ")).size() > 0;
