@@ -66,9 +66,9 @@ int zoomOf(const QString& text)
 void checkDiagramArgs(const CliArgs& a)
 {
     if (a.diagramKind.isEmpty())
-        throw UsageError{u("Şema türü belirtilmedi: diagram desc, diagram anc ya da diagram spouse.")};
-    if (!QStringList{u("desc"), u("anc"), u("spouse")}.contains(a.diagramKind))
-        throw UsageError{u("Bilinmeyen şema türü : ") + a.diagramKind + u(" (desc, anc ya da spouse)")};
+        throw UsageError{u("Şema türü belirtilmedi: diagram desc, anc, spouse, kin2 ya da cousins.")};
+    if (!QStringList{u("desc"), u("anc"), u("spouse"), u("kin2"), u("cousins")}.contains(a.diagramKind))
+        throw UsageError{u("Bilinmeyen şema türü : ") + a.diagramKind + u(" (desc, anc, spouse, kin2 ya da cousins)")};
     if (a.person.trimmed().isEmpty())
         throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
     bool ok = false;
@@ -221,9 +221,10 @@ Komutlar:
           KUZENLIK_STR kuzenliği sağlayan amca, hala, teyze ya da dayının adı
   generations --person ANAHTAR
           Kişi ve 4 kuşak ebeveyni: 15 kutu (KUTU, BLKISIKODU, BASLIK); boş kutu "?"
-  diagram desc|anc|spouse --person ANAHTAR (--out DOSYA | --tree)
+  diagram desc|anc|spouse|kin2|cousins --person ANAHTAR (--out DOSYA | --tree)
           Programın şema ekranlarının ağacı: desc torunlar, anc atalar, spouse eşlere göre
-          torunlar; görünüş Ayar.Ini dosyasındaki şema ayarlarından
+          torunlar, kin2 2. derece akrabalar, cousins kuzenler (baba ve anne tarafına göre);
+          görünüş Ayar.Ini dosyasındaki şema ayarlarından
 
 VERİTABANI:
   DOSYA                 Gömülü motorla açılır (ör. Data/KUSAK.FDB)

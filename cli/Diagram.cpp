@@ -3,10 +3,15 @@
 #include "Commands.h"
 #include "core/IniFile.h"
 #include "core/Refusal.h"
+#include "core/SqlText.h"
 #include "family/BoxCaption.h"
+#include "family/CousinKin.h"
 #include "family/DiagramBuilders.h"
 #include "family/DiagramLayout.h"
 #include "family/DiagramSettings.h"
+#include "family/KinDiagramTree.h"
+#include "family/KisiFilter.h"
+#include "family/SecondDegreeKin.h"
 #include "fb/Firebird.h"
 #include "render/DiagramExport.h"
 #include "render/DiagramPainter.h"
@@ -34,9 +39,57 @@ bool photoCentred(fb::Database& db, fb::Transaction& tr)
     return on;
 }
 
+bool isKinKind(const CliArgs& args)
+{
+    return args.diagramKind == QLatin1String("kin2") || args.diagramKind == QLatin1String("cousins");
+}
+
+// The second-degree or cousin tree as the screens build it: from the relatives' rows in the
+// order the statement gives them. Empty when the person does not exist.
+TreeNodes buildKinTree(fb::Database& db, fb::Transaction& tr, const CliArgs& args, qint64 key)
+{
+    const bool cousins = args.diagramKind == QLatin1String("cousins");
+    fb::Statement person(db, tr);
+    person.prepare(QStringLiteral("SELECT AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD FROM KISI WHERE BLKISIKODU=")
+                   + QuotedStr(QString::number(key)));
+    person.execute();
+    if (!person.fetch())
+        return {};
+    KinTreeRoot root;
+    root.ad = person.value(0).toString();
+    root.soyad = person.value(1).toString();
+    root.cinsiyet = person.value(2);
+    root.key = key;
+    const QString p = QString::number(key), f = KeyText(person.value(3)), m = KeyText(person.value(4));
+    person.closeCursor();
+    std::vector<KinTreeRow> rows;
+    const QStringList statement = cousins ? CousinsStatement(p, f, m) : SecondDegreeStatement(p, f, m);
+    if (!statement.isEmpty()) {
+        fb::Statement st(db, tr);
+        st.prepare(JoinStatement(statement));
+        st.execute();
+        const int durum = st.columnIndex(QStringLiteral("DURUM")), gender = st.columnIndex(QStringLiteral("CINSIYET")),
+                  ad = st.columnIndex(QStringLiteral("AD")), soyad = st.columnIndex(QStringLiteral("SOYAD")),
+                  k = st.columnIndex(QStringLiteral("BLKISIKODU"));
+        while (st.fetch()) {
+            KinTreeRow r;
+            r.durum = KinDurum(st.value(durum));
+            r.cinsiyet = st.value(gender);
+            r.ad = st.value(ad).toString();
+            r.soyad = st.value(soyad).toString();
+            r.key = st.value(k).toLongLong();
+            r.label = cousins ? CousinRelation(st.value(durum)) : SecondDegreeRelation(st.value(durum), st.value(gender));
+            rows.push_back(std::move(r));
+        }
+    }
+    return cousins ? CousinTree(root, rows) : SecondDegreeTree(root, rows);
+}
+
 TreeNodes buildTree(fb::Database& db, fb::Transaction& tr, const CliArgs& args, qint64 key,
                     const DiagramBuildOptions& options)
 {
+    if (isKinKind(args))
+        return buildKinTree(db, tr, args, key);
     if (args.diagramKind == QLatin1String("anc"))
         return BuildAncestorTree(db, tr, key, options);
     if (args.diagramKind == QLatin1String("spouse"))
@@ -86,8 +139,11 @@ void RunDiagram(fb::Database& db, const CliArgs& args, QTextStream& out, QTextSt
 
     DiagramBuildParams params;
     params.boxWidth = settings.boxWidth;
-    params.boxHeight = CaptionBoxHeight(settings.font.pointSize(), settings.panelCaptions,
-                                        settings.topMargin + settings.bottomMargin);
+    // The relatives' boxes have fixed heights, as on their screens.
+    params.boxHeight = args.diagramKind == QLatin1String("kin2")      ? 80
+                       : args.diagramKind == QLatin1String("cousins") ? 70
+                                                                       : CaptionBoxHeight(settings.font.pointSize(), settings.panelCaptions,
+                                                                                          settings.topMargin + settings.bottomMargin);
     params.showPhotos = args.photos;
     params.photoCentred = photoCentred(db, tr);
     params.fontSize = settings.font.pointSize();
@@ -126,6 +182,7 @@ void RunDiagram(fb::Database& db, const CliArgs& args, QTextStream& out, QTextSt
     state.built = settings;
     state.current = settings;
     state.photoCentred = params.photoCentred;
+    state.oddBarEnd = args.diagramKind != QLatin1String("kin2");
     state.photos = &photos;
     const DiagramPainter painter(layout, state);
     try {

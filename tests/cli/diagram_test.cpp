@@ -226,3 +226,38 @@ TEST_F(DiagramCli, RefusesWhatItCannotDraw)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DiagramCli, SecondDegreeAndCousinTreesBySide)
+{
+    // Emre: his father's parents and his mother's parents; no uncles or aunts recorded.
+    const CliRun kin2 = diagram("kin2", "9", {"--tree"});
+    ASSERT_EQ(kin2.exitCode, 0) << kin2.err.toStdString();
+    QStringList lines = kin2.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7) << kin2.out.toStdString();
+    EXPECT_EQ(lines[0], line(0, 9, 0, "Emre Yıldız"));
+    EXPECT_EQ(lines[1], line(1, -1, 5, "Baba Tarafı"));
+    // Within a side the rows come as the server gives them.
+    QStringList father = lines.mid(2, 2), mother = lines.mid(5, 2);
+    father.sort();
+    mother.sort();
+    EXPECT_EQ(father, QStringList({line(2, 3, 2, "(Büyük Baba)  | Veli  | Yıldız"), line(2, 5, 3, "(Baba Anne)  | Elif  | Yıldız")}));
+    EXPECT_EQ(lines[4], line(1, -1, 5, "Anne Tarafı"));
+    EXPECT_EQ(mother, QStringList({line(2, 4, 3, "(Anne Anne)  | Ayşe  | Ak"), line(2, 6, 2, "(Dede)  | Can  | Ak")}));
+
+    // Deniz: his father's sister Ayşe's daughter; his mother's father is unknown.
+    const CliRun cousins = diagram("cousins", "7", {"--tree", "--out", file("kuzen.png")});
+    ASSERT_EQ(cousins.exitCode, 0) << cousins.err.toStdString();
+    EXPECT_EQ(cousins.out.split('\n', Qt::SkipEmptyParts),
+              QStringList({line(0, 7, 0, "Deniz Yıldız"), line(1, -1, 2, "Baba Tarafı"),
+                           line(2, 8, 1, "(Hala Çocuğu)  | Selin | Yıldız")}));
+    const QImage picture(file("kuzen.png"));
+    ASSERT_FALSE(picture.isNull());
+    // Three rows of boxes 70 pixels high: root, group, cousin.
+    EXPECT_EQ(picture.height(), 10 + 3 * 70 + 2 * (70 / 4) + 10);
+    // The side's box in the colour of male spouses, as its legend says ("Baba Tarafı").
+    EXPECT_GT(countPixels(picture, qRgb(39, 89, 139)), 1000);
+}
+
+} // namespace
