@@ -11,6 +11,7 @@
 #include "data/Schema.h"
 #include "fb/Firebird.h"
 #include "kinship/F_Akr_1U.h"
+#include "kinship/KinDiagramScreen.h"
 #include "reports/ReportLayout.h"
 #include "render/ReportOutput.h"
 
@@ -114,6 +115,46 @@ int main(int argc, char** argv)
             std::printf("rapor, %d kişi: %d sayfa, hazırlık %.0f ms, PDF'e çizim ile toplam %.0f ms%s\n",
                         screen.QLIST.recordCount(), int(doc.pages.size()), layout, ms(t),
                         written ? "" : " (PDF yazılamadı)");
+        }
+        // The second-degree and cousin screens: a list move, and their reports of the same 1,000.
+        auto kinScreen = [&](TKinDiagramScreen& screen, const char* name) {
+            screen.resize(1280, 900);
+            screen.show();
+            QApplication::processEvents();
+            screen.Filter();
+            screen.QLIST.fetchMore(persons);
+            std::mt19937 rng(20261213);
+            std::uniform_int_distribution<int> pick(0, screen.QLIST.fetchedCount() - 1);
+            std::vector<double> step;
+            for (int i = 0; i < moves; ++i) {
+                QElapsedTimer t;
+                t.start();
+                screen.QLIST.moveTo(pick(rng));
+                screen.repaint();
+                QApplication::processEvents();
+                step.push_back(ms(t));
+            }
+            screen.Clear();
+            screen.Edit1->setText(QString::number(persons / 2 + 1));
+            screen.Edit2->setText(QString::number(persons / 2 + 1000));
+            screen.Filter();
+            QElapsedTimer t;
+            t.start();
+            const rpt::ReportDocument doc = rpt::layoutReport(screen.listReport());
+            const double layout = ms(t);
+            rpt::writePdf(doc, home.path() + QStringLiteral("/rapor2.pdf"));
+            std::printf("%s: liste hareketi ortanca %.2f ms, en uzun %.2f ms; rapor %d kişi, %d sayfa: hazırlık %.0f ms, "
+                        "PDF ile %.0f ms\n",
+                        name, median(step), *std::max_element(step.begin(), step.end()), screen.QLIST.recordCount(),
+                        int(doc.pages.size()), layout, ms(t));
+        };
+        {
+            TF_Akr_2F second;
+            kinScreen(second, "2. derece");
+        }
+        {
+            TF_Kzn_F cousins;
+            kinScreen(cousins, "kuzenler");
         }
         std::printf("en yüksek bellek: %.1f MB\n", peakKb() / 1024.0);
         dm.closeConnection();
