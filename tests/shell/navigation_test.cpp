@@ -164,7 +164,8 @@ TEST_F(NavigationTest, ClicksAndKeysOnThePanelRunTheMenuItems)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
-    // A mouse click on a label.
+    // A mouse click on a label runs its menu item (whose screen needs a database: not opened here).
+    QObject::disconnect(w.menuItem("Kuzen"), &QAction::triggered, nullptr, nullptr);
     QSignalSpy cousins(w.menuItem("Kuzen"), &QAction::triggered);
     TZYOzelLabel* kuzen = label(w, "Kuzen Kuşağı");
     ASSERT_NE(kuzen, nullptr);
