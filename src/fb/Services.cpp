@@ -22,8 +22,10 @@ public:
     ServiceHandle(const QString& host, const QString& user, const QString& password)
     {
         Xpb spb(IXpbBuilder::SPB_ATTACH);
-        spb.text(isc_spb_user_name, spbText(user));
-        spb.text(isc_spb_password, spbText(password));
+        if (!user.isEmpty())
+            spb.text(isc_spb_user_name, spbText(user));
+        if (!password.isEmpty())
+            spb.text(isc_spb_password, spbText(password));
         spb.tag(isc_spb_utf8_filename);
         const QByteArray bytes = spb.bytes();
         const QByteArray name = (host.isEmpty() ? QString() : host + QLatin1Char(':')).toUtf8() + "service_mgr";
@@ -138,13 +140,15 @@ Service::Service(const QString& host, const QString& user, const QString& passwo
 {
 }
 
-void Service::backup(const QString& databaseFile, const QString& backupFile, const LineCallback& verboseLine)
+void Service::backup(const QString& databaseFile, const QString& backupFile, const LineCallback& verboseLine,
+                     bool verbose)
 {
     Xpb spb(IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_backup);
     spb.text(isc_spb_dbname, spbText(databaseFile));
     spb.text(isc_spb_bkp_file, spbText(backupFile));
-    spb.tag(isc_spb_verbose);
+    if (verbose)
+        spb.tag(isc_spb_verbose);
     ServiceHandle svc(m_host, m_user, m_password);
     svc.start(spb.bytes());
     svc.readLines(verboseLine);

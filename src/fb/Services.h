@@ -21,15 +21,18 @@ using LineCallback = std::function<void(const QString&)>;
 
 // Each operation attaches to the service manager with the given account, runs and detaches.
 // host "" reaches the engine of this process (embedded), "127.0.0.1" the server on this
-// machine; file names are those of the machine the service runs on.
+// machine; file names are those of the machine the service runs on. An empty user or password
+// is left out of the attachment (the embedded engine then takes the system's user).
 class Service {
 public:
     Service(const QString& host, const QString& user, const QString& password);
 
     const QString& host() const { return m_host; }
 
-    // Each line of the verbose output goes to verboseLine as soon as the service hands it over.
-    void backup(const QString& databaseFile, const QString& backupFile, const LineCallback& verboseLine);
+    // Each line of the output goes to verboseLine as soon as the service hands it over; without
+    // verbose the service reports only what goes wrong.
+    void backup(const QString& databaseFile, const QString& backupFile, const LineCallback& verboseLine,
+                bool verbose = true);
     // pageSize 0 keeps the page size of the backed-up database.
     void restore(const QString& backupFile, const QString& databaseFile, bool replace,
                  const LineCallback& verboseLine, int pageSize = 0);
