@@ -298,3 +298,29 @@ TEST(MaintenanceRun, ServiceFailureIsLoggedWithTheEnginesTextAndTheFileKept)
     EXPECT_EQ(fileBytes(broken), pages);
     EXPECT_EQ(leftovers(root), QStringList());
 }
+
+TEST(MaintenanceRun, RestoreFailureKeepsTheOriginalAndRemovesTheBackup)
+{
+    // A folder standing where the restored copy goes makes the restore step fail after a
+    // successful backup.
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/";
+    const QString db = root + "KUSAK.FDB";
+    makePersonDatabase(db, 30, 5);
+    const Contents before = readContents(db);
+    ASSERT_TRUE(QDir().mkpath(TZYFBUtil::restoredFileFor(db)));
+
+    TZYFBUtil util;
+    QList<MaintenanceEntry> entries = TZYFBUtil::maintenanceList(root, {db});
+    const MaintenanceResult r = util.runMaintenance(entries, root + "DBRepair.Log", TZYFBUtil::serviceParams(embeddedParams()));
+    ASSERT_EQ(r.log.size(), 3) << r.log.join('\n').toStdString();
+    EXPECT_EQ(r.log[0], db);
+    EXPECT_EQ(r.log[1], BackupOk);
+    EXPECT_TRUE(r.log[2].startsWith("Geri Yukleniyor : ")) << r.log[2].toStdString();
+    EXPECT_GT(r.log[2].size(), QString("Geri Yukleniyor : ").size());
+    EXPECT_FALSE(r.complete);
+    EXPECT_TRUE(entries[0].ticked);
+    // The backup's attachment touches the header, so the original is compared by contents.
+    EXPECT_FALSE(QFileInfo::exists(TZYFBUtil::backupFileFor(db)));
+    EXPECT_EQ(readContents(db), before);
+}
