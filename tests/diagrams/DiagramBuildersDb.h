@@ -6,6 +6,7 @@
 #include "family/DiagramBuilders.h"
 #include "fb/Firebird.h"
 #include "SchemaFixtures.h"
+#include "ScratchDb.h"
 #include "TestSupport.h"
 
 #include <QString>
@@ -13,30 +14,9 @@
 
 #include <memory>
 
-class DiagramBuildersDb {
+class DiagramBuildersDb : public ScratchDb {
 public:
-    explicit DiagramBuildersDb(const QString& path)
-    {
-        createEmptyDatabase(path, fixtures::embeddedParams());
-        db.setDatabaseName(path);
-        db.setParams(fixtures::embeddedParams());
-        db.open();
-        tr = std::make_unique<fb::Transaction>(db);
-        tr->start();
-    }
-    ~DiagramBuildersDb()
-    {
-        tr.reset();
-        db.close();
-    }
-
-    void exec(const QString& sql)
-    {
-        fb::Statement st(db, *tr);
-        st.prepare(sql);
-        st.execute();
-        tr->commitRetaining();
-    }
+    using ScratchDb::ScratchDb;
 
     // gender and born are SQL texts ("'0'", "null", "'1990-05-01'").
     void person(qint64 key, const QString& ad, const QString& gender, qint64 father = 0, qint64 mother = 0,
@@ -49,8 +29,6 @@ public:
                  .arg(QuotedStr(ad), gender, link(father), link(mother), link(spouse), born, place));
     }
 
-    fb::Database db;
-    std::unique_ptr<fb::Transaction> tr;
 };
 
 // A tree as lines: two blanks per level, then key, ":" and kind, and with captions " " + the caption

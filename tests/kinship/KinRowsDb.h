@@ -11,6 +11,7 @@
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
 #include "SchemaFixtures.h"
+#include "ScratchDb.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,30 +27,9 @@ struct Links {
 
 enum class Kin { SecondDegree, Cousins };
 
-class KinRowsDb {
+class KinRowsDb : public ScratchDb {
 public:
-    explicit KinRowsDb(const QString& path)
-    {
-        createEmptyDatabase(path, fixtures::embeddedParams());
-        db.setDatabaseName(path);
-        db.setParams(fixtures::embeddedParams());
-        db.open();
-        tr = std::make_unique<fb::Transaction>(db);
-        tr->start();
-    }
-    ~KinRowsDb()
-    {
-        tr.reset();
-        db.close();
-    }
-
-    void exec(const QString& sql)
-    {
-        fb::Statement st(db, *tr);
-        st.prepare(sql);
-        st.execute();
-        tr->commitRetaining();
-    }
+    using ScratchDb::ScratchDb;
 
     // P, F and M as the screen reads them from the list row (links stored as 0 are missing).
     Links links(const QString& p)
@@ -98,20 +78,7 @@ public:
         return out;
     }
 
-    QStringList keys(const QString& sql)
-    {
-        fb::Statement st(db, *tr);
-        st.prepare(sql);
-        st.execute();
-        QStringList out;
-        while (st.fetch())
-            for (int i = 0; i < st.columnCount(); ++i)
-                out << KeyValueText(st.value(i));
-        return out;
-    }
 
-    fb::Database db;
-    std::unique_ptr<fb::Transaction> tr;
 };
 
 // True when the parent's own father is stored as 0 or below (not null): the statements as first

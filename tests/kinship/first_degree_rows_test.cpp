@@ -8,6 +8,7 @@
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
 #include "SchemaFixtures.h"
+#include "ScratchDb.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
@@ -30,30 +31,9 @@ struct Links {
     QString p, f, m;
 };
 
-class KinDb {
+class KinDb : public ScratchDb {
 public:
-    explicit KinDb(const QString& path)
-    {
-        createEmptyDatabase(path, fixtures::embeddedParams());
-        db.setDatabaseName(path);
-        db.setParams(fixtures::embeddedParams());
-        db.open();
-        tr = std::make_unique<fb::Transaction>(db);
-        tr->start();
-    }
-    ~KinDb()
-    {
-        tr.reset();
-        db.close();
-    }
-
-    void exec(const QString& sql)
-    {
-        fb::Statement st(db, *tr);
-        st.prepare(sql);
-        st.execute();
-        tr->commitRetaining();
-    }
+    using ScratchDb::ScratchDb;
 
     Links links(const QString& p)
     {
@@ -135,21 +115,7 @@ public:
         return ref;
     }
 
-    // Every value of every row, as key texts (null as empty).
-    QStringList keys(const QString& sql)
-    {
-        fb::Statement st(db, *tr);
-        st.prepare(sql);
-        st.execute();
-        QStringList out;
-        while (st.fetch())
-            for (int i = 0; i < st.columnCount(); ++i)
-                out << KeyValueText(st.value(i));
-        return out;
-    }
 
-    fb::Database db;
-    std::unique_ptr<fb::Transaction> tr;
 };
 
 void expectSameLists(KinDb& kdb, const QString& p)

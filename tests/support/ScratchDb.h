@@ -1,0 +1,25 @@
+#pragma once
+// An embedded database of the current structure on a connection of its own, for tests that run
+// statements directly: rows written with chosen keys, statements compared.
+#include "fb/Firebird.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class ScratchDb {
+public:
+    explicit ScratchDb(const QString& path);
+    ~ScratchDb();
+    ScratchDb(const ScratchDb&) = delete;
+    ScratchDb& operator=(const ScratchDb&) = delete;
+
+    // Runs one statement and commits, keeping the transaction open.
+    void exec(const QString& sql);
+    // Every value of every row of a select, as key texts (null as empty).
+    QStringList keys(const QString& sql);
+
+    fb::Database db;
+    std::unique_ptr<fb::Transaction> tr;
+};
