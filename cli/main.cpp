@@ -52,6 +52,13 @@ int main(int argc, char** argv)
     }
     fb::ChooseEmbeddedLockFolder();
     try {
+        if (args.command == QLatin1String("backup") || args.command == QLatin1String("restore")) {
+            if (args.command == QLatin1String("backup"))
+                RunBackup(args, out);
+            else
+                RunRestore(args, out);
+            return 0;
+        }
         fb::Database db;
         OpenDatabase(db, args);
         if (args.command == QLatin1String("info"))
