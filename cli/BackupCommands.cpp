@@ -36,6 +36,8 @@ void RunBackup(const CliArgs& args, QTextStream& out)
     if (!QFileInfo(job.sourceFolder).isDir())
         throw CommandError{u("Kaynak dizin bulunamadı : ") + job.sourceFolder};
     job.backupRoot = QFileInfo(args.backupTo).absoluteFilePath();
+    // The central copies live in the program's data folder, which a fresh program folder lacks.
+    QDir().mkpath(DataDir());
     job.infoFolder = backup::DefaultInfoFolder();
     job.overwrite = args.overwrite;
     job.account = accountOf(args);

@@ -1,6 +1,7 @@
 // tavrion-cli backup and restore as processes, on the program's data folder.
 #include "cli_runner.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -80,4 +81,36 @@ TEST(CliBackup, FailuresAreExplained)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.arguments.join(' ').toStdString() << ": "
                                                                   << r.err.toStdString();
     }
+}
+
+TEST(CliBackup, ThroughTheLocalServer)
+{
+    if (!testenv::serverAvailable())
+        GTEST_SKIP() << "no server on 127.0.0.1:3050";
+    TempHome home;
+    const QString base = testenv::serverScratchDir() + "/cli" + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString data = base + "/Data";
+    QDir().mkpath(data);
+    QFile::setPermissions(data, QFileDevice::Permissions(0x7777));
+    const QString database = "127.0.0.1:" + data + "/KUSAK.FDB";
+    const QStringList params = {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"};
+    createEmptyDatabase(database, params);
+    testenv::executeStatements(database, params,
+                               {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (1, 'KS1', 'Ali', '0')"});
+    const QStringList account = {"--host", "127.0.0.1", "--password", testenv::adminPassword()};
+
+    const CliRun made = runCli(QStringList{"backup", "--from", data, "--to", base + "/Yedek"} + account);
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QStringList sets = QDir(base + "/Yedek").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(sets.size(), 1);
+
+    testenv::executeStatements(database, params, {"DELETE FROM KISI"});
+    const CliRun restored = runCli(QStringList{"restore", "--set", base + "/Yedek/" + sets[0]} + account);
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_EQ(testenv::queryValue(database, params, "SELECT LIST(AD) FROM KISI").toString(), "Ali");
+
+    const CliRun refused =
+        runCli({"backup", "--from", data, "--to", base + "/Yedek2", "--host", "127.0.0.1", "--password", "yanlis"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("Yedekleme yapılamadı")) << refused.err.toStdString();
 }
