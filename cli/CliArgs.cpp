@@ -94,6 +94,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
 {
     CliArgs a;
     QString diagramOption; // the last option only the diagram command takes
+    QString backupOption;  // likewise for backup and restore
     a.user = qEnvironmentVariable("ISC_USER");
     a.password = qEnvironmentVariable("ISC_PASSWORD");
     for (int i = 0; i < arguments.size(); ++i) {
@@ -169,6 +170,21 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         } else if (name == u("--zoom")) {
             a.zoom = zoomOf(takeValue());
             diagramOption = name;
+        } else if (name == u("--to")) {
+            a.backupTo = takeValue();
+            backupOption = name;
+        } else if (name == u("--set")) {
+            a.setFolder = takeValue();
+            backupOption = name;
+        } else if (name == u("--from")) {
+            a.sourceFolder = takeValue();
+            backupOption = name;
+        } else if (name == u("--host")) {
+            a.host = takeValue();
+            backupOption = name;
+        } else if (name == u("--overwrite")) {
+            a.overwrite = true;
+            backupOption = name;
         } else if (name.startsWith(u("-"))) {
             throw UsageError{u("Bilinmeyen seçenek : ") + name};
         } else if (a.command.isEmpty()) {
@@ -183,9 +199,23 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         return a;
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
-    const QStringList commands{u("info"), u("list"), u("kin1"), u("kin2"), u("cousins"), u("generations"), u("diagram")};
+    const QStringList commands{u("info"),        u("list"),    u("kin1"),   u("kin2"),   u("cousins"),
+                               u("generations"), u("diagram"), u("backup"), u("restore")};
     if (!commands.contains(a.command))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
+    if (a.command == u("backup") || a.command == u("restore")) {
+        if (a.command == u("backup") && a.backupTo.isEmpty())
+            throw UsageError{u("Yedekleme dizini belirtilmedi: --to DİZİN gerekli.")};
+        if (a.command == u("restore") && a.setFolder.isEmpty())
+            throw UsageError{u("Geri yüklenecek yedek belirtilmedi: --set DİZİN gerekli.")};
+        if (!diagramOption.isEmpty())
+            throw UsageError{diagramOption + u(" seçeneği yalnızca diagram komutuyla kullanılır.")};
+        if (a.user.isEmpty())
+            a.user = u("SYSDBA");
+        return a;
+    }
+    if (!backupOption.isEmpty())
+        throw UsageError{backupOption + u(" seçeneği yalnızca backup ve restore komutlarıyla kullanılır.")};
     if (a.database.isEmpty())
         throw UsageError{u("Veritabanı belirtilmedi: --db VERİTABANI gerekli.")};
     const bool kin = a.command == u("kin1") || a.command == u("kin2") || a.command == u("cousins");
@@ -225,6 +255,13 @@ Komutlar:
           Programın şema ekranlarının ağacı: desc torunlar, anc atalar, spouse eşlere göre
           torunlar, kin2 2. derece akrabalar, cousins kuzenler (baba ve anne tarafına göre);
           görünüş Ayar.Ini dosyasındaki şema ayarlarından
+  backup --to DİZİN [--from DİZİN] [--overwrite] [--host SUNUCU]
+          Veri dizinindeki (ya da --from dizinindeki) her .FDB dosyasını DİZİN altında tarih
+          ve saatle adlanan bir yedek dizinine yedekler; bilgi dosyası Data/BACKUPINF içine de
+          yazılır. --overwrite: aynı dakikanın yedek dizini varsa üzerine yazar. --db gerekmez.
+  restore --set DİZİN [--host SUNUCU]
+          Yedek dizinindeki .IBK dosyalarını bilgi dosyasında yazan kaynak dizine geri yükler;
+          her dosya önce yanına yüklenir, veritabanı ancak yeni dosya açılınca değiştirilir.
 
 VERİTABANI:
   DOSYA                 Gömülü motorla açılır (ör. Data/KUSAK.FDB)
@@ -234,6 +271,7 @@ Genel seçenekler:
   --user AD             Kullanıcı adı (yoksa ISC_USER, o da yoksa SYSDBA)
   --password PAROLA     Parola (yoksa ISC_PASSWORD)
   --format BİÇİM        tsv (varsayılan), csv ya da json; çıktı UTF-8
+  --host SUNUCU         backup ve restore: bu sunucunun servisleri (ör. 127.0.0.1); yoksa gömülü motor
   --help                Bu metin
 
 list ölçütleri (metinler büyük/küçük harf ayırmadan "içerir" diye aranır):

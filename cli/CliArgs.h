@@ -8,7 +8,7 @@
 enum class OutputFormat { Tsv, Csv, Json };
 
 struct CliArgs {
-    QString command;        // "info", "list", "kin1", "kin2", "cousins", "generations", "diagram"; empty with --help
+    QString command;        // "info", "list", "kin1", ..., "diagram", "backup", "restore"; empty with --help
     bool help = false;
     QString database;       // a file (embedded engine) or HOST[/PORT]:PATH (a server)
     QString user;           // --user, else ISC_USER, else SYSDBA
@@ -23,6 +23,12 @@ struct CliArgs {
     bool g1 = false;        // --g1
     bool photos = false;    // --photos
     int zoom = 0;           // --zoom PERCENT; 0 when not given
+    // backup and restore
+    QString backupTo;       // backup: --to FOLDER (the backup root)
+    QString setFolder;      // restore: --set FOLDER
+    QString sourceFolder;   // backup: --from FOLDER; default the program's data folder
+    QString host;           // --host HOST: the services of that server; empty: embedded
+    bool overwrite = false; // --overwrite: an existing set folder is used
 };
 
 // A command line that cannot be run: the text says why, in Turkish.

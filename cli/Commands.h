@@ -30,3 +30,9 @@ void RunKin2(fb::Database& db, const CliArgs& args, QTextStream& out);
 // The cousins of --person, one row per path: DURUM, DURUMU_C, KUZENLIK_STR and the relatives'
 // columns.
 void RunCousins(fb::Database& db, const CliArgs& args, QTextStream& out);
+
+// Backs the data folder (or --from) up into a new set under --to; the progress lines go to
+// out. Throws CommandError when no set was made.
+void RunBackup(const CliArgs& args, QTextStream& out);
+// Restores the set folder --set into the source folder its info file names.
+void RunRestore(const CliArgs& args, QTextStream& out);

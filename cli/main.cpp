@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -52,6 +53,24 @@ int main(int argc, char** argv)
     }
     fb::ChooseEmbeddedLockFolder();
     try {
+        if (args.command == QLatin1String("backup") || args.command == QLatin1String("restore")) {
+            int code = 0;
+            try {
+                if (args.command == QLatin1String("backup"))
+                    RunBackup(args, out);
+                else
+                    RunRestore(args, out);
+            } catch (const CommandError& e) {
+                printError(e.text);
+                code = 1;
+            }
+            // The embedded engine ends a service in a thread of its own after the caller
+            // detached; unloading the engine at exit (or in fb_shutdown) can pull the code from
+            // under that thread. Every file is closed by now, so leave without unloading.
+            out.flush();
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
         fb::Database db;
         OpenDatabase(db, args);
         if (args.command == QLatin1String("info"))

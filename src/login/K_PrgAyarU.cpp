@@ -1,6 +1,7 @@
 #include "login/K_PrgAyarU.h"
 
 #include "controls/DataBinder.h"
+#include "data/BackupSets.h"
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
 #include "core/IniFile.h"
@@ -58,11 +59,7 @@ constexpr bool kDefaultAutoBackup = true;
 constexpr int kDefaultBackupKind = 0;
 QString defaultBackupFolder()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("C:\\ZY_YEDEK\\TAVRION");
-#else
-    return QDir::homePath() + QStringLiteral("/ZY_YEDEK/TAVRION");
-#endif
+    return backup::DefaultBackupFolder();
 }
 
 // A refused operation has shown its message already; anything else goes on to the handler.

@@ -1,0 +1,69 @@
+// backup and restore from the command line, on the same backup sets as the program's dialogs.
+#include "Commands.h"
+
+#include "core/AppPaths.h"
+#include "data/BackupSets.h"
+#include "fb/FbError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+backup::ServiceAccount accountOf(const CliArgs& args)
+{
+    return {args.host, args.user, args.password};
+}
+
+backup::ProgressCallback printer(QTextStream& out)
+{
+    return [&out](const QString& line) {
+        out << line << '\n';
+        out.flush();
+    };
+}
+
+} // namespace
+
+void RunBackup(const CliArgs& args, QTextStream& out)
+{
+    backup::BackupJob job;
+    // Without --from: the program's data folder, as the menu's backup takes it.
+    job.sourceFolder = args.sourceFolder.isEmpty() ? QDir::cleanPath(DataDir())
+                                                   : QFileInfo(args.sourceFolder).absoluteFilePath();
+    if (!QFileInfo(job.sourceFolder).isDir())
+        throw CommandError{u("Kaynak dizin bulunamadı : ") + job.sourceFolder};
+    job.backupRoot = QFileInfo(args.backupTo).absoluteFilePath();
+    // The central copies live in the program's data folder, which a fresh program folder lacks.
+    QDir().mkpath(DataDir());
+    job.infoFolder = backup::DefaultInfoFolder();
+    job.overwrite = args.overwrite;
+    job.account = accountOf(args);
+    try {
+        const backup::BackupResult r = backup::RunBackup(job, printer(out));
+        if (r.outcome != backup::BackupOutcome::Done)
+            throw CommandError{r.message + u(" (") + r.setFolder + u(")")};
+        out << u("Yedek dizini : ") << r.setFolder << '\n';
+    } catch (const backup::BackupError& e) {
+        throw CommandError{u("Yedekleme yapılamadı:\n") + e.text()};
+    }
+}
+
+void RunRestore(const CliArgs& args, QTextStream& out)
+{
+    const QString set = QFileInfo(args.setFolder).absoluteFilePath();
+    if (!QFileInfo(set).isDir())
+        throw CommandError{u("Yedek dizini bulunamadı : ") + set};
+    const QString info = backup::InfoFileOfSet(set);
+    if (info.isEmpty())
+        throw CommandError{u("Geri Yükleme için Hedef bilgi dosyası bulunamadı... (") + set + u(")")};
+    try {
+        const backup::RestoreResult r = backup::RestoreFromInfoFile(info, accountOf(args), u("FDB"), printer(out));
+        if (r.outcome != backup::RestoreOutcome::Done)
+            throw CommandError{r.message + u(" (") + set + u(")")};
+    } catch (const backup::BackupError& e) {
+        throw CommandError{e.text()};
+    }
+}

@@ -1,0 +1,361 @@
+// Backup sets: the backup run, the info files, the listing, the safe restore and the due rule.
+#include "data/BackupSets.h"
+
+#include "core/AppPaths.h"
+#include "core/Win1254.h"
+#include "fb/Firebird.h"
+#include "fb/Services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <filesystem>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace backup {
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Files of one folder matching "*.<ext>" (any case), full paths sorted by path.
+QStringList filesWithExtension(const QString& folder, const QString& ext)
+{
+    QStringList paths;
+    const QFileInfoList entries = QDir(folder).entryInfoList({u("*.") + ext}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : entries)
+        paths << fi.absoluteFilePath();
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+QString infoFileName(const QString& stamp) { return u("BACKUP_") + stamp + u(".IBD"); }
+
+QString serviceName(const ServiceAccount& account, const QString& path)
+{
+    return account.host.isEmpty() ? path : account.host + u(":") + path;
+}
+
+#ifdef Q_OS_UNIX
+// Whether the account uid/gid (with its other groups) has the permission bits of a file.
+bool accountMay(const struct stat& st, uid_t uid, const std::vector<gid_t>& groups, mode_t user, mode_t group,
+                mode_t other)
+{
+    if (st.st_uid == uid)
+        return st.st_mode & user;
+    if (std::find(groups.begin(), groups.end(), st.st_gid) != groups.end())
+        return st.st_mode & group;
+    return st.st_mode & other;
+}
+#endif
+
+// The local server runs as the user "firebird": it must pass through every folder above the
+// set folder and write into the set folder. The set folder is given to the server's group
+// (setgid, so its files stay in it) or, when that is not allowed, opened to everyone.
+void prepareFolderForServer(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const struct passwd* pw = ::getpwnam("firebird");
+    if (!pw || pw->pw_uid == ::geteuid())
+        return;
+    const uid_t fbUid = pw->pw_uid;
+    const gid_t fbGid = pw->pw_gid;
+    int count = 32;
+    std::vector<gid_t> groups(count);
+    if (::getgrouplist("firebird", fbGid, groups.data(), &count) < 0) {
+        groups.resize(count);
+        ::getgrouplist("firebird", fbGid, groups.data(), &count);
+    }
+    groups.resize(std::max(count, 0));
+
+    const QByteArray path = QFile::encodeName(QDir(folder).absolutePath());
+    if (::chown(path.constData(), uid_t(-1), fbGid) == 0)
+        ::chmod(path.constData(), 02770);
+    else
+        ::chmod(path.constData(), 0777);
+
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !accountMay(st, fbUid, groups, S_IWUSR, S_IWGRP, S_IWOTH))
+        throw BackupError(u("Firebird sunucusu (firebird kullanıcısı) yedekleme dizinine yazamıyor : ") + folder
+                          + u("\nDizinin izinleri değiştirilemedi; sunucunun yazabildiği bir yedekleme dizini seçin."));
+    QDir up(QDir(folder).absolutePath());
+    while (up.cdUp()) {
+        const QByteArray p = QFile::encodeName(up.absolutePath());
+        if (::stat(p.constData(), &st) == 0 && !accountMay(st, fbUid, groups, S_IXUSR, S_IXGRP, S_IXOTH))
+            throw BackupError(u("Firebird sunucusu (firebird kullanıcısı) yedekleme dizinine ulaşamıyor: ")
+                              + up.absolutePath() + u(" dizinine giriş izni yok.\n")
+                              + u("Bu dizine diğer kullanıcılar için geçiş (x) izni verin ya da sunucunun "
+                                  "erişebildiği bir yedekleme dizini seçin."));
+        if (up.isRoot())
+            break;
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+QString decodeText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = fromWin1254(bytes);
+    return text;
+}
+
+void report(const ProgressCallback& progress, const QString& text)
+{
+    if (progress)
+        progress(text);
+}
+
+} // namespace
+
+QString BackupStamp(const QDate& date, const QTime& time)
+{
+    return QString::number(date.year()) + QString::number(date.month()) + QString::number(date.day()) + u("_")
+           + QString::number(time.hour()) + QString::number(time.minute());
+}
+
+QString DefaultBackupFolder()
+{
+    return QDir::homePath() + u("/Tavrion Yedek");
+}
+
+QString DefaultInfoFolder()
+{
+    return DataDir() + u("BACKUPINF");
+}
+
+BackupInfo ReadBackupInfo(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists())
+        throw BackupError(u("Bilgi dosyası bulunamadı : ") + path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw BackupError(u("Bilgi dosyası okunamadı : ") + path + u("\n") + f.errorString());
+    QStringList lines = decodeText(f.readAll()).split(QRegularExpression(u("\r\n|\n|\r")));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 5)
+        throw BackupError(u("Bilgi dosyası eksik : ") + path + u("\n5 satır olmalı, ") + QString::number(lines.size())
+                          + u(" satır var."));
+    return {lines[0], lines[1], lines[2], lines[3], lines[4], path};
+}
+
+void WriteBackupInfo(const QString& path, const BackupInfo& info)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw BackupError(u("Bilgi dosyası yazılamadı : ") + path + u("\n") + f.errorString());
+    const QString text = QStringList{info.kind, info.date, info.time, info.sourceFolder, info.setFolder}.join(u("\r\n"))
+                         + u("\r\n");
+    const QByteArray bytes = text.toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        throw BackupError(u("Bilgi dosyası yazılamadı : ") + path + u("\n") + f.errorString());
+}
+
+BackupResult RunBackup(const BackupJob& job, const ProgressCallback& progress)
+{
+    BackupResult result;
+    auto say = [&](const QString& text) {
+        result.message = text;
+        report(progress, text);
+    };
+    say(u("Yedekleme işlemi başlatılıyor ..."));
+    const QDateTime start = job.now();
+    const QDate date = start.date();
+    result.setFolder = QDir::cleanPath(job.backupRoot) + u("/") + BackupStamp(date, start.time());
+    if (QFileInfo::exists(result.setFolder) && !job.overwrite) {
+        result.outcome = BackupOutcome::TargetExists;
+        say(u("Hedef Dizin Mevcut..."));
+        return result;
+    }
+    try {
+        if (!QDir().mkpath(result.setFolder))
+            throw BackupError(u("Yedekleme dizini oluşturulamadı : ") + result.setFolder);
+        if (!job.account.host.isEmpty())
+            prepareFolderForServer(result.setFolder);
+        const QStringList databases = filesWithExtension(job.sourceFolder, job.extension);
+        if (databases.isEmpty()) {
+            result.outcome = BackupOutcome::NoDatabase;
+            say(u("Yedeklenecek dosya bulunamadı..."));
+            return result;
+        }
+        fb::Service service(job.account.host, job.account.user, job.account.password);
+        for (const QString& database : databases) {
+            const QString backupFile = result.setFolder + u("/") + QFileInfo(database).fileName().chopped(4) + u(".IBK");
+            service.backup(database, backupFile, [&](const QString& line) { say(line); });
+            result.backupFiles << backupFile;
+        }
+        // The stamp is made again now, so its minute may differ from the folder's.
+        const QDateTime written = job.now();
+        const QString name = infoFileName(BackupStamp(date, written.time()));
+        const BackupInfo info{job.kind, date.toString(u("dd.MM.yyyy")), written.time().toString(u("HH:mm:ss")),
+                              job.sourceFolder, result.setFolder, QString()};
+        if (QFileInfo(result.setFolder).isDir()) {
+            result.infoFile = result.setFolder + u("/") + name;
+            WriteBackupInfo(result.infoFile, info);
+        }
+        if (!job.infoFolder.isEmpty()) {
+            if (!QFileInfo(job.infoFolder).isDir() && !QDir().mkdir(job.infoFolder))
+                throw BackupError(u("Yedekleme bilgi dizini oluşturulamadı : ") + job.infoFolder);
+            result.centralInfoFile = QDir::cleanPath(job.infoFolder) + u("/") + name;
+            WriteBackupInfo(result.centralInfoFile, info);
+        }
+    } catch (const fb::Error& e) {
+        result.message = e.text();
+        throw BackupError(e.text());
+    }
+    say(u("Yedekleme işlemi tamamlandı..."));
+    return result;
+}
+
+SetListing ListBackupSets(const QString& infoFolder)
+{
+    SetListing listing;
+    for (const QString& path : filesWithExtension(infoFolder, u("IBD"))) {
+        if (!QFileInfo::exists(path))
+            continue;
+        try {
+            const BackupInfo info = ReadBackupInfo(path);
+            if (QFileInfo(info.setFolder).isDir())
+                listing.sets << info;
+        } catch (const BackupError& e) {
+            listing.error = u("Yedekleme dosyaları incelenirken hatayla karşılaşıldı...\r\n") + e.text();
+            break;
+        }
+    }
+    return listing;
+}
+
+QString InfoFileOfSet(const QString& setFolder)
+{
+    const QStringList infos = filesWithExtension(setFolder, u("IBD"));
+    for (const QString& path : infos)
+        if (QFileInfo(path).fileName().startsWith(u("BACKUP_"), Qt::CaseInsensitive))
+            return path;
+    return QString();
+}
+
+RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress)
+{
+    RestoreResult result;
+    auto say = [&](const QString& text) {
+        result.message = text;
+        report(progress, text);
+    };
+    say(u("Geri Yükleme işlemi başlatılıyor ..."));
+    const QStringList backups = filesWithExtension(job.setFolder, u("IBK"));
+    if (backups.isEmpty()) {
+        result.outcome = RestoreOutcome::NoBackupFile;
+        say(u("Geri Yüklenecek dosya bulunamadı..."));
+        return result;
+    }
+    fb::Service service(job.account.host, job.account.user, job.account.password);
+    for (const QString& backupFile : backups) {
+        const QString database =
+            QDir::cleanPath(job.sourceFolder) + u("/") + QFileInfo(backupFile).fileName().chopped(4) + u(".") + job.extension;
+        // Beside the database, so the final rename stays on one file system.
+        const QString fresh = database + u(".yeni");
+        QFile::remove(fresh);
+        try {
+            // A truncated backup can end the service without an error status (the volume prompt
+            // goes nowhere); only the closing line says that the whole file was read.
+            bool finished = false;
+            service.restore(backupFile, fresh, true,
+                            [&](const QString& line) {
+                                const bool closing = line.contains(u("going home"));
+                                finished = finished || closing;
+                                say(closing ? u("Yedek dosyası kapatılıyor...") : line);
+                            },
+                            4096);
+            if (!finished)
+                throw BackupError(u("Yedek dosyası eksik ya da bozuk, geri yükleme tamamlanmadı : ") + backupFile);
+            {
+                fb::Database check;
+                check.setDatabaseName(serviceName(job.account, fresh));
+                check.setParams({u("user_name=") + job.account.user, u("password=") + job.account.password});
+                check.open();
+                check.close();
+            }
+            if (QFileInfo::exists(database))
+                QFile::setPermissions(fresh, QFile::permissions(database));
+            std::error_code ec;
+            std::filesystem::rename(QFile::encodeName(fresh).toStdString(), QFile::encodeName(database).toStdString(), ec);
+            if (ec)
+                throw BackupError(u("Veritabanı dosyası değiştirilemedi : ") + database + u("\n")
+                                  + QString::fromLocal8Bit(ec.message().c_str()));
+        } catch (const fb::Error& e) {
+            QFile::remove(fresh);
+            throw BackupError(u("Geri Yüklemede bir sorun ile karşılaşıldı...\r\n") + backupFile + u("\n") + e.text());
+        } catch (const BackupError& e) {
+            QFile::remove(fresh);
+            throw BackupError(u("Geri Yüklemede bir sorun ile karşılaşıldı...\r\n") + e.text());
+        }
+        result.databases << database;
+    }
+    say(u("Geri Yükleme işlemi tamamlandı..."));
+    return result;
+}
+
+RestoreResult RestoreFromInfoFile(const QString& infoFile, const ServiceAccount& account, const QString& extension,
+                                  const ProgressCallback& progress)
+{
+    if (!QFileInfo(infoFile).isFile())
+        throw BackupError(u("Geri Yükleme için Hedef bilgi dosyası bulunamadı..."));
+    BackupInfo info;
+    try {
+        info = ReadBackupInfo(infoFile);
+    } catch (const BackupError& e) {
+        throw BackupError(u("Geri Yüklemede bir sorun ile karşılaşıldı...\r\n") + e.text());
+    }
+    RestoreJob job;
+    job.sourceFolder = info.sourceFolder;
+    job.setFolder = QFileInfo(infoFile).absolutePath();
+    job.extension = extension;
+    job.account = account;
+    return RestoreSet(job, progress);
+}
+
+int AutoBackupIntervalDays(const QString& yedekTuru)
+{
+    const QString t = yedekTuru.trimmed();
+    if (t == u("1"))
+        return 7;
+    if (t == u("2"))
+        return 30;
+    return 1;
+}
+
+QDate LastAutoBackupDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(t, u(format));
+        if (d.isValid())
+            return d;
+    }
+    return QDate(1899, 12, 31);
+}
+
+bool AutoBackupDue(const AutoBackupState& state, const QDate& today)
+{
+    if (!state.otoYedek || !state.administrator)
+        return false;
+    if (!state.lastFileExists)
+        return true;
+    return LastAutoBackupDate(state.lastDate).daysTo(today) >= AutoBackupIntervalDays(state.yedekTuru);
+}
+
+} // namespace backup

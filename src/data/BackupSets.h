@@ -1,0 +1,147 @@
+#pragma once
+// Backup sets without windows: backing up every database of a folder into a dated set folder,
+// listing the sets from their info files, restoring a set safely, and when an automatic backup
+// is due. The dialogs and the command line show what these report.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace backup {
+
+// A run that stopped; text is what the user reads (Turkish).
+class BackupError : public std::runtime_error {
+public:
+    explicit BackupError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Every text a progress label would show, the service's verbose lines among them.
+using ProgressCallback = std::function<void(const QString&)>;
+
+// Year, month, day, "_", hour, minute, without leading zeros: 5 March 2024 09:07 -> "202435_97".
+QString BackupStamp(const QDate& date, const QTime& time);
+
+// ~/Tavrion Yedek: a folder of the user's, on every platform.
+QString DefaultBackupFolder();
+// DataDir + "BACKUPINF": the central copies of the info files.
+QString DefaultInfoFolder();
+
+inline const QString kManualKind = QStringLiteral("Manuel Yedekleme");
+inline const QString kAutomaticKind = QStringLiteral("Otomatik Yedekleme");
+
+// The five lines of a backup info file.
+struct BackupInfo {
+    QString kind;
+    QString date;
+    QString time;
+    QString sourceFolder;
+    QString setFolder;
+    QString infoFile;  // where it was read from; not a line of the file
+};
+
+// Throws BackupError for a missing or unreadable file or one with fewer than five lines.
+BackupInfo ReadBackupInfo(const QString& path);
+// Five lines with Windows line ends, UTF-8. Throws BackupError when the file cannot be written.
+void WriteBackupInfo(const QString& path, const BackupInfo& info);
+
+// How the services are reached: host "" is the engine of this process, "127.0.0.1" the local
+// server (which runs as its own user and must reach the folders).
+struct ServiceAccount {
+    QString host;
+    QString user = QStringLiteral("SYSDBA");
+    QString password;
+};
+
+struct BackupJob {
+    QString sourceFolder;   // its "*.<extension>" files are backed up
+    QString backupRoot;     // the set folder goes below it
+    QString infoFolder;     // central copy of the info file; empty: none
+    QString extension = QStringLiteral("FDB");
+    QString kind = kManualKind;
+    bool overwrite = false;  // an existing set folder is used instead of stopping
+    ServiceAccount account;
+    // The clock; tests pin it to run twice within one minute.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+};
+
+enum class BackupOutcome { Done, TargetExists, NoDatabase };
+
+struct BackupResult {
+    BackupOutcome outcome = BackupOutcome::Done;
+    QString setFolder;
+    QStringList backupFiles;  // in the order they were written
+    QString infoFile;         // in the set folder; empty when none was written
+    QString centralInfoFile;
+    QString message;          // the last progress text
+};
+
+// Runs a backup. "Hedef Dizin Mevcut..." and "Yedeklenecek dosya bulunamadı..." are outcomes,
+// reported through progress too; a failure while creating, backing up or writing throws
+// BackupError with the failure's message, and files already written stay.
+BackupResult RunBackup(const BackupJob& job, const ProgressCallback& progress = {});
+
+// The central info folder's sets whose set folder exists, sorted by info file path. An info
+// file that cannot be read stops the listing: the rows so far stay and error holds the
+// "Dikkat" message.
+struct SetListing {
+    QList<BackupInfo> sets;
+    QString error;
+};
+SetListing ListBackupSets(const QString& infoFolder);
+
+// The info file of a set folder ("BACKUP_*.IBD"); empty when there is none.
+QString InfoFileOfSet(const QString& setFolder);
+
+struct RestoreJob {
+    QString sourceFolder;  // the databases are restored here (line 4 of the info file)
+    QString setFolder;     // the ".IBK" files are read from here
+    QString extension = QStringLiteral("FDB");
+    ServiceAccount account;
+};
+
+enum class RestoreOutcome { Done, NoBackupFile };
+
+struct RestoreResult {
+    RestoreOutcome outcome = RestoreOutcome::Done;
+    QStringList databases;  // restored, in order
+    QString message;
+};
+
+// Restores each ".IBK" of the set folder (sorted) into sourceFolder/<base>.<extension>. Each
+// file is restored beside its database first and replaces it only once that new file opens;
+// on a failure the database stays as it was, the new file is removed, the remaining files are
+// not restored, and BackupError carries "Geri Yüklemede bir sorun ile karşılaşıldı...\r\n" and
+// the reason. "Geri Yüklenecek dosya bulunamadı..." is an outcome.
+RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress = {});
+
+// The set of an info file: its folder's backups into the source folder the file names.
+// Throws BackupError "Geri Yükleme için Hedef bilgi dosyası bulunamadı..." when it is missing.
+RestoreResult RestoreFromInfoFile(const QString& infoFile, const ServiceAccount& account,
+                                  const QString& extension = QStringLiteral("FDB"),
+                                  const ProgressCallback& progress = {});
+
+// Interval in days of the setting YEDEKTURU: "0" 1, "1" 7, "2" 30, anything else 1.
+int AutoBackupIntervalDays(const QString& yedekTuru);
+// SonYedekTarihi as written (dd.MM.yyyy, also d.M.yyyy and yyyy-MM-dd); 31 December 1899 for
+// "0" or any text that is no date.
+QDate LastAutoBackupDate(const QString& text);
+
+struct AutoBackupState {
+    bool otoYedek = true;         // setting OTOYEDEK
+    bool administrator = false;   // CurrentUser is "Yetkili"
+    bool lastFileExists = false;  // IniDir + "Yedek.TVRN"
+    QString lastDate;             // its SonYedekTarihi
+    QString yedekTuru;            // setting YEDEKTURU
+};
+// True when the automatic backup is to run today.
+bool AutoBackupDue(const AutoBackupState& state, const QDate& today);
+
+} // namespace backup

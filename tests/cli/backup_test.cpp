@@ -1,0 +1,116 @@
+// tavrion-cli backup and restore as processes, on the program's data folder.
+#include "cli_runner.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString names(const QString& database)
+{
+    return testenv::queryValue(database, fixtures::embeddedParams(),
+                               "SELECT LIST(AD, ',') FROM (SELECT AD FROM KISI ORDER BY BLKISIKODU)")
+        .toString();
+}
+
+} // namespace
+
+TEST(CliBackup, BackupThenRestoreTheDataFolder)
+{
+    TempHome home;
+    const QString data = home.path() + "Data";
+    QDir().mkpath(data);
+    const QString database = data + "/KUSAK.FDB";
+    createEmptyDatabase(database, fixtures::embeddedParams());
+    testenv::executeStatements(database, fixtures::embeddedParams(),
+                               {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (1, 'KS1', 'Ali', '0')",
+                                "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (2, 'KS2', 'Veli', '0')"});
+    const QString root = home.path() + "Yedek";
+
+    const CliRun made = runCli({"backup", "--to", root});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(made.out.contains(QString::fromUtf8("Yedekleme işlemi tamamlandı..."))) << made.out.toStdString();
+    const QStringList sets = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(sets.size(), 1);
+    const QString set = root + "/" + sets[0];
+    EXPECT_TRUE(QFile::exists(set + "/KUSAK.IBK"));
+    EXPECT_EQ(QDir(set).entryList({"BACKUP_*.IBD"}).size(), 1);
+    EXPECT_EQ(QDir(data + "/BACKUPINF").entryList({"*.IBD"}).size(), 1);
+
+    testenv::executeStatements(database, fixtures::embeddedParams(), {"DELETE FROM KISI"});
+    const CliRun restored = runCli({"restore", "--set", set});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_TRUE(restored.out.contains(QString::fromUtf8("Geri Yükleme işlemi tamamlandı..."))) << restored.out.toStdString();
+    EXPECT_EQ(names(database), "Ali,Veli");
+
+    // A broken backup: exit code 1, a Turkish reason, the database as it was.
+    QFile broken(set + "/KUSAK.IBK");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write(QByteArray(3000, 'z'));
+    broken.close();
+    const CliRun failed = runCli({"restore", "--set", set});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains(QString::fromUtf8("Geri Yüklemede bir sorun ile karşılaşıldı..."))) << failed.err.toStdString();
+    EXPECT_EQ(names(database), "Ali,Veli");
+}
+
+TEST(CliBackup, FailuresAreExplained)
+{
+    TempHome home;
+    QDir().mkpath(home.path() + "Data");
+    QDir().mkpath(home.path() + "bos");
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"backup", "--to", home.path() + "Yedek"}, 1, "Yedeklenecek dosya bulunamadı..."},
+        {{"backup"}, 2, "--to DİZİN gerekli"},
+        {{"restore"}, 2, "--set DİZİN gerekli"},
+        {{"restore", "--set", home.path() + "yok"}, 1, "Yedek dizini bulunamadı"},
+        {{"restore", "--set", home.path() + "bos"}, 1, "Geri Yükleme için Hedef bilgi dosyası bulunamadı..."},
+        {{"list", "--db", "x.fdb", "--to", "y"}, 2, "--to seçeneği yalnızca backup ve restore"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = runCli(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.arguments.join(' ').toStdString() << ": "
+                                                                  << r.err.toStdString();
+    }
+}
+
+TEST(CliBackup, ThroughTheLocalServer)
+{
+    if (!testenv::serverAvailable())
+        GTEST_SKIP() << "no server on 127.0.0.1:3050";
+    TempHome home;
+    const QString base = testenv::serverScratchDir() + "/cli" + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString data = base + "/Data";
+    QDir().mkpath(data);
+    QFile::setPermissions(data, QFileDevice::Permissions(0x7777));
+    const QString database = "127.0.0.1:" + data + "/KUSAK.FDB";
+    const QStringList params = {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"};
+    createEmptyDatabase(database, params);
+    testenv::executeStatements(database, params,
+                               {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (1, 'KS1', 'Ali', '0')"});
+    const QStringList account = {"--host", "127.0.0.1", "--password", testenv::adminPassword()};
+
+    const CliRun made = runCli(QStringList{"backup", "--from", data, "--to", base + "/Yedek"} + account);
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QStringList sets = QDir(base + "/Yedek").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(sets.size(), 1);
+
+    testenv::executeStatements(database, params, {"DELETE FROM KISI"});
+    const CliRun restored = runCli(QStringList{"restore", "--set", base + "/Yedek/" + sets[0]} + account);
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_EQ(testenv::queryValue(database, params, "SELECT LIST(AD) FROM KISI").toString(), "Ali");
+
+    const CliRun refused =
+        runCli({"backup", "--from", data, "--to", base + "/Yedek2", "--host", "127.0.0.1", "--password", "yanlis"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("Yedekleme yapılamadı")) << refused.err.toStdString();
+}
