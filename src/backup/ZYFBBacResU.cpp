@@ -1,0 +1,160 @@
+#include "backup/ZYFBBacResU.h"
+
+#include "controls/ZYFormHeader.h"
+#include "controls/ZyWinButton.h"
+#include "core/FrontEnd.h"
+#include "core/ShellOpen.h"
+#include "ui/UiRoutines.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+MsgButton ask(const QString& text)
+{
+    MessageRequest r;
+    r.caption = u("Soru");
+    r.text = text;
+    r.icon = MsgIcon::Question;
+    r.buttons = MbYes | MbNo;
+    return FrontEnd::instance().message(r);
+}
+
+void tell(const QString& text)
+{
+    MessageRequest r;
+    r.caption = u("Bilgi");
+    r.text = text;
+    r.icon = MsgIcon::Information;
+    r.buttons = MbOk;
+    FrontEnd::instance().message(r);
+}
+
+} // namespace
+
+TZYFBBacResF::TZYFBBacResF(TZYFBUtil& util, const QList<MaintenanceEntry>& entries, const QString& logFile, QWidget* parent)
+    : QDialog(parent), m_util(util), m_logFile(logFile)
+{
+    setObjectName(u("ZYFBBacResF"));
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    auto* v = new QVBoxLayout(this);
+    auto* header = new TZYFormHeader(this);
+    header->setObjectName(u("ZYFormHeader1"));
+    header->setTitle(u("Veritabanı Bakımı"));
+    v->addWidget(header);
+
+    auto* group = new QGroupBox(u("Veritabanı Dosyaları"), this);
+    auto* gv = new QVBoxLayout(group);
+    CheckListBox1 = new QListWidget(group);
+    CheckListBox1->setObjectName(u("CheckListBox1"));
+    for (const MaintenanceEntry& e : entries) {
+        auto* item = new QListWidgetItem(e.path, CheckListBox1);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(e.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* menu = new QMenu(CheckListBox1);
+    menu->addAction(u("Tümünü Seç"), this, [this] { setAll(true); })->setObjectName(u("TumunuSec"));
+    menu->addAction(u("Tümünü Kaldır"), this, [this] { setAll(false); })->setObjectName(u("TumunuKaldir"));
+    CheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(CheckListBox1, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& p) { menu->popup(CheckListBox1->mapToGlobal(p)); });
+    gv->addWidget(CheckListBox1);
+    v->addWidget(group, 1);
+
+    auto row = [&](const QString& caption, QLabel*& value, const char* name) {
+        auto* h = new QHBoxLayout;
+        auto* l = new QLabel(caption, this);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        value = new QLabel(this);
+        value->setObjectName(u(name));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        h->addWidget(l);
+        h->addWidget(value, 1);
+        v->addLayout(h);
+    };
+    row(u("Veritabanı :"), LabelDB, "LabelDB");
+    row(u("Durum :"), LabelDurum, "LabelDurum");
+
+    ZyWinButton1 = new TZyWinButton(this);
+    ZyWinButton1->setObjectName(u("ZyWinButton1"));
+    ZyWinButton1->setCaption(u("Bakım İşlemlerine Başla"));
+    ZyWinButton1->setFixedHeight(30);
+    v->addWidget(ZyWinButton1);
+    connect(ZyWinButton1, &TZyWinButton::OnClick, this, [this] { Start(); });
+    setFixedSize(560, 420);
+}
+
+void TZYFBBacResF::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setWindowTitle(ApplicationTitle());
+    setAll(true);
+}
+
+void TZYFBBacResF::setAll(bool ticked)
+{
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        CheckListBox1->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+QList<MaintenanceEntry> TZYFBBacResF::entries() const
+{
+    QList<MaintenanceEntry> out;
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        out.append({CheckListBox1->item(i)->text(), CheckListBox1->item(i)->checkState() == Qt::Checked});
+    return out;
+}
+
+void TZYFBBacResF::Start()
+{
+    if (ask(u("Veritabanı bakımına başlanılacaktır.\r\nDevam etmek istiyor musunuz?")) != MbYes)
+        return;
+    if (ask(u("Bu işlemi yapmadan önce diğer kullanıcıların bağlı olmadıklarından emin olun!..\r\n"
+              "Aksi takdirde problemle karşılaşabilirsiniz.\r\nDevam etmek istiyor musunuz?"))
+        != MbYes)
+        return;
+    const QStringList params =
+        m_util.database() ? TZYFBUtil::serviceParams(m_util.database()->params()) : QStringList();
+    QList<MaintenanceEntry> list = entries();
+    MaintenanceCallbacks cb;
+    cb.database = [this](const QString& path) {
+        LabelDB->setText(path);
+        QApplication::processEvents();
+    };
+    cb.status = [this](const QString& line) {
+        LabelDurum->setText(line);
+        QApplication::processEvents();
+    };
+    setEnabled(false);
+    MaintenanceResult result;
+    {
+        WaitCursor cursor;
+        result = m_util.runMaintenance(list, m_logFile, params, serviceHost, cb);
+    }
+    setEnabled(true);
+    for (int i = 0; i < list.size() && i < CheckListBox1->count(); ++i)
+        CheckListBox1->item(i)->setCheckState(list[i].ticked ? Qt::Checked : Qt::Unchecked);
+    if (!result.logSaveError.isEmpty())
+        tell(result.logSaveError);
+    if (!result.complete) {
+        tell(result.warningText());
+        ShellOpen(m_logFile);
+    }
+    tell(result.summaryText(m_logFile));
+    accept();
+}
+
+void RunMaintenance(TZYFBUtil& util, const QString& root, const QString& logFile, const QStringList& list, QWidget* parent)
+{
+    TZYFBBacResF dialog(util, TZYFBUtil::maintenanceList(root, list), logFile, parent);
+    dialog.exec();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// "Veritabanı Bakımı": the database files of a folder brought up to the engine's structure by a
+// backup and a restore each, with what the services report shown as they go and a log file.
+#include "data/FBUtil.h"
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class TZyWinButton;
+
+class TZYFBBacResF : public QDialog {
+    Q_OBJECT
+public:
+    TZYFBBacResF(TZYFBUtil& util, const QList<MaintenanceEntry>& entries, const QString& logFile,
+                 QWidget* parent = nullptr);
+
+    QListWidget* CheckListBox1;  // "Veritabanı Dosyaları"
+    QLabel* LabelDB;             // the file in hand
+    QLabel* LabelDurum;          // the service's last line
+    TZyWinButton* ZyWinButton1;  // "Bakım İşlemlerine Başla"
+
+    QList<MaintenanceEntry> entries() const;
+    // The start button: the two questions, the run, the closing messages.
+    void Start();
+    // The services' address: "" for the embedded engine (tests), the server otherwise.
+    QString serviceHost;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setAll(bool ticked);
+
+    TZYFBUtil& m_util;
+    QString m_logFile;
+};
+
+// Lists the database files (the given ones, or every "*.GDB" and "*.FDB" under root) and shows
+// the maintenance dialog modally.
+void RunMaintenance(TZYFBUtil& util, const QString& root, const QString& logFile, const QStringList& list = {},
+                    QWidget* parent = nullptr);
