@@ -153,8 +153,10 @@ void TZYFBBacResF::Start()
     accept();
 }
 
-void RunMaintenance(TZYFBUtil& util, const QString& root, const QString& logFile, const QStringList& list, QWidget* parent)
+void RunMaintenance(TZYFBUtil& util, const QString& root, const QString& logFile, const QStringList& list, QWidget* parent,
+                    const QString& serviceHost)
 {
     TZYFBBacResF dialog(util, TZYFBUtil::maintenanceList(root, list), logFile, parent);
+    dialog.serviceHost = serviceHost;
     dialog.exec();
 }

@@ -39,4 +39,4 @@ private:
 // Lists the database files (the given ones, or every "*.GDB" and "*.FDB" under root) and shows
 // the maintenance dialog modally.
 void RunMaintenance(TZYFBUtil& util, const QString& root, const QString& logFile, const QStringList& list = {},
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, const QString& serviceHost = {});

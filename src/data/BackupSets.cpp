@@ -358,4 +358,57 @@ bool AutoBackupDue(const AutoBackupState& state, const QDate& today)
     return LastAutoBackupDate(state.lastDate).daysTo(today) >= AutoBackupIntervalDays(state.yedekTuru);
 }
 
+AutoBackupRecord ReadAutoBackupRecord(const QString& path)
+{
+    AutoBackupRecord record{QString(), QString()};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return record;
+    // Small by nature; a huge file is garbage and read no further.
+    const QString text = QString::fromUtf8(f.read(4096));
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        if (key.compare(u("SonYedekTarihi"), Qt::CaseInsensitive) == 0)
+            record.date = line.mid(eq + 1).trimmed();
+        else if (key.compare(u("SonYedekSaati"), Qt::CaseInsensitive) == 0)
+            record.time = line.mid(eq + 1).trimmed();
+    }
+    return record;
+}
+
+bool WriteAutoBackupRecord(const QString& path, const AutoBackupRecord& record)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = (u("SonYedekTarihi=") + record.date + u("\r\nSonYedekSaati=") + record.time + u("\r\n")).toUtf8();
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
+bool RunAutoBackupCheck(const AutoBackupCheck& check)
+{
+    if (!check.otoYedek)
+        return false;
+    AutoBackupState state;
+    state.otoYedek = true;
+    state.administrator = true;
+    state.yedekTuru = check.yedekTuru;
+    state.lastFileExists = QFileInfo::exists(check.recordFile);
+    if (state.lastFileExists)
+        state.lastDate = ReadAutoBackupRecord(check.recordFile).date;
+    else
+        WriteAutoBackupRecord(check.recordFile, AutoBackupRecord{});
+    if (!AutoBackupDue(state, check.now().date()))
+        return false;
+    if (check.runBackup)
+        check.runBackup();
+    const QDateTime done = check.now();
+    WriteAutoBackupRecord(check.recordFile, {done.date().toString(u("dd.MM.yyyy")), done.time().toString(u("HH:mm:ss"))});
+    return true;
+}
+
 } // namespace backup

@@ -144,4 +144,27 @@ struct AutoBackupState {
 // True when the automatic backup is to run today.
 bool AutoBackupDue(const AutoBackupState& state, const QDate& today);
 
+// IniDir + "Yedek.TVRN": the date and time of the last automatic backup as name=value lines
+// (SonYedekTarihi, SonYedekSaati), "0" for none.
+struct AutoBackupRecord {
+    QString date = QStringLiteral("0");
+    QString time = QStringLiteral("0");
+};
+// Missing values (a truncated or garbage file) read as empty, which makes the backup due.
+AutoBackupRecord ReadAutoBackupRecord(const QString& path);
+// Rewrites both lines; false when the file cannot be written.
+bool WriteAutoBackupRecord(const QString& path, const AutoBackupRecord& record);
+
+// The check at the administrator's login: with otoYedek false nothing is read or written; a
+// missing record file is created with "0" values; when due, runBackup runs and the record gets
+// today's date and the time, whether the backup succeeded or not. True when a backup ran.
+struct AutoBackupCheck {
+    QString recordFile;
+    bool otoYedek = true;
+    QString yedekTuru;
+    std::function<void()> runBackup;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+};
+bool RunAutoBackupCheck(const AutoBackupCheck& check);
+
 } // namespace backup

@@ -359,3 +359,11 @@ LoginResult RunLogin(TD_Genel& dm, const LoginInput& input)
     }
     return LoginResult::LoggedIn;
 }
+
+void ReconnectAfterRestore(TD_Genel& dm)
+{
+    dm.DB_KUSAK.open();
+    dm.Ayar_Ds.open();
+    AyarVarsayilan(dm);
+    dm.Kullanici_Ds.open();
+}

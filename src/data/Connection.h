@@ -108,3 +108,7 @@ void ForceCloseLoginConnection(TD_Genel& dm);
 // sets the login globals, saves the remembered values and prepares the main window.
 // Connection errors propagate to the error handler (the connection is closed first).
 LoginResult RunLogin(TD_Genel& dm, const LoginInput& input);
+
+// After a restore: the same connection again with the shared datasets and the settings'
+// defaults. Throws what the connection throws when the file is not usable.
+void ReconnectAfterRestore(TD_Genel& dm);

@@ -1,8 +1,12 @@
 #include "data/DataModule.h"
+
+#include "core/SilentAbort.h"
 #include "data/LoginState.h"
 #include "data/SettingsRecord.h"
 
 #include <QDebug>
+
+#include <utility>
 
 namespace {
 TD_Genel* g_module = nullptr;
@@ -90,8 +94,11 @@ void TD_Genel::checkStructure()
         qWarning("Veritabanı yapı sürümü %d.%d: bakım gerekiyor.", v.major, v.minor);
         return;
     }
+    abortAfterStructureCheck = false;
     if (Login().serverMode)
         emit maintenanceNeededServer();
     else
         emit maintenanceNeededClient();
+    if (std::exchange(abortAfterStructureCheck, false))
+        Abort();
 }

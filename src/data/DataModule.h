@@ -40,6 +40,9 @@ public:
 
     // Set while the main window exists; until then the structure check only logs.
     bool structureCheckEnabled = false;
+    // Set by a handler of the signals below: the connection that raised it ends in a silent
+    // abort once the handler returns (the login form stays open).
+    bool abortAfterStructureCheck = false;
 
 signals:
     // The connected database is older than on-disk structure 11.1.

@@ -8,6 +8,7 @@
 
 #include "controls/PopupGrid.h"
 #include "controls/ZYOzelMenu.h"
+#include "data/Connection.h"
 #include "data/DataModule.h"
 #include "core/IniFile.h"
 #include "login/K_IBAyarU.h"
@@ -393,11 +394,10 @@ void TAnaF::connectMaintenanceEvents()
     TD_Genel* dm = D_Genel();
     if (!dm)
         return;
+    ZYFBUtil1.setDatabase(&dm->DB_KUSAK);
     dm->structureCheckEnabled = true;
-    connect(dm, &TD_Genel::maintenanceNeededServer, this,
-            [] { qWarning("Veritabanı bakımı gerekiyor (Server)."); });
-    connect(dm, &TD_Genel::maintenanceNeededClient, this,
-            [] { qWarning("Veritabanı bakımı gerekiyor (Client)."); });
+    connect(dm, &TD_Genel::maintenanceNeededServer, this, [this] { ZYFBUtil1ODSServer(); });
+    connect(dm, &TD_Genel::maintenanceNeededClient, this, [this] { ZYFBUtil1ODSClient(); });
 }
 
 // ---------------------------------------------------------------- activation, login, logout
@@ -438,6 +438,10 @@ void TAnaF::runFirstActivation()
         std::fprintf(stderr, "tavrion: oturum açıldı\n"); // scripts and tests wait for it
         std::fflush(stderr);
     }
+    if (databaseConnected() && Login().restoreMode)
+        GeriYukleClick();
+    else if (databaseConnected() && Login().currentUser == kAdminUser)
+        YedekKontrol();
     if (!databaseConnected() || Login().restoreMode)
         closeMainWindow();
     m_firstActivation = false;

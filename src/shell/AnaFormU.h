@@ -2,6 +2,8 @@
 #include "ui/ProgramArt.h"
 // The main window: the frame with the main menu, the navigation tree, the login status and the
 // form storage. Its first activation runs the login.
+#include "backup/ZYIBYedek.h"
+#include "data/FBUtil.h"
 #include "shell/ErrorHandler.h"
 #include "data/MainWindowLink.h"
 
@@ -98,6 +100,19 @@ public:
     void Derece11Click();
     void Derece21Click();
     void Kuzen1Click();
+
+    // Backup and restore (BackupMenu.cpp). The component is filled before each use.
+    TZYIBYedek ZYIBYedek1;
+    TZYFBUtil ZYFBUtil1;
+    void YedeklemeClick();
+    // Disconnects, restores, connects again; a restore start ends after it.
+    void GeriYukleClick();
+    // The automatic backup's check after the administrator's login.
+    void YedekKontrol();
+    // A database older than the engine's structure: maintenance on the server machine, a
+    // message on a client workstation; the login stays open or the user logs in again.
+    void ZYFBUtil1ODSServer();
+    void ZYFBUtil1ODSClient();
 
     // The first activation starts from the first show unless a test turned that off.
     void setFirstActivationOnShow(bool on) { m_firstActivationOnShow = on; }

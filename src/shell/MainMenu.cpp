@@ -52,8 +52,8 @@ const MenuRow kMenu[] = {
     {2, Item, "GenelAyarlar1", "Genel Ayarlar", 0, "Gen. Ayar", &TAnaF::GenelAyarlar1Click},
     {2, Item, "ifreAyarlar2", "Şifre Değiştirme", 0, "Sif. Değ.", nullptr},
     {1, Group, "Yedek2", "Yedekleme", 65, "", nullptr},
-    {2, Item, "Yedekleme1", "Yedekleme", 0, "Yedeklm.", nullptr},
-    {2, Item, "GeriYukle", "Geri Yükleme", 0, "Geri Yukle", nullptr},
+    {2, Item, "Yedekleme1", "Yedekleme", 0, "Yedeklm.", &TAnaF::YedeklemeClick},
+    {2, Item, "GeriYukle", "Geri Yükleme", 0, "Geri Yukle", &TAnaF::GeriYukleClick},
 
     {0, Group, "MenuAraclar", "&Araçlar", 0, "", nullptr},
     {1, Item, "AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz.", nullptr},

@@ -16,10 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -459,18 +461,114 @@ TEST_F(MainWindowTest, CancelledFirstLoginEndsTheProgram)
     EXPECT_FALSE(QFile::exists(home.path() + "Data/KUSAK.FDB"));
 }
 
-TEST_F(MainWindowTest, UpperCaseRestoreArgumentEndsTheProgramAfterTheLogin)
+TEST_F(MainWindowTest, UpperCaseRestoreArgumentEndsTheProgramAfterTheRestore)
 {
     TAnaF w;
     w.setArguments({"tavrion", "-G"});
     QSignalSpy closed(&w, &TAnaF::closed);
     whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
+    // The restore window comes at once, with the connection dropped; closing it ends the program.
+    bool restoreShown = false;
+    bool disconnectedMeanwhile = false;
+    whenShows("ZYIBRestoreF", [&](QWidget* form) {
+        restoreShown = true;
+        disconnectedMeanwhile = !dm.connected();
+        rejectDialog(form);
+    });
     w.show();
     ASSERT_TRUE(waitUntil([&] { return w.firstActivationDone(); }));
     EXPECT_TRUE(Login().restoreMode);
     EXPECT_EQ(Login().currentUser, "Yetkili");
+    EXPECT_TRUE(restoreShown);
+    EXPECT_TRUE(disconnectedMeanwhile);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(MainWindowTest, AdministratorLoginTakesTheDueAutomaticBackup)
+{
+    const QString target = home.path() + "Yedekler";
+    FSAyar().writeString(kAyarSection, "YEDEKDIZIN", target);
+    FSAyar().writeString(kAyarSection, "YEDEKTURU", "1");
+    ASSERT_TRUE(FSAyar().save());
+    const QString record = home.path() + "Data/Ini/Yedek.TVRN";
+    ASSERT_TRUE(QFile::remove(record));
+
+    TAnaF w;
+    w.setArguments({"tavrion"});
+    whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
+    bool autoShown = false;
+    whenShows("ZyIBOtoYedekF", [&](QWidget*) { autoShown = true; });
+    w.show();
+    ASSERT_TRUE(waitUntil([&] { return w.firstActivationDone(); }));
+    EXPECT_TRUE(autoShown);
+    EXPECT_TRUE(dm.connected());
+    const QStringList sets = QDir(target).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_TRUE(QFile::exists(target + "/" + sets[0] + "/KUSAK.IBK"));
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QDate::currentDate().toString("dd.MM.yyyy")));
+
+    // The menu's backup window gets the settings' folders; the restore reconnects afterwards.
+    QString shownTarget;
+    whenShows("ZYIBYedekF", [&](QWidget* form) {
+        shownTarget = form->findChild<QLineEdit*>("EditHedef")->text();
+        rejectDialog(form);
+    });
+    w.menuItem("Yedekleme1")->trigger();
+    EXPECT_EQ(shownTarget, target);
+    whenShows("ZYIBRestoreF", [&](QWidget* form) {
+        EXPECT_FALSE(dm.connected());
+        rejectDialog(form);
+    });
+    w.menuItem("GeriYukle")->trigger();
+    EXPECT_TRUE(dm.connected());
+    EXPECT_TRUE(dm.Ayar_Ds.active());
+}
+
+TEST_F(MainWindowTest, OldStructureHandlersShowTheirMessageThenLoginAgain)
+{
+    TAnaF w;
+    w.setArguments({"tavrion"});
+    whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
+    w.show();
+    ASSERT_TRUE(waitUntil([&] { return w.firstActivationDone(); }));
+    ASSERT_TRUE(dm.connected());
+
+    // Server machine, while the login form is open: the maintenance window for DataDir, then
+    // the login is told to end silently.
+    Login().loginFormOpen = true;
+    QStringList listed;
+    whenShows("ZYFBBacResF", [&](QWidget* form) {
+        auto* list = form->findChild<QListWidget*>("CheckListBox1");
+        for (int i = 0; list && i < list->count(); ++i)
+            listed << list->item(i)->text();
+        rejectDialog(form);
+    });
+    dialogs.messages.clear();
+    emit dm.maintenanceNeededServer();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Dikkat : Kullanmakta olduğunuz veritabanına bakım yapılması gerekiyor.\r\nŞimdi"));
+    EXPECT_EQ(listed, QStringList({home.path() + "Data/KUSAK.FDB"}));
+    EXPECT_FALSE(dm.connected());
+    EXPECT_TRUE(dm.abortAfterStructureCheck);
+    dm.abortAfterStructureCheck = false;
+    Login().loginFormOpen = false;
+
+    // Client workstation, outside a login: the message, then the logout shows the login again.
+    bool loginAgain = false;
+    whenLoginShows([&](QWidget* form) {
+        loginAgain = true;
+        pressCancel(form);
+    });
+    dialogs.messages.clear();
+    emit dm.maintenanceNeededClient();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.messages[0].text.contains("Programa \"Yetkili\" olarak oturum açınız."));
+    EXPECT_TRUE(loginAgain);
+    EXPECT_FALSE(dm.abortAfterStructureCheck);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, ErrorHandlerRecoversThroughTheMainWindow)

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "core/AppPaths.h"
+#include "data/BackupSets.h"
+
 #include "fb/Firebird.h"
 
 #include <QCoreApplication>
@@ -18,6 +21,10 @@ TempHome::TempHome()
     m_hadOld = qEnvironmentVariableIsSet("TAVRION_HOME");
     m_old = qgetenv("TAVRION_HOME");
     qputenv("TAVRION_HOME", m_dir.path().toLocal8Bit());
+    // As if the automatic backup had run today: an administrator login in a test takes none
+    // unless the test removes this file.
+    backup::WriteAutoBackupRecord(IniDir() + QStringLiteral("Yedek.TVRN"),
+                                  {QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("00:00:00")});
 }
 
 TempHome::~TempHome()

@@ -1,0 +1,36 @@
+#include "backup/BackupProgress.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+BackupProgressPanel::BackupProgressPanel(const QString& waitText, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PanelIslem"));
+    auto* v = new QVBoxLayout(this);
+    LabelBekle = new QLabel(waitText, this);
+    LabelBekle->setObjectName(QStringLiteral("LabelBekle"));
+    QFont f = LabelBekle->font();
+    f.setBold(true);
+    LabelBekle->setFont(f);
+    v->addWidget(LabelBekle);
+    Animate1 = new QProgressBar(this);
+    Animate1->setObjectName(QStringLiteral("Animate1"));
+    Animate1->setRange(0, 0); // moves without a known end
+    Animate1->setTextVisible(false);
+    v->addWidget(Animate1);
+    LabelDurum = new QLabel(this);
+    LabelDurum->setObjectName(QStringLiteral("LabelDurum"));
+    LabelDurum->setWordWrap(true);
+    LabelDurum->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabelDurum->setMinimumHeight(48);
+    LabelDurum->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    v->addWidget(LabelDurum, 1);
+}
+
+void BackupProgressPanel::say(const QString& text)
+{
+    LabelDurum->setText(text);
+    QApplication::processEvents();
+}

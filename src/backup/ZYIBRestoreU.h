@@ -1,0 +1,69 @@
+#pragma once
+// "Geri Yükleme": a set chosen from the central info copies, or through the info file inside a
+// set folder, restored into the source folder it was taken from.
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class BackupProgressPanel;
+class TZYIBYedek;
+namespace fb {
+class Database;
+}
+namespace backup {
+struct RestoreResult;
+}
+
+class TZYIBRestoreF : public QDialog {
+    Q_OBJECT
+public:
+    TZYIBRestoreF(const TZYIBYedek& component, const QList<fb::Database*>& databases, QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1;
+    QWidget* TabOtomatik;       // "Otomatik Geri Yükleme"
+    QTreeWidget* ListView1;     // one row per listed set
+    QPushButton* BtnGeriYukle1;
+    QPushButton* ZyBitBtn1;     // "Tüm Yedekleme Bilgilerini Sıfırla"
+    QWidget* TabManuel;         // "Manuel Geri Yükleme"
+    QLineEdit* EditBilgiDosyasi;
+    QLabel* LabelTip;
+    QLabel* LabelTarih;
+    QLabel* LabelSaat;
+    QLabel* LabelKaynak;
+    QLabel* LabelHedef;
+    QPushButton* BtnGeriYukle2;
+    BackupProgressPanel* PanelIslem;
+    QPushButton* BtnKapat;
+
+    // The list of sets from the central info folder; a broken info file stops it with "Dikkat".
+    void ListeyiDoldur();
+    // "Geri Yükle" of each page.
+    void GeriYukleListeden();
+    void GeriYukleDosyadan();
+    // The reset button: asks, then removes every central copy.
+    void BilgileriSifirla();
+    // The five lines of the chosen info file, or nothing when it does not exist.
+    void BilgiDosyasiGoster();
+    bool running() const { return m_running; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void disconnectDatabases();
+    void run(const std::function<backup::RestoreResult()>& restore);
+    void chooseInfoFile();
+
+    const TZYIBYedek& m_component;
+    QList<fb::Database*> m_databases;
+    QWidget* m_progressPage = nullptr;
+    bool m_running = false;
+};

@@ -1,0 +1,64 @@
+#include "backup/ZyIBOtoYedekU.h"
+
+#include "backup/BackupProgress.h"
+#include "backup/ZYIBYedek.h"
+#include "controls/ZYFormHeader.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TZyIBOtoYedekF::TZyIBOtoYedekF(const TZYIBYedek& component, QWidget* parent) : QDialog(parent), m_component(component)
+{
+    setObjectName(QStringLiteral("ZyIBOtoYedekF"));
+    setWindowTitle(component.Caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    auto* v = new QVBoxLayout(this);
+    auto* header = new TZYFormHeader(this);
+    header->setObjectName(QStringLiteral("ZYFormHeader1"));
+    header->setTitle(QStringLiteral("Otomatik Yedekleme"));
+    v->addWidget(header);
+    PanelIslem = new BackupProgressPanel(QStringLiteral("Yedekleme yapılıyor. Lütfen bekleyiniz..."), this);
+    PanelIslem->LabelDurum->setText(QStringLiteral("Yedekleme işlemi başlatılıyor ..."));
+    v->addWidget(PanelIslem, 1);
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(kCloseDelayMs);
+    connect(Timer1, &QTimer::timeout, this, [this] { accept(); });
+    setFixedSize(460, 200);
+}
+
+void TZyIBOtoYedekF::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_started)
+        QTimer::singleShot(0, this, [this] { Calistir(); });
+}
+
+void TZyIBOtoYedekF::Calistir()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    // No input is taken; Esc still closes (the window hides, the run ends first).
+    setEnabled(false);
+    backup::BackupJob job;
+    job.sourceFolder = m_component.KaynakDizin;
+    job.backupRoot = m_component.HedefDizin;
+    job.infoFolder = m_component.YedekBilgiDizini;
+    job.extension = m_component.DBUzanti;
+    job.kind = backup::kAutomaticKind;
+    job.overwrite = true; // an existing set folder is reused
+    job.account = m_component.account();
+    try {
+        backup::RunBackup(job, [this](const QString& line) { PanelIslem->say(line); });
+    } catch (const backup::BackupError& e) {
+        PanelIslem->LabelDurum->setText(e.text());
+    }
+    PanelIslem->Animate1->hide();
+    setEnabled(true);
+    m_done = true;
+    Timer1->start();
+}

@@ -1,0 +1,120 @@
+// The main window's backup, restore, automatic backup and maintenance handlers.
+#include "shell/AnaFormU.h"
+
+#include "backup/ZYFBBacResU.h"
+#include "core/AppPaths.h"
+#include "core/IniFile.h"
+#include "core/Messages.h"
+#include "core/Routines.h"
+#include "data/BackupSets.h"
+#include "data/Connection.h"
+#include "data/DataModule.h"
+#include "data/LoginState.h"
+#include "login/K_PasswordU.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+
+// ProgramDir + "Data" without its separator.
+QString sourceFolder()
+{
+    QString folder = ProgramDir() + QStringLiteral("Data");
+    return QDir::cleanPath(folder);
+}
+
+QString backupRoot()
+{
+    const QString folder = FSAyar().readString(kAyarSection, QStringLiteral("YEDEKDIZIN")).trimmed();
+    return folder.isEmpty() ? backup::DefaultBackupFolder() : folder;
+}
+
+// The services reach the files the way the login reached the database.
+QString serviceHost() { return Login().throughLocalServer ? QStringLiteral("127.0.0.1") : QString(); }
+
+QString savedAdminPassword()
+{
+    return ScrambleText(FSAyar().readString(kAyarSection, kKeyAPwd), false);
+}
+
+void fillBackupComponent(TZYIBYedek& c, const QString& caption, const QString& password)
+{
+    c.KaynakDizin = sourceFolder();
+    c.HedefDizin = backupRoot();
+    c.Caption = caption;
+    c.YedekBilgiDizini = backup::DefaultInfoFolder();
+    c.DBUzanti = QStringLiteral("FDB");
+    c.Params.clear();
+    c.Params << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + password;
+    c.ServiceHost = serviceHost();
+}
+
+} // namespace
+
+void TAnaF::YedeklemeClick()
+{
+    fillBackupComponent(ZYIBYedek1, windowTitle(), Login().currentPassword);
+    ZYIBYedek1.Yedek(this);
+}
+
+void TAnaF::GeriYukleClick()
+{
+    TD_Genel* dm = D_Genel();
+    if (!dm)
+        return;
+    dm->closeConnection();
+    fillBackupComponent(ZYIBYedek1, windowTitle(), savedAdminPassword());
+    ZYIBYedek1.GeriYukle({&dm->DB_KUSAK}, this);
+    try {
+        ReconnectAfterRestore(*dm);
+    } catch (...) {
+        ErrorHandler::current().handleCurrentException();
+    }
+}
+
+void TAnaF::YedekKontrol()
+{
+    backup::AutoBackupCheck check;
+    check.recordFile = IniDir() + QStringLiteral("Yedek.TVRN");
+    check.otoYedek = FSAyar().readBool(kAyarSection, QStringLiteral("OTOYEDEK"), true);
+    check.yedekTuru = FSAyar().readString(kAyarSection, QStringLiteral("YEDEKTURU"));
+    check.runBackup = [this] {
+        fillBackupComponent(ZYIBYedek1, windowTitle(), savedAdminPassword());
+        ZYIBYedek1.OtoYedek(this);
+    };
+    backup::RunAutoBackupCheck(check);
+}
+
+namespace {
+// The end of both structure handlers: during a login its form stays open for another try.
+void afterMaintenanceMessage(TAnaF* window)
+{
+    QApplication::restoreOverrideCursor();
+    if (Login().loginFormOpen || TK_PasswordF::current()) {
+        if (TD_Genel* dm = D_Genel())
+            dm->abortAfterStructureCheck = true;
+        return;
+    }
+    window->Logout();
+}
+} // namespace
+
+void TAnaF::ZYFBUtil1ODSServer()
+{
+    ShowInfo(QStringLiteral("Dikkat : Kullanmakta olduğunuz veritabanına bakım yapılması gerekiyor.\r\n"
+                            "Şimdi veritabanı bakım sistemi çalışacaktır.\r\n"
+                            "Lütfen diğer kullanıcıların bağlı olmadıklarından emin olun."));
+    if (TD_Genel* dm = D_Genel())
+        dm->closeConnection();
+    RunMaintenance(ZYFBUtil1, DataDir(), DataDir() + QStringLiteral("DBRepair.Log"), {}, this, serviceHost());
+    afterMaintenanceMessage(this);
+}
+
+void TAnaF::ZYFBUtil1ODSClient()
+{
+    ShowInfo(QStringLiteral("Dikkat : Kullanmakta olduğunuz veritabanına bakım yapılması gerekiyor.\r\n"
+                            "Programa \"Yetkili\" olarak oturum açınız.\r\n"
+                            "Otomatik olarak veritabanı bakım sistemi devreye girecektir."));
+    afterMaintenanceMessage(this);
+}
