@@ -1,6 +1,7 @@
 #include "data/DataModule.h"
 #include "data/LoginState.h"
 #include "data/SettingsRecord.h"
+#include "data/UserAccounts.h"
 
 #include <QDebug>
 
@@ -46,6 +47,7 @@ TD_Genel::TD_Genel(QObject* parent)
     if (!g_module)
         g_module = this;
     installSettingsRecordHandlers(*this);
+    installUserHandlers(*this);
 }
 
 TD_Genel::~TD_Genel()
