@@ -77,9 +77,11 @@ public:
     QToolButton *NavCancel = nullptr, *NavRefresh = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
+    // Closing: pending changes are saved, dropped or kept as the user answers.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
