@@ -7,10 +7,14 @@
 #include "data/LoginState.h"
 #include "data/UserAccounts.h"
 #include "fb/Services.h"
+#include "shell/AnaFormU.h"
 #include "shell/ErrorHandler.h"
 #include "users/K_PersonelU.h"
 #include "users/MData.h"
 #include "users/K_SifreDegU.h"
+#include "controls/ZYFormHeader.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -474,7 +478,8 @@ TEST_F(UsersScreenTest, OnTheEmbeddedEngineThereAreNoUsersToKeep)
     Login().serverMode = true;
     Login().throughLocalServer = false;
     bool opened = false;
-    QTimer::singleShot(0, [&] {
+    QObject timerOwner; // the check must not outlive this test
+    QTimer::singleShot(0, &timerOwner, [&] {
         if (K_PersonelF) {
             opened = true;
             K_PersonelF->done(0);
@@ -488,6 +493,51 @@ TEST_F(UsersScreenTest, OnTheEmbeddedEngineThereAreNoUsersToKeep)
     EXPECT_TRUE(kUsersNeedServerMessage.contains("\"Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç\""));
     EXPECT_EQ(K_PersonelF, nullptr);
     Login() = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UsersScreenTest, MainMenuItemsOpenTheScreens)
+{
+    TAnaF w;
+    w.setFirstActivationOnShow(false);
+    struct Uninstall {
+        ~Uninstall() { ErrorHandler::install(nullptr); }
+    } uninstall;
+
+    QString usersTitle;
+    QTimer::singleShot(0, &w, [&] {
+        ASSERT_NE(K_PersonelF, nullptr);
+        usersTitle = K_PersonelF->ZYFormHeader1->Title();
+        K_PersonelF->reject();
+    });
+    w.menuItem("KullaniciKayt1")->trigger();
+    EXPECT_EQ(usersTitle, "Kullanıcı Kaydı");
+    EXPECT_EQ(K_PersonelF, nullptr);
+
+    // Leaving the password change without a change keeps the session.
+    w.setStatusLabel(QStringLiteral("Server - Yetkili"));
+    bool shown = false;
+    QTimer::singleShot(0, &w, [&] {
+        ASSERT_NE(K_SifreDegF, nullptr);
+        shown = true;
+        QTest::keyClick(K_SifreDegF, Qt::Key_Escape);
+    });
+    w.menuItem("ifreAyarlar2")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(K_SifreDegF, nullptr);
+    EXPECT_TRUE(dm().connected());
+    EXPECT_EQ(w.Label1->text(), "Server - Yetkili");
+
+    // On the embedded engine both items only say why.
+    Login().throughLocalServer = false;
+    w.menuItem("KullaniciKayt1")->trigger();
+    EXPECT_EQ(dialogs.lastText(), kUsersNeedServerMessage);
+    w.menuItem("ifreAyarlar2")->trigger();
+    EXPECT_EQ(dialogs.lastText(), kPasswordNeedsServerMessage);
+    Login().throughLocalServer = true;
 }
 
 } // namespace
