@@ -95,6 +95,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     CliArgs a;
     QString diagramOption; // the last option only the diagram command takes
     QString backupOption;  // likewise for backup and restore
+    QString hostOption;    // backup, restore and users
     a.user = qEnvironmentVariable("ISC_USER");
     a.password = qEnvironmentVariable("ISC_PASSWORD");
     for (int i = 0; i < arguments.size(); ++i) {
@@ -181,7 +182,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             backupOption = name;
         } else if (name == u("--host")) {
             a.host = takeValue();
-            backupOption = name;
+            hostOption = name;
         } else if (name == u("--overwrite")) {
             a.overwrite = true;
             backupOption = name;
@@ -200,7 +201,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
     const QStringList commands{u("info"),        u("list"),    u("kin1"),   u("kin2"),   u("cousins"),
-                               u("generations"), u("diagram"), u("backup"), u("restore")};
+                               u("generations"), u("diagram"), u("backup"), u("restore"), u("users")};
     if (!commands.contains(a.command))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.command == u("backup") || a.command == u("restore")) {
@@ -216,6 +217,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     }
     if (!backupOption.isEmpty())
         throw UsageError{backupOption + u(" seçeneği yalnızca backup ve restore komutlarıyla kullanılır.")};
+    if (!hostOption.isEmpty() && a.command != u("users"))
+        throw UsageError{hostOption + u(" seçeneği yalnızca backup, restore ve users komutlarıyla kullanılır.")};
     if (a.database.isEmpty())
         throw UsageError{u("Veritabanı belirtilmedi: --db VERİTABANI gerekli.")};
     const bool kin = a.command == u("kin1") || a.command == u("kin2") || a.command == u("cousins");
@@ -262,6 +265,11 @@ Komutlar:
   restore --set DİZİN [--host SUNUCU]
           Yedek dizinindeki .IBK dosyalarını bilgi dosyasında yazan kaynak dizine geri yükler;
           her dosya önce yanına yüklenir, veritabanı ancak yeni dosya açılınca değiştirilir.
+  users [--host SUNUCU]
+          Program kullanıcıları (PERSONEL): BLPERKODU, USERNAME, ADI, SOYADI, yetki bayrakları
+          G_INSERT, G_UPDATE, G_DELETE ve SUNUCU_HESABI (1: sunucuda bu adla hesap var, 0: yok).
+          Hesaplar, veritabanının sunucusundan (dosya ise gömülü motordan) ya da --host
+          sunucusundan okunur; parola gösterilmez.
 
 VERİTABANI:
   DOSYA                 Gömülü motorla açılır (ör. Data/KUSAK.FDB)
@@ -271,7 +279,7 @@ Genel seçenekler:
   --user AD             Kullanıcı adı (yoksa ISC_USER, o da yoksa SYSDBA)
   --password PAROLA     Parola (yoksa ISC_PASSWORD)
   --format BİÇİM        tsv (varsayılan), csv ya da json; çıktı UTF-8
-  --host SUNUCU         backup ve restore: bu sunucunun servisleri (ör. 127.0.0.1); yoksa gömülü motor
+  --host SUNUCU         backup, restore ve users: bu sunucunun servisleri (ör. 127.0.0.1); yoksa gömülü motor
   --help                Bu metin
 
 list ölçütleri (metinler büyük/küçük harf ayırmadan "içerir" diye aranır):

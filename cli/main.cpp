@@ -83,6 +83,8 @@ int main(int argc, char** argv)
             RunCousins(db, args, out);
         else if (args.command == QLatin1String("generations"))
             RunGenerations(db, args, out);
+        else if (args.command == QLatin1String("users"))
+            RunUsers(db, args, out);
         else if (args.command == QLatin1String("diagram"))
             RunDiagram(db, args, out, err);
         else

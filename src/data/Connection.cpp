@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DataModule.h"
+#include "data/UserAccounts.h"
 #include "core/IniFile.h"
 #include "data/LoginState.h"
 #include "data/Schema.h"
@@ -296,8 +297,10 @@ LoginResult RunLogin(TD_Genel& dm, const LoginInput& input)
     // A login that does not finish leaves no connection behind, so the caller never takes it
     // for a successful one.
     try {
-        if (cs.serverClient)
+        if (cs.serverClient) {
             UpdateKontrol(dm.DB_KUSAK);
+            BlankStoredUserPasswords(dm);
+        }
 
         dm.Ayar_Ds.open();
         AyarVarsayilan(dm);

@@ -3,6 +3,7 @@
 #include "core/SilentAbort.h"
 #include "data/LoginState.h"
 #include "data/SettingsRecord.h"
+#include "data/UserAccounts.h"
 
 #include <QDebug>
 
@@ -50,6 +51,7 @@ TD_Genel::TD_Genel(QObject* parent)
     if (!g_module)
         g_module = this;
     installSettingsRecordHandlers(*this);
+    installUserHandlers(*this);
 }
 
 TD_Genel::~TD_Genel()

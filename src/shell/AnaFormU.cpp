@@ -29,6 +29,8 @@
 #include "core/Messages.h"
 #include "core/ProgramIdentity.h"
 #include "shell/SpeedBar.h"
+#include "users/K_PersonelU.h"
+#include "users/K_SifreDegU.h"
 #include "core/ShellOpen.h"
 
 #include <QAction>
@@ -523,6 +525,14 @@ void TAnaF::WebSite1Click() { ShellOpen(QStringLiteral("https://") + kMakerWebAd
 void TAnaF::GenelAyarlar1Click() { ShowModalForm(K_PrgAyarF, this); }
 
 void TAnaF::KullancyazelAyarlar1Click() { ShowModalForm(K_OzelAyarlarF, this); }
+
+void TAnaF::KullaniciKayt1Click() { OpenUsersScreen(this); }
+
+void TAnaF::ifreAyarlar2Click()
+{
+    if (OpenPasswordScreen(this))
+        Logout();
+}
 
 void TAnaF::KisiKayit1Click()
 {

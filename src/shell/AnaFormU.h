@@ -91,6 +91,9 @@ public:
     void WebSite1Click();
     void GenelAyarlar1Click();
     void KullancyazelAyarlar1Click();
+    void KullaniciKayt1Click();
+    // "Şifre Değiştirme": a changed password logs out at once.
+    void ifreAyarlar2Click();
     void KisiKayit1Click();
     void KisiKartArama1Click();
     void Ebeveyn1Click();

@@ -1,0 +1,318 @@
+#include "users/K_PersonelU.h"
+
+#include "controls/DataBinder.h"
+#include "controls/ZYFormHeader.h"
+#include "core/Messages.h"
+#include "core/Refusal.h"
+#include "core/Routines.h"
+#include "core/ShellOpen.h"
+#include "core/SilentAbort.h"
+#include "data/DataModule.h"
+#include "data/DatasetRoutines.h"
+#include "ui/FormAyar.h"
+#include "ui/UiRoutines.h"
+#include "users/MData.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+TK_PersonelF* K_PersonelF = nullptr;
+
+namespace {
+// Picture of the "Kullanıcı Kayıt" menu item in the main window's 32-pixel list; -1 (the
+// program icon) until that list is numbered.
+constexpr int kKullaniciKayitImageIndex = -1;
+} // namespace
+
+TK_PersonelF::TK_PersonelF(QWidget* parent) : TK_PersonelF(*D_Genel(), parent) {}
+
+TK_PersonelF::TK_PersonelF(TD_Genel& module, QWidget* parent) : QDialog(parent), m_dm(module)
+{
+    setObjectName(QStringLiteral("K_PersonelF"));
+    setWindowTitle(MainWindowCaption());
+    m_binder = new DataBinder(&m_dm.Kullanici_Ds, this);
+    buildUi();
+    setFixedSize(520, 600);
+
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] { FirstClick(); });
+    new QShortcut(QKeySequence(Qt::Key_PageUp), this, [this] { PriorClick(); });
+    new QShortcut(QKeySequence(Qt::Key_PageDown), this, [this] { NextClick(); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] { LastClick(); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2), this, [this] { InsertClick(); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3), this, [this] { DeleteClick(); });
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F2), this, [this] { PostClick(); });
+    new QShortcut(QKeySequence(Qt::Key_F3), this, [this] { CancelClick(); });
+
+    Dataset& ds = users();
+    connect(&ds, &Dataset::stateChanged, this, [this](Dataset::State s) {
+        // A password typed belongs to the row being edited; once saved or dropped it is gone.
+        if (s != Dataset::State::Edit && s != Dataset::State::Insert && pwd)
+            pwd->clear();
+        updateNavigator();
+    });
+    connect(&ds, &Dataset::currentChanged, this, [this] { updateNavigator(); });
+    connect(&ds, &Dataset::opened, this, [this] { updateNavigator(); });
+    connect(&ds, &Dataset::closed, this, [this] { updateNavigator(); });
+
+    K_PersonelF = this;
+    setUsersScreen(this);
+    if (!ds.active())
+        ds.open();
+    RxeYetkiAktar();
+    updateNavigator();
+}
+
+TK_PersonelF::~TK_PersonelF()
+{
+    m_dying = true;
+    if (UsersScreen() == this)
+        setUsersScreen(nullptr);
+    if (K_PersonelF == this)
+        K_PersonelF = nullptr;
+    // The binder and the connections refer to the module's dataset, which outlives this screen.
+    disconnect(&users(), nullptr, this, nullptr);
+    delete m_binder;
+    m_binder = nullptr;
+}
+
+Dataset& TK_PersonelF::users() const { return m_dm.Kullanici_Ds; }
+
+void TK_PersonelF::runGuarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const SilentAbort&) {
+        // refused: its message has been shown
+    } catch (const Refusal& r) {
+        ShowInfo(r.text());
+    }
+}
+
+// ---------------------------------------------------------------- rights
+
+void TK_PersonelF::Yetkilendir() { ::Yetkilendir(m_dm, user->text(), MData->rights()); }
+
+UserRights TK_PersonelF::rightsRow() const { return MData->rights(); }
+
+QString TK_PersonelF::typedPassword() const { return pwd->text(); }
+
+void TK_PersonelF::RxeYetkiAktar()
+{
+    if (m_dying || !MData)
+        return;
+    const Dataset& ds = users();
+    const bool hasRow = ds.active() && (ds.isEditing() || ds.recNo() >= 0);
+    MData->load(hasRow ? UserRights::fromRow(ds) : UserRights{});
+}
+
+void TK_PersonelF::afterUserInsert()
+{
+    if (m_dying)
+        return;
+    PageControl1->setCurrentWidget(TabSheet1);
+    ADI->setFocus();
+}
+
+void TK_PersonelF::RxDBGrid1CellClick(int column)
+{
+    Dataset& ds = users();
+    if (!ds.active() || (!ds.isEditing() && ds.recNo() < 0))
+        return; // no user to give the rights to
+    MData->toggle(column);
+    // The change is saved with the user row.
+    if (!ds.isEditing())
+        runGuarded([&ds] { ds.edit(); });
+}
+
+void TK_PersonelF::passwordTyped()
+{
+    Dataset& ds = users();
+    if (!ds.active() || ds.isEditing())
+        return;
+    runGuarded([&ds] {
+        if (ds.recNo() < 0)
+            ds.insert();
+        else
+            ds.edit();
+    });
+}
+
+void TK_PersonelF::MailClick()
+{
+    const QString address = E_MAIL->text().trimmed();
+    if (address.isEmpty()) {
+        ShowInfo(QStringLiteral("Mail adresi boş olduğu için E-mail atılamaz"));
+        return;
+    }
+    ShellOpen(QStringLiteral("mailto:") + address);
+}
+
+// ---------------------------------------------------------------- navigator
+
+void TK_PersonelF::updateNavigator()
+{
+    if (m_dying || !NavFirst)
+        return;
+    const Dataset& ds = users();
+    const bool active = ds.active();
+    const bool editing = ds.isEditing();
+    const bool hasRow = active && ds.recNo() >= 0;
+    for (QToolButton* b : {NavFirst, NavPrior, NavNext, NavLast})
+        b->setEnabled(hasRow && !editing);
+    NavInsert->setEnabled(active);
+    NavDelete->setEnabled(hasRow && ds.state() != Dataset::State::Edit);
+    NavEdit->setEnabled(hasRow && !editing);
+    NavPost->setEnabled(editing);
+    NavCancel->setEnabled(editing);
+    NavRefresh->setEnabled(hasRow && !editing);
+    if (StatusBar1)
+        StatusBar1->showMessage(hasRow ? QStringLiteral("Kayıt : %1 / %2").arg(ds.recNo() + 1).arg(users().fetchedCount())
+                                       : QString());
+}
+
+void TK_PersonelF::FirstClick()
+{
+    if (users().active() && !users().isEditing())
+        runGuarded([this] { users().first(); });
+}
+
+void TK_PersonelF::PriorClick()
+{
+    if (users().active() && !users().isEditing())
+        runGuarded([this] { users().prior(); });
+}
+
+void TK_PersonelF::NextClick()
+{
+    if (users().active() && !users().isEditing())
+        runGuarded([this] { users().next(); });
+}
+
+void TK_PersonelF::LastClick()
+{
+    if (users().active() && !users().isEditing())
+        runGuarded([this] { users().last(); });
+}
+
+void TK_PersonelF::InsertClick()
+{
+    if (!users().active())
+        return;
+    runGuarded([this] {
+        // As a navigator does: the row being edited is saved first, with all of its steps.
+        if (users().isEditing())
+            users().post();
+        users().append();
+    });
+}
+
+void TK_PersonelF::DeleteClick()
+{
+    Dataset& ds = users();
+    if (!ds.active() || ds.recNo() < 0 || ds.state() == Dataset::State::Edit)
+        return;
+    runGuarded([this, &ds] {
+        if (ds.state() == Dataset::State::Insert) {
+            ds.cancel(); // a row never saved has no account to remove
+            return;
+        }
+        try {
+            ds.remove();
+        } catch (const SilentAbort&) {
+            throw;
+        } catch (...) {
+            // Procedure revokes of a delete that failed must not stay pending.
+            m_dm.rollbackRetaining();
+            throw;
+        }
+    });
+}
+
+void TK_PersonelF::EditClick()
+{
+    if (users().active() && !users().isEditing() && users().recNo() >= 0)
+        runGuarded([this] { users().edit(); });
+}
+
+void TK_PersonelF::PostClick()
+{
+    if (users().isEditing())
+        runGuarded([this] { users().post(); });
+}
+
+void TK_PersonelF::CancelClick()
+{
+    if (users().isEditing())
+        runGuarded([this] { users().cancel(); });
+}
+
+void TK_PersonelF::RefreshClick()
+{
+    if (users().active() && !users().isEditing() && users().recNo() >= 0)
+        runGuarded([this] {
+            users().refresh();
+            m_binder->refreshControls();
+            RxeYetkiAktar();
+        });
+}
+
+// ---------------------------------------------------------------- showing and closing
+
+void TK_PersonelF::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormAyar(this, kKullaniciKayitImageIndex);
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+    }
+    PageControl1->setCurrentWidget(TabSheet1);
+    ADI->setFocus();
+    RxeYetkiAktar();
+    updateNavigator();
+}
+
+void TK_PersonelF::reject()
+{
+    bool mayClose = false;
+    try {
+        mayClose = ConfirmPendingChanges(users());
+    } catch (const SilentAbort&) {
+        mayClose = false; // the refused save has shown its message; the row stays in edit
+    } catch (const Refusal& r) {
+        ShowInfo(r.text());
+        mayClose = false;
+    }
+    if (mayClose)
+        QDialog::reject();
+}
+
+bool TK_PersonelF::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & ~Qt::KeypadModifier) == 0) {
+            FocusNextControl(this);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void OpenUsersScreen(QWidget* parent)
+{
+    if (!ProgramUsersAvailable()) {
+        ShowInfo(kUsersNeedServerMessage);
+        return;
+    }
+    TK_PersonelF* screen = nullptr;
+    ShowModalForm(screen, parent);
+}

@@ -1,0 +1,25 @@
+#include "users/UserNameValidator.h"
+
+#include "core/Routines.h"
+
+TUserNameValidator::TUserNameValidator(bool lowerCase, QObject* parent) : QValidator(parent), m_lower(lowerCase) {}
+
+QString TUserNameValidator::filtered(const QString& text, bool lowerCase)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const QChar k = UpperAsciiKey(c);
+        if (!k.isNull() && k != QLatin1Char('\b'))
+            out += lowerCase ? k.toLower() : k;
+    }
+    return out;
+}
+
+QValidator::State TUserNameValidator::validate(QString& input, int& pos) const
+{
+    const QString before = input.left(pos);
+    input = filtered(input, m_lower);
+    pos = int(filtered(before, m_lower).size());
+    return Acceptable;
+}

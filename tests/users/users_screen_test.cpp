@@ -1,0 +1,543 @@
+// The users screen against the real server: accounts, grants and what a client login may then do.
+#include "UsersServer.h"
+
+#include "TestSupport.h"
+#include "TypeText.h"
+#include "core/SqlText.h"
+#include "data/LoginState.h"
+#include "data/UserAccounts.h"
+#include "fb/Services.h"
+#include "shell/AnaFormU.h"
+#include "shell/ErrorHandler.h"
+#include "users/K_PersonelU.h"
+#include "users/MData.h"
+#include "users/K_SifreDegU.h"
+#include "controls/ZYFormHeader.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
+
+using namespace userstest;
+
+namespace {
+
+const QString kNoInsert = QStringLiteral("Bilgi Mesajı    : Kayıt eklemek için yetkiniz yok.");
+const QString kNoUpdate = QStringLiteral("Bilgi Mesajı    : Kayıt düzenleme için yetkiniz yok.");
+const QString kNoDelete = QStringLiteral("Bilgi Mesajı    : Kayıt silmek için yetkiniz yok.");
+
+class UsersScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!serverReady())
+            GTEST_SKIP() << "no server on 127.0.0.1:3050";
+        if (!dm().connected() || !Login().throughLocalServer)
+            adminLogin();
+    }
+    void TearDown() override
+    {
+        if (serverReady() && dm().Kullanici_Ds.isEditing())
+            dm().Kullanici_Ds.cancel();
+    }
+
+    static TD_Genel& dm() { return adminModule(); }
+
+    QLineEdit* field(TK_PersonelF& f, const char* name) { return f.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+
+    // A new user typed in as the administrator would, with the rights cells clicked, and saved.
+    void enterUser(TK_PersonelF& f, const QString& typedName, const QString& password, bool insert = false,
+                   bool edit = false, bool del = false)
+    {
+        f.InsertClick();
+        typeText(f.ADI, QStringLiteral("Ali"));
+        typeText(field(f, "SOYADI"), QStringLiteral("Yılmaz"));
+        typeText(f.user, typedName);
+        typeText(f.pwd, password);
+        if (insert)
+            f.RxDBGrid1CellClick(TMData::ColInsert);
+        if (edit)
+            f.RxDBGrid1CellClick(TMData::ColEdit);
+        if (del)
+            f.RxDBGrid1CellClick(TMData::ColDelete);
+        f.PostClick();
+    }
+
+    // What the error handler tells the user for a failure.
+    QString explained(const QString& error)
+    {
+        const size_t before = dialogs.messages.size();
+        ErrorHandler().handle(error);
+        return dialogs.messages.size() > before ? dialogs.lastText() : QString();
+    }
+
+    // Runs one person operation in a client's own transaction; the error text or empty.
+    static QString onPersons(fb::Database& db, const std::function<void(Dataset&)>& op)
+    {
+        fb::Transaction tr(db);
+        Dataset ds(db, tr);
+        ds.setSelectSql(QStringLiteral("SELECT * FROM KISI"));
+        ds.setEditable(QStringLiteral("KISI"), QStringLiteral("BLKISIKODU"));
+        ds.open();
+        try {
+            op(ds);
+            tr.commit();
+            return {};
+        } catch (const fb::Error& e) {
+            tr.rollback();
+            return e.text();
+        }
+    }
+
+    static double newPersonKey() { return double(100000 + QRandomGenerator::global()->bounded(800000)); }
+
+    void adminInsertPerson(double key)
+    {
+        testenv::executeStatements(database(), adminParams(),
+                                   {QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (%1, 'T%1', 'Deneme', '0')")
+                                        .arg(qint64(key))});
+    }
+
+    FakeDialogService dialogs;
+    AccountGuard accounts;
+};
+
+TEST_F(UsersScreenTest, NewUserGetsSelectAndExecuteOnlyAndFlagsZero)
+{
+    const QString name = uniqueName(QStringLiteral("TVU_"));
+    accounts.names << name;
+    TK_PersonelF f(dm());
+    f.show();
+    enterUser(f, name.toLower(), QStringLiteral("gizli_1"));
+    ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
+
+    EXPECT_EQ(f.user->text(), name); // typed in lower case, kept as the filter gives it
+    EXPECT_TRUE(f.pwd->text().isEmpty());
+    EXPECT_TRUE(accountExists(name));
+    const auto held = privileges(name);
+    const QStringList tables = UserTableNames(dm());
+    ASSERT_TRUE(tables.contains("KISI") && tables.contains("PERSONEL"));
+    for (const QString& t : tables)
+        EXPECT_EQ(held.count(t) ? held.at(t) : QSet<QChar>{}, QSet<QChar>{'S'}) << t.toStdString();
+    ASSERT_TRUE(held.count("TV_SAYI"));
+    EXPECT_EQ(held.at("TV_SAYI"), QSet<QChar>{'X'});
+    EXPECT_EQ(held.size(), size_t(tables.size() + 1)); // nothing else
+
+    const QString where = QStringLiteral(" FROM PERSONEL WHERE USERNAME = '%1'").arg(name);
+    EXPECT_EQ(testenv::queryValue(database(), adminParams(), "SELECT G_INSERT || G_UPDATE || G_DELETE" + where).toString(), "000");
+    EXPECT_TRUE(testenv::queryValue(database(), adminParams(), "SELECT USERPWD" + where).isNull());
+    EXPECT_GT(testenv::queryValue(database(), adminParams(), "SELECT BLPERKODU" + where).toDouble(), 0);
+
+    // A client workstation lists persons, and is refused the rest.
+    auto client = clientLogin(name, QStringLiteral("gizli_1"));
+    EXPECT_EQ(onPersons(*client, [](Dataset& ds) { ds.recordCount(); }), "");
+    const QString refused = onPersons(*client, [](Dataset& ds) {
+        ds.append();
+        ds.setValue("BLKISIKODU", newPersonKey());
+        ds.setValue("AD", "X");
+        ds.post();
+    });
+    EXPECT_TRUE(explained(refused).contains(kNoInsert)) << refused.toStdString();
+}
+
+TEST_F(UsersScreenTest, EachRightGrantedAndRevokedShowsInTheUsersNextLogin)
+{
+    const QString name = uniqueName(QStringLiteral("TVR_"));
+    accounts.names << name;
+    const double mine = newPersonKey(), other = mine + 1, third = mine + 2;
+    adminInsertPerson(mine);
+    adminInsertPerson(other);
+    adminInsertPerson(third);
+
+    TK_PersonelF f(dm());
+    f.show();
+    enterUser(f, name, QStringLiteral("p1"), /*insert*/ true);
+    ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(testenv::queryValue(database(), adminParams(),
+                                  QStringLiteral("SELECT G_INSERT || G_UPDATE || G_DELETE FROM PERSONEL WHERE USERNAME = '%1'").arg(name))
+                  .toString(),
+              "100");
+
+    auto client = clientLogin(name, QStringLiteral("p1"));
+    auto addPerson = [](double key) {
+        return [key](Dataset& ds) {
+            ds.append();
+            ds.setValue("BLKISIKODU", key);
+            ds.setValue("KISI_KOD", "C" + QString::number(qint64(key)));
+            ds.setValue("AD", "Yeni");
+            ds.post();
+        };
+    };
+    auto changePerson = [](double key) {
+        return [key](Dataset& ds) {
+            ASSERT_TRUE(ds.locate("BLKISIKODU", key));
+            ds.edit();
+            ds.setValue("AD", "Değişti");
+            ds.post();
+        };
+    };
+    auto deletePerson = [](double key) {
+        return [key](Dataset& ds) {
+            ASSERT_TRUE(ds.locate("BLKISIKODU", key));
+            ds.remove();
+        };
+    };
+
+    const double added = third + 10;
+    EXPECT_EQ(onPersons(*client, addPerson(added)), "");
+    QString e = onPersons(*client, changePerson(mine));
+    EXPECT_TRUE(explained(e).contains(kNoUpdate)) << e.toStdString();
+    e = onPersons(*client, deletePerson(mine));
+    EXPECT_TRUE(explained(e).contains(kNoDelete)) << e.toStdString();
+
+    // The administrator takes insert away and gives edit and delete.
+    ASSERT_TRUE(dm().Kullanici_Ds.locate("USERNAME", name));
+    EXPECT_EQ(f.rightsRow(), (UserRights{true, false, false}));
+    f.RxDBGrid1CellClick(TMData::ColInsert);
+    f.RxDBGrid1CellClick(TMData::ColEdit);
+    f.RxDBGrid1CellClick(TMData::ColDelete);
+    EXPECT_EQ(dm().Kullanici_Ds.state(), Dataset::State::Edit);
+    f.PostClick();
+    ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
+
+    EXPECT_EQ(privileges(name).at("KISI"), (QSet<QChar>{'S', 'U', 'D'}));
+    // Firebird 3 keeps the privileges a connection has seen until it ends: the user's next login
+    // follows the change.
+    client->close();
+    client = clientLogin(name, QStringLiteral("p1"));
+    e = onPersons(*client, addPerson(added + 1));
+    EXPECT_TRUE(explained(e).contains(kNoInsert)) << e.toStdString();
+    EXPECT_EQ(onPersons(*client, changePerson(mine)), "");
+    EXPECT_EQ(onPersons(*client, deletePerson(other)), "");
+    EXPECT_EQ(testenv::queryValue(database(), adminParams(),
+                                  QStringLiteral("SELECT AD FROM KISI WHERE BLKISIKODU = %1").arg(qint64(mine)))
+                  .toString(),
+              "Değişti");
+    EXPECT_EQ(testenv::queryValue(database(), adminParams(),
+                                  QStringLiteral("SELECT COUNT(*) FROM KISI WHERE BLKISIKODU = %1").arg(qint64(other)))
+                  .toInt(),
+              0);
+
+    // "Yetkileri Düzenle" applies the grid at once, before the row is saved.
+    f.RxDBGrid1CellClick(TMData::ColDelete);
+    f.Button1->click();
+    client->close();
+    client = clientLogin(name, QStringLiteral("p1"));
+    e = onPersons(*client, deletePerson(third));
+    EXPECT_TRUE(explained(e).contains(kNoDelete)) << e.toStdString();
+    f.CancelClick();
+    client->close();
+}
+
+TEST_F(UsersScreenTest, AnExistingServerAccountOfTheSameNameGetsThePasswordTyped)
+{
+    const QString name = uniqueName(QStringLiteral("TVE_"));
+    accounts.names << name;
+    fb::Service(QStringLiteral("127.0.0.1"), QStringLiteral("SYSDBA"), testenv::adminPassword())
+        .addUser({name.toLower(), QStringLiteral("eski"), {}, {}, {}});
+    ASSERT_EQ(clientLoginError(name, QStringLiteral("eski")), "");
+
+    TK_PersonelF f(dm());
+    f.show();
+    enterUser(f, name, QStringLiteral("yeni"));
+    ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(clientLoginError(name, QStringLiteral("eski")).contains("Your user name and password"));
+    EXPECT_EQ(clientLoginError(name, QStringLiteral("yeni")), "");
+}
+
+TEST_F(UsersScreenTest, AnEmptyPasswordKeepsTheAccountsOneATypedOneReplacesIt)
+{
+    const QString name = uniqueName(QStringLiteral("TVP_"));
+    accounts.names << name;
+    TK_PersonelF f(dm());
+    f.show();
+    enterUser(f, name, QStringLiteral("bir"));
+    ASSERT_FALSE(dm().Kullanici_Ds.isEditing());
+
+    ASSERT_TRUE(dm().Kullanici_Ds.locate("USERNAME", name));
+    typeText(field(f, "SOYADI"), QStringLiteral("oğlu"));
+    EXPECT_EQ(dm().Kullanici_Ds.state(), Dataset::State::Edit);
+    f.PostClick();
+    ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(clientLoginError(name, QStringLiteral("bir")), "");
+
+    // Typing a password alone puts the row into edit and is saved with it.
+    typeText(f.pwd, QStringLiteral("İKİ"));
+    EXPECT_EQ(f.pwd->text(), "iki");
+    EXPECT_EQ(dm().Kullanici_Ds.state(), Dataset::State::Edit);
+    f.PostClick();
+    ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(clientLoginError(name, QStringLiteral("bir")).contains("Your user name and password"));
+    EXPECT_EQ(clientLoginError(name, QStringLiteral("iki")), "");
+
+    // A cancelled edit changes nothing on the server.
+    typeText(f.pwd, QStringLiteral("uc"));
+    f.CancelClick();
+    EXPECT_TRUE(f.pwd->text().isEmpty());
+    EXPECT_EQ(clientLoginError(name, QStringLiteral("iki")), "");
+}
+
+TEST_F(UsersScreenTest, RowChecksRefuseBeforeTheServerChanges)
+{
+    const QString taken = uniqueName(QStringLiteral("TVD_"));
+    const QString fresh = uniqueName(QStringLiteral("TVF_"));
+    accounts.names << taken << fresh << "SYSDBA_X";
+    // A row that holds a name already (an older database's row without an account).
+    testenv::executeStatements(database(), adminParams(),
+                               {QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, ADI, SOYADI) VALUES "
+                                               "(GEN_ID(KULLANICI_GEN, 1), '%1', 'Eski', 'Kayıt')")
+                                    .arg(taken)});
+    dm().Kullanici_Ds.close();
+    dm().Kullanici_Ds.open();
+
+    struct Case {
+        const char* adi;
+        const char* soyadi;
+        QString typedName;
+        const char* password;
+        QString message;
+    } cases[] = {
+        {"", "Y", fresh, "p", "Kullanıcı adını girmelisiniz."},
+        {"A", "", fresh, "p", "Kullanıcı soyadını girmelisiniz."},
+        {"A", "Y", "", "p", "Kullanıcı adını girmelisiniz."},
+        {"A", "Y", fresh, "", "Kullanıcı şifresini girmelisiniz."},
+        {"A", "Y", "sysdba", "p", "SYSDBA sunucunun yönetici hesabıdır; bir program kullanıcısına bu ad verilemez."},
+        {"A", "Y", taken.toLower(), "p", "Bu kullanıcı adı daha önce kaydedilmiş. Lütfen değiştiriniz."},
+    };
+    TK_PersonelF f(dm());
+    f.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        f.InsertClick();
+        typeText(f.ADI, QString::fromUtf8(c.adi));
+        typeText(field(f, "SOYADI"), QString::fromUtf8(c.soyadi));
+        typeText(f.user, c.typedName);
+        typeText(f.pwd, QString::fromUtf8(c.password));
+        dialogs.messages.clear();
+        f.PostClick();
+        EXPECT_EQ(dialogs.lastText(), c.message);
+        EXPECT_EQ(dm().Kullanici_Ds.state(), Dataset::State::Insert); // what was typed stays
+        EXPECT_EQ(f.ADI->text(), QString::fromUtf8(c.adi));
+        EXPECT_FALSE(accountExists(taken));
+        EXPECT_FALSE(accountExists(fresh));
+        EXPECT_TRUE(privileges(fresh).empty());
+        f.CancelClick();
+    }
+}
+
+TEST_F(UsersScreenTest, DeletingAUserRemovesTheAccountAndItsGrants)
+{
+    const QString name = uniqueName(QStringLiteral("TVX_"));
+    accounts.names << name;
+    TK_PersonelF f(dm());
+    f.show();
+    enterUser(f, name, QStringLiteral("sil"), true, true, true);
+    ASSERT_FALSE(dm().Kullanici_Ds.isEditing());
+    ASSERT_TRUE(dm().Kullanici_Ds.locate("USERNAME", name));
+
+    dialogs.answers = {MbNo};
+    f.DeleteClick();
+    EXPECT_EQ(dialogs.lastText(), "Bu kaydı silmek istediğinizden emin misiniz?");
+    EXPECT_EQ(dialogs.messages.back().defaultButton, MbNo);
+    EXPECT_TRUE(accountExists(name));
+    EXPECT_FALSE(privileges(name).empty());
+    EXPECT_EQ(dm().Kullanici_Ds.value("USERNAME").toString(), name);
+
+    dialogs.answers = {MbYes};
+    f.DeleteClick();
+    EXPECT_FALSE(accountExists(name));
+    EXPECT_TRUE(privileges(name).empty());
+    EXPECT_EQ(testenv::queryValue(database(), adminParams(),
+                                  QStringLiteral("SELECT COUNT(*) FROM PERSONEL WHERE USERNAME = '%1'").arg(name))
+                  .toInt(),
+              0);
+    EXPECT_TRUE(clientLoginError(name, QStringLiteral("sil")).contains("Your user name and password"));
+}
+
+TEST_F(UsersScreenTest, RenamingAUserMovesTheAccountAndTheGrants)
+{
+    const QString oldName = uniqueName(QStringLiteral("TVA_"));
+    const QString newName = uniqueName(QStringLiteral("TVB_"));
+    accounts.names << oldName << newName;
+    TK_PersonelF f(dm());
+    f.show();
+    enterUser(f, oldName, QStringLiteral("a1"), true);
+    ASSERT_TRUE(dm().Kullanici_Ds.locate("USERNAME", oldName));
+
+    f.user->selectAll();
+    typeText(f.user, newName);
+    dialogs.messages.clear();
+    f.PostClick(); // the new account needs a password
+    EXPECT_EQ(dialogs.lastText(), "Kullanıcı şifresini girmelisiniz.");
+    typeText(f.pwd, QStringLiteral("b2"));
+    f.PostClick();
+    ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(accountExists(oldName));
+    EXPECT_TRUE(privileges(oldName).empty());
+    EXPECT_EQ(privileges(newName).at("KISI"), (QSet<QChar>{'S', 'I'}));
+    EXPECT_EQ(clientLoginError(newName, QStringLiteral("b2")), "");
+}
+
+TEST_F(UsersScreenTest, NoUserCanReadAnyPassword)
+{
+    const QString a = uniqueName(QStringLiteral("TVK_")), b = uniqueName(QStringLiteral("TVL_"));
+    accounts.names << a << b;
+    TK_PersonelF f(dm());
+    f.show();
+    enterUser(f, a, QStringLiteral("parola_a"));
+    enterUser(f, b, QStringLiteral("parola_b"));
+    ASSERT_FALSE(dm().Kullanici_Ds.isEditing());
+    // A row as an older version kept it, password and all: blanked at the next administrator login.
+    testenv::executeStatements(database(), adminParams(),
+                               {QStringLiteral("UPDATE PERSONEL SET USERPWD = 'eski_parola' WHERE USERNAME = '%1'").arg(b)});
+    adminLogin();
+    EXPECT_EQ(clientLoginError(b, QStringLiteral("parola_b")), ""); // the account keeps its password
+
+    auto client = clientLogin(a, QStringLiteral("parola_a"));
+    fb::Transaction tr(*client);
+    fb::Statement st(*client, tr);
+    st.prepare(QStringLiteral("SELECT * FROM PERSONEL"));
+    st.execute();
+    int rows = 0;
+    while (st.fetch()) {
+        ++rows;
+        for (int i = 0; i < st.columnCount(); ++i) {
+            const QString v = st.value(i).toString();
+            EXPECT_FALSE(v.contains("parola") || v.contains("eski_")) << st.column(i).name.toStdString();
+        }
+        EXPECT_TRUE(st.isNull(st.columnIndex("USERPWD")));
+    }
+    EXPECT_GE(rows, 2);
+    st.closeCursor();
+    tr.commit();
+}
+
+TEST_F(UsersScreenTest, ClosingWithChangesAsksAndCancelKeepsTheScreen)
+{
+    TK_PersonelF f(dm());
+    f.show();
+    f.InsertClick();
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+    EXPECT_EQ(f.MData->rights(), UserRights{}); // a new row shows "Yok" three times
+    typeText(f.ADI, QStringLiteral("Kapanış"));
+    dialogs.answers = {MbCancel};
+    f.reject();
+    EXPECT_EQ(dialogs.lastText(), "Kart üzerindeki değişiklikleri kaydetmek ister misiniz?");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(dm().Kullanici_Ds.isEditing());
+    dialogs.answers = {MbNo};
+    f.reject();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(dm().Kullanici_Ds.isEditing());
+}
+
+TEST_F(UsersScreenTest, PasswordChangeOfTheLoginsOwnAccount)
+{
+    // A stand-in for the administrator: changing SYSDBA's own password would lock out every other
+    // test running on this server meanwhile. The screen changes the login's account either way.
+    const QString name = uniqueName(QStringLiteral("TVS_"));
+    accounts.names << name;
+    fb::Service(QStringLiteral("127.0.0.1"), QStringLiteral("SYSDBA"), testenv::adminPassword())
+        .addUser({name, QStringLiteral("eski1"), {}, {}, {}});
+    TD_Genel other;
+    other.DB_KUSAK.setDatabaseName(database());
+    other.DB_KUSAK.setParams({"user_name=" + name, "password=eski1", "lc_ctype=WIN1254"});
+    other.DB_KUSAK.open();
+    const LoginState saved = Login();
+    Login().currentPassword = QStringLiteral("eski1");
+    struct Restore {
+        LoginState s;
+        ~Restore() { Login() = s; }
+    } restore{saved};
+
+    {
+        TK_SifreDegF screen(other);
+        screen.show();
+        typeText(screen.Edit3, QStringLiteral("eski1"));
+        typeText(screen.Edit1, QStringLiteral("yeni2"));
+        typeText(screen.Edit2, QStringLiteral("yeni2"));
+        QTest::keyClick(screen.Edit2, Qt::Key_Return); // Enter does what "Tamam" does
+        EXPECT_EQ(dialogs.lastText(), "Şifreniz değiştirildi.");
+        EXPECT_EQ(screen.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(clientLoginError(name, QStringLiteral("eski1")).contains("Your user name and password"));
+    EXPECT_EQ(clientLoginError(name, QStringLiteral("yeni2")), "");
+    other.DB_KUSAK.close();
+}
+
+TEST_F(UsersScreenTest, OnTheEmbeddedEngineThereAreNoUsersToKeep)
+{
+    const LoginState saved = Login();
+    Login().serverMode = true;
+    Login().throughLocalServer = false;
+    bool opened = false;
+    QObject timerOwner; // the check must not outlive this test
+    QTimer::singleShot(0, &timerOwner, [&] {
+        if (K_PersonelF) {
+            opened = true;
+            K_PersonelF->done(0);
+        }
+    });
+    OpenUsersScreen(nullptr);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(dialogs.lastText(), kUsersNeedServerMessage);
+    EXPECT_FALSE(OpenPasswordScreen(nullptr));
+    EXPECT_EQ(dialogs.lastText(), kPasswordNeedsServerMessage);
+    EXPECT_TRUE(kUsersNeedServerMessage.contains("\"Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç\""));
+    EXPECT_EQ(K_PersonelF, nullptr);
+    Login() = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UsersScreenTest, MainMenuItemsOpenTheScreens)
+{
+    TAnaF w;
+    w.setFirstActivationOnShow(false);
+    struct Uninstall {
+        ~Uninstall() { ErrorHandler::install(nullptr); }
+    } uninstall;
+
+    QString usersTitle;
+    QTimer::singleShot(0, &w, [&] {
+        ASSERT_NE(K_PersonelF, nullptr);
+        usersTitle = K_PersonelF->ZYFormHeader1->Title();
+        K_PersonelF->reject();
+    });
+    w.menuItem("KullaniciKayt1")->trigger();
+    EXPECT_EQ(usersTitle, "Kullanıcı Kaydı");
+    EXPECT_EQ(K_PersonelF, nullptr);
+
+    // Leaving the password change without a change keeps the session.
+    w.setStatusLabel(QStringLiteral("Server - Yetkili"));
+    bool shown = false;
+    QTimer::singleShot(0, &w, [&] {
+        ASSERT_NE(K_SifreDegF, nullptr);
+        shown = true;
+        QTest::keyClick(K_SifreDegF, Qt::Key_Escape);
+    });
+    w.menuItem("ifreAyarlar2")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(K_SifreDegF, nullptr);
+    EXPECT_TRUE(dm().connected());
+    EXPECT_EQ(w.Label1->text(), "Server - Yetkili");
+
+    // On the embedded engine both items only say why.
+    Login().throughLocalServer = false;
+    w.menuItem("KullaniciKayt1")->trigger();
+    EXPECT_EQ(dialogs.lastText(), kUsersNeedServerMessage);
+    w.menuItem("ifreAyarlar2")->trigger();
+    EXPECT_EQ(dialogs.lastText(), kPasswordNeedsServerMessage);
+    Login().throughLocalServer = true;
+}
+
+} // namespace
