@@ -91,6 +91,7 @@ public:
     void KullancyazelAyarlar1Click();
     void KisiKayit1Click();
     void KisiKartArama1Click();
+    void AkrabalikBagi1Click();
     void Ebeveyn1Click();
     void AltKusak1Click();
     void UstKusak1Click();
