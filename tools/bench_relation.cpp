@@ -2,9 +2,10 @@
 // folder: the first answer (the family graph read from the database, then the search and the
 // text) and each further answer on the graph already read.
 //
-//   bench_relation [persons] [questions]
+//   bench_relation [persons] [questions] [database]
 //
-// persons defaults to 100000, questions to 500; pairs are drawn at random with a fixed seed.
+// persons defaults to 100000, questions to 500; pairs are drawn at random with a fixed seed. A
+// database given is used as it is (for example one that family_gen filled) instead of a new one.
 #include "data/Schema.h"
 #include "family/RelationGraphDb.h"
 #include "family/RelationText.h"
@@ -37,16 +38,17 @@ int main(int argc, char** argv)
     const int persons = args.size() > 1 ? args[1].toInt() : 100000;
     const int questions = args.size() > 2 ? args[2].toInt() : 500;
     if (persons <= 1 || questions <= 0) {
-        std::fprintf(stderr, "kullanım: bench_relation [kişi sayısı] [soru sayısı]\n");
+        std::fprintf(stderr, "kullanım: bench_relation [kişi sayısı] [soru sayısı] [veri tabanı]\n");
         return 2;
     }
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/REL.FDB");
+    const bool given = args.size() > 3;
+    const QString path = given ? args[3] : dir.path() + QStringLiteral("/REL.FDB");
     try {
         QElapsedTimer t;
         t.start();
-        createEmptyDatabase(path, kParams);
-        {
+        if (!given) {
+            createEmptyDatabase(path, kParams);
             fb::Database db;
             db.setDatabaseName(path);
             db.setParams(kParams);
@@ -55,8 +57,8 @@ int main(int argc, char** argv)
             GenerateFamily(db, tr, persons, 1);
             tr.commit();
             db.close();
+            std::printf("%d kişi üretildi: %lld ms\n", persons, static_cast<long long>(t.elapsed()));
         }
-        std::printf("%d kişi üretildi: %lld ms\n", persons, static_cast<long long>(t.elapsed()));
 
         // The first answer on a fresh connection: what the screen does when it opens.
         fb::Database db;

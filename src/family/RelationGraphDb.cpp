@@ -24,7 +24,7 @@ RelationGraph LoadRelationGraph(fb::Database& db, fb::Transaction& tr)
     {
         fb::Statement st(db, tr);
         st.prepare(QStringLiteral("SELECT BLKISIKODU, AD, SOYAD, CINSIYET, DOG_TAR, BABA_KOD, ANNE_KOD, ES_KOD "
-                                  "FROM KISI ORDER BY BLKISIKODU"));
+                                  "FROM KISI"));
         st.execute();
         while (st.fetch()) {
             RelationPerson p;
