@@ -73,7 +73,8 @@ int main(int argc, char** argv)
         std::mt19937 rng(20260101);
         std::uniform_int_distribution<int> pick(0, g.size() - 1);
         int a = pick(rng), b = pick(rng);
-        RelationAnswer answer = DescribeRelation(g, a, b, FindRelation(g, a, b));
+        RelationSearcher searcher(g);
+        RelationAnswer answer = DescribeRelation(g, a, b, searcher.find(a, b));
         const double firstMs = ms(first);
         tr.commit();
         std::printf("ilk cevap: %.1f ms (grafiğin okunması %.1f ms, %d kişi)\n  %s\n", firstMs, readMs, g.size(),
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
             b = pick(rng);
             QElapsedTimer q;
             q.start();
-            const RelationResult r = FindRelation(g, a, b);
+            const RelationResult r = searcher.find(a, b);
             answer = DescribeRelation(g, a, b, r);
             times.push_back(ms(q));
             found += r.found ? 1 : 0;

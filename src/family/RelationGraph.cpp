@@ -90,25 +90,46 @@ void forNeighbours(const RelationGraph& g, int x, Visit visit)
         visit(s);
 }
 
-// One side of the search: distances from its end and, for every person reached, the persons
-// one link nearer to that end.
-struct Side {
-    std::vector<int> dist;
-    std::vector<std::vector<int>> preds;
-    std::vector<int> front;
-    std::vector<int> touched;
+} // namespace
+
+// One side of the search: distances from its end and, for every person reached, the persons one
+// link nearer to that end, as lists threaded through one arena. Only the persons a question
+// touched are reset after it.
+struct RelationSearcher::Side {
+    std::vector<int> dist;     // -1: not reached
+    std::vector<int> predHead; // index into arena, -1: none
+    std::vector<std::pair<int, int>> arena; // (predecessor, next entry)
+    std::vector<int> front, next, touched;
     int depth = 0;
 
-    Side(int n, int start) : dist(size_t(n), -1), preds(size_t(n))
+    explicit Side(int n) : dist(size_t(n), -1), predHead(size_t(n), -1) {}
+
+    void start(int at)
     {
-        dist[size_t(start)] = 0;
-        front.push_back(start);
-        touched.push_back(start);
+        for (int t : touched) {
+            dist[size_t(t)] = -1;
+            predHead[size_t(t)] = -1;
+        }
+        touched.clear();
+        arena.clear();
+        front.assign(1, at);
+        depth = 0;
+        dist[size_t(at)] = 0;
+        touched.push_back(at);
+    }
+
+    void addPred(int y, int x)
+    {
+        for (int e = predHead[size_t(y)]; e >= 0; e = arena[size_t(e)].second)
+            if (arena[size_t(e)].first == x)
+                return;
+        arena.emplace_back(x, predHead[size_t(y)]);
+        predHead[size_t(y)] = int(arena.size() - 1);
     }
 
     void expand(const RelationGraph& g)
     {
-        std::vector<int> next;
+        next.clear();
         for (int x : front) {
             forNeighbours(g, x, [&](int y) {
                 int& d = dist[size_t(y)];
@@ -117,17 +138,18 @@ struct Side {
                     next.push_back(y);
                     touched.push_back(y);
                 }
-                if (d == depth + 1) {
-                    std::vector<int>& p = preds[size_t(y)];
-                    if (std::find(p.begin(), p.end(), x) == p.end())
-                        p.push_back(x);
-                }
+                if (d == depth + 1)
+                    addPred(y, x);
             });
         }
         front.swap(next);
         ++depth;
     }
 };
+
+namespace {
+
+using Side = RelationSearcher::Side;
 
 // Every path from the side's end to x along the recorded predecessors, each from x outwards.
 void pathsTo(const Side& s, int x, std::vector<int>& current, std::vector<std::vector<int>>& out, size_t limit)
@@ -138,8 +160,8 @@ void pathsTo(const Side& s, int x, std::vector<int>& current, std::vector<std::v
     if (s.dist[size_t(x)] == 0)
         out.push_back(current);
     else
-        for (int p : s.preds[size_t(x)])
-            pathsTo(s, p, current, out, limit);
+        for (int e = s.predHead[size_t(x)]; e >= 0; e = s.arena[size_t(e)].second)
+            pathsTo(s, s.arena[size_t(e)].first, current, out, limit);
     current.pop_back();
 }
 
@@ -218,8 +240,21 @@ int spouseSteps(const RelationChain& c)
 
 } // namespace
 
+RelationSearcher::RelationSearcher(const RelationGraph& g)
+    : m_graph(g), m_a(std::make_unique<Side>(g.size())), m_b(std::make_unique<Side>(g.size()))
+{
+}
+
+RelationSearcher::~RelationSearcher() = default;
+
 RelationResult FindRelation(const RelationGraph& g, int a, int b, int maxChains)
 {
+    return RelationSearcher(g).find(a, b, maxChains);
+}
+
+RelationResult RelationSearcher::find(int a, int b, int maxChains)
+{
+    const RelationGraph& g = m_graph;
     RelationResult r;
     if (a < 0 || b < 0 || a >= g.size() || b >= g.size())
         return r;
@@ -227,7 +262,10 @@ RelationResult FindRelation(const RelationGraph& g, int a, int b, int maxChains)
         r.samePerson = true;
         return r;
     }
-    Side sa(g.size(), a), sb(g.size(), b);
+    Side& sa = *m_a;
+    Side& sb = *m_b;
+    sa.start(a);
+    sb.start(b);
     std::vector<int> meet;
     while (meet.empty() && !sa.front.empty() && !sb.front.empty()) {
         Side& grow = sa.front.size() <= sb.front.size() ? sa : sb;

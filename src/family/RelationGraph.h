@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // One KISI row as the graph needs it. Links are keys; 0 means none.
@@ -81,4 +82,22 @@ RelationChain ChainOfPath(const RelationGraph& g, const std::vector<int>& path);
 // Every shortest chain of parent, child and spouse links from a to b (graph indexes), by a
 // breadth-first search from both ends; chains that read the same (through the father or the
 // mother to a full sibling) are one. Looped links in bad data end the search like any other.
+// The searcher keeps its work arrays between questions, so that a question on a large family
+// costs only the persons it reaches; it must not outlive the graph.
+class RelationSearcher {
+public:
+    explicit RelationSearcher(const RelationGraph& g);
+    ~RelationSearcher();
+    RelationSearcher(const RelationSearcher&) = delete;
+    RelationSearcher& operator=(const RelationSearcher&) = delete;
+    RelationResult find(int a, int b, int maxChains = 64);
+
+    struct Side; // one end's distances and predecessors
+
+private:
+    const RelationGraph& m_graph;
+    std::unique_ptr<Side> m_a, m_b;
+};
+
+// One question with a searcher of its own.
 RelationResult FindRelation(const RelationGraph& g, int a, int b, int maxChains = 64);

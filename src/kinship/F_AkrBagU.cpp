@@ -158,7 +158,9 @@ const RelationGraph& TF_AkrBagF::graph()
         struct Restore {
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
+        m_searcher.reset();
         m_graph = std::make_unique<RelationGraph>(LoadRelationGraph(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK));
+        m_searcher = std::make_unique<RelationSearcher>(*m_graph);
     }
     return *m_graph;
 }
@@ -208,6 +210,7 @@ void TF_AkrBagF::CopyAnswer()
 
 void TF_AkrBagF::Reload()
 {
+    m_searcher.reset();
     m_graph.reset();
     const std::array<QString, 2> keys = m_keys;
     for (int slot = 0; slot < 2; ++slot)
@@ -228,7 +231,7 @@ void TF_AkrBagF::answerNow()
     }
     const RelationGraph& g = graph();
     const int a = g.indexOf(m_keys[0].toLongLong()), b = g.indexOf(m_keys[1].toLongLong());
-    m_result = FindRelation(g, a, b);
+    m_result = m_searcher->find(a, b);
     m_answer = DescribeRelation(g, a, b, m_result);
     LabelCumle->setText(m_answer.sentence);
     ListZincir->addItems(m_answer.chains);

@@ -78,6 +78,7 @@ private:
     void showChain(int row);
 
     std::unique_ptr<RelationGraph> m_graph;
+    std::unique_ptr<RelationSearcher> m_searcher; // on m_graph
     std::array<QString, 2> m_keys;
     RelationResult m_result;
     RelationAnswer m_answer;

@@ -373,6 +373,28 @@ TEST(Relation, PedigreeCollapseGivesEveryShortestChain)
     EXPECT_EQ(RelationChainText(up.chains[1].steps), u("annesinin babasının babası"));
 }
 
+// One searcher asked many questions in a row answers each as a fresh one would: nothing of an
+// earlier question is left in its work arrays.
+TEST(Relation, SearcherReusedAnswersLikeAFreshOne)
+{
+    Family f = bloodFamily();
+    f.at("Mehmet");
+    RelationSearcher searcher(f.g);
+    int compared = 0;
+    for (int a = 0; a < f.g.size(); ++a)
+        for (int b = f.g.size() - 1; b >= 0; --b) {
+            const RelationResult reused = searcher.find(a, b);
+            const RelationResult fresh = FindRelation(f.g, a, b);
+            ASSERT_EQ(reused.found, fresh.found) << a << " " << b;
+            ASSERT_EQ(reused.links, fresh.links) << a << " " << b;
+            ASSERT_EQ(reused.chains.size(), fresh.chains.size()) << a << " " << b;
+            for (size_t i = 0; i < fresh.chains.size(); ++i)
+                ASSERT_EQ(reused.chains[i].path, fresh.chains[i].path) << a << " " << b;
+            ++compared;
+        }
+    EXPECT_EQ(compared, f.g.size() * f.g.size());
+}
+
 TEST(Relation, LoopsInBadDataEndTheSearch)
 {
     // 1's father is 3, 3's is 2, 2's is 1: a loop of fathers. 4 is his own father, mother and
