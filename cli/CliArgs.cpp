@@ -154,6 +154,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             a.criteria.sortIndex = sortIndexOf(takeValue());
         } else if (name == u("--person")) {
             a.person = takeValue();
+            a.persons << a.person;
         } else if (name == u("--azalan")) {
             a.criteria.sortDescending = true;
         } else if (name == u("--out")) {
@@ -201,7 +202,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
     const QStringList commands{u("info"),        u("list"),    u("kin1"),   u("kin2"),   u("cousins"),
-                               u("generations"), u("diagram"), u("backup"), u("restore"), u("users")};
+                               u("generations"), u("diagram"), u("backup"), u("restore"), u("users"),
+                               u("relation")};
     if (!commands.contains(a.command))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.command == u("backup") || a.command == u("restore")) {
@@ -226,6 +228,13 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         throw UsageError{a.command + u(" için kişi belirtilmedi: --person ANAHTAR gerekli.")};
     if (kin && (a.person.toLongLong() <= 0 || QString::number(a.person.toLongLong()) != a.person))
         throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (pozitif tam sayı olmalı)")};
+    if (a.command == u("relation")) {
+        if (a.persons.size() != 2)
+            throw UsageError{u("relation için iki kişi gerekli: --person ANAHTAR --person ANAHTAR.")};
+        for (const QString& p : a.persons)
+            if (p.toLongLong() <= 0 || QString::number(p.toLongLong()) != p)
+                throw UsageError{u("Geçersiz kişi anahtarı : ") + p + u(" (pozitif tam sayı olmalı)")};
+    }
     if (a.command == u("generations") && a.person.trimmed().isEmpty())
         throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
     if (a.command == u("diagram"))
@@ -258,6 +267,9 @@ Komutlar:
           Programın şema ekranlarının ağacı: desc torunlar, anc atalar, spouse eşlere göre
           torunlar, kin2 2. derece akrabalar, cousins kuzenler (baba ve anne tarafına göre);
           görünüş Ayar.Ini dosyasındaki şema ayarlarından
+  relation --person ANAHTAR --person ANAHTAR
+          İki kişi arasındaki akrabalık: ikincinin birinciye ne olduğu tek cümleyle, ardından
+          en kısa bağların her biri (bağ zinciri, akrabalık adı ve aradaki kişiler)
   backup --to DİZİN [--from DİZİN] [--overwrite] [--host SUNUCU]
           Veri dizinindeki (ya da --from dizinindeki) her .FDB dosyasını DİZİN altında tarih
           ve saatle adlanan bir yedek dizinine yedekler; bilgi dosyası Data/BACKUPINF içine de

@@ -8,7 +8,7 @@
 enum class OutputFormat { Tsv, Csv, Json };
 
 struct CliArgs {
-    QString command;        // "info", "list", "kin1", ..., "diagram", "backup", "restore"; empty with --help
+    QString command;        // "info", "list", "kin1", ..., "diagram", "relation", "backup", "restore"; empty with --help
     bool help = false;
     QString database;       // a file (embedded engine) or HOST[/PORT]:PATH (a server)
     QString user;           // --user, else ISC_USER, else SYSDBA
@@ -16,6 +16,7 @@ struct CliArgs {
     OutputFormat format = OutputFormat::Tsv;
     KisiFilterCriteria criteria;
     QString person;         // kin1, kin2, cousins, generations, diagram: --person KEY
+    QStringList persons;    // every --person in order (relation takes two)
     // diagram
     QString diagramKind;    // "desc", "anc" or "spouse"
     QString outFile;        // --out FILE

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Diagram.h"
 #include "Generations.h"
+#include "Relation.h"
 #include "fb/EmbeddedLock.h"
 #include "fb/Firebird.h"
 
@@ -85,6 +86,8 @@ int main(int argc, char** argv)
             RunGenerations(db, args, out);
         else if (args.command == QLatin1String("users"))
             RunUsers(db, args, out);
+        else if (args.command == QLatin1String("relation"))
+            RunRelation(db, args, out);
         else if (args.command == QLatin1String("diagram"))
             RunDiagram(db, args, out, err);
         else

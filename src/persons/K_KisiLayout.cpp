@@ -181,6 +181,17 @@ QWidget* TK_KisiF::buildToolBar()
         *t.member = b;
         l->addWidget(b);
     }
+    ToolButton6 = new QToolButton(bar);
+    ToolButton6->setObjectName(QStringLiteral("ToolButton6"));
+    ToolButton6->setText(QStringLiteral("Akrabalık"));
+    ToolButton6->setToolTip(QStringLiteral("İki Kişi Arasındaki Akrabalık"));
+    ToolButton6->setIcon(standardIcon(QStyle::SP_FileDialogInfoView));
+    ToolButton6->setIconSize(QSize(32, 32));
+    ToolButton6->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolButton6->setFixedSize(82, 52);
+    ToolButton6->setAutoRaise(true);
+    connect(ToolButton6, &QToolButton::clicked, this, [this] { RelationClick(); });
+    l->addWidget(ToolButton6);
     l->addStretch();
 
     ZyWinButton3 = new TZyWinButton(bar);

@@ -7,6 +7,7 @@
 #include "data/SettingsRecord.h"
 #include "core/SqlText.h"
 #include "controls/ZyWinButton.h"
+#include "persons/RelationScreenLink.h"
 #include "family/FamilyLinks.h"
 #include "persons/K_KisiResim.h"
 #include "persons/PersonFlags.h"
@@ -111,7 +112,8 @@ void TK_KisiF::setSecondCard(SecondCard kind, const QString& title)
     m_secondCard = kind;
     Label1->setText(title);
     CINSIYET->setEnabled(kind == SecondCard::None);
-    for (QWidget* w : std::initializer_list<QWidget*>{ZyWinButton1, ToolButton1, ToolButton2, ToolButton5, ToolButton3, ToolButton4})
+    for (QWidget* w : std::initializer_list<QWidget*>{ZyWinButton1, ToolButton1, ToolButton2, ToolButton5, ToolButton3, ToolButton4,
+                                                          ToolButton6})
         w->setVisible(kind == SecondCard::None);
     m_scKisiBul->setEnabled(kind == SecondCard::None);
     const bool mayInsert = kind == SecondCard::None || kind == SecondCard::Spouse;
@@ -427,4 +429,14 @@ void TK_KisiF::ToolScreenClick()
         ShowInfo(kChoosePersonMessage);
         return;
     }
+}
+
+void TK_KisiF::RelationClick()
+{
+    if (!hasPerson() || personKey().isEmpty()) {
+        ShowInfo(kChoosePersonMessage);
+        return;
+    }
+    if (const RelationScreenOpener& open = CurrentRelationScreenOpener())
+        open(this, personKey());
 }

@@ -78,6 +78,7 @@ public:
     void RefreshClick();
     void KisiBulClick();
     void ToolScreenClick();
+    void RelationClick();
     void FotoEkleClick();
     void FotoGosterClick();
     void FotoKaldirClick();
@@ -104,6 +105,7 @@ public:
     QToolButton* ToolButton5 = nullptr;   // "Eşt.İ.Alt Kuş."
     QToolButton* ToolButton3 = nullptr;   // "Kzn Kuşağı"
     QToolButton* ToolButton4 = nullptr;   // "2.Der.Akr."
+    QToolButton* ToolButton6 = nullptr;   // "Akrabalık": what another person is to this one
     TZyWinButton* ZyWinButton3 = nullptr; // "Kapat"
 
     QTabWidget* PageControl1 = nullptr;

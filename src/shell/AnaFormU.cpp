@@ -1,10 +1,12 @@
 #include "shell/AnaFormU.h"
 
 #include "kinship/F_Akr_1U.h"
+#include "kinship/F_AkrBagU.h"
 #include "kinship/F_KusakU.h"
 #include "persons/F_KisiU.h"
 #include "persons/K_KisiU.h"
 #include "persons/PersonFlags.h"
+#include "persons/RelationScreenLink.h"
 
 #include "controls/PopupGrid.h"
 #include "controls/ZYOzelMenu.h"
@@ -84,6 +86,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent)
     setMainWindow(this);
     RegisterDiagramScreens();
     RegisterKinshipScreens();
+    SetRelationScreenOpener(OpenRelationScreen);
     SetMainWindowCaptionSource([this] { return windowTitle(); });
     SetMainWindowAccess({this, [this](const QString& name) { return menuItem(name); },
                          [this] { return FormLook{ImageBASLIK1->pixmap(), ImageBaslik2->pixmap(), ImageList32}; }});
@@ -548,6 +551,8 @@ void TAnaF::KisiKartArama1Click()
     TF_KisiF* list = nullptr;
     ShowModalForm(list, this);
 }
+
+void TAnaF::AkrabalikBagi1Click() { OpenRelationScreen(this, QString()); }
 
 void TAnaF::Ebeveyn1Click()
 {

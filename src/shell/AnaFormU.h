@@ -96,6 +96,7 @@ public:
     void ifreAyarlar2Click();
     void KisiKayit1Click();
     void KisiKartArama1Click();
+    void AkrabalikBagi1Click();
     void Ebeveyn1Click();
     void AltKusak1Click();
     void UstKusak1Click();

@@ -30,6 +30,7 @@ const MenuRow kMenu[] = {
     {0, Group, "Kayt1", "Kişi", 2, "", nullptr},
     {1, Item, "KisiKayit1", "Kişi Kart Kaydı", 0, "Kişi Kayıt", &TAnaF::KisiKayit1Click},
     {1, Item, "KisiKartArama1", "Kişi Kartı Arama", 0, "Kişi Arama", &TAnaF::KisiKartArama1Click},
+    {1, Item, "AkrabalikBagi1", "İki Kişi Arasındaki Akrabalık", 0, "İki K.Akr.", &TAnaF::AkrabalikBagi1Click},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
     {1, Group, "Raporlar2", "Raporlar", 65, "", nullptr},
     {2, Item, "AltKusak", "Alt Kuşak Soy Ağacı", 0, "Alt Kuşak", &TAnaF::AltKusak1Click},
@@ -77,6 +78,7 @@ const MenuRow kMenu[] = {
 const std::pair<const char*, QStyle::StandardPixmap> kIcons[] = {
     {"KisiKayit1", QStyle::SP_FileIcon},
     {"KisiKartArama1", QStyle::SP_FileDialogContentsView},
+    {"AkrabalikBagi1", QStyle::SP_FileDialogInfoView},
     {"AltKusak", QStyle::SP_ArrowDown},
     {"UstKusak", QStyle::SP_ArrowUp},
     {"EtennenAltKuakSoyAac1", QStyle::SP_ArrowRight},

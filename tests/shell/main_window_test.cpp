@@ -121,6 +121,7 @@ const MenuEntry kExpectedMenu[] = {
     {"Kayt1", nullptr, "Kişi", 2, nullptr},
     {"KisiKayit1", "Kayt1", "Kişi Kart Kaydı", 0, "Kişi Kayıt"},
     {"KisiKartArama1", "Kayt1", "Kişi Kartı Arama", 0, "Kişi Arama"},
+    {"AkrabalikBagi1", "Kayt1", "İki Kişi Arasındaki Akrabalık", 0, "İki K.Akr."},
     {"Raporlar2", "Kayt1", "Raporlar", 65, nullptr},
     {"AltKusak", "Raporlar2", "Alt Kuşak Soy Ağacı", 0, "Alt Kuşak"},
     {"UstKusak", "Raporlar2", "Üst Kuşak Soy Ağacı", 0, "Üst Kuşak"},
