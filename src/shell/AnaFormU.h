@@ -20,6 +20,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TPopupGrid;
 class TSpeedBar;
+class TZyAraclar;
+class TZyCalc;
+class TZyNot;
 class TZYRXDBGrid;
 class TZYOzelEdit;
 class TZYOzelMenu;
@@ -98,6 +101,15 @@ public:
     void Derece11Click();
     void Derece21Click();
     void Kuzen1Click();
+    // Accessories (AnaFormAccessories.cpp)
+    void AralarMensnDzenle1Click();
+    void YeniNotEkle1Click();
+    void NotlarGster1Click();
+    void NotlarGizle1Click();
+    void ProgramSrmnKontrolEt1Click();
+    TZyNot* ZyNot1 = nullptr;
+    TZyAraclar* ZyAraclar1 = nullptr;
+    TZyCalc* ZyCalc1 = nullptr;
 
     // The first activation starts from the first show unless a test turned that off.
     void setFirstActivationOnShow(bool on) { m_firstActivationOnShow = on; }
@@ -129,6 +141,7 @@ private:
     void buildLayout();
     void buildSpeedBar();
     void buildMainMenu(); // MainMenu.cpp
+    void setUpAccessories(); // AnaFormAccessories.cpp
     void installErrorHooks();
     void connectMaintenanceEvents();
     void showLogin();
