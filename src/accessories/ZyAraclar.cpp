@@ -203,7 +203,7 @@ TK_ZyAracMenuF::TK_ZyAracMenuF(TZyAraclar& tools, QWidget* parent) : QDialog(par
     main->addLayout(body, 1);
     resize(420, 320);
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { selectionChanged(); });
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
     connect(BtnKaldir, &QPushButton::clicked, this, &TK_ZyAracMenuF::kaldir);
     connect(BtnDuzenle, &QPushButton::clicked, this, &TK_ZyAracMenuF::duzenle);
     connect(BtnEkle, &QPushButton::clicked, this, &TK_ZyAracMenuF::ekle);
@@ -219,17 +219,25 @@ void TK_ZyAracMenuF::fill()
     for (const ToolEntry& e : m_tools.Tanimlar)
         ListBox1->addItem(e.Caption);
     ListBox1->setCurrentRow(-1);
+    ListBox1->clearSelection();
     selectionChanged();
+}
+
+int TK_ZyAracMenuF::selectedRow() const
+{
+    // The list's focus makes a row current without choosing it; only a selected row counts.
+    QListWidgetItem* item = ListBox1->currentItem();
+    return item && item->isSelected() ? ListBox1->row(item) : -1;
 }
 
 void TK_ZyAracMenuF::selectionChanged()
 {
-    BtnKaldir->setEnabled(ListBox1->currentRow() >= int(m_tools.Sabitler.size()));
+    BtnKaldir->setEnabled(selectedRow() >= int(m_tools.Sabitler.size()));
 }
 
 void TK_ZyAracMenuF::kaldir()
 {
-    const int row = ListBox1->currentRow();
+    const int row = selectedRow();
     if (row < 0) {
         info(this, QStringLiteral("Bilgi"), QStringLiteral("Düzenlenecek elemanı seçiniz."));
         return;
@@ -248,12 +256,13 @@ void TK_ZyAracMenuF::kaldir()
     m_tools.Tanimlar.erase(m_tools.Tanimlar.begin() + own);
     delete ListBox1->takeItem(row);
     ListBox1->setCurrentRow(-1);
+    ListBox1->clearSelection();
     selectionChanged();
 }
 
 void TK_ZyAracMenuF::duzenle()
 {
-    const int row = ListBox1->currentRow();
+    const int row = selectedRow();
     if (row < 0) {
         info(this, QStringLiteral("Bilgi"), QStringLiteral("Düzenlenecek elemanı seçiniz."));
         return;

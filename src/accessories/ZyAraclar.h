@@ -74,6 +74,9 @@ public:
     void duzenle();
     void ekle();
 
+    // The chosen row; -1 when none.
+    int selectedRow() const;
+
 private:
     void selectionChanged();
     TZyAraclar& m_tools;
