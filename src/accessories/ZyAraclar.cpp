@@ -74,6 +74,7 @@ QAction* TZyAraclar::addItem(const ToolEntry& entry, int imageIndex, const QStri
     a->setProperty("ItemNo", itemNo);
     a->setProperty("ImageIndex", imageIndex);
     a->setStatusTip(entry.Hint);
+    a->setToolTip(entry.Hint);
     a->setShortcut(QKeySequence::fromString(entry.ShortCut, QKeySequence::PortableText));
     if (ImageList && imageIndex >= 0 && imageIndex < ImageList->size())
         a->setIcon(QIcon(ImageList->at(imageIndex)));

@@ -56,7 +56,7 @@ void TAnaF::setUpAccessories()
     ZyNot1->setObjectName(QStringLiteral("ZyNot1"));
     ZyNot1->ParentForm = this;
     ZyNot1->NotDizini = DataDir();
-    ZyNot1->setSessionOpen([this] { return Label1->text() != QLatin1String("Oturum Kapalı"); });
+    ZyNot1->setSessionOpen([this] { return Label1->text() != QStringLiteral("Oturum Kapalı"); });
     ZyNot1->setActive(true);
 }
 

@@ -165,7 +165,13 @@ void TAnaF::buildMainMenu()
     m_items.value(QStringLiteral("WebSite1"))->setIcon(QIcon(WebIconPixmap(32)));
 }
 
-QAction* TAnaF::menuItem(const QString& name) const { return m_items.value(name); }
+QAction* TAnaF::menuItem(const QString& name) const
+{
+    if (QAction* a = m_items.value(name))
+        return a;
+    // The tools menu's generated entries.
+    return name.startsWith(QLatin1String("Araclar")) ? findChild<QAction*>(name) : nullptr;
+}
 
 QMenu* TAnaF::menuGroup(const QString& name) const { return m_groups.value(name); }
 
