@@ -82,7 +82,7 @@ TSurumKontrolF::TSurumKontrolF(TZYSurumKontrol& component, QWidget* parent)
     ImageHeader->setAlignment(Qt::AlignCenter);
     ImageHeader->setStyleSheet(QStringLiteral("QLabel { background: #6393ce; }"));
     if (!component.Picture.isNull())
-        ImageHeader->setPixmap(component.Picture.copy().scaled(ImageHeader->size(), Qt::KeepAspectRatioByExpanding));
+        ImageHeader->setPixmap(component.Picture.copy().scaledToHeight(ImageHeader->height(), Qt::SmoothTransformation));
     auto* title = new QLabel(QStringLiteral("Sürüm Kontrol"), ImageHeader);
     title->setObjectName(QStringLiteral("LabelBaslik"));
     QFont tf = title->font();

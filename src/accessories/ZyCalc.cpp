@@ -185,8 +185,8 @@ void TZyCalcMainF::buildKeys()
     auto* grid = new QGridLayout(m_keyArea);
     grid->setContentsMargins(0, 4, 0, 0);
     grid->setSpacing(5);
-    auto special = [this](TZyCalcKey* k, CalcEngine::Key key) {
-        connect(k, &QAbstractButton::clicked, this, [this, key] { this->special(key); });
+    auto controlKey = [this](TZyCalcKey* k, CalcEngine::Key key) {
+        connect(k, &QAbstractButton::clicked, this, [this, key] { this->controlKey(key); });
     };
     auto chars = [this](TZyCalcKey* k, const QString& text) {
         connect(k, &QAbstractButton::clicked, this, [this, text] {
@@ -194,14 +194,14 @@ void TZyCalcMainF::buildKeys()
                 character(c);
         });
     };
-    special(addKey(QStringLiteral("KeyMemClear"), QStringLiteral("MC"), QStringLiteral("Hafızayı Sıfırla (Ctrl+D)"), 0, 0, kMemory), CalcEngine::MemoryClear);
-    special(addKey(QStringLiteral("KeyMemRecall"), QStringLiteral("MR"), QStringLiteral("Hafızayı Göster (Ctrl+G)"), 0, 1, kMemory), CalcEngine::MemoryRecall);
-    special(addKey(QStringLiteral("KeyMemSub"), QStringLiteral("M-"), QStringLiteral("Hafızadan Çıkar (Ctrl-)"), 0, 2, kMemory), CalcEngine::MemorySubtract);
-    special(addKey(QStringLiteral("KeyMemAdd"), QStringLiteral("M+"), QStringLiteral("Hafızaya Ekle (Ctrl +)"), 0, 3, kMemory), CalcEngine::MemoryAdd);
+    controlKey(addKey(QStringLiteral("KeyMemClear"), QStringLiteral("MC"), QStringLiteral("Hafızayı Sıfırla (Ctrl+D)"), 0, 0, kMemory), CalcEngine::MemoryClear);
+    controlKey(addKey(QStringLiteral("KeyMemRecall"), QStringLiteral("MR"), QStringLiteral("Hafızayı Göster (Ctrl+G)"), 0, 1, kMemory), CalcEngine::MemoryRecall);
+    controlKey(addKey(QStringLiteral("KeyMemSub"), QStringLiteral("M-"), QStringLiteral("Hafızadan Çıkar (Ctrl-)"), 0, 2, kMemory), CalcEngine::MemorySubtract);
+    controlKey(addKey(QStringLiteral("KeyMemAdd"), QStringLiteral("M+"), QStringLiteral("Hafızaya Ekle (Ctrl +)"), 0, 3, kMemory), CalcEngine::MemoryAdd);
     connect(addKey(QStringLiteral("KeyClose1"), QStringLiteral("X"), QStringLiteral("Kapat (Esc)"), 0, 4, kClear),
             &QAbstractButton::clicked, this, &TZyCalcMainF::escape);
-    special(addKey(QStringLiteral("KeyReset"), QStringLiteral("AC"), QStringLiteral("Hepsini sıfırla (Shift+Delete)"), 1, 0, kClear), CalcEngine::ResetAll);
-    special(addKey(QStringLiteral("KeyDelete"), QStringLiteral("C"), QStringLiteral("Sil (Delete)"), 1, 1, kClear), CalcEngine::Delete);
+    controlKey(addKey(QStringLiteral("KeyReset"), QStringLiteral("AC"), QStringLiteral("Hepsini sıfırla (Shift+Delete)"), 1, 0, kClear), CalcEngine::ResetAll);
+    controlKey(addKey(QStringLiteral("KeyDelete"), QStringLiteral("C"), QStringLiteral("Sil (Delete)"), 1, 1, kClear), CalcEngine::Delete);
     chars(addKey(QStringLiteral("KeyBack"), QStringLiteral("←"), QStringLiteral("Geri Tuşu (BackSpace)"), 1, 2, kOperation), QStringLiteral("\b"));
     chars(addKey(QStringLiteral("KeyRoot"), QStringLiteral("√"), QStringLiteral("Karekökü (AltGr+@)"), 1, 3, kOperation), QStringLiteral("@"));
     chars(addKey(QStringLiteral("KeyPercent"), QStringLiteral("%"), QStringLiteral("Yüzde (%)"), 1, 4, kOperation), QStringLiteral("%"));
@@ -259,7 +259,7 @@ void TZyCalcMainF::character(QChar c)
     refresh();
 }
 
-void TZyCalcMainF::special(CalcEngine::Key k)
+void TZyCalcMainF::controlKey(CalcEngine::Key k)
 {
     if (PanelOnay->isVisible())
         return;
@@ -302,19 +302,19 @@ void TZyCalcMainF::keyPressEvent(QKeyEvent* event)
     if (PanelOnay->isVisible())
         return;
     if (k == Qt::Key_Delete) {
-        special(mods & Qt::ShiftModifier ? CalcEngine::ResetAll : CalcEngine::Delete);
+        controlKey(mods & Qt::ShiftModifier ? CalcEngine::ResetAll : CalcEngine::Delete);
         return;
     }
     if (mods & Qt::ControlModifier) {
         // The keypad's plus and minus; the main block's as well, for keyboards without a keypad.
         if (k == Qt::Key_Plus)
-            special(CalcEngine::MemoryAdd);
+            controlKey(CalcEngine::MemoryAdd);
         else if (k == Qt::Key_Minus)
-            special(CalcEngine::MemorySubtract);
+            controlKey(CalcEngine::MemorySubtract);
         else if (k == Qt::Key_G)
-            special(CalcEngine::MemoryRecall);
+            controlKey(CalcEngine::MemoryRecall);
         else if (k == Qt::Key_D)
-            special(CalcEngine::MemoryClear);
+            controlKey(CalcEngine::MemoryClear);
         else if (k == Qt::Key_0) {
             character(u'0');
             character(u'0');

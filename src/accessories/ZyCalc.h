@@ -67,7 +67,7 @@ private:
     TZyCalcKey* addKey(const QString& name, const QString& text, const QString& hint, int row, int col,
                        const QColor& face, int colSpan = 1);
     void character(QChar c);
-    void special(CalcEngine::Key k);
+    void controlKey(CalcEngine::Key k);
     void refresh();
     void askClose();
 

@@ -161,3 +161,18 @@ TEST(CalcWindow, ComponentKeepsOneWindow)
     EXPECT_EQ(calc.window()->Display->text(), QStringLiteral("0"));
     EXPECT_EQ(calc.window()->Tape->count(), 0);
 }
+
+TEST(CalcWindow, ModalVariant)
+{
+    TZyCalc calc;
+    calc.NewWindow = false;
+    onNextModal<TZyCalcMainF>([&calc](TZyCalcMainF* w) {
+        EXPECT_TRUE(calc.isOpen());
+        EXPECT_TRUE(w->isModal());
+        QTest::keyClick(w, '9');
+        QTest::keyClick(w, Qt::Key_Escape); // resets
+        QTest::keyClick(w, Qt::Key_Escape); // closes
+    });
+    calc.Execute();
+    EXPECT_FALSE(calc.isOpen()); // freed when it returned
+}

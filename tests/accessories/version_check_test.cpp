@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QFile>
@@ -246,4 +247,18 @@ TEST_F(VersionCheck, ExecuteRunsTheModalDialogAndTheAddressIsASetting)
     fromSettings.Execute();
     EXPECT_TRUE(http.requests.value(0).startsWith("GET /ayar.php?prg=TVRN"));
     FSAyar().deleteKey(kAyarSection, kSurumServisKey);
+}
+
+TEST_F(VersionCheck, UnwritableSettingsFileIsTold)
+{
+    // A folder where the file should be: nothing can write it, not even root.
+    ASSERT_TRUE(QDir().mkpath(home.path() + "guncellemeayar.ini"));
+    http.body = "SURUM=1.02.08";
+    TSurumKontrolF d(check);
+    run(d);
+    d.BtnTamam->click();
+    EXPECT_FALSE(d.isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.lastText().contains(u("yazılamadı"))) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains(u("guncellemeayar.ini")));
 }
