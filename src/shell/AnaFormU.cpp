@@ -1,5 +1,6 @@
 #include "shell/AnaFormU.h"
 
+#include "accessories/ZyNot.h"
 #include "kinship/F_Akr_1U.h"
 #include "kinship/F_AkrBagU.h"
 #include "kinship/F_KusakU.h"
@@ -101,6 +102,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent)
 
     IniDir();
     FSAyar();
+    setUpAccessories();
 
     BuildMenuTree();
     ImagePRG->setPixmap(ProgramIconPixmap(32));
@@ -449,6 +451,8 @@ void TAnaF::runFirstActivation()
         YedekKontrol();
     if (!databaseConnected() || Login().restoreMode)
         closeMainWindow();
+    else
+        ZyNot1->NotlariYukle();
     m_firstActivation = false;
     m_activationRunning = false;
 }
@@ -471,6 +475,7 @@ void TAnaF::Logout()
 
 void TAnaF::closeEvent(QCloseEvent* event)
 {
+    ZyNot1->TumNotlariKaydet();
     FSAyar().save(); // a failure is told by the store
     event->accept();
     QMainWindow::closeEvent(event);

@@ -22,6 +22,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TPopupGrid;
 class TSpeedBar;
+class TZyAraclar;
+class TZyCalc;
+class TZyNot;
 class TZYRXDBGrid;
 class TZYOzelEdit;
 class TZYOzelMenu;
@@ -104,6 +107,15 @@ public:
     void Derece11Click();
     void Derece21Click();
     void Kuzen1Click();
+    // Accessories (AnaFormAccessories.cpp)
+    void AralarMensnDzenle1Click();
+    void YeniNotEkle1Click();
+    void NotlarGster1Click();
+    void NotlarGizle1Click();
+    void ProgramSrmnKontrolEt1Click();
+    TZyNot* ZyNot1 = nullptr;
+    TZyAraclar* ZyAraclar1 = nullptr;
+    TZyCalc* ZyCalc1 = nullptr;
 
     // Backup and restore (BackupMenu.cpp). The component is filled before each use.
     TZYIBYedek ZYIBYedek1;
@@ -148,6 +160,7 @@ private:
     void buildLayout();
     void buildSpeedBar();
     void buildMainMenu(); // MainMenu.cpp
+    void setUpAccessories(); // AnaFormAccessories.cpp
     void installErrorHooks();
     void connectMaintenanceEvents();
     void showLogin();

@@ -57,19 +57,19 @@ const MenuRow kMenu[] = {
     {2, Item, "GeriYukle", "Geri Yükleme", 0, "Geri Yukle", &TAnaF::GeriYukleClick},
 
     {0, Group, "MenuAraclar", "&Araçlar", 0, "", nullptr},
-    {1, Item, "AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz.", nullptr},
+    {1, Item, "AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz.", &TAnaF::AralarMensnDzenle1Click},
 
     {0, Group, "Notlar1", "Notlar", 2, "", nullptr},
-    {1, Item, "YeniNotEkle1", "Yeni Not Ekle", 0, "Yeni Not", nullptr},
-    {1, Item, "NotlarGster1", "Notları Göster", 0, "Not Göster", nullptr},
-    {1, Item, "NotlarGizle1", "Notları Gizle", 0, "Not Gizle", nullptr},
+    {1, Item, "YeniNotEkle1", "Yeni Not Ekle", 0, "Yeni Not", &TAnaF::YeniNotEkle1Click},
+    {1, Item, "NotlarGster1", "Notları Göster", 0, "Not Göster", &TAnaF::NotlarGster1Click},
+    {1, Item, "NotlarGizle1", "Notları Gizle", 0, "Not Gizle", &TAnaF::NotlarGizle1Click},
 
     {0, Group, "Yardm1", "&Yardım", 2, "", nullptr},
     {1, Item, "Yardim1", "Tavrion Yardım", 0, "Yardım", &TAnaF::Yardim1Click},
     {1, Item, "Irtibat1", "Irtibat", 0, "", &TAnaF::Irtibat1Click},
     {1, Item, "Hakkinda1", "&Hakkında", 0, "Hakkında", &TAnaF::Hakkinda1Click},
     {1, Item, "WebSite1", nullptr, 0, "WWW", &TAnaF::WebSite1Click},
-    {1, Item, "ProgramSrmnKontrolEt1", "Program Sürümünü Kontrol Et", 0, "Sürüm Knt.", nullptr},
+    {1, Item, "ProgramSrmnKontrolEt1", "Program Sürümünü Kontrol Et", 0, "Sürüm Knt.", &TAnaF::ProgramSrmnKontrolEt1Click},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
     {1, Item, "Kapat1", "Kapat", 0, "Kapat", &TAnaF::Kapat1Click},
 };
@@ -167,7 +167,13 @@ void TAnaF::buildMainMenu()
     m_items.value(QStringLiteral("WebSite1"))->setIcon(QIcon(WebIconPixmap(32)));
 }
 
-QAction* TAnaF::menuItem(const QString& name) const { return m_items.value(name); }
+QAction* TAnaF::menuItem(const QString& name) const
+{
+    if (QAction* a = m_items.value(name))
+        return a;
+    // The tools menu's generated entries.
+    return name.startsWith(QLatin1String("Araclar")) ? findChild<QAction*>(name) : nullptr;
+}
 
 QMenu* TAnaF::menuGroup(const QString& name) const { return m_groups.value(name); }
 

@@ -144,6 +144,10 @@ const MenuEntry kExpectedMenu[] = {
     {"GeriYukle", "Yedek2", "Geri Yükleme", 0, "Geri Yukle"},
     {"MenuAraclar", nullptr, "&Araçlar", 0, nullptr},
     {"AralarMensnDzenle1", "MenuAraclar", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz."},
+    // The tools menu's fixed entries, kept off the speed bar and the menu panel.
+    {"AraclarSabit0", "MenuAraclar", "MERVATON Ajanda", -1, "Ajanda"},
+    {"AraclarSabit1", "MenuAraclar", "MERVATON Telefon Rehberi", -1, "Rehber"},
+    {"AraclarSabit2", "MenuAraclar", "Hesap Makinesi", -1, "Hesap Mk."},
     {"Notlar1", nullptr, "Notlar", 2, nullptr},
     {"YeniNotEkle1", "Notlar1", "Yeni Not Ekle", 0, "Yeni Not"},
     {"NotlarGster1", "Notlar1", "Notları Göster", 0, "Not Göster"},
@@ -190,8 +194,12 @@ TEST_F(MainWindowTest, MainMenuHoldsEveryEntryWithCaptionTagHintAndPlace)
     EXPECT_EQ(actualOrder, expectedOrder);
 
     EXPECT_EQ(w.menuItem("Kapat1")->shortcut(), QKeySequence(Qt::Key_Escape));
+    const std::pair<const char*, Qt::Key> toolKeys[] = {
+        {"AraclarSabit0", Qt::Key_F10}, {"AraclarSabit1", Qt::Key_F11}, {"AraclarSabit2", Qt::Key_F12}};
+    for (const auto& [name, key] : toolKeys)
+        EXPECT_EQ(w.findChild<QAction*>(QString::fromLatin1(name))->shortcut(), QKeySequence(key)) << name;
     for (QAction* a : w.findChildren<QAction*>()) {
-        if (a->objectName() != QLatin1String("Kapat1")) {
+        if (a->objectName() != QLatin1String("Kapat1") && !a->objectName().startsWith(QLatin1String("AraclarSabit"))) {
             EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
         }
     }

@@ -1,0 +1,389 @@
+// The note window pinned on the desktop and the note editor.
+#include "accessories/ZyNot.h"
+
+#include "controls/ZYFormHeader.h"
+#include "ui/DialogService.h"
+
+#include <QBitmap>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QSize kNoteSize(190, 170);
+
+// The note picture: a yellow sheet with a folded corner on white, which the shape leaves out.
+QPixmap notePicture()
+{
+    QPixmap pic(kNoteSize);
+    pic.fill(Qt::white);
+    QPainter p(&pic);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPainterPath sheet;
+    const int w = kNoteSize.width() - 1, h = kNoteSize.height() - 1, fold = 22;
+    sheet.moveTo(0, 0);
+    sheet.lineTo(w, 0);
+    sheet.lineTo(w, h - fold);
+    sheet.lineTo(w - fold, h);
+    sheet.lineTo(0, h);
+    sheet.closeSubpath();
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(255, 240, 140));
+    g.setColorAt(1, QColor(250, 220, 90));
+    p.fillPath(sheet, g);
+    p.setPen(QColor(200, 170, 40));
+    p.drawPath(sheet);
+    QPainterPath corner;
+    corner.moveTo(w, h - fold);
+    corner.lineTo(w - fold, h - fold);
+    corner.lineTo(w - fold, h);
+    corner.closeSubpath();
+    p.fillPath(corner, QColor(230, 195, 60));
+    p.fillRect(0, 0, w + 1, 18, QColor(245, 205, 60));
+    return pic;
+}
+
+QLabel* icon(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap, const QString& hint = QString())
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setPixmap(parent->style()->standardIcon(pixmap).pixmap(16, 16));
+    l->setToolTip(hint);
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+void notFoundMessage(QWidget* parent)
+{
+    MessageRequest r;
+    r.caption = QStringLiteral("Dikkat");
+    r.text = QStringLiteral("Not Dosyası bulunamadı. Silinmiş olabilir!..");
+    r.icon = MsgIcon::Warning;
+    r.buttons = MbOk;
+    r.defaultButton = MbOk;
+    DialogService::instance().message(parent, r);
+}
+
+QStringList hours()
+{
+    QStringList l;
+    for (int i = 0; i < 24; ++i)
+        l << QString::number((i + 8) % 24).rightJustified(2, u'0');
+    return l;
+}
+
+QStringList minutes()
+{
+    QStringList l;
+    for (int m = 0; m < 60; m += 5)
+        l << QString::number(m).rightJustified(2, u'0');
+    return l;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- note window
+
+TZyNot1F::TZyNot1F(TZyNot& notes, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_notes(notes)
+{
+    setObjectName(QStringLiteral("ZyNot1F"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(kNoteSize);
+    setMask(notePicture().createMaskFromColor(Qt::white));
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(6, 1, 6, 22);
+    main->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(3);
+    Image1 = icon(this, "Image1", QStyle::SP_MediaVolume, QStringLiteral("Alarm"));
+    Image3 = icon(this, "Image3", QStyle::SP_MessageBoxWarning);
+    Image3->hide();
+    Image2 = icon(this, "Image2", QStyle::SP_FileDialogContentsView, QStringLiteral("Duzenle"));
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setToolTip(QStringLiteral("Notu sil"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setFixedSize(16, 16);
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    top->addWidget(Image1);
+    top->addWidget(Image3);
+    top->addStretch(1);
+    top->addWidget(Image2);
+    top->addWidget(SpeedButton1);
+    main->addLayout(top);
+    auto* when = new QGridLayout;
+    when->setHorizontalSpacing(4);
+    when->setVerticalSpacing(0);
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    when->addWidget(new QLabel(QStringLiteral("Tarih"), this), 0, 0);
+    when->addWidget(Label3, 0, 1);
+    when->addWidget(new QLabel(QStringLiteral("Saat"), this), 1, 0);
+    when->addWidget(Label4, 1, 1);
+    when->setColumnStretch(1, 1);
+    main->addLayout(when);
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    main->addWidget(Label5, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] { Image3->setVisible(!Image3->isVisible()); });
+    connect(SpeedButton1, &QToolButton::clicked, this, &TZyNot1F::sil);
+    for (QLabel* l : {Image1, Image2, Image3})
+        l->installEventFilter(this);
+}
+
+void TZyNot1F::showNote(const NoteData& note)
+{
+    m_date = note.Date;
+    m_time = note.time();
+    Label3->setText(QLocale().toString(note.Date, QLocale::ShortFormat));
+    Label4->setText(m_time.isValid() ? m_time.toString(QStringLiteral("HH:mm")) : note.Hour + u':' + note.Minute);
+    Label5->setText(note.Text);
+    Image1->setVisible(note.Alarm);
+    if (note.Shown)
+        show();
+    else
+        hide();
+}
+
+bool TZyNot1F::alarmOn() const { return !Image1->isHidden(); }
+
+bool TZyNot1F::blinking() const { return Timer1->isActive(); }
+
+void TZyNot1F::startBlink() { Timer1->start(); }
+
+void TZyNot1F::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+bool TZyNot1F::fileMissing()
+{
+    if (QFileInfo(FileName).isFile())
+        return false;
+    notFoundMessage(this);
+    return true;
+}
+
+void TZyNot1F::alarmKapat()
+{
+    if (fileMissing())
+        return;
+    Timer1->stop();
+    Image1->hide();
+    Image3->hide();
+    notefile::setValue(FileName, QStringLiteral("D_ALARM"), QStringLiteral("False"));
+}
+
+void TZyNot1F::duzenle()
+{
+    if (fileMissing())
+        return;
+    const auto note = notefile::read(FileName);
+    TZyNot2F editor(m_notes.NotDizini, FileName, parentWidget());
+    if (note)
+        editor.fill(*note);
+    if (editor.exec() == QDialog::Accepted) {
+        if (const auto saved = notefile::read(FileName))
+            showNote(*saved);
+    }
+    if (blinking() && !alarmOn()) {
+        Timer1->stop();
+        Image1->hide();
+        Image3->hide();
+    }
+}
+
+void TZyNot1F::sil()
+{
+    MessageRequest r;
+    r.caption = QStringLiteral("Soru");
+    r.text = QStringLiteral("Not Silinsin mi?");
+    r.icon = MsgIcon::Question;
+    r.buttons = MbYes | MbNo;
+    r.defaultButton = MbNo;
+    if (DialogService::instance().message(this, r) != MbYes)
+        return;
+    if (QFileInfo::exists(FileName) && !QFile::remove(FileName)) {
+        MessageRequest e;
+        e.caption = QStringLiteral("Dikkat");
+        e.text = QStringLiteral("Not dosyası silinemedi: ") + QDir::toNativeSeparators(FileName);
+        e.icon = MsgIcon::Warning;
+        DialogService::instance().message(this, e);
+        return;
+    }
+    hide();
+    setProperty("Tag", 0);
+    deleteLater();
+}
+
+void TZyNot1F::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, notePicture());
+}
+
+void TZyNot1F::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void TZyNot1F::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+bool TZyNot1F::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Image1 || watched == Image3) && event->type() == QEvent::MouseButtonPress) {
+        alarmKapat();
+        return true;
+    }
+    if (watched == Image2 && event->type() == QEvent::MouseButtonDblClick) {
+        duzenle();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- editor
+
+TZyNot2F::TZyNot2F(const QString& notDizini, const QString& fileName, QWidget* parent)
+    : QDialog(parent), m_dir(notDizini), m_fileName(fileName), m_editMode(!fileName.isEmpty())
+{
+    setObjectName(QStringLiteral("ZyNot2F"));
+    setWindowTitle(QStringLiteral("Not Kayıt"));
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 8);
+    auto* header = new TZYFormHeader(this);
+    header->setObjectName(QStringLiteral("ZYFormHeader1"));
+    header->setTitle(QStringLiteral("Not Kayıt"));
+    main->addWidget(header);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(8, 4, 8, 4);
+    DateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    ComboSaat = new QComboBox(this);
+    ComboSaat->setObjectName(QStringLiteral("ComboSaat"));
+    ComboSaat->setEditable(true);
+    ComboSaat->addItems(hours());
+    ComboDakika = new QComboBox(this);
+    ComboDakika->setObjectName(QStringLiteral("ComboDakika"));
+    ComboDakika->setEditable(true);
+    ComboDakika->addItems(minutes());
+    ComboSaat->setCurrentText(QStringLiteral("08"));
+    ComboDakika->setCurrentText(QStringLiteral("00"));
+    CheckAlarm = new QCheckBox(QStringLiteral("Alarm"), this);
+    CheckAlarm->setObjectName(QStringLiteral("CheckAlarm"));
+    CheckGoster = new QCheckBox(QStringLiteral("Görünsün"), this);
+    CheckGoster->setObjectName(QStringLiteral("CheckGoster"));
+    CheckGoster->setChecked(true);
+    CheckGoster->setVisible(m_editMode);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    grid->addWidget(new QLabel(QStringLiteral("Tarih"), this), 0, 0);
+    grid->addWidget(DateTimePicker1, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Saat"), this), 1, 0);
+    grid->addWidget(ComboSaat, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral(":"), this), 1, 2);
+    grid->addWidget(ComboDakika, 1, 3);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(CheckAlarm);
+    checks->addWidget(CheckGoster);
+    checks->addStretch(1);
+    grid->addLayout(checks, 2, 1, 1, 3);
+    grid->addWidget(Memo1, 3, 0, 1, 4);
+    main->addLayout(grid, 1);
+    auto* bl = new QHBoxLayout;
+    bl->setContentsMargins(8, 0, 8, 0);
+    bl->addStretch(1);
+    BtnVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
+    BtnVazgec->setObjectName(QStringLiteral("BtnVazgec"));
+    BtnKaydet = new QPushButton(QStringLiteral("Kaydet"), this);
+    BtnKaydet->setObjectName(QStringLiteral("BtnKaydet"));
+    for (QPushButton* b : {BtnVazgec, BtnKaydet}) {
+        b->setAutoDefault(false);
+        bl->addWidget(b);
+    }
+    main->addLayout(bl);
+    resize(380, 320);
+    connect(BtnVazgec, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnKaydet, &QPushButton::clicked, this, &TZyNot2F::kaydet);
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, &TZyNot2F::kaydet);
+}
+
+void TZyNot2F::fill(const NoteData& note)
+{
+    DateTimePicker1->setDate(note.Date);
+    ComboSaat->setCurrentText(note.Hour);
+    ComboDakika->setCurrentText(note.Minute);
+    CheckAlarm->setChecked(note.Alarm);
+    CheckGoster->setChecked(note.Shown);
+    Memo1->setPlainText(note.Text);
+}
+
+void TZyNot2F::kaydet()
+{
+    NoteData note;
+    note.Hour = ComboSaat->currentText().trimmed();
+    note.Minute = ComboDakika->currentText().trimmed();
+    if (note.Hour.isEmpty() || note.Minute.isEmpty() || !note.time().isValid()) {
+        MessageRequest r;
+        r.caption = QStringLiteral("Bilgi");
+        r.text = QStringLiteral("Geçersiz tarih girdiniz.");
+        r.icon = MsgIcon::Information;
+        DialogService::instance().message(this, r);
+        return;
+    }
+    const QString file = m_fileName.isEmpty() ? QDir(m_dir).filePath(notefile::generatedName()) : m_fileName;
+    if (m_editMode) {
+        if (const auto old = notefile::read(file)) {
+            note.Top = old->Top;
+            note.Left = old->Left;
+        }
+    }
+    note.Date = DateTimePicker1->date();
+    note.Alarm = CheckAlarm->isChecked();
+    note.Shown = CheckGoster->isChecked();
+    note.Text = Memo1->toPlainText();
+    QDir().mkpath(m_dir);
+    if (!notefile::write(file, note))
+        return; // the store told the user; what was typed stays in the editor
+    m_fileName = file;
+    accept();
+}

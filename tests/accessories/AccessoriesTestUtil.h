@@ -1,0 +1,43 @@
+#pragma once
+// Helpers of the accessories' window tests: acting on the next modal dialog, and a dialog
+// service that also records the addresses handed to the desktop.
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Runs act on the next modal dialog (of class T) once it is shown; the dialog must be closed by act.
+template <class T>
+void onNextModal(std::function<void(T*)> act)
+{
+    auto timer = std::make_shared<QTimer>();
+    timer->setInterval(10);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer.get(), &QTimer::timeout, [timer, act, tries] {
+        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (++*tries > 1000)
+                timer->stop();
+            return;
+        }
+        timer->stop();
+        act(dialog);
+    });
+    timer->start();
+}
+
+class RecordingDialogs : public FakeDialogService {
+public:
+    std::vector<QUrl> urls;
+    bool openUrlResult = true;
+    bool openUrl(const QUrl& url) override
+    {
+        urls.push_back(url);
+        return openUrlResult;
+    }
+};

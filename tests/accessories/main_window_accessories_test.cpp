@@ -1,0 +1,154 @@
+// The accessories as the main window holds them: the tools menu's fixed entries (the calculator
+// among them), the notes with the login status and the saving of their places at close, and the
+// version check's menu item.
+#include "accessories/ZyAraclar.h"
+#include "accessories/ZyCalc.h"
+#include "accessories/ZyNot.h"
+#include "accessories/ZYSurumKontrol.h"
+
+#include "AccessoriesTestUtil.h"
+
+#include "core/AppPaths.h"
+#include "core/IniFile.h"
+#include "data/DataModule.h"
+#include "data/LoginState.h"
+#include "shell/AnaFormU.h"
+#include "shell/ErrorHandler.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class MainWindowAccessories : public ::testing::Test {
+protected:
+    void SetUp() override { Login() = LoginState(); }
+    void TearDown() override
+    {
+        Login() = LoginState();
+        ErrorHandler::install(nullptr);
+    }
+    TempHome home;
+    RecordingDialogs dialogs;
+    TD_Genel dm;
+};
+
+} // namespace
+
+TEST_F(MainWindowAccessories, ToolsMenuAndCalculator)
+{
+    TAnaF w;
+    w.setFirstActivationOnShow(false);
+    ASSERT_TRUE(w.ZyAraclar1);
+    EXPECT_EQ(w.ZyAraclar1->SbtFileName, IniDir() + "AraclarSabit.Ini");
+    EXPECT_EQ(w.ZyAraclar1->TnmFileName, IniDir() + "AraclarTanim.Ini");
+    EXPECT_EQ(w.ZyAraclar1->MenuItem, w.menuGroup(u("MenuAraclar")));
+    EXPECT_EQ(w.ZyCalc1->CalcCaption, u("MERVATON"));
+
+    w.menuItem(u("AraclarSabit2"))->trigger();
+    ASSERT_TRUE(w.ZyCalc1->isOpen());
+    EXPECT_EQ(w.ZyCalc1->window()->CaptionLine->text(), u("MERVATON"));
+    w.ZyCalc1->window()->close();
+
+    w.menuItem(u("AraclarSabit0"))->trigger();
+    EXPECT_EQ(dialogs.lastText(), ProgramDir() + u("ZY_ARAC/ZyAjanda dosyasi bulunamadi.\r\nBu programi internet sitemizdeki "
+                                                   "Araclar bolumunden veya\r\nMERVATON CD sindeki ZY_ARAC klasorinden kurabilirsiniz."));
+
+    // A user entry added through the menu item starts its file from the menu.
+    const QString doc = home.path() + "liste.txt";
+    QFile(doc).open(QIODevice::WriteOnly);
+    onNextModal<TK_ZyAracMenuF>([doc](TK_ZyAracMenuF* d) {
+        onNextModal<TK_ZyAracEkleF>([doc](TK_ZyAracEkleF* e) {
+            e->EditAd->setText(u("Liste"));
+            e->EditYol->setText(doc);
+            e->BtnTamam->click();
+        });
+        d->BtnEkle->click();
+        d->BtnKapat->click();
+    });
+    w.menuItem(u("AralarMensnDzenle1"))->trigger();
+    QAction* own = w.menuItem(u("AraclarTanim0"));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->text(), u("Liste"));
+    own->trigger();
+    ASSERT_EQ(dialogs.urls.size(), 1u);
+    EXPECT_EQ(dialogs.urls[0], QUrl::fromLocalFile(doc));
+    // The next start reads the entry back.
+    TAnaF again;
+    again.setFirstActivationOnShow(false);
+    ASSERT_TRUE(again.menuItem(u("AraclarTanim0")));
+    EXPECT_EQ(again.menuItem(u("AraclarTanim0"))->text(), u("Liste"));
+}
+
+TEST_F(MainWindowAccessories, NotesFollowTheLoginAndKeepTheirPlace)
+{
+    TAnaF w;
+    w.setFirstActivationOnShow(false);
+    ASSERT_TRUE(w.ZyNot1);
+    EXPECT_EQ(w.ZyNot1->NotDizini, DataDir());
+    EXPECT_TRUE(w.ZyNot1->Active());
+    EXPECT_EQ(w.ZyNot1->ParentForm, &w);
+    NoteData n;
+    n.Date = QDate::currentDate().addDays(-1);
+    n.Hour = u("00");
+    n.Minute = u("00");
+    QDir().mkpath(DataDir());
+    const QString file = DataDir() + "20240101_00000000_1.INI";
+    ASSERT_TRUE(notefile::write(file, n));
+    w.ZyNot1->NotlariYukle();
+    ASSERT_EQ(w.ZyNot1->notes().size(), 1);
+    // "Oturum Kapalı": nothing fires.
+    w.ZyNot1->CheckReminders();
+    EXPECT_EQ(w.ZyNot1->soundsPlayed(), 0);
+    w.setStatusLabel(u("Server - Yetkili"));
+    w.ZyNot1->CheckReminders();
+    EXPECT_EQ(w.ZyNot1->soundsPlayed(), 1);
+    EXPECT_TRUE(w.ZyNot1->notes().first()->blinking());
+
+    w.ZyNot1->notes().first()->move(222, 111);
+    w.show();
+    w.close();
+    EXPECT_EQ(notefile::read(file)->Left, 222);
+    EXPECT_EQ(notefile::read(file)->Top, 111);
+}
+
+TEST_F(MainWindowAccessories, VersionCheckItem)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QByteArray request;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s, &request] {
+            request += s->readAll();
+            if (!request.contains("\r\n\r\n"))
+                return;
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 13\r\nConnection: close\r\n\r\nSURUM=1.02.09");
+            s->disconnectFromHost();
+        });
+    });
+    FSAyar().writeString(kAyarSection, kSurumServisKey, QStringLiteral("http://127.0.0.1:%1/s.php").arg(server.serverPort()));
+    TAnaF w;
+    w.setFirstActivationOnShow(false);
+    onNextModal<TSurumKontrolF>([&](TSurumKontrolF* d) {
+        EXPECT_EQ(d->windowTitle(), w.windowTitle());
+        ASSERT_TRUE(testenv::waitUntil([&] { return d->PanelGuncelle->isVisible(); }, 10000));
+        EXPECT_EQ(d->LabelAd->text(), u("Tavrion"));
+        EXPECT_EQ(d->LabelKod->text(), u("TVRN"));
+        EXPECT_EQ(d->LabelKullanilan->text(), u("1.02.08"));
+        d->BtnKapat->click();
+    });
+    w.menuItem(u("ProgramSrmnKontrolEt1"))->trigger();
+    EXPECT_TRUE(request.startsWith("GET /s.php?prg=TVRN "));
+    EXPECT_TRUE(QFile::exists(ProgramDir() + "guncellemeayar.ini"));
+}

@@ -1,0 +1,337 @@
+// Notes on real files: loading with the screen-edge correction, the reminder check with its
+// blinking and sound, switching the alarm off, editing, deleting, showing, hiding, saving the
+// positions, and files that are missing, damaged or unwritable.
+#include "accessories/ZyNot.h"
+
+#include "AccessoriesTestUtil.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class Notes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = home.path() + "Data/";
+        QDir().mkpath(dir);
+        owner.show();
+        notes.ParentForm = &owner;
+        notes.NotDizini = dir;
+        notes.setClock([this] { return now; });
+        notes.setSessionOpen([this] { return loggedIn; });
+    }
+    QString addFile(const char* name, NoteData n)
+    {
+        const QString path = dir + QString::fromLatin1(name);
+        EXPECT_TRUE(notefile::write(path, n));
+        return path;
+    }
+    TZyNot1F* noteOf(const QString& file)
+    {
+        for (TZyNot1F* n : notes.notes())
+            if (n->FileName == file)
+                return n;
+        return nullptr;
+    }
+    TempHome home;
+    FakeDialogService dialogs;
+    QWidget owner;
+    TZyNot notes;
+    QString dir;
+    QDateTime now = QDateTime(QDate(2024, 3, 7), QTime(14, 30));
+    bool loggedIn = true;
+};
+
+NoteData note(QDate date, const char* hour, const char* minute, bool alarm, bool shown = true, const char* text = "")
+{
+    NoteData n;
+    n.Date = date;
+    n.Hour = QString::fromLatin1(hour);
+    n.Minute = QString::fromLatin1(minute);
+    n.Alarm = alarm;
+    n.Shown = shown;
+    n.Text = QString::fromUtf8(text);
+    return n;
+}
+
+} // namespace
+
+TEST_F(Notes, LoadShowsEachNoteWhereItWasLeft)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    NoteData a = note(QDate(2024, 3, 7), "09", "15", true, true, "Çarşı\r\nekmek al");
+    a.Top = 40;
+    a.Left = 60;
+    NoteData edge = note(QDate(2024, 3, 7), "10", "00", false);
+    edge.Top = screen.height() - 10;
+    edge.Left = screen.width() - 10;
+    NoteData negative = note(QDate(2024, 3, 7), "10", "00", false);
+    negative.Top = -20;
+    negative.Left = -30;
+    const QString fa = addFile("a.INI", a);
+    const QString fe = addFile("b.INI", edge);
+    const QString fn = addFile("c.INI", negative);
+    const QString fh = addFile("d.INI", note(QDate(2024, 3, 7), "10", "00", false, false));
+    QFile junk(dir + "e.INI");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray("\x00\xFF\xFE\x01 not a note", 15));
+    junk.close();
+    QFile other(dir + "notlar.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("D_NOT=x\n");
+    other.close();
+
+    notes.NotlariYukle();
+    ASSERT_EQ(notes.notes().size(), 4);
+    TZyNot1F* na = noteOf(fa);
+    ASSERT_TRUE(na);
+    EXPECT_EQ(na->pos(), QPoint(60, 40));
+    EXPECT_EQ(na->Label3->text(), QLocale().toString(QDate(2024, 3, 7), QLocale::ShortFormat));
+    EXPECT_EQ(na->Label4->text(), u("09:15"));
+    EXPECT_EQ(na->Label5->text(), u("Çarşı\r\nekmek al"));
+    EXPECT_FALSE(na->Image1->isHidden());
+    EXPECT_TRUE(na->isVisible());
+    EXPECT_EQ(na->property("Tag").toInt(), kNoteTag);
+    EXPECT_TRUE(na->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(na->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(na->mask().isEmpty());
+    TZyNot1F* ne = noteOf(fe);
+    EXPECT_EQ(ne->pos(), QPoint(screen.width() - ne->width() - 5, screen.height() - ne->height() - 5));
+    EXPECT_TRUE(ne->Image1->isHidden());
+    EXPECT_EQ(noteOf(fn)->pos(), QPoint(-30, -20));
+    EXPECT_FALSE(noteOf(fh)->isVisible());
+
+    // Loading again replaces the windows instead of adding to them.
+    notes.NotlariYukle();
+    EXPECT_EQ(notes.notes().size(), 4);
+}
+
+TEST_F(Notes, ReminderCheck)
+{
+    const QString due = addFile("1.INI", note(QDate(2024, 3, 7), "14", "30", true, false));
+    const QString passed = addFile("2.INI", note(QDate(2024, 3, 1), "09", "00", true));
+    const QString off = addFile("3.INI", note(QDate(2024, 3, 7), "08", "00", false));
+    const QString tomorrow = addFile("4.INI", note(QDate(2024, 3, 8), "00", "00", true));
+    const QString later = addFile("5.INI", note(QDate(2024, 3, 7), "14", "35", true));
+    notes.NotlariYukle();
+    notes.setActive(true);
+
+    loggedIn = false; // "Oturum Kapalı": nobody to remind
+    notes.CheckReminders();
+    EXPECT_EQ(notes.soundsPlayed(), 0);
+    EXPECT_FALSE(noteOf(due)->isVisible());
+
+    loggedIn = true;
+    notes.CheckReminders();
+    EXPECT_EQ(notes.soundsPlayed(), 1); // once per check, however many notes fire
+    for (const QString& f : {due, passed}) {
+        EXPECT_TRUE(noteOf(f)->isVisible()) << f.toStdString();
+        EXPECT_TRUE(noteOf(f)->blinking()) << f.toStdString();
+    }
+    EXPECT_TRUE(notefile::read(due)->Shown); // shown by the reminder, so shown at the next start
+    for (const QString& f : {off, tomorrow, later})
+        EXPECT_FALSE(noteOf(f)->blinking()) << f.toStdString();
+    // The blink timer toggles the blinking icon.
+    const bool before = noteOf(due)->Image3->isVisible();
+    EXPECT_TRUE(testenv::waitUntil([&] { return noteOf(due)->Image3->isVisible() != before; }, 3000));
+
+    // A fired note fires again until its alarm is switched off.
+    notes.CheckReminders();
+    EXPECT_EQ(notes.soundsPlayed(), 2);
+    QTest::mouseClick(noteOf(due)->Image1, Qt::LeftButton);
+    EXPECT_FALSE(noteOf(due)->blinking());
+    EXPECT_TRUE(noteOf(due)->Image1->isHidden());
+    EXPECT_TRUE(noteOf(due)->Image3->isHidden());
+    EXPECT_FALSE(notefile::read(due)->Alarm);
+    noteOf(passed)->alarmKapat();
+    notes.CheckReminders();
+    EXPECT_EQ(notes.soundsPlayed(), 2);
+
+    // Inactive: no check at all; the timer runs at KontrolAraligi.
+    EXPECT_TRUE(notes.timer()->isActive());
+    EXPECT_EQ(notes.timer()->interval(), 30000);
+    notes.setActive(false);
+    now = now.addDays(1);
+    notes.CheckReminders();
+    EXPECT_EQ(notes.soundsPlayed(), 2);
+}
+
+TEST_F(Notes, SoundWithoutADeviceIsNoError)
+{
+    addFile("1.INI", note(QDate(2024, 3, 7), "08", "00", true));
+    notes.NotlariYukle();
+    notes.setActive(true);
+    notes.CheckReminders();
+    QTest::qWait(200);
+    EXPECT_EQ(notes.soundsPlayed(), 1);
+    EXPECT_TRUE(QFile::exists(u(":/accessories/NOTWAV.wav")));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Notes, ShowHideAndPositions)
+{
+    const QString a = addFile("1.INI", note(QDate(2024, 3, 7), "08", "00", false));
+    const QString b = addFile("2.INI", note(QDate(2024, 3, 7), "08", "00", false, false));
+    notes.NotlariYukle();
+    notes.NotlariGizle();
+    EXPECT_FALSE(noteOf(a)->isVisible());
+    EXPECT_FALSE(notefile::read(a)->Shown);
+    notes.NotlariGoster();
+    EXPECT_TRUE(noteOf(a)->isVisible());
+    EXPECT_TRUE(noteOf(b)->isVisible());
+    EXPECT_TRUE(notefile::read(b)->Shown);
+
+    noteOf(a)->move(123, 45);
+    QFile::remove(b); // deleted behind the program's back: skipped
+    notes.TumNotlariKaydet();
+    EXPECT_EQ(notefile::read(a)->Left, 123);
+    EXPECT_EQ(notefile::read(a)->Top, 45);
+    EXPECT_FALSE(QFile::exists(b));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // A missing file is told where the user acts on the note.
+    noteOf(b)->alarmKapat();
+    EXPECT_EQ(dialogs.lastText(), u("Not Dosyası bulunamadı. Silinmiş olabilir!.."));
+    EXPECT_EQ(dialogs.messages.back().caption, u("Dikkat"));
+    EXPECT_EQ(dialogs.messages.back().icon, MsgIcon::Warning);
+    dialogs.messages.clear();
+    noteOf(b)->duzenle();
+    EXPECT_EQ(dialogs.lastText(), u("Not Dosyası bulunamadı. Silinmiş olabilir!.."));
+}
+
+TEST_F(Notes, DeleteAsksFirst)
+{
+    const QString a = addFile("1.INI", note(QDate(2024, 3, 7), "08", "00", false));
+    notes.NotlariYukle();
+    dialogs.answers.push_back(MbNo);
+    noteOf(a)->SpeedButton1->click();
+    EXPECT_EQ(dialogs.lastText(), u("Not Silinsin mi?"));
+    EXPECT_EQ(dialogs.messages.back().caption, u("Soru"));
+    EXPECT_EQ(dialogs.messages.back().defaultButton, MbNo);
+    EXPECT_TRUE(QFile::exists(a));
+    ASSERT_EQ(notes.notes().size(), 1);
+    dialogs.answers.push_back(MbYes);
+    noteOf(a)->SpeedButton1->click();
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_TRUE(notes.notes().isEmpty());
+}
+
+TEST_F(Notes, NewNoteThroughTheEditor)
+{
+    onNextModal<TZyNot2F>([this](TZyNot2F* e) {
+        EXPECT_FALSE(e->CheckGoster->isVisible()); // a new note is always shown
+        EXPECT_EQ(e->ComboSaat->currentText(), u("08"));
+        EXPECT_EQ(e->ComboSaat->itemText(0), u("08"));
+        EXPECT_EQ(e->ComboSaat->itemText(23), u("07"));
+        EXPECT_EQ(e->ComboDakika->count(), 12);
+        EXPECT_EQ(e->DateTimePicker1->date(), QDate::currentDate());
+        // An empty hour is refused and the editor stays.
+        e->ComboSaat->setCurrentText(QString());
+        e->BtnKaydet->click();
+        EXPECT_EQ(dialogs.lastText(), u("Geçersiz tarih girdiniz."));
+        EXPECT_EQ(dialogs.messages.back().caption, u("Bilgi"));
+        EXPECT_TRUE(e->isVisible());
+        e->ComboSaat->setCurrentText(u("21"));
+        e->ComboDakika->setCurrentText(u("45"));
+        e->DateTimePicker1->setDate(QDate(2024, 5, 1));
+        e->CheckAlarm->setChecked(true);
+        e->Memo1->setPlainText(u("Toplantı\nsaat 22"));
+        QTest::keyClick(e, Qt::Key_F2);
+    });
+    notes.YeniNotEkle();
+    ASSERT_EQ(notes.notes().size(), 1);
+    TZyNot1F* n = notes.notes().first();
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_EQ(n->Label4->text(), u("21:45"));
+    EXPECT_EQ(n->Label5->text(), u("Toplantı\r\nsaat 22"));
+    EXPECT_FALSE(n->Image1->isHidden());
+    EXPECT_TRUE(QFileInfo(n->FileName).fileName().contains(QRegularExpression(u("^\\d{8}_\\d{8,9}_\\d{1,4}\\.INI$"))));
+    const auto saved = notefile::read(n->FileName);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Date, QDate(2024, 5, 1));
+    EXPECT_EQ(saved->Top, 0);
+    QFile f(n->FileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(u("D_NOT=Toplantı^Msaat 22"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u("D_GOSTER=-1"))) << text.toStdString();
+}
+
+TEST_F(Notes, EditingKeepsThePlaceAndStopsTheBlink)
+{
+    NoteData n = note(QDate(2024, 3, 7), "09", "00", true, true, "eski");
+    n.Top = 70;
+    n.Left = 80;
+    const QString file = addFile("1.INI", n);
+    notes.NotlariYukle();
+    notes.setActive(true);
+    notes.CheckReminders();
+    TZyNot1F* w = noteOf(file);
+    ASSERT_TRUE(w->blinking());
+    onNextModal<TZyNot2F>([](TZyNot2F* e) {
+        EXPECT_TRUE(e->CheckGoster->isVisible());
+        EXPECT_EQ(e->ComboSaat->currentText(), u("09"));
+        EXPECT_EQ(e->Memo1->toPlainText(), u("eski"));
+        e->CheckAlarm->setChecked(false);
+        e->Memo1->setPlainText(u("yeni"));
+        e->BtnKaydet->click();
+    });
+    QTest::mouseDClick(w->Image2, Qt::LeftButton);
+    EXPECT_EQ(w->Label5->text(), u("yeni"));
+    EXPECT_FALSE(w->blinking());
+    EXPECT_TRUE(w->Image1->isHidden());
+    const auto saved = notefile::read(file);
+    EXPECT_EQ(saved->Top, 70);
+    EXPECT_EQ(saved->Left, 80);
+    EXPECT_FALSE(saved->Alarm);
+}
+
+TEST_F(Notes, UnwritableFolderAndNoParent)
+{
+    QFile blocker(home.path() + "dosya");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    notes.NotDizini = home.path() + "dosya/Notlar/"; // below a file: never writable
+    onNextModal<TZyNot2F>([this](TZyNot2F* e) {
+        e->Memo1->setPlainText(u("kaybolmasın"));
+        e->BtnKaydet->click();
+        EXPECT_TRUE(e->isVisible()); // told, and the text is still there
+        EXPECT_EQ(e->Memo1->toPlainText(), u("kaybolmasın"));
+        EXPECT_TRUE(dialogs.lastText().contains(u("yazılamadı"))) << dialogs.lastText().toStdString();
+        e->BtnVazgec->click();
+    });
+    notes.YeniNotEkle();
+    EXPECT_TRUE(notes.notes().isEmpty());
+
+    TZyNot orphan;
+    EXPECT_THROW(orphan.NotlariYukle(), std::runtime_error);
+    bool thrown = false;
+    try {
+        orphan.YeniNotEkle();
+    } catch (const std::runtime_error& e) {
+        thrown = true;
+        EXPECT_EQ(QString::fromUtf8(e.what()), u("ParentForm belirtilmemiş..."));
+    }
+    EXPECT_TRUE(thrown);
+    orphan.setActive(true);
+    orphan.CheckReminders(); // no owner: nothing to check, no error
+}
