@@ -25,6 +25,7 @@ TZyIBOtoYedekF::TZyIBOtoYedekF(const TZYIBYedek& component, QWidget* parent) : Q
     v->addWidget(PanelIslem, 1);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may close up to 5 % early
     Timer1->setInterval(kCloseDelayMs);
     connect(Timer1, &QTimer::timeout, this, [this] { accept(); });
     setFixedSize(460, 200);
