@@ -1,0 +1,189 @@
+// Reading GEDCOM files: character sets, dates, lines and the faults that stop a reading.
+#include "family/GedcomCharset.h"
+#include "family/GedcomDate.h"
+#include "family/GedcomMapping.h"
+#include "family/GedcomReader.h"
+
+#include <QFile>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return qEnvironmentVariable("TAVRION_SOURCE_DIR") + QStringLiteral("/tests/fixtures/gedcom/") + QString::fromUtf8(name);
+}
+
+QByteArray readFixture(const char* name)
+{
+    QFile f(fixture(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The AD and SOYAD of the only person of a one-person file in these bytes.
+QString nameOf(const QByteArray& bytes, QString* charset = nullptr)
+{
+    const GedcomModel m = MapGedcom(bytes, QString());
+    if (charset)
+        *charset = m.charset;
+    if (m.persons.size() != 1)
+        return QStringLiteral("<%1 kişi>").arg(m.persons.size());
+    return m.persons[0].text(u("AD")) + u("|") + m.persons[0].text(u("SOYAD"));
+}
+
+QByteArray onePerson(const QByteArray& charLine, const QByteArray& name)
+{
+    return "0 HEAD\r\n" + (charLine.isEmpty() ? QByteArray() : "1 CHAR " + charLine + "\r\n") + "0 @I1@ INDI\r\n1 NAME "
+           + name + "\r\n0 TRLR\r\n";
+}
+
+TEST(GedcomCharsets, EachDeclaredOrDetectedSetGivesTheTurkishLetters)
+{
+    const QString expected = u("Şükrü|Ağaoğlu");
+    const QByteArray utf8 = u("Şükrü /Ağaoğlu/").toUtf8();
+    const QByteArray cp1254 = "\xDE\xFCkr\xFC /A\xF0" "ao\xF0lu/";
+    const QByteArray ansel = "\xF0S\xE8ukr\xE8u /A\xE6gao\xE6glu/";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* charset;
+    };
+    QStringEncoder le(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom);
+    QStringEncoder be(QStringEncoder::Utf16BE);
+    const QString text = QString::fromUtf8(onePerson("UNICODE", utf8));
+    const Case cases[] = {
+        {"UTF-8", onePerson("UTF-8", utf8), "UTF-8"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + onePerson("UTF-8", utf8), "UTF-8"},
+        {"UTF-8 declared ANSEL", onePerson("ANSEL", utf8), "UTF-8"},
+        {"UTF-8 without CHAR", onePerson("", utf8), "UTF-8"},
+        {"UTF-16LE with BOM", le.encode(text), "UTF-16LE"},
+        {"UTF-16BE without BOM", be.encode(text), "UTF-16BE"},
+        {"ANSEL", onePerson("ANSEL", ansel), "ANSEL"},
+        {"ANSI Turkish", onePerson("ANSI", cp1254), "Windows-1254"},
+        {"Windows-1254 declared UTF-8", onePerson("UTF-8", cp1254), "Windows-1254"},
+        {"Windows-1254 declared ANSEL", onePerson("ANSEL", cp1254), "Windows-1254"},
+        {"ISO-8859-9", onePerson("ISO-8859-9", cp1254), "ISO-8859-9"},
+    };
+    for (const Case& c : cases) {
+        QString charset;
+        EXPECT_EQ(nameOf(c.bytes, &charset), expected) << c.what;
+        EXPECT_EQ(charset, u(c.charset)) << c.what;
+    }
+    EXPECT_EQ(nameOf(onePerson("ASCII", "Ali /Kaya/")), u("Ali|Kaya"));
+    EXPECT_EQ(nameOf(onePerson("IBMPC", "G\x81l /\x99z/")), u("Gül|Öz"));
+    EXPECT_EQ(nameOf(onePerson("MACINTOSH", "G\x9Fl /\x85z/")), u("Gül|Öz"));
+    EXPECT_EQ(nameOf(onePerson("ANSI", "Jos\xE9 /M\xFCller/")), u("José|Müller")); // Windows-1252
+}
+
+TEST(GedcomCharsets, LettersOutsideTheTurkishCodePageAreSpelledNearAndReported)
+{
+    const GedcomModel m = MapGedcom(readFixture("ansel.ged"), QString());
+    ASSERT_EQ(m.persons.size(), 1u);
+    EXPECT_EQ(m.persons[0].text(u("DOG_YER")), u("İzmir"));
+    EXPECT_EQ(m.persons[0].text(u("K_NOT")), u("Kızıl Lukasz")); // Ł has no Windows-1254 byte
+    bool reported = false;
+    for (const GedcomNotice& n : m.notices)
+        reported |= n.line == 11 && n.text.contains(u("Łukasz"));
+    EXPECT_TRUE(reported);
+    bool changed = false;
+    EXPECT_EQ(TransliterateToWin1254(u("Straße Đorđe Ǆ 😀"), &changed), u("Straße Dorde DZ ?"));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(TransliterateToWin1254(u("Işıl Çağ"), &changed), u("Işıl Çağ"));
+    EXPECT_FALSE(changed);
+}
+
+TEST(GedcomDates, ExactDaysFillTheColumnAndEverythingElseIsTold)
+{
+    using K = GedcomDateValue::Kind;
+    struct Case {
+        const char* text;
+        K kind;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"12 MAR 1950", K::Exact, QDate(1950, 3, 12)},
+        {"@#DGREGORIAN@ 1 JAN 2000", K::Exact, QDate(2000, 1, 1)},
+        {"@#DJULIAN@ 1 JAN 1700", K::Exact, QDate(1700, 1, 11)},
+        {"JULIAN 1 JAN 1700", K::Exact, QDate(1700, 1, 11)},
+        {"1950-03-12", K::Exact, QDate(1950, 3, 12)},
+        {"12.03.1950", K::Exact, QDate(1950, 3, 12)},
+        {"MAR 1950", K::Inexact, {}},
+        {"1950", K::Inexact, {}},
+        {"ABT 1950", K::Inexact, {}},
+        {"CAL 12 MAR 1950", K::Inexact, {}},
+        {"EST 1950", K::Inexact, {}},
+        {"BEF 1 JAN 1900", K::Inexact, {}},
+        {"AFT 1900", K::Inexact, {}},
+        {"BET 1900 AND 1910", K::Inexact, {}},
+        {"FROM 1900 TO 1910", K::Inexact, {}},
+        {"INT 12 MAR 1950 (nüfus kaydına göre)", K::Inexact, {}},
+        {"(savaştan önce)", K::Inexact, {}},
+        {"@#DHEBREW@ 1 TSH 5700", K::Inexact, {}},
+        {"@#DFRENCH R@ 1 VEND 12", K::Inexact, {}},
+        {"11 FEB 1699/00", K::Inexact, {}},
+        {"44 B.C.", K::Inexact, {}},
+        {"", K::Empty, {}},
+        {"31 FEB 1950", K::Inexact, {}},
+        {"geçen yıl", K::Invalid, {}},
+        {"12 XYZ 1950", K::Invalid, {}},
+    };
+    for (const Case& c : cases) {
+        const GedcomDateValue v = ParseGedcomDate(u(c.text));
+        EXPECT_EQ(v.kind, c.kind) << c.text;
+        EXPECT_EQ(v.date, c.date) << c.text;
+        if (c.kind == K::Inexact || c.kind == K::Invalid) {
+            EXPECT_FALSE(v.note.isEmpty()) << c.text;
+        }
+    }
+    EXPECT_EQ(GedcomDateText(QDate(1950, 3, 2)), u("2 MAR 1950"));
+}
+
+TEST(GedcomReading, ConcAndContJoinTheValueTheyContinue)
+{
+    const GedcomModel m = MapGedcom(readFixture("family.ged"), QString());
+    ASSERT_EQ(m.persons.size(), 9u);
+    EXPECT_TRUE(m.persons[0].text(u("K_NOT")).startsWith(u("Köyün ilk kunduracısı; uzun bir notun ilk parçası ve devamı.\nİkinci satır.")));
+}
+
+// Each fault stops the reading with a message naming its line.
+TEST(GedcomReading, BrokenFilesAreRefusedWithTheLine)
+{
+    struct Case {
+        QByteArray bytes;
+        int line;
+        const char* words;
+    };
+    const Case cases[] = {
+        {readFixture("truncated.ged"), 8, "yarıda kesilmiş"},
+        {readFixture("bad_level.ged"), 5, "düzey hatası"},
+        {readFixture("missing_xref.ged"), 8, "@I9@"},
+        {readFixture("duplicate_xref.ged"), 5, "iki kez"},
+        {readFixture("own_ancestor.ged"), 3, "kendi atası"},
+        {QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0", 11), 1, "GEDCOM dosyası değil"},
+        {QByteArray("0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 NOTE a\0b\n0 TRLR\n", 44), 4, "ikili"},
+        {"0 HEAD\n0 @I1@ INDI\n1 NOTE " + QByteArray(10 * 1024 * 1024, 'x') + "\n0 TRLR\n", 3, "çok uzun"},
+        {"0 HEAD\n0 @I1@ INDI\nbu bir satır değil\n0 TRLR\n", 3, "GEDCOM biçiminde değil"},
+        {"0 HEAD\n0 CONT yetim\n0 TRLR\n", 2, "devam"},
+        {"0 HEAD\n0 TRLR\n0 @I1@ INDI\n", 3, "TRLR"},
+        {QByteArray(), 0, "boş"},
+    };
+    for (const Case& c : cases) {
+        try {
+            MapGedcom(c.bytes, QString());
+            ADD_FAILURE() << "accepted: " << c.words;
+        } catch (const GedcomError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(u(c.words))) << e.text().toStdString();
+            if (c.line > 0) {
+                EXPECT_TRUE(e.text().startsWith(QStringLiteral("Satır %1:").arg(c.line))) << e.text().toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
