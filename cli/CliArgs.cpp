@@ -185,12 +185,16 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         } else if (name == u("--overwrite")) {
             a.overwrite = true;
             backupOption = name;
+        } else if (name == u("--rapor")) {
+            a.reportFile = takeValue();
         } else if (name.startsWith(u("-"))) {
             throw UsageError{u("Bilinmeyen seçenek : ") + name};
         } else if (a.command.isEmpty()) {
             a.command = arg;
         } else if (a.command == u("diagram") && a.diagramKind.isEmpty()) {
             a.diagramKind = arg;
+        } else if ((a.command == u("import") || a.command == u("export")) && a.gedcomFile.isEmpty()) {
+            a.gedcomFile = arg;
         } else {
             throw UsageError{u("Fazla değişken : ") + arg};
         }
@@ -200,7 +204,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
     const QStringList commands{u("info"),        u("list"),    u("kin1"),   u("kin2"),   u("cousins"),
-                               u("generations"), u("diagram"), u("backup"), u("restore")};
+                               u("generations"), u("diagram"), u("backup"), u("restore"),
+                               u("import"),      u("export")};
     if (!commands.contains(a.command))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.command == u("backup") || a.command == u("restore")) {
@@ -225,6 +230,11 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (pozitif tam sayı olmalı)")};
     if (a.command == u("generations") && a.person.trimmed().isEmpty())
         throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
+    if ((a.command == u("import") || a.command == u("export")) && a.gedcomFile.isEmpty())
+        throw UsageError{a.command + u(" için GEDCOM dosyası belirtilmedi: tavrion-cli ") + a.command
+                         + u(" DOSYA.ged --db VERİTABANI")};
+    if (!a.reportFile.isEmpty() && a.command != u("import"))
+        throw UsageError{u("--rapor seçeneği yalnızca import komutuyla kullanılır.")};
     if (a.command == u("diagram"))
         checkDiagramArgs(a);
     else if (!diagramOption.isEmpty())
@@ -255,6 +265,13 @@ Komutlar:
           Programın şema ekranlarının ağacı: desc torunlar, anc atalar, spouse eşlere göre
           torunlar, kin2 2. derece akrabalar, cousins kuzenler (baba ve anne tarafına göre);
           görünüş Ayar.Ini dosyasındaki şema ayarlarından
+  import DOSYA.ged [--rapor DOSYA]
+          GEDCOM dosyasındaki kişileri ve evlilikleri tek işlemde veritabanına ekler; veritabanı
+          dosyası yoksa boş veritabanı oluşturulur. Alınamayan satırlar rapor dosyasına
+          (varsayılan DOSYA-rapor.txt) yazılır.
+  export DOSYA.ged
+          Veritabanındaki bütün kişileri GEDCOM 5.5.1 (UTF-8) dosyasına yazar; fotoğraflar
+          DOSYA_resimler dizinine.
   backup --to DİZİN [--from DİZİN] [--overwrite] [--host SUNUCU]
           Veri dizinindeki (ya da --from dizinindeki) her .FDB dosyasını DİZİN altında tarih
           ve saatle adlanan bir yedek dizinine yedekler; bilgi dosyası Data/BACKUPINF içine de

@@ -87,6 +87,43 @@ QDate plainDate(const QString& s)
     return d;
 }
 
+// "12 MAR 1950" and "1950", which most dates are, without the general parser.
+bool quickDate(const QString& s, GedcomDateValue* v)
+{
+    const QList<QStringView> w = QStringView(s).split(QLatin1Char(' '));
+    auto number = [](QStringView t, int maxDigits) {
+        if (t.isEmpty() || t.size() > maxDigits)
+            return -1;
+        int n = 0;
+        for (QChar c : t) {
+            if (!c.isDigit())
+                return -1;
+            n = n * 10 + (c.unicode() - '0');
+        }
+        return n;
+    };
+    if (w.size() == 1 && number(w[0], 4) > 0) {
+        v->kind = GedcomDateValue::Kind::Inexact;
+        v->note = QStringLiteral("eksik tarih");
+        return true;
+    }
+    if (w.size() != 3)
+        return false;
+    const int day = number(w[0], 2), year = number(w[2], 4);
+    int month = 0;
+    for (int i = 0; i < 12; ++i)
+        if (w[1] == kGregorianMonths[i])
+            month = i + 1;
+    if (day < 1 || year < 1 || month == 0)
+        return false;
+    const QDate d(year, month, day);
+    if (!d.isValid())
+        return false;
+    v->kind = GedcomDateValue::Kind::Exact;
+    v->date = d;
+    return true;
+}
+
 } // namespace
 
 GedcomDateValue ParseGedcomDate(const QString& text)
@@ -94,6 +131,8 @@ GedcomDateValue ParseGedcomDate(const QString& text)
     GedcomDateValue v;
     const QString s = text.simplified().toUpper();
     if (s.isEmpty())
+        return v;
+    if (quickDate(s, &v))
         return v;
     if (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) {
         v.kind = GedcomDateValue::Kind::Inexact;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -159,7 +160,7 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
         w.line(2, u("NAME"), ProgramIdentity::ProductName);
         w.line(2, u("CORP"), ProgramIdentity::MakerName);
         w.line(1, u("DATE"), GedcomDateText(QDate::currentDate()));
-        w.line(1, u("SUBM"), u("@U1@"));
+        w.pointer(1, u("SUBM"), u("@U1@"));
         w.line(1, u("GEDC"), QString(), true);
         w.line(2, u("VERS"), u("5.5.1"));
         w.line(2, u("FORM"), u("LINEAGE-LINKED"));
@@ -174,26 +175,31 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
         st.prepare(u("SELECT * FROM KISI ORDER BY BLKISIKODU"));
         st.execute();
         auto col = [&](const char* name) { return st.columnIndex(u(name)); };
-        QHash<QString, int> c;
-        for (int i = 0; i < st.columnCount(); ++i)
-            c.insert(st.column(i).name.toUpper(), i);
+        // Column positions by the name literal's address: looked up once, not once a row.
+        std::unordered_map<const char*, int> positions;
+        auto position = [&](const char* name) {
+            auto it = positions.find(name);
+            if (it == positions.end())
+                it = positions.emplace(name, st.columnIndex(u(name))).first;
+            return it->second;
+        };
         auto text = [&](const char* name) -> QString {
-            const int i = c.value(u(name), -1);
+            const int i = position(name);
             return i < 0 || st.isNull(i) ? QString() : st.value(i).toString();
         };
         auto date = [&](const char* name) -> QString {
-            const int i = c.value(u(name), -1);
+            const int i = position(name);
             return i < 0 || st.isNull(i) ? QString() : GedcomDateText(st.value(i).toDate());
         };
         const int resim = col("RESIM");
-        int position = 0;
+        int written = 0;
         while (st.fetch()) {
-            const qint64 k = keyOf(st.value(c.value(u("BLKISIKODU"))));
+            const qint64 k = keyOf(st.value(position("BLKISIKODU")));
             const int i = index.value(k, -1);
             if (i < 0)
                 continue;
-            if (++position % 1000 == 0)
-                step(10 + int(80.0 * position / std::max<size_t>(1, keys.size())), u("Kişiler yazılıyor..."));
+            if (++written % 1000 == 0)
+                step(10 + int(80.0 * written / std::max<size_t>(1, keys.size())), u("Kişiler yazılıyor..."));
             const QString xref = u("@I%1@").arg(i + 1);
             w.record(xref, u("INDI"));
             const QString ad = text("AD"), soyad = text("SOYAD");
@@ -268,9 +274,9 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
                 w.line(1, u("_") + u(own), text(own));
             w.line(1, u("_KAY_TAR"), date("KAY_TAR"));
             if (childFamily[size_t(i)].first != -2)
-                w.line(1, u("FAMC"), u("@F%1@").arg(couples[childFamily[size_t(i)]].xref));
+                w.pointer(1, u("FAMC"), u("@F%1@").arg(couples[childFamily[size_t(i)]].xref));
             for (int f : familiesOf[size_t(i)])
-                w.line(1, u("FAMS"), u("@F%1@").arg(f));
+                w.pointer(1, u("FAMS"), u("@F%1@").arg(f));
             ++result.persons;
         }
         st.closeCursor();
@@ -278,13 +284,13 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
         for (const Couple* f : ordered) {
             w.record(u("@F%1@").arg(f->xref), u("FAM"));
             if (f->husband >= 0)
-                w.line(1, u("HUSB"), u("@I%1@").arg(f->husband + 1));
+                w.pointer(1, u("HUSB"), u("@I%1@").arg(f->husband + 1));
             if (f->wife >= 0)
-                w.line(1, u("WIFE"), u("@I%1@").arg(f->wife + 1));
+                w.pointer(1, u("WIFE"), u("@I%1@").arg(f->wife + 1));
             std::vector<int> kids = f->children;
             std::sort(kids.begin(), kids.end());
             for (int k : kids)
-                w.line(1, u("CHIL"), u("@I%1@").arg(k + 1));
+                w.pointer(1, u("CHIL"), u("@I%1@").arg(k + 1));
             if (f->hasRow) {
                 const QVariantList& r = f->row; // EV_TAR, EV_NOT, AYR_TAR, EK_1, EK_2, YER
                 if (!r[0].isNull() || !r[3].isNull() || !r[5].isNull()) {

@@ -2,6 +2,7 @@
 #include "family/GedcomStore.h"
 
 #include "family/GedcomMapping.h"
+#include "family/GedcomReader.h"
 #include "data/SettingsRecord.h"
 #include "fb/Firebird.h"
 
@@ -11,7 +12,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -101,8 +104,10 @@ QString reportPath(const QString& file, const GedcomImportOptions& o)
     return info.dir().filePath(info.completeBaseName() + u("-rapor.txt"));
 }
 
-void writeReport(const QString& path, const QString& file, const GedcomModel& m, const GedcomImportResult& r)
+void writeReport(const QString& path, const QString& file, GedcomModel& m, const GedcomImportResult& r)
 {
+    std::stable_sort(m.notices.begin(), m.notices.end(),
+                     [](const GedcomNotice& a, const GedcomNotice& b) { return a.line < b.line; });
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         throw GedcomError(0, u("Rapor dosyası yazılamadı: ") + path + u("\n") + out.errorString());
@@ -218,6 +223,10 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         ins.prepare(u("INSERT INTO KISI (") + names.join(u(", ")) + u(") VALUES (")
                     + QStringList(names.size(), u("?")).join(u(", ")) + u(")"));
         const QDate today = QDate::currentDate();
+        std::unordered_map<QString, int, GedcomXrefHash> columnPosition;
+        for (int c = 0; c < int(columns.size()); ++c)
+            columnPosition.emplace(columns[size_t(c)].first, c);
+        std::vector<QVariant> values(columns.size());
         auto link = [&](int index) { return index >= 0 ? QVariant(double(firstKey + index)) : QVariant(); };
         for (int i = 0; i < n; ++i) {
             GedcomPerson& p = model.persons[size_t(i)];
@@ -258,10 +267,15 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
             ins.setParam(k++, p.dogTar.isValid() ? QVariant(p.dogTar) : QVariant());
             ins.setParam(k++, p.olTar.isValid() ? QVariant(p.olTar) : QVariant());
             ins.setParam(k++, photo.isEmpty() ? QVariant() : QVariant(photo));
-            for (const auto& c : columns) {
-                const QString v = p.text(c.first);
-                ins.setParam(k++, v.isEmpty() ? QVariant() : QVariant(v));
+            for (int c = 0; c < int(columns.size()); ++c)
+                values[size_t(c)] = QVariant();
+            for (const auto& [column, value] : p.texts) {
+                const auto it = columnPosition.find(column);
+                if (it != columnPosition.end() && !value.isEmpty())
+                    values[size_t(it->second)] = value;
             }
+            for (const QVariant& v : values)
+                ins.setParam(k++, v);
             ins.execute();
         }
         step(95, u("Evlilikler yazılıyor..."));

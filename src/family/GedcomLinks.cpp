@@ -12,18 +12,21 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-QString displayName(const GedcomPerson& p)
+// The name as the report shows it, with the file's cross-reference; the remark takes the name only.
+QString displayName(const GedcomPerson& p, bool withXref = true)
 {
     const QString n = (p.text(u("AD")) + u(" ") + p.text(u("SOYAD"))).trimmed();
+    if (!withXref)
+        return n.isEmpty() ? u("?") : n;
     return n.isEmpty() ? p.xref : n + u(" (") + p.xref + u(")");
 }
 
 int resolvePerson(MappingState& s, const QString& xref, int line, const QString& what)
 {
-    const auto it = s.personIndex.constFind(xref);
-    if (it == s.personIndex.constEnd())
+    const auto it = s.personIndex.find(xref);
+    if (it == s.personIndex.end())
         throw GedcomError(line, what + u(" ") + xref + u(" kimlikli kişi dosyada yok (eksik çapraz başvuru)."));
-    return *it;
+    return it->second;
 }
 
 // A picture file the GEDCOM file names, looked for beside it.
@@ -112,10 +115,10 @@ void LinkGedcom(MappingState& s)
     }
     for (int pi = 0; pi < personCount; ++pi) {
         for (const FamcLink& link : s.rawPersons[size_t(pi)].famc) {
-            const auto it = s.familyIndex.constFind(link.xref);
-            if (it == s.familyIndex.constEnd())
+            const auto it = s.familyIndex.find(link.xref);
+            if (it == s.familyIndex.end())
                 throw GedcomError(link.line, u("aile ") + link.xref + u(" dosyada yok (eksik çapraz başvuru)."));
-            GedcomFamily& f = m.families[size_t(*it)];
+            GedcomFamily& f = m.families[size_t(it->second)];
             if (pi == f.husband || pi == f.wife)
                 throw GedcomError(link.line, displayName(m.persons[size_t(pi)]) + u(" kendi ailesinde hem ebeveyn hem çocuk olarak kayıtlı."));
             if (std::find(f.children.begin(), f.children.end(), pi) == f.children.end())
@@ -128,17 +131,19 @@ void LinkGedcom(MappingState& s)
 
     // The birth family gives the parents; other families (adoption, foster) are told.
     auto pediFor = [&](int person, int family) -> QString {
-        for (const FamcLink& l : s.rawPersons[size_t(person)].famc)
-            if (s.familyIndex.value(l.xref, -1) == family)
+        for (const FamcLink& l : s.rawPersons[size_t(person)].famc) {
+            const auto it = s.familyIndex.find(l.xref);
+            if (it != s.familyIndex.end() && it->second == family)
                 return l.pedi;
+        }
         return QString();
     };
-    auto coupleName = [&](const GedcomFamily& f) {
+    auto coupleName = [&](const GedcomFamily& f, bool withXref = true) {
         QStringList names;
         if (f.husband >= 0)
-            names << displayName(m.persons[size_t(f.husband)]);
+            names << displayName(m.persons[size_t(f.husband)], withXref);
         if (f.wife >= 0)
-            names << displayName(m.persons[size_t(f.wife)]);
+            names << displayName(m.persons[size_t(f.wife)], withXref);
         return names.join(u(" ve "));
     };
     for (int pi = 0; pi < personCount; ++pi) {
@@ -167,7 +172,7 @@ void LinkGedcom(MappingState& s)
             const QString label = pedi == QLatin1String("ADOPTED") ? u("Evlat edinen aile")
                                   : pedi == QLatin1String("FOSTER") ? u("Koruyucu aile")
                                                                     : u("Diğer aile");
-            p.remark << label + u(": ") + coupleName(m.families[size_t(f)]);
+            p.remark << label + u(": ") + coupleName(m.families[size_t(f)], false);
             m.notice(p.line, displayName(p) + u(": ") + label.toLower() + u(" (") + coupleName(m.families[size_t(f)])
                                  + u(") için sütun yok; açıklamaya yazıldı."));
         }
@@ -285,8 +290,8 @@ void LinkGedcom(MappingState& s)
         else if (second->esKod < 0)
             second->esKod = second == &h ? f.wife : f.husband;
         else {
-            h.remark << u("Çocuksuz eşi: ") + displayName(w);
-            w.remark << u("Çocuksuz eşi: ") + displayName(h);
+            h.remark << u("Çocuksuz eşi: ") + displayName(w, false);
+            w.remark << u("Çocuksuz eşi: ") + displayName(h, false);
             m.notice(f.line, coupleName(f) + u(": iki kişinin de başka bir çocuksuz eş bağlantısı var; bu bağlantı ")
                                  + u("kurulamadı (kişi başına tek eş bağlantısı tutulur), açıklamalarına yazıldı."));
         }

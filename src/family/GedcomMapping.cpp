@@ -255,7 +255,7 @@ void MapIndividual(MappingState& s, GedcomRecord& r)
     p.xref = r.head().xref;
     r.lines[0].used = true;
     if (!p.xref.isEmpty())
-        s.personIndex.insert(p.xref, index);
+        s.personIndex.emplace(p.xref, index);
     bool named = false, sexSeen = false, photoSeen = false, birthSeen = false, deathSeen = false;
     bool recordAddressTaken = false;
     int phones = 0;
@@ -454,7 +454,7 @@ void MapFamily(MappingState& s, GedcomRecord& r)
     f.xref = r.head().xref;
     r.lines[0].used = true;
     if (!f.xref.isEmpty())
-        s.familyIndex.insert(f.xref, index);
+        s.familyIndex.emplace(f.xref, index);
     bool married = false, divorced = false;
     for (int c : r.children(0)) {
         GedcomLine& l = r.lines[size_t(c)];
@@ -570,6 +570,8 @@ GedcomModel MapGedcom(const QByteArray& bytes, const QString& folder, const std:
 {
     MappingState s;
     s.folder = folder;
+    s.personIndex.reserve(size_t(bytes.size() / 200));
+    s.familyIndex.reserve(size_t(bytes.size() / 600));
     auto onRecord = [&s](GedcomRecord& r) {
         const GedcomLine& h = r.head();
         if (h.tag == QLatin1String("INDI")) {

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <unordered_map>
+
 namespace gedcom_detail {
 
 struct FamcLink {
@@ -38,7 +40,7 @@ struct MappingState {
     QString folder;
     std::vector<RawPerson> rawPersons;
     std::vector<RawFamily> rawFamilies;
-    QHash<QString, int> personIndex, familyIndex;
+    std::unordered_map<QString, int, GedcomXrefHash> personIndex, familyIndex;
     QHash<QString, QString> noteTexts;     // NOTE records
     QHash<QString, QString> sourceTitles;  // SOUR records
     QHash<QString, QString> objectFiles;   // OBJE records: FILE

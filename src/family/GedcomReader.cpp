@@ -1,6 +1,6 @@
 #include "family/GedcomReader.h"
 
-#include <QHash>
+#include <unordered_map>
 
 namespace {
 
@@ -8,6 +8,24 @@ bool isTagChar(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+}
+
+// The tags nearly every file is made of share one string each instead of one per line.
+QString internTag(QStringView tag)
+{
+    static const QString common[] = {
+        QStringLiteral("NAME"), QStringLiteral("GIVN"), QStringLiteral("SURN"), QStringLiteral("SEX"), QStringLiteral("BIRT"),
+        QStringLiteral("DATE"), QStringLiteral("PLAC"), QStringLiteral("DEAT"), QStringLiteral("FAMC"), QStringLiteral("FAMS"),
+        QStringLiteral("HUSB"), QStringLiteral("WIFE"), QStringLiteral("CHIL"), QStringLiteral("MARR"), QStringLiteral("NOTE"),
+        QStringLiteral("CONC"), QStringLiteral("CONT"), QStringLiteral("INDI"), QStringLiteral("FAM"), QStringLiteral("OCCU"),
+        QStringLiteral("RESI"), QStringLiteral("ADDR"), QStringLiteral("CITY"), QStringLiteral("STAE"), QStringLiteral("PHON"),
+        QStringLiteral("REFN"), QStringLiteral("CHAN"), QStringLiteral("SOUR"), QStringLiteral("TYPE"), QStringLiteral("EDUC"),
+        QStringLiteral("OBJE"), QStringLiteral("FILE"), QStringLiteral("FORM"), QStringLiteral("NICK"), QStringLiteral("DIV"),
+        QStringLiteral("TIME"), QStringLiteral("PAGE"), QStringLiteral("RIN"), QStringLiteral("_UID"), QStringLiteral("PEDI")};
+    for (const QString& c : common)
+        if (c.size() == tag.size() && QStringView(c) == tag)
+            return c;
+    return tag.toString().toUpper();
 }
 
 // Parses "level [@xref@] TAG [value]". False when the line has not that form.
@@ -43,7 +61,7 @@ bool parseLine(QStringView s, GedcomLine& out)
     if (i == tag || (i < n && s[i] != QLatin1Char(' ') && s[i] != QLatin1Char('\t')))
         return false;
     out.level = level;
-    out.tag = s.mid(tag, i - tag).toString().toUpper();
+    out.tag = internTag(s.mid(tag, i - tag));
     if (i < n)
         ++i; // the one delimiter; what follows is the value as written
     out.value = s.mid(i).toString();
@@ -115,7 +133,8 @@ GedcomFileInfo ReadGedcom(const QByteArray& bytes, const std::function<void(Gedc
     qsizetype pos = 0;
     int lineNo = 0;
     GedcomRecord record;
-    QHash<QString, int> defined; // xref → line of its record
+    std::unordered_map<QString, int, GedcomXrefHash> defined; // xref → line of its record
+    defined.reserve(size_t(bytes.size() / 256));
     bool sawTrailer = false;
     bool first = true;
     int lastLevel = -1;
@@ -203,9 +222,8 @@ GedcomFileInfo ReadGedcom(const QByteArray& bytes, const std::function<void(Gedc
             if (line.tag == QLatin1String("TRLR"))
                 sawTrailer = true;
             if (!line.xref.isEmpty()) {
-                if (const auto it = defined.constFind(line.xref); it != defined.constEnd())
-                    throw GedcomError(lineNo, QStringLiteral("%1 kimliği iki kez tanımlanmış (ilki %2. satırda).").arg(line.xref).arg(*it));
-                defined.insert(line.xref, lineNo);
+                if (const auto [it, fresh] = defined.emplace(line.xref, lineNo); !fresh)
+                    throw GedcomError(lineNo, QStringLiteral("%1 kimliği iki kez tanımlanmış (ilki %2. satırda).").arg(line.xref).arg(it->second));
             }
         } else if (!line.xref.isEmpty()) {
             line.xref.clear(); // only records carry a cross-reference

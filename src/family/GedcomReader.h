@@ -12,6 +12,17 @@
 #include <stdexcept>
 #include <vector>
 
+// Cross-references are short and many: a plain FNV-1a hash serves them faster than QHash's.
+struct GedcomXrefHash {
+    size_t operator()(const QString& s) const noexcept
+    {
+        size_t h = 1469598103934665603ull;
+        for (QChar c : s)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return h;
+    }
+};
+
 // A fault that makes the file unusable. line is 0 when no line can be named.
 class GedcomError : public std::runtime_error {
 public:

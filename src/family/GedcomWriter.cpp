@@ -42,7 +42,7 @@ void GedcomWriter::line(int level, const QString& tag, const QString& value, boo
     }
 }
 
-void GedcomWriter::raw(int level, const QString& tag, QStringView value)
+void GedcomWriter::raw(int level, const QString& tag, QStringView value, bool text)
 {
     m_buffer += QByteArray::number(level);
     m_buffer += ' ';
@@ -50,7 +50,7 @@ void GedcomWriter::raw(int level, const QString& tag, QStringView value)
     if (!value.isEmpty()) {
         m_buffer += ' ';
         // A text that begins with "@" would read as a cross-reference: GEDCOM doubles it.
-        if (value.startsWith(QLatin1Char('@')))
+        if (text && value.startsWith(QLatin1Char('@')))
             m_buffer += '@';
         m_buffer += value.toUtf8();
     }

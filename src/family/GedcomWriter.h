@@ -16,6 +16,8 @@ public:
     void record(const QString& xref, const QString& tag, const QString& value = QString());
     // Writes nothing for an empty value unless always is set.
     void line(int level, const QString& tag, const QString& value, bool always = false);
+    // A cross-reference ("@F1@") as the value: written as it is.
+    void pointer(int level, const QString& tag, const QString& xref) { raw(level, tag, xref, false); }
     // Returns false when the device refused a write.
     bool flush();
 
@@ -23,7 +25,7 @@ public:
     static constexpr int kPieceLength = 200;
 
 private:
-    void raw(int level, const QString& tag, QStringView value);
+    void raw(int level, const QString& tag, QStringView value, bool text = true);
     QIODevice& m_out;
     QByteArray m_buffer;
     bool m_failed = false;
