@@ -308,8 +308,9 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
             } else if (f->husband >= 0 && f->wife >= 0) {
                 w.line(1, u("_EVKAYIT"), u("N"));
             }
-            if (!f->esHolder.isEmpty() && f->children.empty())
-                w.line(1, u("_ESKOD"), f->esHolder);
+            // Which row holds the childless couple's link, or that none does.
+            if (f->children.empty() && f->husband >= 0 && f->wife >= 0)
+                w.line(1, u("_ESKOD"), f->esHolder.isEmpty() ? u("YOK") : f->esHolder);
         }
         w.record(QString(), u("TRLR"));
         tr.commit();

@@ -128,6 +128,10 @@ void LinkGedcom(MappingState& s)
     for (size_t fi = 0; fi < m.families.size(); ++fi)
         for (int c : m.families[fi].children)
             childOf[size_t(c)].push_back(int(fi));
+    for (const RawPerson& raw : s.rawPersons)
+        for (const auto& [xref, line] : raw.fams)
+            if (s.familyIndex.find(xref) == s.familyIndex.end())
+                throw GedcomError(line, u("aile ") + xref + u(" dosyada yok (eksik çapraz başvuru)."));
 
     // The birth family gives the parents; other families (adoption, foster) are told.
     auto pediFor = [&](int person, int family) -> QString {
@@ -278,7 +282,7 @@ void LinkGedcom(MappingState& s)
         } else if (!raw.remark.isEmpty() || !raw.notes.isEmpty()) {
             m.notice(f.line, coupleName(f) + u(": evlilik satırı yazılmadığı için açıklaması alınmadı."));
         }
-        if (parentPairs.contains(key) || linked.contains(key))
+        if (parentPairs.contains(key) || linked.contains(key) || raw.esHolder == QLatin1String("YOK"))
             continue;
         linked.insert(key);
         GedcomPerson& h = m.persons[size_t(f.husband)];

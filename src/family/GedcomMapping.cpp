@@ -412,6 +412,7 @@ void MapIndividual(MappingState& s, GedcomRecord& r)
             raw.famc.push_back({l.value.trimmed(), r.take(c, u("PEDI")).trimmed().toUpper(), line});
         } else if (tag == QLatin1String("FAMS")) {
             l.used = true; // the family lists its partners itself
+            raw.fams.emplace_back(l.value.trimmed(), line);
         } else if (tag == QLatin1String("SOUR")) {
             markSubtree(r, c);
             if (l.isPointer())

@@ -33,6 +33,7 @@ struct RawFamily {
 
 struct RawPerson {
     std::vector<FamcLink> famc;
+    std::vector<std::pair<QString, int>> fams; // xref, line: checked only
 };
 
 struct MappingState {

@@ -1,5 +1,7 @@
 #include "persons/F_KisiU.h"
 
+#include "core/Messages.h"
+#include "persons/GedcomTransfer.h"
 #include "reports/KisiListeReport.h"
 #include "reports/ReportLayout.h"
 #include "ui/PrintPreview.h"
@@ -31,6 +33,9 @@ TF_KisiF::TF_KisiF(QWidget* parent) : TListScreen(kisiOptions(), parent)
                                style()->standardIcon(QStyle::SP_FileDialogContentsView), [this] { PrintList(); });
     ToolOzellestir = addToolButton(QStringLiteral("BtnOzellestir"), QStringLiteral("Özelleştir"), QStringLiteral("Özelleştir"),
                                    style()->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { Customize(); });
+    ToolGedcom = addToolButton(QStringLiteral("BtnGedcom"), QStringLiteral("GEDCOM'a Ver"),
+                               QStringLiteral("Listedeki kişileri GEDCOM dosyasına ver"),
+                               style()->standardIcon(QStyle::SP_DialogSaveButton), [this] { exportListToGedcom(); });
     addNavigationButtons({QStringLiteral("TF_inAgac_F"), QStringLiteral("TF_upAgac_F"), QStringLiteral("TF_inAgac2_F"),
                           QStringLiteral("TF_Kzn_F"), QStringLiteral("TF_Akr_2F")});
     addCloseButton();
@@ -42,3 +47,20 @@ void ShowKisiListeReport(Dataset& list, QWidget* parent)
 }
 
 void TF_KisiF::showListReport() { ShowKisiListeReport(QLIST, this); }
+
+void TF_KisiF::exportListToGedcom()
+{
+    if (!QLIST.active() || QLIST.isEmpty()) {
+        ShowInfo(QStringLiteral("Listede kişi yok."));
+        return;
+    }
+    // Every row of the list, not only those fetched so far; the current row comes back.
+    const int row = QLIST.recNo();
+    QList<double> keys;
+    const int field = QLIST.fieldIndex(QStringLiteral("BLKISIKODU"));
+    const int n = QLIST.recordCount();
+    for (int i = 0; i < n; ++i)
+        keys << QLIST.valueAt(i, field).toDouble();
+    QLIST.moveTo(row);
+    RunGedcomExport(this, keys);
+}

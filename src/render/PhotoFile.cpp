@@ -1,6 +1,7 @@
 #include "render/PhotoFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -27,8 +28,34 @@ QByteArray PictureBmpBytes(const QImage& image)
     return out;
 }
 
+namespace {
+
+// A plain 24-bit bitmap within the size limit is already what the card stores: kept byte for
+// byte, so that a photograph written out and read back stays the same.
+bool storedAsIs(const QByteArray& data)
+{
+    if (data.size() < 54 || !data.startsWith("BM"))
+        return false;
+    auto word = [&](int at) { return quint16(quint8(data[at])) | quint16(quint8(data[at + 1])) << 8; };
+    auto dword = [&](int at) { return quint32(word(at)) | quint32(word(at + 2)) << 16; };
+    if (dword(14) != 40 || word(28) != 24 || dword(30) != 0)
+        return false;
+    QImage image;
+    return image.loadFromData(data, "BMP") && std::max(image.width(), image.height()) <= kMaxPictureSide;
+}
+
+} // namespace
+
 QByteArray LoadPhotoAsBmp(const QString& file, QString* error)
 {
+    {
+        QFile f(file);
+        if (f.size() < 64 * 1024 * 1024 && f.open(QIODevice::ReadOnly)) {
+            const QByteArray data = f.readAll();
+            if (storedAsIs(data))
+                return data;
+        }
+    }
     QImageReader reader(file);
     const QSize full = reader.size();
     if (full.isValid() && std::max(full.width(), full.height()) > kMaxPictureSide) {

@@ -4,6 +4,7 @@
 #include "kinship/F_KusakU.h"
 #include "persons/F_KisiU.h"
 #include "persons/K_KisiU.h"
+#include "persons/GedcomTransfer.h"
 #include "persons/PersonFlags.h"
 
 #include "controls/PopupGrid.h"
@@ -534,6 +535,10 @@ void TAnaF::KisiKartArama1Click()
     TF_KisiF* list = nullptr;
     ShowModalForm(list, this);
 }
+
+void TAnaF::GedcomAl1Click() { RunGedcomImport(this); }
+
+void TAnaF::GedcomVer1Click() { RunGedcomExport(this); }
 
 void TAnaF::Ebeveyn1Click()
 {

@@ -91,6 +91,8 @@ public:
     void KullancyazelAyarlar1Click();
     void KisiKayit1Click();
     void KisiKartArama1Click();
+    void GedcomAl1Click();
+    void GedcomVer1Click();
     void Ebeveyn1Click();
     void AltKusak1Click();
     void UstKusak1Click();

@@ -30,6 +30,8 @@ const MenuRow kMenu[] = {
     {0, Group, "Kayt1", "Kişi", 2, "", nullptr},
     {1, Item, "KisiKayit1", "Kişi Kart Kaydı", 0, "Kişi Kayıt", &TAnaF::KisiKayit1Click},
     {1, Item, "KisiKartArama1", "Kişi Kartı Arama", 0, "Kişi Arama", &TAnaF::KisiKartArama1Click},
+    {1, Item, "GedcomAl1", "GEDCOM Dosyasından Al...", 0, "GEDCOM Al", &TAnaF::GedcomAl1Click},
+    {1, Item, "GedcomVer1", "GEDCOM Dosyasına Ver...", 0, "GEDCOM Ver", &TAnaF::GedcomVer1Click},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
     {1, Group, "Raporlar2", "Raporlar", 65, "", nullptr},
     {2, Item, "AltKusak", "Alt Kuşak Soy Ağacı", 0, "Alt Kuşak", &TAnaF::AltKusak1Click},
@@ -77,6 +79,8 @@ const MenuRow kMenu[] = {
 const std::pair<const char*, QStyle::StandardPixmap> kIcons[] = {
     {"KisiKayit1", QStyle::SP_FileIcon},
     {"KisiKartArama1", QStyle::SP_FileDialogContentsView},
+    {"GedcomAl1", QStyle::SP_DialogOpenButton},
+    {"GedcomVer1", QStyle::SP_DialogSaveButton},
     {"AltKusak", QStyle::SP_ArrowDown},
     {"UstKusak", QStyle::SP_ArrowUp},
     {"EtennenAltKuakSoyAac1", QStyle::SP_ArrowRight},

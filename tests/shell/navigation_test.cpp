@@ -63,7 +63,8 @@ struct Label {
 // What the panel shows for each node of the tree before anyone is hidden.
 const std::pair<const char*, std::vector<Label>> kPanels[] = {
     {"Kişi",
-     {{"Kişi Kart Kaydı", 10, 0}, {"Kişi Kartı Arama", 10, 1}, {"Alt Kuşak Soy Ağacı", 300, 0},
+     {{"Kişi Kart Kaydı", 10, 0}, {"Kişi Kartı Arama", 10, 1}, {"GEDCOM Dosyasından Al...", 10, 2},
+      {"GEDCOM Dosyasına Ver...", 10, 3}, {"Alt Kuşak Soy Ağacı", 300, 0},
       {"Üst Kuşak Soy Ağacı", 300, 1}, {"Eş'e Göre Alt Kuşak Soy Ağacı", 300, 2}, {"4 Kuşak Ebeveyn", 300, 3},
       {"Kuzen Kuşağı", 300, 4}, {"1. Derece Akrabalık (Aile) Listesi", 300, 5}, {"2. Derece Akrabalık Listesi", 300, 6}}},
     {"Yetkili Kişi",

@@ -200,6 +200,8 @@ struct ExpectedButton {
 const ExpectedButton kMainButtons[] = {
     {"Kişi", "KisiKayit1_SP", "Kişi Kart Kaydı", "Kişi Kayıt", 0},
     {"Kişi", "KisiKartArama1_SP", "Kişi Kartı Arama", "Kişi Arama", 0},
+    {"Kişi", "GedcomAl1_SP", "GEDCOM Dosyasından Al...", "GEDCOM Al", 0},
+    {"Kişi", "GedcomVer1_SP", "GEDCOM Dosyasına Ver...", "GEDCOM Ver", 0},
     {"Kişi", "AltKusak_SP", "Alt Kuşak Soy Ağacı", "Alt Kuşak", 65},
     {"Kişi", "UstKusak_SP", "Üst Kuşak Soy Ağacı", "Üst Kuşak", 65},
     {"Kişi", "EtennenAltKuakSoyAac1_SP", "Eş'e Göre Alt Kuşak Soy Ağacı", "Eş'e G.Alt.K.", 65},
