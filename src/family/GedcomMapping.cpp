@@ -414,7 +414,7 @@ void MapIndividual(MappingState& s, GedcomRecord& r)
             l.used = true; // the family lists its partners itself
             raw.fams.emplace_back(l.value.trimmed(), line);
         } else if (tag == QLatin1String("SOUR")) {
-            markSubtree(r, c);
+            l.used = true; // the citation's details (page, quality) are reported line by line
             if (l.isPointer())
                 s.sources.push_back({index, l.value, line, false});
             else {
@@ -511,7 +511,7 @@ void MapFamily(MappingState& s, GedcomRecord& r)
             l.used = true;
             raw.esHolder = l.value.trimmed().toUpper();
         } else if (tag == QLatin1String("SOUR")) {
-            markSubtree(r, c);
+            l.used = true;
             raw.remark << u("Kaynak: ") + l.value.simplified();
             s.model.notice(line, u("ailenin kaynak bilgisi evlilik açıklamasına yazıldı."));
         } else if (l.level == 1 && tag != QLatin1String("CHAN") && tag != QLatin1String("RIN") && tag != QLatin1String("_UID")

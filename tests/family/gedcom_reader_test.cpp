@@ -187,3 +187,94 @@ TEST(GedcomReading, BrokenFilesAreRefusedWithTheLine)
 }
 
 } // namespace
+
+namespace {
+
+const GedcomPerson* personNamed(const GedcomModel& m, const char* ad)
+{
+    for (const GedcomPerson& p : m.persons)
+        if (p.text(QStringLiteral("AD")) == QString::fromUtf8(ad))
+            return &p;
+    return nullptr;
+}
+
+bool noticed(const GedcomModel& m, int line, const char* words)
+{
+    for (const GedcomNotice& n : m.notices)
+        if (n.line == line && n.text.contains(QString::fromUtf8(words)))
+            return true;
+    return false;
+}
+
+// What the columns cannot hold goes to the remark and to the report: a name longer than its
+// column, a source, a third childless partner, a couple recorded twice, an unknown event.
+TEST(GedcomMapping, WhatTheColumnsCannotHoldIsKeptInTheRemarkAndReported)
+{
+    const QByteArray file = QStringLiteral(
+        "0 HEAD\n1 CHAR UTF-8\n"
+        "0 @S1@ SOUR\n1 TITL Nüfus kütüğü 1935\n"                                          // 3
+        "0 @I1@ INDI\n1 NAME Abdurrahman Şerafettin Muhittin Ali /Kaya/\n1 SEX M\n"         // 5
+        "1 SOUR @S1@\n2 PAGE 12\n1 BURI\n2 DATE 1970\n2 PLAC Rize\n1 _FOO bar\n"          // 8
+        "0 @I2@ INDI\n1 NAME Ayşe /Kaya/\n1 SEX F\n"                                        // 14
+        "0 @I3@ INDI\n1 NAME Elif /Kaya/\n1 SEX F\n"                                        // 17
+        "0 @I4@ INDI\n1 NAME Veli /Öz/\n1 SEX M\n"                                          // 20
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"                                            // 23
+        "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n"                                            // 26
+        "0 @F3@ FAM\n1 HUSB @I4@\n1 WIFE @I2@\n"                                            // 29
+        "0 @F4@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1 MAY 1950\n"                 // 32
+        "0 TRLR\n").toUtf8();
+    const GedcomModel m = MapGedcom(file, QString());
+    const GedcomPerson* ali = personNamed(m, "Abdurrahman Şerafettin Muhitti");
+    ASSERT_NE(ali, nullptr);
+    const QString remark = ali->text(QStringLiteral("K_NOT"));
+    EXPECT_TRUE(remark.contains(QStringLiteral("AD (tamamı): Abdurrahman Şerafettin Muhittin Ali"))) << remark.toStdString();
+    EXPECT_TRUE(remark.contains(QStringLiteral("Kaynak: Nüfus kütüğü 1935"))) << remark.toStdString();
+    EXPECT_TRUE(remark.contains(QStringLiteral("Defin: 1970, Rize"))) << remark.toStdString();
+    EXPECT_TRUE(noticed(m, 6, "kısaltıldı"));
+    EXPECT_TRUE(noticed(m, 8, "Nüfus kütüğü"));
+    EXPECT_TRUE(noticed(m, 9, "alınmadı: 2 PAGE 12"));
+    EXPECT_TRUE(noticed(m, 13, "alınmadı: 1 _FOO bar"));
+    // Each wife's row holds her link to the husband; Ayşe's row is taken, so her second husband
+    // holds his; a couple recorded twice keeps one marriage row.
+    const GedcomPerson* ayse = personNamed(m, "Ayşe");
+    const GedcomPerson* elif = personNamed(m, "Elif");
+    const GedcomPerson* veli = personNamed(m, "Veli");
+    EXPECT_EQ(ayse->esKod, 0);
+    EXPECT_EQ(elif->esKod, 0);
+    EXPECT_EQ(veli->esKod, 1);
+    EXPECT_EQ(m.coupleCount, 3);
+    EXPECT_TRUE(noticed(m, 32, "ikinci aile kaydı"));
+}
+
+TEST(GedcomMapping, AThirdChildlessPartnerWithBothRowsTakenIsReported)
+{
+    const QByteArray file = QByteArray(
+        "0 HEAD\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NAME A /X/\n1 SEX M\n0 @I2@ INDI\n1 NAME B /X/\n1 SEX F\n"
+        "0 @I3@ INDI\n1 NAME C /X/\n1 SEX M\n0 @I4@ INDI\n1 NAME D /X/\n1 SEX F\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"   // B holds A
+        "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n"   // D holds C
+        "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I4@\n"   // D taken: A holds D
+        "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n"   // B taken, C free: C holds B
+        "0 @F5@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 _EVKAYIT N\n" // the same couple again: nothing new
+        "0 TRLR\n");
+    GedcomModel m = MapGedcom(file, QString());
+    EXPECT_EQ(m.persons[1].esKod, 0);
+    EXPECT_EQ(m.persons[3].esKod, 2);
+    EXPECT_EQ(m.persons[0].esKod, 3);
+    EXPECT_EQ(m.persons[2].esKod, 1);
+    const QByteArray more = QByteArray(file).replace("0 TRLR\n", "0 @I5@ INDI\n1 NAME E /X/\n1 SEX F\n"
+                                                                  "0 @F6@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n0 TRLR\n");
+    m = MapGedcom(more, QString());
+    EXPECT_EQ(m.persons[4].esKod, 0); // E's row is free
+    const QByteArray full = QByteArray(more).replace("0 TRLR\n", "0 @F7@ FAM\n1 HUSB @I3@\n1 WIFE @I5@\n0 TRLR\n");
+    m = MapGedcom(full, QString());
+    // E holds A, C holds B: the pair C and E cannot be linked.
+    EXPECT_TRUE(m.persons[2].text(QStringLiteral("K_NOT")).contains(QStringLiteral("Çocuksuz eşi: E X")));
+    bool told = false;
+    for (const GedcomNotice& n : m.notices)
+        told |= n.text.contains(QStringLiteral("kurulamadı"));
+    EXPECT_TRUE(told);
+}
+
+} // namespace

@@ -280,7 +280,7 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     // The first node is selected and shown.
     EXPECT_EQ(w.TreeView1->currentItem()->text(0), "Kişi");
     EXPECT_EQ(w.RxLabelBaslik->text(), "     Kişi");
-    EXPECT_EQ(w.ZYOzelMenu1->labels().size(), 9);
+    EXPECT_EQ(w.ZYOzelMenu1->labels().size(), 11);
 
     // First run for this user: the default bar, in a file of the user's own.
     const QString userFile = IniDir() + "Speed_" + user + ".Ini";
