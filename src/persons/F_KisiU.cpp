@@ -33,11 +33,12 @@ TF_KisiF::TF_KisiF(QWidget* parent) : TListScreen(kisiOptions(), parent)
                                style()->standardIcon(QStyle::SP_FileDialogContentsView), [this] { PrintList(); });
     ToolOzellestir = addToolButton(QStringLiteral("BtnOzellestir"), QStringLiteral("Özelleştir"), QStringLiteral("Özelleştir"),
                                    style()->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { Customize(); });
+    addNavigationButtons({QStringLiteral("TF_inAgac_F"), QStringLiteral("TF_upAgac_F"), QStringLiteral("TF_inAgac2_F"),
+                          QStringLiteral("TF_Kzn_F"), QStringLiteral("TF_Akr_2F")});
+    // After the screens of the list's person: this one concerns the whole list.
     ToolGedcom = addToolButton(QStringLiteral("BtnGedcom"), QStringLiteral("GEDCOM'a Ver"),
                                QStringLiteral("Listedeki kişileri GEDCOM dosyasına ver"),
                                style()->standardIcon(QStyle::SP_DialogSaveButton), [this] { exportListToGedcom(); });
-    addNavigationButtons({QStringLiteral("TF_inAgac_F"), QStringLiteral("TF_upAgac_F"), QStringLiteral("TF_inAgac2_F"),
-                          QStringLiteral("TF_Kzn_F"), QStringLiteral("TF_Akr_2F")});
     addCloseButton();
 }
 

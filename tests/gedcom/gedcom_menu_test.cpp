@@ -94,4 +94,32 @@ TEST(GedcomMenu, CancelLeavesTheDatabaseAsItWas)
     EXPECT_EQ(db.committedValue("SELECT COUNT(*) FROM EVLILIK").toInt(), 0);
 }
 
+TEST(GedcomMenu, TheListExportsItsPersons)
+{
+    PersonDb db;
+    FakeDialogService dialogs;
+    db.addPerson(u("Ali"), u("Kaya"), u("0"));
+    db.addPerson(u("Ayşe"), u("Kaya"), u("1"));
+    db.addPerson(u("Can"), u("Demir"), u("0"));
+    TF_KisiF list;
+    list.show();
+    list.ToolGedcom->trigger();
+    EXPECT_EQ(dialogs.lastText(), u("Listede kişi yok."));
+    list.NameEdit->setText(u("a")); // Ali, Ayşe, Can
+    list.Filter();
+    ASSERT_EQ(list.QLIST.recordCount(), 3);
+    list.NameEdit->setText(u("Ay"));
+    list.Filter();
+    ASSERT_EQ(list.QLIST.recordCount(), 1);
+    const QString file = db.home().path() + u("liste.ged");
+    dialogs.files.push_back(file);
+    list.ToolGedcom->trigger();
+    EXPECT_TRUE(dialogs.lastText().contains(u("Kişi     : 1"))) << dialogs.lastText().toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(u("1 NAME Ayşe /Kaya/")));
+    EXPECT_EQ(text.count(u(" INDI\n")), 1);
+}
+
 } // namespace
