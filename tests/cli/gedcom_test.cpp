@@ -12,7 +12,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 QString fixture(const char* name)
 {
-    return qEnvironmentVariable("TAVRION_SOURCE_DIR") + u("/tests/fixtures/gedcom/") + u(name);
+    return testenv::sourcePath(u("tests/fixtures/gedcom/") + u(name));
 }
 
 QString names(const QString& database)

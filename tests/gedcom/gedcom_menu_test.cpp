@@ -22,7 +22,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 QString fixture(const char* name)
 {
-    return qEnvironmentVariable("TAVRION_SOURCE_DIR") + u("/tests/fixtures/gedcom/") + u(name);
+    return testenv::sourcePath(u("tests/fixtures/gedcom/") + u(name));
 }
 
 // Presses "İptal" on the progress window as soon as it shows.
