@@ -4,6 +4,7 @@
 #include "ScratchDb.h"
 #include "TestSupport.h"
 
+#include "family/FamilyLinks.h"
 #include "family/GedcomReader.h"
 #include "family/GedcomStore.h"
 #include "render/PhotoFile.h"
@@ -133,6 +134,12 @@ TEST_F(GedcomDb, FamilyFileGivesPersonsParentsCouplesAndMarriages)
               (QStringList{u("1922-05-05"), u("1928-06-01"), u("Trabzon")}));
     EXPECT_EQ(query(u("SELECT EK_1 FROM EVLILIK WHERE ANNE_KOD = '%1'").arg(keyOf("Elif"))), QStringList{u("Resmi")});
     EXPECT_TRUE(query(u("SELECT EV_NOT FROM EVLILIK WHERE ANNE_KOD = '%1'").arg(ayse)).value(0).contains(u("1929")));
+
+    // The card's spouse lists find them: Ahmet's two wives through their children, Mehmet's
+    // childless wife through her link.
+    const QStringList spouses = query(SpouseListSql(ahmet, u("0"), QString()));
+    EXPECT_TRUE(spouses.contains(u("Fatma")) && spouses.contains(u("Ayşe"))) << spouses.join(u(",")).toStdString();
+    EXPECT_TRUE(query(SpouseListSql(keyOf("Mehmet"), u("0"), QString())).contains(u("Elif")));
 
     // The report names the lines it could not keep.
     const QString report = QString::fromUtf8(readAll(r.reportFile));
