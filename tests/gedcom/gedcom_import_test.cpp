@@ -170,6 +170,38 @@ TEST_F(GedcomDb, CancelledOrFailedImportLeavesTheDatabaseAsItWas)
     EXPECT_EQ(db->keys(u("SELECT GEN_ID(KISI_GEN, 0), GEN_ID(KISI_ID, 0), GEN_ID(EVLILIK_ID, 0) FROM RDB$DATABASE")), generators);
 }
 
+// The server's grants decide: a user who may read but not insert gets the server's refusal and
+// the database stays as it was; once allowed to insert, the same user imports the file.
+TEST_F(GedcomDb, OnlyAUserAllowedToInsertMayImport)
+{
+    for (const char* grant : {"GRANT SELECT ON KISI TO OKUYUCU", "GRANT SELECT ON EVLILIK TO OKUYUCU",
+                              "GRANT SELECT, UPDATE ON AYAR TO OKUYUCU", "GRANT USAGE ON SEQUENCE KISI_GEN TO OKUYUCU",
+                              "GRANT USAGE ON SEQUENCE KISI_ID TO OKUYUCU", "GRANT USAGE ON SEQUENCE EVLILIK_ID TO OKUYUCU"})
+        db->exec(u(grant));
+    fb::Database reader;
+    reader.setDatabaseName(dir.filePath(u("a.fdb")));
+    reader.setParams({u("user_name=OKUYUCU"), u("password=x"), u("lc_ctype=WIN1254")});
+    reader.open();
+    try {
+        ImportGedcomFile(reader, fixture("family.ged"), options(dir.path()));
+        ADD_FAILURE() << "a user without the right to insert imported the file";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains(u("no permission for INSERT access to TABLE KISI"))) << e.text().toStdString();
+    }
+    db->tr->commitRetaining();
+    EXPECT_EQ(count("KISI"), 0);
+
+    db->exec(u("GRANT INSERT ON KISI TO OKUYUCU"));
+    db->exec(u("GRANT INSERT ON EVLILIK TO OKUYUCU"));
+    reader.close(); // rights are read when the user connects
+    reader.open();
+    const GedcomImportResult r = ImportGedcomFile(reader, fixture("family.ged"), options(dir.path()));
+    EXPECT_EQ(r.persons, 9);
+    reader.close();
+    db->tr->commitRetaining();
+    EXPECT_EQ(count("KISI"), 9);
+}
+
 TEST_F(GedcomDb, CodesFollowTheSettingsRowAndItsCounter)
 {
     db->exec(u("INSERT INTO AYAR (BLAYARKODU, CROTONO, CRNO, CRBASSAYI, CRBASEK, CRSONEK, SEMA_ES_GENISLIK) "
