@@ -174,7 +174,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         step(0, u("Dosya okunuyor..."));
         QByteArray bytes = f.readAll();
         f.close();
-        model = MapGedcom(bytes, QFileInfo(file).absolutePath(), [&](double share) {
+        model = MapGedcom(std::move(bytes), QFileInfo(file).absolutePath(), [&](double share) {
             return !o.progress || o.progress(int(share * 40), u("Dosya okunuyor..."));
         });
     } catch (const GedcomCancelled&) {

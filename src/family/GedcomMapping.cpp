@@ -567,7 +567,7 @@ int KisiColumnWidth(const QString& column)
     return 0;
 }
 
-GedcomModel MapGedcom(const QByteArray& bytes, const QString& folder, const std::function<bool(double)>& progress)
+GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::function<bool(double)>& progress)
 {
     MappingState s;
     s.folder = folder;
@@ -602,7 +602,7 @@ GedcomModel MapGedcom(const QByteArray& bytes, const QString& folder, const std:
             s.model.notice(h.lineNo, QStringLiteral("kayıt alınmadı: 0 %1 %2").arg(h.xref, h.tag));
         }
     };
-    const GedcomFileInfo info = ReadGedcom(bytes, onRecord, progress);
+    const GedcomFileInfo info = ReadGedcom(std::move(bytes), onRecord, progress);
     s.model.charset = GedcomCharsetName(info.decoding.charset);
     s.model.source = info.source;
     if (!info.decoding.note.isEmpty())

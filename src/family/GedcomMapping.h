@@ -12,5 +12,5 @@
 
 // folder: where the file lies, to find its photographs. progress gets 0..1 and returns false to
 // cancel (GedcomCancelled). Throws GedcomError for a file that cannot be taken as a whole.
-GedcomModel MapGedcom(const QByteArray& bytes, const QString& folder,
+GedcomModel MapGedcom(QByteArray bytes, const QString& folder,
                       const std::function<bool(double)>& progress = {});

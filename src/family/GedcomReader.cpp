@@ -121,7 +121,7 @@ QString GedcomRecord::take(int i, const QString& tag)
     return lines[size_t(c)].value;
 }
 
-GedcomFileInfo ReadGedcom(const QByteArray& bytes, const std::function<void(GedcomRecord&)>& onRecord,
+GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecord&)>& onRecord,
                           const std::function<bool(double)>& progress)
 {
     GedcomFileInfo info;
@@ -129,12 +129,14 @@ GedcomFileInfo ReadGedcom(const QByteArray& bytes, const std::function<void(Gedc
         throw GedcomError(0, QStringLiteral("Dosya boş; GEDCOM dosyası değil."));
     info.decoding = DetectGedcomCharset(bytes);
     const QString text = DecodeGedcom(bytes, info.decoding.charset);
+    const qsizetype byteCount = bytes.size();
+    bytes = QByteArray(); // the text is all that is needed from here on
     const qsizetype n = text.size();
     qsizetype pos = 0;
     int lineNo = 0;
     GedcomRecord record;
     std::unordered_map<QString, int, GedcomXrefHash> defined; // xref → line of its record
-    defined.reserve(size_t(bytes.size() / 256));
+    defined.reserve(size_t(byteCount / 256));
     bool sawTrailer = false;
     bool first = true;
     int lastLevel = -1;

@@ -68,9 +68,9 @@ struct GedcomFileInfo {
     int lineCount = 0;
 };
 
-// Decodes the bytes and hands over each level-0 record in order, the header included.
+// Decodes the bytes (let go of once decoded: pass them with std::move) and hands over each level-0 record in order, the header included.
 // progress receives the share of the text read so far (0..1) and returns false to stop
 // (then GedcomCancelled is thrown). Throws GedcomError.
 struct GedcomCancelled {};
-GedcomFileInfo ReadGedcom(const QByteArray& bytes, const std::function<void(GedcomRecord&)>& onRecord,
+GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecord&)>& onRecord,
                           const std::function<bool(double)>& progress = {});
