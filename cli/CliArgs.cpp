@@ -187,12 +187,16 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         } else if (name == u("--overwrite")) {
             a.overwrite = true;
             backupOption = name;
+        } else if (name == u("--rapor")) {
+            a.reportFile = takeValue();
         } else if (name.startsWith(u("-"))) {
             throw UsageError{u("Bilinmeyen seçenek : ") + name};
         } else if (a.command.isEmpty()) {
             a.command = arg;
         } else if (a.command == u("diagram") && a.diagramKind.isEmpty()) {
             a.diagramKind = arg;
+        } else if ((a.command == u("import") || a.command == u("export")) && a.gedcomFile.isEmpty()) {
+            a.gedcomFile = arg;
         } else {
             throw UsageError{u("Fazla değişken : ") + arg};
         }
@@ -203,7 +207,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
     const QStringList commands{u("info"),        u("list"),    u("kin1"),   u("kin2"),   u("cousins"),
                                u("generations"), u("diagram"), u("backup"), u("restore"), u("users"),
-                               u("relation")};
+                               u("relation"),    u("import"),  u("export")};
     if (!commands.contains(a.command))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.command == u("backup") || a.command == u("restore")) {
@@ -237,6 +241,11 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     }
     if (a.command == u("generations") && a.person.trimmed().isEmpty())
         throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
+    if ((a.command == u("import") || a.command == u("export")) && a.gedcomFile.isEmpty())
+        throw UsageError{a.command + u(" için GEDCOM dosyası belirtilmedi: tavrion-cli ") + a.command
+                         + u(" DOSYA.ged --db VERİTABANI")};
+    if (!a.reportFile.isEmpty() && a.command != u("import"))
+        throw UsageError{u("--rapor seçeneği yalnızca import komutuyla kullanılır.")};
     if (a.command == u("diagram"))
         checkDiagramArgs(a);
     else if (!diagramOption.isEmpty())
@@ -270,6 +279,13 @@ Komutlar:
   relation --person ANAHTAR --person ANAHTAR
           İki kişi arasındaki akrabalık: ikincinin birinciye ne olduğu tek cümleyle, ardından
           en kısa bağların her biri (bağ zinciri, akrabalık adı ve aradaki kişiler)
+  import DOSYA.ged [--rapor DOSYA]
+          GEDCOM dosyasındaki kişileri ve evlilikleri tek işlemde veritabanına ekler; veritabanı
+          dosyası yoksa boş veritabanı oluşturulur. Alınamayan satırlar rapor dosyasına
+          (varsayılan DOSYA-rapor.txt) yazılır.
+  export DOSYA.ged
+          Veritabanındaki bütün kişileri GEDCOM 5.5.1 (UTF-8) dosyasına yazar; fotoğraflar
+          DOSYA_resimler dizinine.
   backup --to DİZİN [--from DİZİN] [--overwrite] [--host SUNUCU]
           Veri dizinindeki (ya da --from dizinindeki) her .FDB dosyasını DİZİN altında tarih
           ve saatle adlanan bir yedek dizinine yedekler; bilgi dosyası Data/BACKUPINF içine de

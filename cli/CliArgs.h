@@ -30,6 +30,9 @@ struct CliArgs {
     QString sourceFolder;   // backup: --from FOLDER; default the program's data folder
     QString host;           // --host HOST: the services of that server; empty: embedded
     bool overwrite = false; // --overwrite: an existing set folder is used
+    // import and export
+    QString gedcomFile;     // the .ged file
+    QString reportFile;     // import: --rapor FILE; default beside the .ged file
 };
 
 // A command line that cannot be run: the text says why, in Turkish.

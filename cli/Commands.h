@@ -31,6 +31,13 @@ void RunKin2(fb::Database& db, const CliArgs& args, QTextStream& out);
 // columns.
 void RunCousins(fb::Database& db, const CliArgs& args, QTextStream& out);
 
+// A database file named for import that does not exist is created empty, with the schema.
+void CreateMissingDatabase(const CliArgs& args);
+// import: the GEDCOM file into the database (created empty when missing); the summary to out.
+void RunImport(fb::Database& db, const CliArgs& args, QTextStream& out);
+// export: the whole database into the GEDCOM file.
+void RunExport(fb::Database& db, const CliArgs& args, QTextStream& out);
+
 // Backs the data folder (or --from) up into a new set under --to; the progress lines go to
 // out. Throws CommandError when no set was made.
 void RunBackup(const CliArgs& args, QTextStream& out);

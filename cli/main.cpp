@@ -72,6 +72,8 @@ int main(int argc, char** argv)
             std::fflush(nullptr);
             std::_Exit(code);
         }
+        if (args.command == QLatin1String("import"))
+            CreateMissingDatabase(args);
         fb::Database db;
         OpenDatabase(db, args);
         if (args.command == QLatin1String("info"))
@@ -90,6 +92,10 @@ int main(int argc, char** argv)
             RunRelation(db, args, out);
         else if (args.command == QLatin1String("diagram"))
             RunDiagram(db, args, out, err);
+        else if (args.command == QLatin1String("import"))
+            RunImport(db, args, out);
+        else if (args.command == QLatin1String("export"))
+            RunExport(db, args, out);
         else
             RunList(db, args, out);
         db.close();

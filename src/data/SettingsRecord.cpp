@@ -78,10 +78,10 @@ void AyarVarsayilan(TD_Genel& m)
         return;
     ds.append();
     ds.setValue(QStringLiteral("BLAYARKODU"), 1.0);
-    ds.setValue(QStringLiteral("CROTONO"), QStringLiteral("1"));
+    ds.setValue(QStringLiteral("CROTONO"), kDefaultAutoCode);
     ds.setValue(QStringLiteral("CRNO"), 1.0);
-    ds.setValue(QStringLiteral("CRBASSAYI"), QStringLiteral("5 Basamağa Tamamla"));
-    ds.setValue(QStringLiteral("CRBASEK"), QStringLiteral("KS"));
+    ds.setValue(QStringLiteral("CRBASSAYI"), kDefaultCodeDigits);
+    ds.setValue(QStringLiteral("CRBASEK"), kDefaultCodePrefix);
     ds.setValue(QStringLiteral("G1"), QStringLiteral("False"));
     ds.setValue(QStringLiteral("G2"), QStringLiteral("True"));
     for (int i = 3; i <= 8; ++i)

@@ -6,6 +6,11 @@
 class Dataset;
 class TD_Genel;
 
+// Person-code settings of a new settings row (CROTONO, CRBASEK, CRBASSAYI).
+inline const QString kDefaultAutoCode = QStringLiteral("1");
+inline const QString kDefaultCodePrefix = QStringLiteral("KS");
+inline const QString kDefaultCodeDigits = QStringLiteral("5 Basamağa Tamamla");
+
 // Appends the row with its defaults when AYAR has none; otherwise does nothing.
 void AyarVarsayilan(TD_Genel& module);
 

@@ -1,5 +1,7 @@
 #include "persons/F_KisiU.h"
 
+#include "core/Messages.h"
+#include "persons/GedcomTransfer.h"
 #include "reports/KisiListeReport.h"
 #include "reports/ReportLayout.h"
 #include "ui/PrintPreview.h"
@@ -33,6 +35,10 @@ TF_KisiF::TF_KisiF(QWidget* parent) : TListScreen(kisiOptions(), parent)
                                    style()->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { Customize(); });
     addNavigationButtons({QStringLiteral("TF_inAgac_F"), QStringLiteral("TF_upAgac_F"), QStringLiteral("TF_inAgac2_F"),
                           QStringLiteral("TF_Kzn_F"), QStringLiteral("TF_Akr_2F")});
+    // After the screens of the list's person: this one concerns the whole list.
+    ToolGedcom = addToolButton(QStringLiteral("BtnGedcom"), QStringLiteral("GEDCOM'a Ver"),
+                               QStringLiteral("Listedeki kişileri GEDCOM dosyasına ver"),
+                               style()->standardIcon(QStyle::SP_DialogSaveButton), [this] { exportListToGedcom(); });
     addCloseButton();
 }
 
@@ -42,3 +48,20 @@ void ShowKisiListeReport(Dataset& list, QWidget* parent)
 }
 
 void TF_KisiF::showListReport() { ShowKisiListeReport(QLIST, this); }
+
+void TF_KisiF::exportListToGedcom()
+{
+    if (!QLIST.active() || QLIST.isEmpty()) {
+        ShowInfo(QStringLiteral("Listede kişi yok."));
+        return;
+    }
+    // Every row of the list, not only those fetched so far; the current row comes back.
+    const int row = QLIST.recNo();
+    QList<double> keys;
+    const int field = QLIST.fieldIndex(QStringLiteral("BLKISIKODU"));
+    const int n = QLIST.recordCount();
+    for (int i = 0; i < n; ++i)
+        keys << QLIST.valueAt(i, field).toDouble();
+    QLIST.moveTo(row);
+    RunGedcomExport(this, keys);
+}

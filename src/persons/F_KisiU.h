@@ -11,9 +11,13 @@ public:
     QAction* ToolKartAc;   // "Kişi Kartını Aç"
     QAction* ToolYazdir;   // "Yazdır"
     QAction* ToolOzellestir; // "Özelleştir"
+    QAction* ToolGedcom;   // "GEDCOM'a Ver": the persons of the list
 
 protected:
     void showListReport() override;
+
+private:
+    void exportListToGedcom();
 };
 
 class Dataset;

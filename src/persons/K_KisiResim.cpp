@@ -7,15 +7,7 @@
 
 QByteArray PictureToBmp(const QImage& image)
 {
-    QByteArray out;
-    if (image.isNull())
-        return out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    // 24-bit bitmaps: what every reader of the format understands. Uncompressed, so never
-    // larger than a photograph needs to be on a card.
-    FitPicture(image).convertToFormat(QImage::Format_RGB888).save(&buf, "BMP");
-    return out;
+    return PictureBmpBytes(image);
 }
 
 QImage PictureFromBmp(const QByteArray& data, bool* bad)

@@ -6,6 +6,7 @@
 #include "kinship/F_KusakU.h"
 #include "persons/F_KisiU.h"
 #include "persons/K_KisiU.h"
+#include "persons/GedcomTransfer.h"
 #include "persons/PersonFlags.h"
 #include "persons/RelationScreenLink.h"
 
@@ -558,6 +559,10 @@ void TAnaF::KisiKartArama1Click()
 }
 
 void TAnaF::AkrabalikBagi1Click() { OpenRelationScreen(this, QString()); }
+
+void TAnaF::GedcomAl1Click() { RunGedcomImport(this); }
+
+void TAnaF::GedcomVer1Click() { RunGedcomExport(this); }
 
 void TAnaF::Ebeveyn1Click()
 {

@@ -100,6 +100,8 @@ public:
     void KisiKayit1Click();
     void KisiKartArama1Click();
     void AkrabalikBagi1Click();
+    void GedcomAl1Click();
+    void GedcomVer1Click();
     void Ebeveyn1Click();
     void AltKusak1Click();
     void UstKusak1Click();

@@ -67,14 +67,6 @@ QImage decode(const QString& file, const char* format, const char* formatName)
 }
 } // namespace
 
-QImage FitPicture(const QImage& image, int maxSide)
-{
-    if (image.isNull() || std::max(image.width(), image.height()) <= maxSide)
-        return image;
-    return image.scaled(image.size().scaled(maxSide, maxSide, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
-                        Qt::SmoothTransformation);
-}
-
 QImage LoadPictureFile(const QString& file)
 {
     const QFileInfo info(file);

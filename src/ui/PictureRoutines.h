@@ -1,5 +1,7 @@
 #pragma once
 // Loading a photograph from a file and showing a picture at its own size.
+#include "render/PhotoFile.h"
+
 #include <QImage>
 #include <QString>
 
@@ -17,14 +19,6 @@ public:
 private:
     QString m_text;
 };
-
-// The longest side a photograph keeps; larger ones are scaled down to it, so that a database
-// of photographs stays small.
-inline constexpr int kMaxPictureSide = 1024;
-
-// The picture scaled down, proportions kept, until neither side exceeds maxSide; a smaller one
-// is returned as it is.
-QImage FitPicture(const QImage& image, int maxSide = kMaxPictureSide);
 
 // Reads a ".jpg"/".jpeg", ".gif" or ".bmp" file (extension in any case; it alone picks the
 // decoder), scaled down to kMaxPictureSide; a picture too large to decode whole by default (a

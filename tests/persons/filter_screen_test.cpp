@@ -141,7 +141,7 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
     for (QAction* a : s.ToolBar1->actions())
         tools << a->text();
     EXPECT_EQ(tools, QStringList({"Kişi Kartını Aç", "Yazdır", "Özelleştir", "Alt Kuşak", "Üst Kuşak", "Eşten İn.Alt Kuş.",
-                                  "Kzn.Kuşağı", "2.Der.Akr.", "Kapat"}));
+                                  "Kzn.Kuşağı", "2.Der.Akr.", "GEDCOM'a Ver", "Kapat"}));
     QStringList hints;
     for (QAction* a : s.ToolBar1->actions().mid(3, 5))
         hints << a->toolTip();

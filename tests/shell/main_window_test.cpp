@@ -122,6 +122,8 @@ const MenuEntry kExpectedMenu[] = {
     {"KisiKayit1", "Kayt1", "Kişi Kart Kaydı", 0, "Kişi Kayıt"},
     {"KisiKartArama1", "Kayt1", "Kişi Kartı Arama", 0, "Kişi Arama"},
     {"AkrabalikBagi1", "Kayt1", "İki Kişi Arasındaki Akrabalık", 0, "İki K.Akr."},
+    {"GedcomAl1", "Kayt1", "GEDCOM Dosyasından Al...", 0, "GEDCOM Al"},
+    {"GedcomVer1", "Kayt1", "GEDCOM Dosyasına Ver...", 0, "GEDCOM Ver"},
     {"Raporlar2", "Kayt1", "Raporlar", 65, nullptr},
     {"AltKusak", "Raporlar2", "Alt Kuşak Soy Ağacı", 0, "Alt Kuşak"},
     {"UstKusak", "Raporlar2", "Üst Kuşak Soy Ağacı", 0, "Üst Kuşak"},

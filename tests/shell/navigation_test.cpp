@@ -64,7 +64,7 @@ struct Label {
 const std::pair<const char*, std::vector<Label>> kPanels[] = {
     {"Kişi",
      {{"Kişi Kart Kaydı", 10, 0}, {"Kişi Kartı Arama", 10, 1}, {"İki Kişi Arasındaki Akrabalık", 10, 2},
-      {"Alt Kuşak Soy Ağacı", 300, 0},
+      {"GEDCOM Dosyasından Al...", 10, 3}, {"GEDCOM Dosyasına Ver...", 10, 4}, {"Alt Kuşak Soy Ağacı", 300, 0},
       {"Üst Kuşak Soy Ağacı", 300, 1}, {"Eş'e Göre Alt Kuşak Soy Ağacı", 300, 2}, {"4 Kuşak Ebeveyn", 300, 3},
       {"Kuzen Kuşağı", 300, 4}, {"1. Derece Akrabalık (Aile) Listesi", 300, 5}, {"2. Derece Akrabalık Listesi", 300, 6}}},
     {"Yetkili Kişi",
@@ -280,7 +280,7 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     // The first node is selected and shown.
     EXPECT_EQ(w.TreeView1->currentItem()->text(0), "Kişi");
     EXPECT_EQ(w.RxLabelBaslik->text(), "     Kişi");
-    EXPECT_EQ(w.ZYOzelMenu1->labels().size(), 10);
+    EXPECT_EQ(w.ZYOzelMenu1->labels().size(), 12);
 
     // First run for this user: the default bar, in a file of the user's own.
     const QString userFile = IniDir() + "Speed_" + user + ".Ini";

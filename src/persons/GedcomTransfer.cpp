@@ -1,0 +1,116 @@
+#include "persons/GedcomTransfer.h"
+
+#include "core/Messages.h"
+#include "core/ProgramIdentity.h"
+#include "data/DataModule.h"
+#include "data/LoginState.h"
+#include "family/GedcomReader.h"
+#include "family/GedcomStore.h"
+#include "render/PhotoFile.h"
+#include "ui/DialogService.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const QString kFilter = QStringLiteral("GEDCOM dosyaları (*.ged *.GED);;Tüm dosyalar (*)");
+
+GedcomProgress progressOf(QProgressDialog& dlg)
+{
+    return [&dlg](int percent, const QString& stage) {
+        dlg.setLabelText(stage);
+        dlg.setValue(percent);
+        QCoreApplication::processEvents();
+        return !dlg.wasCanceled();
+    };
+}
+
+} // namespace
+
+QProgressDialog* BuildGedcomProgress(QWidget* parent, const QString& label)
+{
+    auto* dlg = new QProgressDialog(label, u("İptal"), 0, 100, parent);
+    dlg->setObjectName(u("GedcomProgress"));
+    dlg->setWindowTitle(ProgramIdentity::mainCaption() + u(" - GEDCOM"));
+    dlg->setWindowModality(Qt::WindowModal);
+    dlg->setMinimumDuration(0);
+    dlg->setAutoClose(false);
+    dlg->setAutoReset(false);
+    dlg->setValue(0);
+    return dlg;
+}
+
+void RunGedcomImport(QWidget* parent)
+{
+    TD_Genel* m = D_Genel();
+    if (!m || !m->connected())
+        return;
+    FileRequest r;
+    r.caption = u("GEDCOM Dosyasından Al");
+    r.filter = kFilter;
+    const QString file = DialogService::instance().openFile(parent, r);
+    if (file.isEmpty())
+        return;
+    std::unique_ptr<QProgressDialog> dlg(BuildGedcomProgress(parent, u("Dosya okunuyor...")));
+    GedcomImportOptions o;
+    o.user = Login().currentUser;
+    o.photoLoader = [](const QString& f, QString* error) { return LoadPhotoAsBmp(f, error); };
+    o.progress = progressOf(*dlg);
+    GedcomImportResult result;
+    try {
+        result = ImportGedcomFile(m->DB_KUSAK, file, o);
+    } catch (const GedcomError& e) {
+        dlg.reset();
+        ShowInfo(u("GEDCOM dosyası alınamadı; veri tabanında değişiklik yapılmadı.\r\n\r\n") + e.text());
+        return;
+    }
+    dlg.reset();
+    ShowInfo(GedcomImportSummary(result));
+}
+
+void RunGedcomExport(QWidget* parent, const QList<double>& keys)
+{
+    TD_Genel* m = D_Genel();
+    if (!m || !m->connected())
+        return;
+    FileRequest r;
+    r.caption = u("GEDCOM Dosyasına Ver");
+    r.filter = kFilter;
+    r.defaultSuffix = u("ged");
+    const QString file = DialogService::instance().saveFile(parent, r);
+    if (file.isEmpty())
+        return;
+    std::unique_ptr<QProgressDialog> dlg(BuildGedcomProgress(parent, u("Kişiler okunuyor...")));
+    GedcomExportOptions o;
+    o.user = Login().currentUser;
+    o.keys = keys;
+    o.progress = progressOf(*dlg);
+    GedcomExportResult result;
+    try {
+        result = ExportGedcomFile(m->DB_KUSAK, file, o);
+    } catch (const GedcomError& e) {
+        dlg.reset();
+        ShowInfo(e.text());
+        return;
+    }
+    dlg.reset();
+    if (result.cancelled) {
+        ShowInfo(u("GEDCOM dosyasına aktarma iptal edildi; dosya yazılmadı."));
+        return;
+    }
+    QString text = u("GEDCOM dosyası yazıldı:\r\n%1\r\n\r\nKişi     : %2\r\nAile     : %3\r\nFotoğraf : %4")
+                       .arg(QFileInfo(file).absoluteFilePath())
+                       .arg(result.persons)
+                       .arg(result.families)
+                       .arg(result.photos);
+    if (!result.warnings.isEmpty())
+        text += u("\r\n\r\nUyarılar:\r\n") + result.warnings.mid(0, 20).join(u("\r\n"));
+    ShowInfo(text);
+}
