@@ -399,7 +399,8 @@ void TZyCalc::Execute()
     w->setClipBoardCopy(ClipBoardCopy);
     w->setCloseDialog(CloseDialog);
     m_window = w;
-    if (NewWindow) {
+    // Beside a modal window (the users screen's F12) a free-standing one would take no input.
+    if (NewWindow && !QApplication::activeModalWidget()) {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         w->activateWindow();

@@ -10,9 +10,11 @@
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
 #include "ui/FormAyar.h"
+#include "ui/MainWindowAccess.h"
 #include "ui/UiRoutines.h"
 #include "users/MData.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,6 +50,11 @@ TK_PersonelF::TK_PersonelF(TD_Genel& module, QWidget* parent) : QDialog(parent),
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3), this, [this] { DeleteClick(); });
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F2), this, [this] { PostClick(); });
     new QShortcut(QKeySequence(Qt::Key_F3), this, [this] { CancelClick(); });
+    // HesapMk: the main window's calculator, the tools menu's third fixed entry.
+    new QShortcut(QKeySequence(Qt::Key_F12), this, [] {
+        if (QAction* calculator = MainMenuItem(QStringLiteral("AraclarSabit2")))
+            calculator->trigger();
+    });
 
     Dataset& ds = users();
     connect(&ds, &Dataset::stateChanged, this, [this](Dataset::State s) {

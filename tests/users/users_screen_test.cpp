@@ -23,6 +23,9 @@
 #include <QTabWidget>
 #include <QRandomGenerator>
 #include <QTest>
+#include "ui/MainWindowAccess.h"
+#include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 using namespace userstest;
@@ -507,14 +510,31 @@ TEST_F(UsersScreenTest, MainMenuItemsOpenTheScreens)
         ~Uninstall() { ErrorHandler::install(nullptr); }
     } uninstall;
 
+    // F12 on the screen opens the main window's calculator, which takes input beside it.
     QString usersTitle;
-    QTimer::singleShot(0, &w, [&] {
-        ASSERT_NE(K_PersonelF, nullptr);
+    bool calculatorTakesInput = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+        if (!K_PersonelF || !K_PersonelF->isVisible())
+            return;
+        poll.stop();
         usersTitle = K_PersonelF->ZYFormHeader1->Title();
-        K_PersonelF->reject();
+        QTimer::singleShot(0, &w, [&] {
+            QWidget* calc = QApplication::activeModalWidget();
+            calculatorTakesInput = calc && calc != K_PersonelF && calc->objectName() == "ZyCalcMainF";
+            if (auto* dialog = qobject_cast<QDialog*>(calc); dialog && calc != K_PersonelF)
+                dialog->done(0);
+            K_PersonelF->reject();
+        });
+        K_PersonelF->activateWindow();
+        QTest::qWaitForWindowActive(K_PersonelF);
+        QTest::keyClick(K_PersonelF, Qt::Key_F12);
     });
+    poll.start();
     w.menuItem("KullaniciKayt1")->trigger();
     EXPECT_EQ(usersTitle, "Kullanıcı Kaydı");
+    EXPECT_TRUE(calculatorTakesInput);
     EXPECT_EQ(K_PersonelF, nullptr);
 
     // Leaving the password change without a change keeps the session.
