@@ -259,6 +259,10 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     const QByteArray adminBefore = a.readAll();
     a.close();
 
+    // A user login never takes the automatic backup, however long ago the last one was.
+    const QString record = IniDir() + "Yedek.TVRN";
+    ASSERT_TRUE(QFile::remove(record));
+
     TAnaF w;
     w.setArguments({"tavrion"});
     whenLoginShows([](QWidget* form) {
@@ -276,6 +280,7 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     ASSERT_TRUE(waitUntil([&] { return w.firstActivationDone(); }));
     ASSERT_TRUE(dm.connected());
     EXPECT_EQ(w.Label1->text(), "Client - Ayşe Kaya");
+    EXPECT_FALSE(QFile::exists(record));
 
     // The first node is selected and shown.
     EXPECT_EQ(w.TreeView1->currentItem()->text(0), "Kişi");
