@@ -6,6 +6,7 @@
 #include "AccessoriesTestUtil.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -43,6 +44,7 @@ TEST(CalcWindow, KeyboardDrivesDisplayTapeAndClipboard)
 
     type(&w, "1234567");
     EXPECT_EQ(w.Display->text(), QStringLiteral("1.234.567"));
+    w.grab().save(QDir::tempPath() + "/tavrion-hesap.png");
     QTest::keyClick(&w, Qt::Key_Backspace);
     EXPECT_EQ(w.Display->text(), QStringLiteral("123.456"));
     QTest::keyClick(&w, '.'); // the keypad's decimal key on other layouts

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -94,6 +95,8 @@ TEST_F(RelationDb, ScreenAnswersSwapsCopiesAndRedraws)
     ASSERT_EQ(screen.ListZincir->count(), 1);
     EXPECT_EQ(screen.ListZincir->item(0)->text(),
               u("eşinin kız kardeşi (görümcesi): Ayşe Yılmaz → Mehmet Kaya → Zeynep Kaya"));
+    screen.resize(900, 640);
+    screen.grab().save(QDir::tempPath() + "/tavrion-akrabalik.png");
     // The picture: Ayşe and Mehmet side by side, the father above, Zeynep below him on the right.
     const RelationDrawing& d = screen.PaintZincir->drawing();
     ASSERT_EQ(d.boxes.size(), 4u);
