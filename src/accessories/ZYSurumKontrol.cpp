@@ -243,14 +243,8 @@ void TSurumKontrolF::replyFinished()
     if (reply->error() != QNetworkReply::NoError) {
         qWarning("Sürüm kontrolü: %s", qPrintable(reply->errorString()));
         PanelBekle->hide();
-        MessageRequest r;
-        r.caption = QStringLiteral("Bilgi");
-        r.text = QStringLiteral("İstek zaman aşımına uğradı.") + QStringLiteral("\r\n")
-                 + QStringLiteral("Lütfen internet bağlantınızı kontrol ediniz.");
-        r.icon = MsgIcon::Information;
-        r.buttons = MbOk;
-        r.defaultButton = MbOk;
-        DialogService::instance().message(this, r);
+        ShowMessage(QStringLiteral("Bilgi"), QStringLiteral("İstek zaman aşımına uğradı.\r\n"
+                                                            "Lütfen internet bağlantınızı kontrol ediniz."));
         reject();
         return;
     }

@@ -22,17 +22,6 @@
 
 namespace {
 
-void info(QWidget* parent, const QString& caption, const QString& text)
-{
-    MessageRequest r;
-    r.caption = caption;
-    r.text = text;
-    r.icon = MsgIcon::Information;
-    r.buttons = MbOk;
-    r.defaultButton = MbOk;
-    DialogService::instance().message(parent, r);
-}
-
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
@@ -240,7 +229,7 @@ void TK_ZyAracMenuF::kaldir()
 {
     const int row = selectedRow();
     if (row < 0) {
-        info(this, QStringLiteral("Bilgi"), QStringLiteral("Düzenlenecek elemanı seçiniz."));
+        ShowMessage(QStringLiteral("Bilgi"), QStringLiteral("Düzenlenecek elemanı seçiniz."));
         return;
     }
     const int own = row - int(m_tools.Sabitler.size());
@@ -265,7 +254,7 @@ void TK_ZyAracMenuF::duzenle()
 {
     const int row = selectedRow();
     if (row < 0) {
-        info(this, QStringLiteral("Bilgi"), QStringLiteral("Düzenlenecek elemanı seçiniz."));
+        ShowMessage(QStringLiteral("Bilgi"), QStringLiteral("Düzenlenecek elemanı seçiniz."));
         return;
     }
     const int fixedCount = int(m_tools.Sabitler.size());
@@ -357,19 +346,19 @@ void TK_ZyAracEkleF::tamam()
     const QString name = EditAd->text();
     const QString path = QDir::fromNativeSeparators(EditYol->text().trimmed());
     if (name.isEmpty()) {
-        info(this, QString(), QStringLiteral("Program Adını girmelisiniz."));
+        ShowMessage(QString(), QStringLiteral("Program Adını girmelisiniz."));
         return;
     }
     // The record file holds Windows-1254 text of a fixed size; a path that does not fit would be
     // stored as another, wrong one.
     for (const auto& [field, text] : {std::pair{QStringLiteral("Program Adı"), name}, {QStringLiteral("Program Yolu"), path}}) {
         if (!fitsWin1254(text)) {
-            info(this, QStringLiteral("Bilgi"), field + QStringLiteral(" Türkçe karakter kümesinde olmayan bir karakter içeriyor."));
+            ShowMessage(QStringLiteral("Bilgi"), field + QStringLiteral(" Türkçe karakter kümesinde olmayan bir karakter içeriyor."));
             return;
         }
     }
     if (path.size() > toolrecords::FileMax) {
-        info(this, QStringLiteral("Bilgi"), QStringLiteral("Program Yolu en fazla %1 karakter olabilir.").arg(toolrecords::FileMax));
+        ShowMessage(QStringLiteral("Bilgi"), QStringLiteral("Program Yolu en fazla %1 karakter olabilir.").arg(toolrecords::FileMax));
         return;
     }
     ToolEntry* entry = m_entry;

@@ -2,7 +2,7 @@
 #include "accessories/ZyNot.h"
 
 #include "controls/ZYFormHeader.h"
-#include "ui/DialogService.h"
+#include "core/Messages.h"
 
 #include <QBitmap>
 #include <QCheckBox>
@@ -71,15 +71,9 @@ QLabel* icon(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap, c
     return l;
 }
 
-void notFoundMessage(QWidget* parent)
+void notFoundMessage()
 {
-    MessageRequest r;
-    r.caption = QStringLiteral("Dikkat");
-    r.text = QStringLiteral("Not Dosyası bulunamadı. Silinmiş olabilir!..");
-    r.icon = MsgIcon::Warning;
-    r.buttons = MbOk;
-    r.defaultButton = MbOk;
-    DialogService::instance().message(parent, r);
+    ShowMessage(QStringLiteral("Dikkat"), QStringLiteral("Not Dosyası bulunamadı. Silinmiş olabilir!.."), MsgIcon::Warning);
 }
 
 QStringList hours()
@@ -191,7 +185,7 @@ bool TZyNot1F::fileMissing()
 {
     if (QFileInfo(FileName).isFile())
         return false;
-    notFoundMessage(this);
+    notFoundMessage();
     return true;
 }
 
@@ -226,20 +220,11 @@ void TZyNot1F::duzenle()
 
 void TZyNot1F::sil()
 {
-    MessageRequest r;
-    r.caption = QStringLiteral("Soru");
-    r.text = QStringLiteral("Not Silinsin mi?");
-    r.icon = MsgIcon::Question;
-    r.buttons = MbYes | MbNo;
-    r.defaultButton = MbNo;
-    if (DialogService::instance().message(this, r) != MbYes)
+    if (QuestionBox(QStringLiteral("Not Silinsin mi?"), true) != MbYes)
         return;
     if (QFileInfo::exists(FileName) && !QFile::remove(FileName)) {
-        MessageRequest e;
-        e.caption = QStringLiteral("Dikkat");
-        e.text = QStringLiteral("Not dosyası silinemedi: ") + QDir::toNativeSeparators(FileName);
-        e.icon = MsgIcon::Warning;
-        DialogService::instance().message(this, e);
+        ShowMessage(QStringLiteral("Dikkat"), QStringLiteral("Not dosyası silinemedi: ") + QDir::toNativeSeparators(FileName),
+                    MsgIcon::Warning);
         return;
     }
     hide();
@@ -363,11 +348,7 @@ void TZyNot2F::kaydet()
     note.Hour = ComboSaat->currentText().trimmed();
     note.Minute = ComboDakika->currentText().trimmed();
     if (note.Hour.isEmpty() || note.Minute.isEmpty() || !note.time().isValid()) {
-        MessageRequest r;
-        r.caption = QStringLiteral("Bilgi");
-        r.text = QStringLiteral("Geçersiz tarih girdiniz.");
-        r.icon = MsgIcon::Information;
-        DialogService::instance().message(this, r);
+        ShowMessage(QStringLiteral("Bilgi"), QStringLiteral("Geçersiz tarih girdiniz."));
         return;
     }
     const QString file = m_fileName.isEmpty() ? QDir(m_dir).filePath(notefile::generatedName()) : m_fileName;

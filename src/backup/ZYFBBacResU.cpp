@@ -2,7 +2,7 @@
 
 #include "controls/ZYFormHeader.h"
 #include "controls/ZyWinButton.h"
-#include "core/FrontEnd.h"
+#include "core/Messages.h"
 #include "core/ShellOpen.h"
 #include "ui/UiRoutines.h"
 
@@ -14,29 +14,8 @@
 #include <QVBoxLayout>
 
 namespace {
-
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-MsgButton ask(const QString& text)
-{
-    MessageRequest r;
-    r.caption = u("Soru");
-    r.text = text;
-    r.icon = MsgIcon::Question;
-    r.buttons = MbYes | MbNo;
-    return FrontEnd::instance().message(r);
-}
-
-void tell(const QString& text)
-{
-    MessageRequest r;
-    r.caption = u("Bilgi");
-    r.text = text;
-    r.icon = MsgIcon::Information;
-    r.buttons = MbOk;
-    FrontEnd::instance().message(r);
-}
-
+void tell(const QString& text) { ShowMessage(u("Bilgi"), text); }
 } // namespace
 
 TZYFBBacResF::TZYFBBacResF(TZYFBUtil& util, const QList<MaintenanceEntry>& entries, const QString& logFile, QWidget* parent)
@@ -116,9 +95,9 @@ QList<MaintenanceEntry> TZYFBBacResF::entries() const
 
 void TZYFBBacResF::Start()
 {
-    if (ask(u("Veritabanı bakımına başlanılacaktır.\r\nDevam etmek istiyor musunuz?")) != MbYes)
+    if (QuestionBox(u("Veritabanı bakımına başlanılacaktır.\r\nDevam etmek istiyor musunuz?")) != MbYes)
         return;
-    if (ask(u("Bu işlemi yapmadan önce diğer kullanıcıların bağlı olmadıklarından emin olun!..\r\n"
+    if (QuestionBox(u("Bu işlemi yapmadan önce diğer kullanıcıların bağlı olmadıklarından emin olun!..\r\n"
               "Aksi takdirde problemle karşılaşabilirsiniz.\r\nDevam etmek istiyor musunuz?"))
         != MbYes)
         return;

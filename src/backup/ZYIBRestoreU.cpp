@@ -2,7 +2,7 @@
 
 #include "backup/BackupProgress.h"
 #include "backup/ZYIBYedek.h"
-#include "controls/ZYFormHeader.h"
+#include "core/Messages.h"
 #include "fb/Firebird.h"
 #include "ui/DialogService.h"
 
@@ -29,29 +29,12 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-void tell(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon = MsgIcon::Information)
-{
-    MessageRequest r;
-    r.caption = caption;
-    r.text = text;
-    r.icon = icon;
-    r.buttons = MbOk;
-    DialogService::instance().message(parent, r);
-}
-
 } // namespace
 
 TZYIBRestoreF::TZYIBRestoreF(const TZYIBYedek& component, const QList<fb::Database*>& databases, QWidget* parent)
     : QDialog(parent), m_component(component), m_databases(databases)
 {
-    setObjectName(u("ZYIBRestoreF"));
-    setWindowTitle(component.Caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    auto* v = new QVBoxLayout(this);
-    auto* header = new TZYFormHeader(this);
-    header->setObjectName(u("ZYFormHeader1"));
-    header->setTitle(u("Geri Yükleme"));
-    v->addWidget(header);
+    QVBoxLayout* v = SetUpBackupWindow(this, u("ZYIBRestoreF"), component.Caption, u("Geri Yükleme"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u("PageControl1"));
@@ -154,7 +137,7 @@ void TZYIBRestoreF::ListeyiDoldur()
         row->setData(0, Qt::UserRole, set.infoFile);
     }
     if (!listing.error.isEmpty())
-        tell(this, u("Dikkat"), listing.error);
+        ShowMessage(u("Dikkat"), listing.error);
 }
 
 void TZYIBRestoreF::disconnectDatabases()
@@ -175,12 +158,12 @@ void TZYIBRestoreF::run(const std::function<backup::RestoreResult()>& restore)
     try {
         const backup::RestoreResult result = restore();
         if (result.outcome == backup::RestoreOutcome::NoBackupFile)
-            tell(this, u("Bilgi"), u("Geri Yüklenecek dosya bulunamadı..."));
+            ShowMessage(u("Bilgi"), u("Geri Yüklenecek dosya bulunamadı..."));
     } catch (const backup::BackupError& e) {
         m_running = false;
         BtnKapat->setEnabled(true);
         PanelIslem->Animate1->hide();
-        tell(this, u("Dikkat"), e.text(), MsgIcon::Warning);
+        ShowMessage(u("Dikkat"), e.text(), MsgIcon::Warning);
         return;
     }
     m_running = false;
@@ -194,12 +177,12 @@ void TZYIBRestoreF::GeriYukleListeden()
         return;
     disconnectDatabases();
     if (ListView1->topLevelItemCount() == 0) {
-        tell(this, u("Bilgi"), u("Geri Yüklenecek Yedekleme bulunamadı..."));
+        ShowMessage(u("Bilgi"), u("Geri Yüklenecek Yedekleme bulunamadı..."));
         return;
     }
     QTreeWidgetItem* row = ListView1->currentItem();
     if (!row || !row->isSelected()) {
-        tell(this, u("Bilgi"), u("Geri Yükleme için yedeklemelerden birini seçmelisiniz..."));
+        ShowMessage(u("Bilgi"), u("Geri Yükleme için yedeklemelerden birini seçmelisiniz..."));
         return;
     }
     backup::RestoreJob job;
@@ -217,7 +200,7 @@ void TZYIBRestoreF::GeriYukleDosyadan()
     disconnectDatabases();
     const QString file = EditBilgiDosyasi->text().trimmed();
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        tell(this, u("Bilgi"), u("Geri Yükleme için Hedef bilgi dosyası bulunamadı..."));
+        ShowMessage(u("Bilgi"), u("Geri Yükleme için Hedef bilgi dosyası bulunamadı..."));
         return;
     }
     BilgiDosyasiGoster();
@@ -229,12 +212,7 @@ void TZYIBRestoreF::GeriYukleDosyadan()
 
 void TZYIBRestoreF::BilgileriSifirla()
 {
-    MessageRequest r;
-    r.caption = u("Soru");
-    r.text = u("Tüm Yedekleme bilgilerini silmek istediğinizden eminmisiniz?");
-    r.icon = MsgIcon::Question;
-    r.buttons = MbYes | MbNo;
-    if (DialogService::instance().message(this, r) != MbYes)
+    if (QuestionBox(u("Tüm Yedekleme bilgilerini silmek istediğinizden eminmisiniz?")) != MbYes)
         return;
     const QDir folder(m_component.YedekBilgiDizini);
     QStringList left;
@@ -244,7 +222,7 @@ void TZYIBRestoreF::BilgileriSifirla()
     }
     ListView1->clear();
     if (!left.isEmpty())
-        tell(this, u("Dikkat"), u("Bazı yedekleme bilgi dosyaları silinemedi:\r\n") + left.join(u("\r\n")), MsgIcon::Warning);
+        ShowMessage(u("Dikkat"), u("Bazı yedekleme bilgi dosyaları silinemedi:\r\n") + left.join(u("\r\n")), MsgIcon::Warning);
 }
 
 void TZYIBRestoreF::BilgiDosyasiGoster()
@@ -255,7 +233,7 @@ void TZYIBRestoreF::BilgiDosyasiGoster()
         try {
             info = backup::ReadBackupInfo(file);
         } catch (const backup::BackupError& e) {
-            tell(this, u("Dikkat"), e.text());
+            ShowMessage(u("Dikkat"), e.text());
         }
     }
     LabelTip->setText(info.kind);

@@ -17,6 +17,17 @@ void ShowInfo(const QString& text)
     FrontEnd::instance().message(r);
 }
 
+void ShowMessage(const QString& caption, const QString& text, MsgIcon icon)
+{
+    MessageRequest r;
+    r.caption = caption;
+    r.text = text;
+    r.icon = icon;
+    r.buttons = MbOk;
+    r.defaultButton = MbOk;
+    FrontEnd::instance().message(r);
+}
+
 MsgButton ConfirmBox(int kind)
 {
     MessageRequest r;

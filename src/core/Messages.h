@@ -7,6 +7,9 @@
 // Caption: the application's current title + " - Bilgi"; information icon; OK.
 void ShowInfo(const QString& text);
 
+// A message with its own caption and icon and an OK button ("Bilgi", "Dikkat", ...).
+void ShowMessage(const QString& caption, const QString& text, MsgIcon icon = MsgIcon::Information);
+
 // The two fixed questions (caption "Soru", question icon):
 //   1 "Bu kaydı silmek istediğinizden emin misiniz?"             Yes/No, No preselected
 //   2 "Kart üzerindeki değişiklikleri kaydetmek ister misiniz?"  Yes/No/Cancel, Yes preselected
