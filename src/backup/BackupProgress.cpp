@@ -1,9 +1,26 @@
 #include "backup/BackupProgress.h"
 
+#include "controls/ZYFormHeader.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+
+QVBoxLayout* SetUpBackupWindow(QDialog* window, const QString& objectName, const QString& caption,
+                               const QString& title)
+{
+    window->setObjectName(objectName);
+    window->setWindowTitle(caption);
+    window->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    auto* v = new QVBoxLayout(window);
+    auto* header = new TZYFormHeader(window);
+    header->setObjectName(QStringLiteral("ZYFormHeader1"));
+    header->setTitle(title);
+    v->addWidget(header);
+    return v;
+}
 
 BackupProgressPanel::BackupProgressPanel(const QString& waitText, QWidget* parent) : QWidget(parent)
 {

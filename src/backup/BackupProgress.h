@@ -3,8 +3,15 @@
 // with each line the service reports, and a moving bar.
 #include <QWidget>
 
+class QDialog;
 class QLabel;
 class QProgressBar;
+class QVBoxLayout;
+
+// The frame every backup window starts from: its name, caption, close button and the header
+// with the title; returns the window's layout below the header.
+QVBoxLayout* SetUpBackupWindow(QDialog* window, const QString& objectName, const QString& caption,
+                               const QString& title);
 
 class BackupProgressPanel : public QWidget {
 public:

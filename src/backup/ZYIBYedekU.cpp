@@ -2,7 +2,6 @@
 
 #include "backup/BackupProgress.h"
 #include "backup/ZYIBYedek.h"
-#include "controls/ZYFormHeader.h"
 #include "ui/DialogService.h"
 
 #include <QCheckBox>
@@ -24,14 +23,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 TZYIBYedekF::TZYIBYedekF(const TZYIBYedek& component, QWidget* parent) : QDialog(parent), m_component(component)
 {
-    setObjectName(u("ZYIBYedekF"));
-    setWindowTitle(component.Caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    auto* v = new QVBoxLayout(this);
-    auto* header = new TZYFormHeader(this);
-    header->setObjectName(u("ZYFormHeader1"));
-    header->setTitle(u("Yedekleme"));
-    v->addWidget(header);
+    QVBoxLayout* v = SetUpBackupWindow(this, u("ZYIBYedekF"), component.Caption, u("Yedekleme"));
 
     Pages = new QStackedWidget(this);
     v->addWidget(Pages, 1);

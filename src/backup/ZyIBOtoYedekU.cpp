@@ -2,7 +2,6 @@
 
 #include "backup/BackupProgress.h"
 #include "backup/ZYIBYedek.h"
-#include "controls/ZYFormHeader.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -12,14 +11,8 @@
 
 TZyIBOtoYedekF::TZyIBOtoYedekF(const TZYIBYedek& component, QWidget* parent) : QDialog(parent), m_component(component)
 {
-    setObjectName(QStringLiteral("ZyIBOtoYedekF"));
-    setWindowTitle(component.Caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    auto* v = new QVBoxLayout(this);
-    auto* header = new TZYFormHeader(this);
-    header->setObjectName(QStringLiteral("ZYFormHeader1"));
-    header->setTitle(QStringLiteral("Otomatik Yedekleme"));
-    v->addWidget(header);
+    QVBoxLayout* v = SetUpBackupWindow(this, QStringLiteral("ZyIBOtoYedekF"), component.Caption,
+                                       QStringLiteral("Otomatik Yedekleme"));
     PanelIslem = new BackupProgressPanel(QStringLiteral("Yedekleme yapılıyor. Lütfen bekleyiniz..."), this);
     PanelIslem->LabelDurum->setText(QStringLiteral("Yedekleme işlemi başlatılıyor ..."));
     v->addWidget(PanelIslem, 1);

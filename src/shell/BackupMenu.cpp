@@ -10,7 +10,6 @@
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/LoginState.h"
-#include "login/K_PasswordU.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,11 +17,7 @@
 namespace {
 
 // ProgramDir + "Data" without its separator.
-QString sourceFolder()
-{
-    QString folder = ProgramDir() + QStringLiteral("Data");
-    return QDir::cleanPath(folder);
-}
+QString sourceFolder() { return QDir::cleanPath(ProgramDir() + QStringLiteral("Data")); }
 
 QString backupRoot()
 {
@@ -91,7 +86,7 @@ namespace {
 void afterMaintenanceMessage(TAnaF* window)
 {
     QApplication::restoreOverrideCursor();
-    if (Login().loginFormOpen || TK_PasswordF::current()) {
+    if (Login().loginFormOpen) {
         if (TD_Genel* dm = D_Genel())
             dm->abortAfterStructureCheck = true;
         return;
