@@ -1,6 +1,7 @@
 // The person card's widgets: header, tool bar, "Kişisel Bilgileri", the navigator and the keys.
 #include "persons/K_KisiU.h"
 
+#include "controls/NavigatorBar.h"
 #include "controls/RxDateEdit.h"
 #include "controls/ZYRXDBGrid.h"
 #include "controls/ZyWinButton.h"
@@ -379,38 +380,17 @@ QWidget* TK_KisiF::buildPersonalPage()
 
 QWidget* TK_KisiF::buildNavigator()
 {
-    DBNavigator1 = new QWidget(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    auto* l = new QHBoxLayout(DBNavigator1);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setSpacing(1);
-    const struct {
-        QToolButton** member;
-        const char* name;
-        const char* hint;
-        QStyle::StandardPixmap icon;
-        void (TK_KisiF::*click)();
-    } buttons[] = {
-        {&NavInsert, "NavInsert", "Yeni kayıt ekle (Ctrl+F2)", QStyle::SP_FileIcon, &TK_KisiF::InsertClick},
-        {&NavDelete, "NavDelete", "Kaydı sil (Ctrl+F3)", QStyle::SP_TrashIcon, &TK_KisiF::DeleteClick},
-        {&NavEdit, "NavEdit", "Kayıtta düzeltme yap", QStyle::SP_FileDialogDetailedView, &TK_KisiF::EditClick},
-        {&NavPost, "NavPost", "Kaydet (Alt+F2)", QStyle::SP_DialogApplyButton, &TK_KisiF::PostClick},
-        {&NavCancel, "NavCancel", "Değişiklikleri iptal et (F3)", QStyle::SP_DialogCancelButton, &TK_KisiF::CancelClick},
-        {&NavRefresh, "NavRefresh", "Kaydı yenile", QStyle::SP_BrowserReload, &TK_KisiF::RefreshClick},
-    };
-    for (const auto& b : buttons) {
-        auto* t = new QToolButton(DBNavigator1);
-        t->setObjectName(QString::fromLatin1(b.name));
-        t->setToolTip(QString::fromUtf8(b.hint));
-        t->setIcon(standardIcon(b.icon));
-        t->setFixedSize(40, 26);
-        t->setFocusPolicy(Qt::NoFocus);
-        const auto click = b.click;
-        connect(t, &QToolButton::clicked, this, [this, click] { (this->*click)(); });
-        *b.member = t;
-        l->addWidget(t);
-    }
-    l->addStretch();
+    DBNavigator1 = BuildNavigatorBar(
+        this,
+        {
+            {&NavInsert, "NavInsert", "Yeni kayıt ekle (Ctrl+F2)", QStyle::SP_FileIcon, [this] { InsertClick(); }},
+            {&NavDelete, "NavDelete", "Kaydı sil (Ctrl+F3)", QStyle::SP_TrashIcon, [this] { DeleteClick(); }},
+            {&NavEdit, "NavEdit", "Kayıtta düzeltme yap", QStyle::SP_FileDialogDetailedView, [this] { EditClick(); }},
+            {&NavPost, "NavPost", "Kaydet (Alt+F2)", QStyle::SP_DialogApplyButton, [this] { PostClick(); }},
+            {&NavCancel, "NavCancel", "Değişiklikleri iptal et (F3)", QStyle::SP_DialogCancelButton, [this] { CancelClick(); }},
+            {&NavRefresh, "NavRefresh", "Kaydı yenile", QStyle::SP_BrowserReload, [this] { RefreshClick(); }},
+        },
+        40);
     return DBNavigator1;
 }
 

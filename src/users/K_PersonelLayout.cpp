@@ -2,6 +2,7 @@
 // user name and password, the navigator and the status bar.
 #include "users/K_PersonelU.h"
 
+#include "controls/NavigatorBar.h"
 #include "controls/DataBinder.h"
 #include "controls/RxDateEdit.h"
 #include "controls/ZYFormHeader.h"
@@ -225,41 +226,20 @@ QWidget* TK_PersonelF::buildSystemGroup()
 
 QWidget* TK_PersonelF::buildNavigator()
 {
-    DBNavigator1 = new QWidget(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    auto* l = new QHBoxLayout(DBNavigator1);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setSpacing(1);
-    const struct {
-        QToolButton** member;
-        const char* name;
-        const char* hint;
-        QStyle::StandardPixmap icon;
-        void (TK_PersonelF::*click)();
-    } buttons[] = {
-        {&NavFirst, "NavFirst", "İlk kayıt (Ctrl+PgUp)", QStyle::SP_MediaSkipBackward, &TK_PersonelF::FirstClick},
-        {&NavPrior, "NavPrior", "Önceki kayıt (PgUp)", QStyle::SP_MediaSeekBackward, &TK_PersonelF::PriorClick},
-        {&NavNext, "NavNext", "Sonraki kayıt (PgDn)", QStyle::SP_MediaSeekForward, &TK_PersonelF::NextClick},
-        {&NavLast, "NavLast", "Son kayıt (Ctrl+PgDn)", QStyle::SP_MediaSkipForward, &TK_PersonelF::LastClick},
-        {&NavInsert, "NavInsert", "Yeni kayıt ekle (Ctrl+F2)", QStyle::SP_FileIcon, &TK_PersonelF::InsertClick},
-        {&NavDelete, "NavDelete", "Kaydı sil (Ctrl+F3)", QStyle::SP_TrashIcon, &TK_PersonelF::DeleteClick},
-        {&NavEdit, "NavEdit", "Kayıtta düzeltme yap", QStyle::SP_FileDialogDetailedView, &TK_PersonelF::EditClick},
-        {&NavPost, "NavPost", "Kaydet (Alt+F2)", QStyle::SP_DialogApplyButton, &TK_PersonelF::PostClick},
-        {&NavCancel, "NavCancel", "Değişiklikleri iptal et (F3)", QStyle::SP_DialogCancelButton, &TK_PersonelF::CancelClick},
-        {&NavRefresh, "NavRefresh", "Kaydı yenile", QStyle::SP_BrowserReload, &TK_PersonelF::RefreshClick},
-    };
-    for (const auto& b : buttons) {
-        auto* t = new QToolButton(DBNavigator1);
-        t->setObjectName(QString::fromLatin1(b.name));
-        t->setToolTip(QString::fromUtf8(b.hint));
-        t->setIcon(standardIcon(b.icon));
-        t->setFixedSize(36, 26);
-        t->setFocusPolicy(Qt::NoFocus);
-        const auto click = b.click;
-        connect(t, &QToolButton::clicked, this, [this, click] { (this->*click)(); });
-        *b.member = t;
-        l->addWidget(t);
-    }
-    l->addStretch();
+    DBNavigator1 = BuildNavigatorBar(
+        this,
+        {
+            {&NavFirst, "NavFirst", "İlk kayıt (Ctrl+PgUp)", QStyle::SP_MediaSkipBackward, [this] { FirstClick(); }},
+            {&NavPrior, "NavPrior", "Önceki kayıt (PgUp)", QStyle::SP_MediaSeekBackward, [this] { PriorClick(); }},
+            {&NavNext, "NavNext", "Sonraki kayıt (PgDn)", QStyle::SP_MediaSeekForward, [this] { NextClick(); }},
+            {&NavLast, "NavLast", "Son kayıt (Ctrl+PgDn)", QStyle::SP_MediaSkipForward, [this] { LastClick(); }},
+            {&NavInsert, "NavInsert", "Yeni kayıt ekle (Ctrl+F2)", QStyle::SP_FileIcon, [this] { InsertClick(); }},
+            {&NavDelete, "NavDelete", "Kaydı sil (Ctrl+F3)", QStyle::SP_TrashIcon, [this] { DeleteClick(); }},
+            {&NavEdit, "NavEdit", "Kayıtta düzeltme yap", QStyle::SP_FileDialogDetailedView, [this] { EditClick(); }},
+            {&NavPost, "NavPost", "Kaydet (Alt+F2)", QStyle::SP_DialogApplyButton, [this] { PostClick(); }},
+            {&NavCancel, "NavCancel", "Değişiklikleri iptal et (F3)", QStyle::SP_DialogCancelButton, [this] { CancelClick(); }},
+            {&NavRefresh, "NavRefresh", "Kaydı yenile", QStyle::SP_BrowserReload, [this] { RefreshClick(); }},
+        },
+        36);
     return DBNavigator1;
 }
