@@ -1,4 +1,5 @@
 #include "GedcomGenerator.h"
+#include "SplitMix.h"
 
 #include <QStringList>
 
@@ -16,23 +17,6 @@ const char* const kPlaces[] = {"İstanbul", "Ankara", "İzmir", "Bursa", "Trabzo
                                "Erzurum", "Diyarbakır", "Şanlıurfa", "Muğla", "Çanakkale", "Eskişehir", "Ordu"};
 const char* const kJobs[] = {"Çiftçi", "Öğretmen", "Kunduracı", "Demirci", "Terzi", "Doktor", "Memur", "Tüccar"};
 const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
-class Rng {
-public:
-    explicit Rng(quint64 seed) : m_s(seed) {}
-    quint64 next()
-    {
-        quint64 z = (m_s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return n <= 1 ? 0 : int(next() % quint64(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    quint64 m_s;
-};
 
 struct P {
     bool man = true;

@@ -5,6 +5,7 @@
 //   bench_akr1 [persons] [moves]
 //
 // persons defaults to 100000, moves to 200. Runs on the offscreen platform.
+#include "BenchStats.h"
 #include "controls/ZYRXDBGrid.h"
 #include "data/DataModule.h"
 #include "data/LoginState.h"
@@ -32,14 +33,6 @@ namespace {
 
 const QStringList kParams{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=x"),
                           QStringLiteral("lc_ctype=WIN1254")};
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
@@ -99,7 +92,7 @@ int main(int argc, char** argv)
             }
             std::printf("liste %d kişi; liste hareketi (üç sorgu, tablolar dolu ve çizilmiş), %d hareket: ortanca %.2f ms, "
                         "en uzun %.2f ms, %d akraba satırı\n",
-                        listed, moves, median(step), *std::max_element(step.begin(), step.end()), relatives);
+                        listed, moves, median(step), maxOf(step), relatives);
 
             // 1,000 keys from the middle of the family (the first ones are the founders, with no
             // parents recorded), the report of them.
@@ -145,7 +138,7 @@ int main(int argc, char** argv)
             rpt::writePdf(doc, home.path() + QStringLiteral("/rapor2.pdf"));
             std::printf("%s: liste hareketi ortanca %.2f ms, en uzun %.2f ms; rapor %d kişi, %d sayfa: hazırlık %.0f ms, "
                         "PDF ile %.0f ms\n",
-                        name, median(step), *std::max_element(step.begin(), step.end()), screen.QLIST.recordCount(),
+                        name, median(step), maxOf(step), screen.QLIST.recordCount(),
                         int(doc.pages.size()), layout, ms(t));
         };
         {

@@ -5,6 +5,7 @@
 //
 // persons defaults to 100000, rounds to 3 (the median of each is printed). gbak must be on the
 // PATH (Debian: firebird3.0-utils).
+#include "BenchStats.h"
 #include "data/BackupSets.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
@@ -27,12 +28,6 @@ namespace {
 
 const QStringList kParams = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=x"),
                              QStringLiteral("lc_ctype=WIN1254")};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double runGbak(const QString& gbak, const QStringList& args)
 {

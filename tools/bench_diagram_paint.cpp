@@ -5,6 +5,7 @@
 //   bench_diagram_paint [boxes]
 //
 // boxes defaults to 10000: a family of four children per person, filled generation by generation.
+#include "BenchStats.h"
 #include "family/BoxCaption.h"
 #include "family/DiagramLayout.h"
 #include "render/DiagramPainter.h"
@@ -24,12 +25,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 

@@ -5,6 +5,7 @@
 //
 // persons defaults to 100000. Each case runs once to warm up, then kRuns times alternating the
 // two readers; the median of each is printed with the ratio and the peak memory of the process.
+#include "BenchStats.h"
 #include "controls/ZYRXDBGrid.h"
 #include "data/DataModule.h"
 #include "data/LoginState.h"
@@ -41,12 +42,6 @@ double rssMb()
         return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * double(getpagesize()) / (1024.0 * 1024.0) : 0;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The two statements alone: the count, then the list opened and as many rows read (every

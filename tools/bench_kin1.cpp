@@ -7,6 +7,7 @@
 // persons defaults to 100000, moves to 200. The statements as first written cost a whole-table
 // pass per move, so they run for the first "reference moves" persons only (default: moves).
 // Prints the median per move of each and the peak memory of the process.
+#include "BenchStats.h"
 #include "core/SqlText.h"
 #include "data/Schema.h"
 #include "family/FirstDegreeKin.h"
@@ -43,14 +44,6 @@ int fetchAll(fb::Database& db, fb::Transaction& tr, const QStringList& statement
         ++n;
     }
     return n;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // written cost whole-table passes per move. Moves are taken among persons with both parents.
 // Also times both fast lists for 1,000 persons in a row (what printing the list report runs)
 // and prints the peak memory of the process.
+#include "BenchStats.h"
 #include "core/SqlText.h"
 #include "data/Schema.h"
 #include "family/CousinKin.h"
@@ -46,16 +47,6 @@ int fetchAll(fb::Database& db, fb::Transaction& tr, const QStringList& statement
     }
     return n;
 }
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-double maxOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 struct Move {
     QString p, f, m;
