@@ -97,8 +97,8 @@ int main(int argc, char** argv)
             // 1,000 keys from the middle of the family (the first ones are the founders, with no
             // parents recorded), the report of them.
             screen.Clear();
-            screen.Edit1->setText(QString::number(persons / 2 + 1));
-            screen.Edit2->setText(QString::number(persons / 2 + 1000));
+            screen.keyFromEdit->setText(QString::number(persons / 2 + 1));
+            screen.keyToEdit->setText(QString::number(persons / 2 + 1000));
             screen.Filter();
             QElapsedTimer t;
             t.start();
@@ -128,8 +128,8 @@ int main(int argc, char** argv)
                 step.push_back(ms(t));
             }
             screen.Clear();
-            screen.Edit1->setText(QString::number(persons / 2 + 1));
-            screen.Edit2->setText(QString::number(persons / 2 + 1000));
+            screen.keyFromEdit->setText(QString::number(persons / 2 + 1));
+            screen.keyToEdit->setText(QString::number(persons / 2 + 1000));
             screen.Filter();
             QElapsedTimer t;
             t.start();

@@ -87,7 +87,7 @@ double screenFilter(TF_KisiF& s, int* rows)
     QElapsedTimer t;
     t.start();
     s.Filter();
-    s.ZYRXDBGrid1->viewport()->repaint(); // the first screen of rows drawn
+    s.listGrid->viewport()->repaint(); // the first screen of rows drawn
     const double ms = double(t.nsecsElapsed()) / 1e6;
     *rows = s.QLIST.fetchedCount();
     return ms;

@@ -94,8 +94,8 @@ TSurumKontrolF::TSurumKontrolF(TZYSurumKontrol& component, QWidget* parent)
     title->setGeometry(ImageHeader->rect());
     main->addWidget(ImageHeader);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    versionCheckTabs = new QTabWidget(this);
+    versionCheckTabs->setObjectName(QStringLiteral("PageControl1"));
     auto* page1 = new QWidget;
     page1->setObjectName(QStringLiteral("TabSheet1"));
     auto* form = new QFormLayout(page1);
@@ -112,7 +112,7 @@ TSurumKontrolF::TSurumKontrolF(TZYSurumKontrol& component, QWidget* parent)
     form->addRow(QStringLiteral("Programın Sürümü "), LabelSurum);
     form->addRow(QStringLiteral("Kullanılan Sürüm "), LabelKullanilan);
     form->addRow(QStringLiteral("Durum "), LabelDurum);
-    PageControl1->addTab(page1, QStringLiteral("Sürüm Kontrol"));
+    versionCheckTabs->addTab(page1, QStringLiteral("Sürüm Kontrol"));
 
     auto* page2 = new QWidget;
     page2->setObjectName(QStringLiteral("TabSheet2"));
@@ -123,24 +123,24 @@ TSurumKontrolF::TSurumKontrolF(TZYSurumKontrol& component, QWidget* parent)
     GroupAralik = new QGroupBox(QStringLiteral("Kontrol Aralığı (Gün)"), page2);
     GroupAralik->setObjectName(QStringLiteral("GroupAralik"));
     auto* gl = new QHBoxLayout(GroupAralik);
-    TrackBar1 = new QSlider(Qt::Horizontal, GroupAralik);
-    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
-    TrackBar1->setRange(versioncheck::MinAralik, versioncheck::MaxAralik);
-    TrackBar1->setValue(versioncheck::MinAralik);
+    intervalSlider = new QSlider(Qt::Horizontal, GroupAralik);
+    intervalSlider->setObjectName(QStringLiteral("TrackBar1"));
+    intervalSlider->setRange(versioncheck::MinAralik, versioncheck::MaxAralik);
+    intervalSlider->setValue(versioncheck::MinAralik);
     LabelAralik = new QLabel(GroupAralik);
     LabelAralik->setObjectName(QStringLiteral("LabelAralik"));
-    gl->addWidget(TrackBar1, 1);
+    gl->addWidget(intervalSlider, 1);
     gl->addWidget(LabelAralik);
     p2->addWidget(GroupAralik);
     p2->addStretch(1);
     GroupAralik->setVisible(false);
     if (component.OtoKontrol) {
-        PageControl1->addTab(page2, QStringLiteral("Otomatik Kontrol Ayarları"));
+        versionCheckTabs->addTab(page2, QStringLiteral("Otomatik Kontrol Ayarları"));
     } else {
         page2->setParent(this); // kept for the settings file, not shown
         page2->hide();
     }
-    main->addWidget(PageControl1);
+    main->addWidget(versionCheckTabs);
 
     PanelGuncelle = new QWidget(this);
     PanelGuncelle->setObjectName(QStringLiteral("PanelGuncelle"));
@@ -167,14 +167,14 @@ TSurumKontrolF::TSurumKontrolF(TZYSurumKontrol& component, QWidget* parent)
     PanelBekle->setAutoFillBackground(true);
     PanelBekle->hide();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TSurumKontrolF::startCheck);
+    checkDelayTimer = new QTimer(this);
+    checkDelayTimer->setObjectName(QStringLiteral("Timer1"));
+    checkDelayTimer->setSingleShot(true);
+    checkDelayTimer->setInterval(100);
+    connect(checkDelayTimer, &QTimer::timeout, this, &TSurumKontrolF::startCheck);
 
     connect(CheckOto, &QCheckBox::toggled, GroupAralik, &QWidget::setVisible);
-    connect(TrackBar1, &QSlider::valueChanged, this, [this](int v) { LabelAralik->setText(QString::number(v)); });
+    connect(intervalSlider, &QSlider::valueChanged, this, [this](int v) { LabelAralik->setText(QString::number(v)); });
     connect(BtnGuncelle, &QPushButton::clicked, this, &TSurumKontrolF::guncelle);
     connect(BtnKapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnTamam, &QPushButton::clicked, this, &QDialog::accept);
@@ -199,16 +199,16 @@ void TSurumKontrolF::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    PageControl1->setCurrentIndex(0);
+    versionCheckTabs->setCurrentIndex(0);
     const versioncheck::Settings s = versioncheck::readSettings(m_settingsFile);
     CheckOto->setChecked(s.OtoKontrol);
     GroupAralik->setVisible(s.OtoKontrol);
-    TrackBar1->setValue(s.Aralik);
-    LabelAralik->setText(QString::number(TrackBar1->value()));
+    intervalSlider->setValue(s.Aralik);
+    LabelAralik->setText(QString::number(intervalSlider->value()));
     PanelBekle->setGeometry(rect());
     PanelBekle->show();
     PanelBekle->raise();
-    Timer1->start();
+    checkDelayTimer->start();
 }
 
 void TSurumKontrolF::resizeEvent(QResizeEvent* event)
@@ -220,7 +220,7 @@ void TSurumKontrolF::resizeEvent(QResizeEvent* event)
 void TSurumKontrolF::startCheck()
 {
     m_installed = m_installed.mid(1); // "s1.02.08" -> "1.02.08"
-    Timer1->stop();
+    checkDelayTimer->stop();
     QUrl url(m_servicePage);
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("prg"), m_component.ProgKod);
@@ -291,7 +291,7 @@ void TSurumKontrolF::done(int result)
         m_reply->deleteLater();
         m_reply = nullptr;
     }
-    Timer1->stop();
-    versioncheck::writeSettings(m_settingsFile, {CheckOto->isChecked(), TrackBar1->value()});
+    checkDelayTimer->stop();
+    versioncheck::writeSettings(m_settingsFile, {CheckOto->isChecked(), intervalSlider->value()});
     QDialog::done(result);
 }

@@ -68,7 +68,7 @@ public:
     ~TSurumKontrolF() override;
 
     QLabel* ImageHeader = nullptr;
-    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* versionCheckTabs = nullptr;
     QLabel* LabelFirma = nullptr;
     QLabel* LabelAd = nullptr;
     QLabel* LabelKod = nullptr;
@@ -77,7 +77,7 @@ public:
     QLabel* LabelDurum = nullptr;
     QCheckBox* CheckOto = nullptr;
     QGroupBox* GroupAralik = nullptr;
-    QSlider* TrackBar1 = nullptr;
+    QSlider* intervalSlider = nullptr;
     QLabel* LabelAralik = nullptr;
     QWidget* PanelBekle = nullptr;
     QWidget* PanelGuncelle = nullptr;
@@ -85,7 +85,7 @@ public:
     QPushButton* BtnKapat = nullptr;
     QWidget* PanelTamam = nullptr;
     QPushButton* BtnTamam = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* checkDelayTimer = nullptr;
 
     QString settingsFile() const { return m_settingsFile; }
     QString downloadAddress() const { return m_download; }

@@ -56,7 +56,7 @@ void TZyAraclar::readFiles()
 
 QAction* TZyAraclar::addItem(const ToolEntry& entry, int imageIndex, const QString& name, int itemNo)
 {
-    auto* a = new QAction(entry.Caption, MenuItem);
+    auto* a = new QAction(entry.Caption, toolsMenu);
     a->setObjectName(name);
     a->setProperty("Tag", -1);
     a->setProperty("Hint", entry.Hint);
@@ -65,16 +65,16 @@ QAction* TZyAraclar::addItem(const ToolEntry& entry, int imageIndex, const QStri
     a->setStatusTip(entry.Hint);
     a->setToolTip(entry.Hint);
     a->setShortcut(QKeySequence::fromString(entry.ShortCut, QKeySequence::PortableText));
-    if (ImageList && imageIndex >= 0 && imageIndex < ImageList->size())
-        a->setIcon(QIcon(ImageList->at(imageIndex)));
-    MenuItem->addAction(a);
+    if (menuImages && imageIndex >= 0 && imageIndex < menuImages->size())
+        a->setIcon(QIcon(menuImages->at(imageIndex)));
+    toolsMenu->addAction(a);
     m_items << a;
     return a;
 }
 
 void TZyAraclar::AraclarYukle()
 {
-    if (!MenuItem)
+    if (!toolsMenu)
         return;
     readFiles();
     rebuildMenu();
@@ -82,10 +82,10 @@ void TZyAraclar::AraclarYukle()
 
 void TZyAraclar::rebuildMenu()
 {
-    if (!MenuItem)
+    if (!toolsMenu)
         return;
     for (QAction* a : std::as_const(m_items)) {
-        MenuItem->removeAction(a);
+        toolsMenu->removeAction(a);
         delete a;
     }
     m_items.clear();
@@ -94,7 +94,7 @@ void TZyAraclar::rebuildMenu()
         connect(a, &QAction::triggered, this, [this, i] { emit OnSbtClick(i); });
     }
     if (!Tanimlar.empty()) {
-        QAction* sep = MenuItem->addSeparator();
+        QAction* sep = toolsMenu->addSeparator();
         sep->setProperty("Tag", -1);
         m_items << sep;
     }
@@ -103,11 +103,11 @@ void TZyAraclar::rebuildMenu()
         ToolEntry& e = Tanimlar[size_t(i)];
         e.ImageIndex = -1;
         const QFileInfo file(e.FileName);
-        if (ImageList && !e.FileName.trimmed().isEmpty() && file.exists()) {
+        if (menuImages && !e.FileName.trimmed().isEmpty() && file.exists()) {
             const QPixmap pic = icons.icon(file).pixmap(32, 32);
             if (!pic.isNull()) {
-                ImageList->append(pic);
-                e.ImageIndex = int(ImageList->size()) - 1;
+                menuImages->append(pic);
+                e.ImageIndex = int(menuImages->size()) - 1;
             }
         }
         QAction* a = addItem(e, e.ImageIndex, QStringLiteral("AraclarTanim") + QString::number(i), i);
@@ -133,7 +133,7 @@ QString TZyAraclar::saveFiles() const
 bool TZyAraclar::MenuDuzenle()
 {
     {
-        TK_ZyAracMenuF dialog(*this, MenuItem ? MenuItem->window() : nullptr);
+        TK_ZyAracMenuF dialog(*this, toolsMenu ? toolsMenu->window() : nullptr);
         dialog.exec();
     }
     const QString error = saveFiles();
@@ -176,9 +176,9 @@ TK_ZyAracMenuF::TK_ZyAracMenuF(TZyAraclar& tools, QWidget* parent) : QDialog(par
     body->setContentsMargins(8, 0, 8, 0);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Araçlar Menüsü Elemanları"), this));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    left->addWidget(ListBox1);
+    toolEntryList = new QListWidget(this);
+    toolEntryList->setObjectName(QStringLiteral("ListBox1"));
+    left->addWidget(toolEntryList);
     body->addLayout(left, 1);
     auto* buttons = new QVBoxLayout;
     BtnKaldir = button(QStringLiteral("Kaldır"), "BtnKaldir", this);
@@ -193,7 +193,7 @@ TK_ZyAracMenuF::TK_ZyAracMenuF(TZyAraclar& tools, QWidget* parent) : QDialog(par
     main->addLayout(body, 1);
     resize(420, 320);
 
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
+    connect(toolEntryList, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
     connect(BtnKaldir, &QPushButton::clicked, this, &TK_ZyAracMenuF::kaldir);
     connect(BtnDuzenle, &QPushButton::clicked, this, &TK_ZyAracMenuF::duzenle);
     connect(BtnEkle, &QPushButton::clicked, this, &TK_ZyAracMenuF::ekle);
@@ -203,21 +203,21 @@ TK_ZyAracMenuF::TK_ZyAracMenuF(TZyAraclar& tools, QWidget* parent) : QDialog(par
 
 void TK_ZyAracMenuF::fill()
 {
-    ListBox1->clear();
+    toolEntryList->clear();
     for (const ToolEntry& e : m_tools.Sabitler)
-        ListBox1->addItem(e.Caption);
+        toolEntryList->addItem(e.Caption);
     for (const ToolEntry& e : m_tools.Tanimlar)
-        ListBox1->addItem(e.Caption);
-    ListBox1->setCurrentRow(-1);
-    ListBox1->clearSelection();
+        toolEntryList->addItem(e.Caption);
+    toolEntryList->setCurrentRow(-1);
+    toolEntryList->clearSelection();
     selectionChanged();
 }
 
 int TK_ZyAracMenuF::selectedRow() const
 {
     // The list's focus makes a row current without choosing it; only a selected row counts.
-    QListWidgetItem* item = ListBox1->currentItem();
-    return item && item->isSelected() ? ListBox1->row(item) : -1;
+    QListWidgetItem* item = toolEntryList->currentItem();
+    return item && item->isSelected() ? toolEntryList->row(item) : -1;
 }
 
 void TK_ZyAracMenuF::selectionChanged()
@@ -244,9 +244,9 @@ void TK_ZyAracMenuF::kaldir()
     if (DialogService::instance().message(this, r) != MbYes)
         return;
     m_tools.Tanimlar.erase(m_tools.Tanimlar.begin() + own);
-    delete ListBox1->takeItem(row);
-    ListBox1->setCurrentRow(-1);
-    ListBox1->clearSelection();
+    delete toolEntryList->takeItem(row);
+    toolEntryList->setCurrentRow(-1);
+    toolEntryList->clearSelection();
     selectionChanged();
 }
 

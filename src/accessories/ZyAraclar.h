@@ -25,11 +25,11 @@ public:
 
     QString SbtFileName;
     QString TnmFileName;
-    QPointer<QMenu> MenuItem;
+    QPointer<QMenu> toolsMenu;
     std::vector<ToolEntry> Sabitler;
     std::vector<ToolEntry> Tanimlar;
     // The 32-pixel pictures of the menu; the icons of user entries' programs are appended.
-    QList<QPixmap>* ImageList = nullptr;
+    QList<QPixmap>* menuImages = nullptr;
 
     // Reads both files and rebuilds the items of MenuItem.
     void AraclarYukle();
@@ -63,7 +63,7 @@ class TK_ZyAracMenuF : public QDialog {
 public:
     TK_ZyAracMenuF(TZyAraclar& tools, QWidget* parent = nullptr);
 
-    QListWidget* ListBox1 = nullptr;
+    QListWidget* toolEntryList = nullptr;
     QPushButton* BtnKaldir = nullptr;
     QPushButton* BtnDuzenle = nullptr;
     QPushButton* BtnEkle = nullptr;

@@ -31,14 +31,14 @@ public:
     TZyNot1F(TZyNot& notes, QWidget* owner);
 
     QString FileName;
-    QLabel* Label3 = nullptr; // date
-    QLabel* Label4 = nullptr; // time
-    QLabel* Label5 = nullptr; // text
-    QLabel* Image1 = nullptr; // alarm on
-    QLabel* Image2 = nullptr; // edit ("Duzenle")
-    QLabel* Image3 = nullptr; // blinking
-    QToolButton* SpeedButton1 = nullptr; // "Notu sil"
-    QTimer* Timer1 = nullptr; // blink
+    QLabel* dateLabel = nullptr; // date
+    QLabel* timeLabel = nullptr; // time
+    QLabel* noteTextLabel = nullptr; // text
+    QLabel* alarmIconLabel = nullptr; // alarm on
+    QLabel* editIconLabel = nullptr; // edit ("Duzenle")
+    QLabel* blinkIconLabel = nullptr; // blinking
+    QToolButton* deleteButton = nullptr; // "Notu sil"
+    QTimer* blinkTimer = nullptr; // blink
 
     // Labels, alarm icon and visibility from a note.
     void showNote(const NoteData& note);
@@ -76,12 +76,12 @@ public:
     // An empty file name: a new note.
     TZyNot2F(const QString& notDizini, const QString& fileName, QWidget* parent = nullptr);
 
-    QDateEdit* DateTimePicker1 = nullptr;
+    QDateEdit* reminderDateEdit = nullptr;
     QComboBox* ComboSaat = nullptr;
     QComboBox* ComboDakika = nullptr;
     QCheckBox* CheckAlarm = nullptr;
     QCheckBox* CheckGoster = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* noteTextEdit = nullptr;
     QPushButton* BtnVazgec = nullptr;
     QPushButton* BtnKaydet = nullptr;
 

@@ -109,47 +109,47 @@ TZyNot1F::TZyNot1F(TZyNot& notes, QWidget* owner)
     main->setSpacing(2);
     auto* top = new QHBoxLayout;
     top->setSpacing(3);
-    Image1 = icon(this, "Image1", QStyle::SP_MediaVolume, QStringLiteral("Alarm"));
-    Image3 = icon(this, "Image3", QStyle::SP_MessageBoxWarning);
-    Image3->hide();
-    Image2 = icon(this, "Image2", QStyle::SP_FileDialogContentsView, QStringLiteral("Duzenle"));
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setToolTip(QStringLiteral("Notu sil"));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFixedSize(16, 16);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    top->addWidget(Image1);
-    top->addWidget(Image3);
+    alarmIconLabel = icon(this, "Image1", QStyle::SP_MediaVolume, QStringLiteral("Alarm"));
+    blinkIconLabel = icon(this, "Image3", QStyle::SP_MessageBoxWarning);
+    blinkIconLabel->hide();
+    editIconLabel = icon(this, "Image2", QStyle::SP_FileDialogContentsView, QStringLiteral("Duzenle"));
+    deleteButton = new QToolButton(this);
+    deleteButton->setObjectName(QStringLiteral("SpeedButton1"));
+    deleteButton->setToolTip(QStringLiteral("Notu sil"));
+    deleteButton->setAutoRaise(true);
+    deleteButton->setFixedSize(16, 16);
+    deleteButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    top->addWidget(alarmIconLabel);
+    top->addWidget(blinkIconLabel);
     top->addStretch(1);
-    top->addWidget(Image2);
-    top->addWidget(SpeedButton1);
+    top->addWidget(editIconLabel);
+    top->addWidget(deleteButton);
     main->addLayout(top);
     auto* when = new QGridLayout;
     when->setHorizontalSpacing(4);
     when->setVerticalSpacing(0);
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    dateLabel = new QLabel(this);
+    dateLabel->setObjectName(QStringLiteral("Label3"));
+    timeLabel = new QLabel(this);
+    timeLabel->setObjectName(QStringLiteral("Label4"));
     when->addWidget(new QLabel(QStringLiteral("Tarih"), this), 0, 0);
-    when->addWidget(Label3, 0, 1);
+    when->addWidget(dateLabel, 0, 1);
     when->addWidget(new QLabel(QStringLiteral("Saat"), this), 1, 0);
-    when->addWidget(Label4, 1, 1);
+    when->addWidget(timeLabel, 1, 1);
     when->setColumnStretch(1, 1);
     main->addLayout(when);
-    Label5 = new QLabel(this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setWordWrap(true);
-    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    main->addWidget(Label5, 1);
+    noteTextLabel = new QLabel(this);
+    noteTextLabel->setObjectName(QStringLiteral("Label5"));
+    noteTextLabel->setWordWrap(true);
+    noteTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    main->addWidget(noteTextLabel, 1);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] { Image3->setVisible(!Image3->isVisible()); });
-    connect(SpeedButton1, &QToolButton::clicked, this, &TZyNot1F::sil);
-    for (QLabel* l : {Image1, Image2, Image3})
+    blinkTimer = new QTimer(this);
+    blinkTimer->setObjectName(QStringLiteral("Timer1"));
+    blinkTimer->setInterval(500);
+    connect(blinkTimer, &QTimer::timeout, this, [this] { blinkIconLabel->setVisible(!blinkIconLabel->isVisible()); });
+    connect(deleteButton, &QToolButton::clicked, this, &TZyNot1F::sil);
+    for (QLabel* l : {alarmIconLabel, editIconLabel, blinkIconLabel})
         l->installEventFilter(this);
 }
 
@@ -157,21 +157,21 @@ void TZyNot1F::showNote(const NoteData& note)
 {
     m_date = note.Date;
     m_time = note.time();
-    Label3->setText(QLocale().toString(note.Date, QLocale::ShortFormat));
-    Label4->setText(m_time.isValid() ? m_time.toString(QStringLiteral("HH:mm")) : note.Hour + u':' + note.Minute);
-    Label5->setText(note.Text);
-    Image1->setVisible(note.Alarm);
+    dateLabel->setText(QLocale().toString(note.Date, QLocale::ShortFormat));
+    timeLabel->setText(m_time.isValid() ? m_time.toString(QStringLiteral("HH:mm")) : note.Hour + u':' + note.Minute);
+    noteTextLabel->setText(note.Text);
+    alarmIconLabel->setVisible(note.Alarm);
     if (note.Shown)
         show();
     else
         hide();
 }
 
-bool TZyNot1F::alarmOn() const { return !Image1->isHidden(); }
+bool TZyNot1F::alarmOn() const { return !alarmIconLabel->isHidden(); }
 
-bool TZyNot1F::blinking() const { return Timer1->isActive(); }
+bool TZyNot1F::blinking() const { return blinkTimer->isActive(); }
 
-void TZyNot1F::startBlink() { Timer1->start(); }
+void TZyNot1F::startBlink() { blinkTimer->start(); }
 
 void TZyNot1F::bringToFront()
 {
@@ -193,9 +193,9 @@ void TZyNot1F::alarmKapat()
 {
     if (fileMissing())
         return;
-    Timer1->stop();
-    Image1->hide();
-    Image3->hide();
+    blinkTimer->stop();
+    alarmIconLabel->hide();
+    blinkIconLabel->hide();
     notefile::setValue(FileName, QStringLiteral("D_ALARM"), QStringLiteral("False"));
 }
 
@@ -212,9 +212,9 @@ void TZyNot1F::duzenle()
             showNote(*saved);
     }
     if (blinking() && !alarmOn()) {
-        Timer1->stop();
-        Image1->hide();
-        Image3->hide();
+        blinkTimer->stop();
+        alarmIconLabel->hide();
+        blinkIconLabel->hide();
     }
 }
 
@@ -252,11 +252,11 @@ void TZyNot1F::mouseMoveEvent(QMouseEvent* event)
 
 bool TZyNot1F::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == Image1 || watched == Image3) && event->type() == QEvent::MouseButtonPress) {
+    if ((watched == alarmIconLabel || watched == blinkIconLabel) && event->type() == QEvent::MouseButtonPress) {
         alarmKapat();
         return true;
     }
-    if (watched == Image2 && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == editIconLabel && event->type() == QEvent::MouseButtonDblClick) {
         duzenle();
         return true;
     }
@@ -278,10 +278,10 @@ TZyNot2F::TZyNot2F(const QString& notDizini, const QString& fileName, QWidget* p
     main->addWidget(header);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(8, 4, 8, 4);
-    DateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    reminderDateEdit = new QDateEdit(QDate::currentDate(), this);
+    reminderDateEdit->setObjectName(QStringLiteral("DateTimePicker1"));
+    reminderDateEdit->setCalendarPopup(true);
+    reminderDateEdit->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
     ComboSaat = new QComboBox(this);
     ComboSaat->setObjectName(QStringLiteral("ComboSaat"));
     ComboSaat->setEditable(true);
@@ -298,10 +298,10 @@ TZyNot2F::TZyNot2F(const QString& notDizini, const QString& fileName, QWidget* p
     CheckGoster->setObjectName(QStringLiteral("CheckGoster"));
     CheckGoster->setChecked(true);
     CheckGoster->setVisible(m_editMode);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    noteTextEdit = new QPlainTextEdit(this);
+    noteTextEdit->setObjectName(QStringLiteral("Memo1"));
     grid->addWidget(new QLabel(QStringLiteral("Tarih"), this), 0, 0);
-    grid->addWidget(DateTimePicker1, 0, 1, 1, 3);
+    grid->addWidget(reminderDateEdit, 0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Saat"), this), 1, 0);
     grid->addWidget(ComboSaat, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral(":"), this), 1, 2);
@@ -311,7 +311,7 @@ TZyNot2F::TZyNot2F(const QString& notDizini, const QString& fileName, QWidget* p
     checks->addWidget(CheckGoster);
     checks->addStretch(1);
     grid->addLayout(checks, 2, 1, 1, 3);
-    grid->addWidget(Memo1, 3, 0, 1, 4);
+    grid->addWidget(noteTextEdit, 3, 0, 1, 4);
     main->addLayout(grid, 1);
     auto* bl = new QHBoxLayout;
     bl->setContentsMargins(8, 0, 8, 0);
@@ -334,12 +334,12 @@ TZyNot2F::TZyNot2F(const QString& notDizini, const QString& fileName, QWidget* p
 
 void TZyNot2F::fill(const NoteData& note)
 {
-    DateTimePicker1->setDate(note.Date);
+    reminderDateEdit->setDate(note.Date);
     ComboSaat->setCurrentText(note.Hour);
     ComboDakika->setCurrentText(note.Minute);
     CheckAlarm->setChecked(note.Alarm);
     CheckGoster->setChecked(note.Shown);
-    Memo1->setPlainText(note.Text);
+    noteTextEdit->setPlainText(note.Text);
 }
 
 void TZyNot2F::kaydet()
@@ -358,10 +358,10 @@ void TZyNot2F::kaydet()
             note.Left = old->Left;
         }
     }
-    note.Date = DateTimePicker1->date();
+    note.Date = reminderDateEdit->date();
     note.Alarm = CheckAlarm->isChecked();
     note.Shown = CheckGoster->isChecked();
-    note.Text = Memo1->toPlainText();
+    note.Text = noteTextEdit->toPlainText();
     QDir().mkpath(m_dir);
     if (!notefile::write(file, note))
         return; // the store told the user; what was typed stays in the editor

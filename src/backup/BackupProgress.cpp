@@ -32,11 +32,11 @@ BackupProgressPanel::BackupProgressPanel(const QString& waitText, QWidget* paren
     f.setBold(true);
     LabelBekle->setFont(f);
     v->addWidget(LabelBekle);
-    Animate1 = new QProgressBar(this);
-    Animate1->setObjectName(QStringLiteral("Animate1"));
-    Animate1->setRange(0, 0); // moves without a known end
-    Animate1->setTextVisible(false);
-    v->addWidget(Animate1);
+    busyProgressBar = new QProgressBar(this);
+    busyProgressBar->setObjectName(QStringLiteral("Animate1"));
+    busyProgressBar->setRange(0, 0); // moves without a known end
+    busyProgressBar->setTextVisible(false);
+    v->addWidget(busyProgressBar);
     LabelDurum = new QLabel(this);
     LabelDurum->setObjectName(QStringLiteral("LabelDurum"));
     LabelDurum->setWordWrap(true);

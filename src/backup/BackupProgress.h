@@ -18,7 +18,7 @@ public:
     BackupProgressPanel(const QString& waitText, QWidget* parent);
     QLabel* LabelBekle;
     QLabel* LabelDurum;
-    QProgressBar* Animate1;
+    QProgressBar* busyProgressBar;
     // The label's text, then pending events run so the window keeps answering.
     void say(const QString& text);
 };

@@ -31,20 +31,20 @@ TZYFBBacResF::TZYFBBacResF(TZYFBUtil& util, const QList<MaintenanceEntry>& entri
 
     auto* group = new QGroupBox(u("Veritabanı Dosyaları"), this);
     auto* gv = new QVBoxLayout(group);
-    CheckListBox1 = new QListWidget(group);
-    CheckListBox1->setObjectName(u("CheckListBox1"));
+    databaseFileList = new QListWidget(group);
+    databaseFileList->setObjectName(u("CheckListBox1"));
     for (const MaintenanceEntry& e : entries) {
-        auto* item = new QListWidgetItem(e.path, CheckListBox1);
+        auto* item = new QListWidgetItem(e.path, databaseFileList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(e.ticked ? Qt::Checked : Qt::Unchecked);
     }
-    auto* menu = new QMenu(CheckListBox1);
+    auto* menu = new QMenu(databaseFileList);
     menu->addAction(u("Tümünü Seç"), this, [this] { setAll(true); })->setObjectName(u("TumunuSec"));
     menu->addAction(u("Tümünü Kaldır"), this, [this] { setAll(false); })->setObjectName(u("TumunuKaldir"));
-    CheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(CheckListBox1, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& p) { menu->popup(CheckListBox1->mapToGlobal(p)); });
-    gv->addWidget(CheckListBox1);
+    databaseFileList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(databaseFileList, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& p) { menu->popup(databaseFileList->mapToGlobal(p)); });
+    gv->addWidget(databaseFileList);
     v->addWidget(group, 1);
 
     auto row = [&](const QString& caption, QLabel*& value, const char* name) {
@@ -63,12 +63,12 @@ TZYFBBacResF::TZYFBBacResF(TZYFBUtil& util, const QList<MaintenanceEntry>& entri
     row(u("Veritabanı :"), LabelDB, "LabelDB");
     row(u("Durum :"), LabelDurum, "LabelDurum");
 
-    ZyWinButton1 = new TZyWinButton(this);
-    ZyWinButton1->setObjectName(u("ZyWinButton1"));
-    ZyWinButton1->setCaption(u("Bakım İşlemlerine Başla"));
-    ZyWinButton1->setFixedHeight(30);
-    v->addWidget(ZyWinButton1);
-    connect(ZyWinButton1, &TZyWinButton::OnClick, this, [this] { Start(); });
+    startButton = new TZyWinButton(this);
+    startButton->setObjectName(u("ZyWinButton1"));
+    startButton->setCaption(u("Bakım İşlemlerine Başla"));
+    startButton->setFixedHeight(30);
+    v->addWidget(startButton);
+    connect(startButton, &TZyWinButton::OnClick, this, [this] { Start(); });
     setFixedSize(560, 420);
 }
 
@@ -81,15 +81,15 @@ void TZYFBBacResF::showEvent(QShowEvent* event)
 
 void TZYFBBacResF::setAll(bool ticked)
 {
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        CheckListBox1->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < databaseFileList->count(); ++i)
+        databaseFileList->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 QList<MaintenanceEntry> TZYFBBacResF::entries() const
 {
     QList<MaintenanceEntry> out;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        out.append({CheckListBox1->item(i)->text(), CheckListBox1->item(i)->checkState() == Qt::Checked});
+    for (int i = 0; i < databaseFileList->count(); ++i)
+        out.append({databaseFileList->item(i)->text(), databaseFileList->item(i)->checkState() == Qt::Checked});
     return out;
 }
 
@@ -120,8 +120,8 @@ void TZYFBBacResF::Start()
         result = m_util.runMaintenance(list, m_logFile, params, serviceHost, cb);
     }
     setEnabled(true);
-    for (int i = 0; i < list.size() && i < CheckListBox1->count(); ++i)
-        CheckListBox1->item(i)->setCheckState(list[i].ticked ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < list.size() && i < databaseFileList->count(); ++i)
+        databaseFileList->item(i)->setCheckState(list[i].ticked ? Qt::Checked : Qt::Unchecked);
     if (!result.logSaveError.isEmpty())
         tell(result.logSaveError);
     if (!result.complete) {

@@ -15,10 +15,10 @@ public:
     TZYFBBacResF(TZYFBUtil& util, const QList<MaintenanceEntry>& entries, const QString& logFile,
                  QWidget* parent = nullptr);
 
-    QListWidget* CheckListBox1;  // "Veritabanı Dosyaları"
+    QListWidget* databaseFileList;  // "Veritabanı Dosyaları"
     QLabel* LabelDB;             // the file in hand
     QLabel* LabelDurum;          // the service's last line
-    TZyWinButton* ZyWinButton1;  // "Bakım İşlemlerine Başla"
+    TZyWinButton* startButton;  // "Bakım İşlemlerine Başla"
 
     QList<MaintenanceEntry> entries() const;
     // The start button: the two questions, the run, the closing messages.

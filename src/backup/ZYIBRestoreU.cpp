@@ -36,33 +36,33 @@ TZYIBRestoreF::TZYIBRestoreF(const TZYIBYedek& component, const QList<fb::Databa
 {
     QVBoxLayout* v = SetUpBackupWindow(this, u("ZYIBRestoreF"), component.Caption, u("Geri Yükleme"));
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u("PageControl1"));
-    v->addWidget(PageControl1, 1);
+    restoreTabs = new QTabWidget(this);
+    restoreTabs->setObjectName(u("PageControl1"));
+    v->addWidget(restoreTabs, 1);
 
-    TabOtomatik = new QWidget(PageControl1);
+    TabOtomatik = new QWidget(restoreTabs);
     TabOtomatik->setObjectName(u("TabOtomatik"));
     auto* av = new QVBoxLayout(TabOtomatik);
-    ListView1 = new QTreeWidget(TabOtomatik);
-    ListView1->setObjectName(u("ListView1"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setHeaderLabels({u("Yedekleme Tipi"), u("Yedekleme Tarihi"), u("Yedekleme Saati"), u("Kaynak Dizin"),
+    backupSetList = new QTreeWidget(TabOtomatik);
+    backupSetList->setObjectName(u("ListView1"));
+    backupSetList->setRootIsDecorated(false);
+    backupSetList->setHeaderLabels({u("Yedekleme Tipi"), u("Yedekleme Tarihi"), u("Yedekleme Saati"), u("Kaynak Dizin"),
                                 u("Hedef Dizin")});
-    ListView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    av->addWidget(ListView1, 1);
+    backupSetList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    av->addWidget(backupSetList, 1);
     auto* ab = new QHBoxLayout;
-    ZyBitBtn1 = new QPushButton(u("Sıfırla"), TabOtomatik);
-    ZyBitBtn1->setObjectName(u("ZyBitBtn1"));
-    ZyBitBtn1->setToolTip(u("Tüm Yedekleme Bilgilerini Sıfırla"));
-    ab->addWidget(ZyBitBtn1);
+    resetAllInfoButton = new QPushButton(u("Sıfırla"), TabOtomatik);
+    resetAllInfoButton->setObjectName(u("ZyBitBtn1"));
+    resetAllInfoButton->setToolTip(u("Tüm Yedekleme Bilgilerini Sıfırla"));
+    ab->addWidget(resetAllInfoButton);
     ab->addStretch(1);
-    BtnGeriYukle1 = new QPushButton(u("Geri Yükle"), TabOtomatik);
-    BtnGeriYukle1->setObjectName(u("BtnGeriYukle1"));
-    ab->addWidget(BtnGeriYukle1);
+    restoreFromListButton = new QPushButton(u("Geri Yükle"), TabOtomatik);
+    restoreFromListButton->setObjectName(u("BtnGeriYukle1"));
+    ab->addWidget(restoreFromListButton);
     av->addLayout(ab);
-    PageControl1->addTab(TabOtomatik, u("Otomatik Geri Yükleme"));
+    restoreTabs->addTab(TabOtomatik, u("Otomatik Geri Yükleme"));
 
-    TabManuel = new QWidget(PageControl1);
+    TabManuel = new QWidget(restoreTabs);
     TabManuel->setObjectName(u("TabManuel"));
     auto* mv = new QVBoxLayout(TabManuel);
     auto* explain = new QLabel(u("Yedekleme işlemlerininiz hakkındaki tüm bilgiler yedekleme dizininde tutulan .IBD "
@@ -94,10 +94,10 @@ TZYIBRestoreF::TZYIBRestoreF(const TZYIBYedek& component, const QList<fb::Databa
     value(u("Kaynak Dizin"), LabelKaynak, "LabelKaynak");
     value(u("Hedef Dizin"), LabelHedef, "LabelHedef");
     mv->addWidget(group, 1);
-    BtnGeriYukle2 = new QPushButton(u("Geri Yükle"), TabManuel);
-    BtnGeriYukle2->setObjectName(u("BtnGeriYukle2"));
-    mv->addWidget(BtnGeriYukle2, 0, Qt::AlignRight);
-    PageControl1->addTab(TabManuel, u("Manuel Geri Yükleme"));
+    restoreFromFileButton = new QPushButton(u("Geri Yükle"), TabManuel);
+    restoreFromFileButton->setObjectName(u("BtnGeriYukle2"));
+    mv->addWidget(restoreFromFileButton, 0, Qt::AlignRight);
+    restoreTabs->addTab(TabManuel, u("Manuel Geri Yükleme"));
 
     m_progressPage = new QWidget(this);
     auto* pv = new QVBoxLayout(m_progressPage);
@@ -109,9 +109,9 @@ TZYIBRestoreF::TZYIBRestoreF(const TZYIBYedek& component, const QList<fb::Databa
     pv->addWidget(BtnKapat, 0, Qt::AlignRight);
     v->addWidget(m_progressPage, 1);
 
-    connect(BtnGeriYukle1, &QPushButton::clicked, this, [this] { GeriYukleListeden(); });
-    connect(BtnGeriYukle2, &QPushButton::clicked, this, [this] { GeriYukleDosyadan(); });
-    connect(ZyBitBtn1, &QPushButton::clicked, this, [this] { BilgileriSifirla(); });
+    connect(restoreFromListButton, &QPushButton::clicked, this, [this] { GeriYukleListeden(); });
+    connect(restoreFromFileButton, &QPushButton::clicked, this, [this] { GeriYukleDosyadan(); });
+    connect(resetAllInfoButton, &QPushButton::clicked, this, [this] { BilgileriSifirla(); });
     connect(pick, &QToolButton::clicked, this, [this] { chooseInfoFile(); });
     connect(EditBilgiDosyasi, &QLineEdit::editingFinished, this, [this] { BilgiDosyasiGoster(); });
     connect(BtnKapat, &QPushButton::clicked, this, [this] { accept(); });
@@ -121,19 +121,19 @@ TZYIBRestoreF::TZYIBRestoreF(const TZYIBYedek& component, const QList<fb::Databa
 void TZYIBRestoreF::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous() || m_running || !PageControl1->isVisibleTo(this))
+    if (event->spontaneous() || m_running || !restoreTabs->isVisibleTo(this))
         return;
-    PageControl1->setCurrentWidget(TabOtomatik);
+    restoreTabs->setCurrentWidget(TabOtomatik);
     m_progressPage->hide();
     ListeyiDoldur();
 }
 
 void TZYIBRestoreF::ListeyiDoldur()
 {
-    ListView1->clear();
+    backupSetList->clear();
     const backup::SetListing listing = backup::ListBackupSets(m_component.YedekBilgiDizini);
     for (const backup::BackupInfo& set : listing.sets) {
-        auto* row = new QTreeWidgetItem(ListView1, {set.kind, set.date, set.time, set.sourceFolder, set.setFolder});
+        auto* row = new QTreeWidgetItem(backupSetList, {set.kind, set.date, set.time, set.sourceFolder, set.setFolder});
         row->setData(0, Qt::UserRole, set.infoFile);
     }
     if (!listing.error.isEmpty())
@@ -150,10 +150,10 @@ void TZYIBRestoreF::disconnectDatabases()
 void TZYIBRestoreF::run(const std::function<backup::RestoreResult()>& restore)
 {
     m_running = true;
-    PageControl1->hide();
+    restoreTabs->hide();
     m_progressPage->show();
-    PanelIslem->Animate1->show();
-    PageControl1->setEnabled(false);
+    PanelIslem->busyProgressBar->show();
+    restoreTabs->setEnabled(false);
     BtnKapat->setEnabled(false);
     try {
         const backup::RestoreResult result = restore();
@@ -162,13 +162,13 @@ void TZYIBRestoreF::run(const std::function<backup::RestoreResult()>& restore)
     } catch (const backup::BackupError& e) {
         m_running = false;
         BtnKapat->setEnabled(true);
-        PanelIslem->Animate1->hide();
+        PanelIslem->busyProgressBar->hide();
         ShowMessage(u("Dikkat"), e.text(), MsgIcon::Warning);
         return;
     }
     m_running = false;
     BtnKapat->setEnabled(true);
-    PanelIslem->Animate1->hide();
+    PanelIslem->busyProgressBar->hide();
 }
 
 void TZYIBRestoreF::GeriYukleListeden()
@@ -176,11 +176,11 @@ void TZYIBRestoreF::GeriYukleListeden()
     if (m_running)
         return;
     disconnectDatabases();
-    if (ListView1->topLevelItemCount() == 0) {
+    if (backupSetList->topLevelItemCount() == 0) {
         ShowMessage(u("Bilgi"), u("Geri Yüklenecek Yedekleme bulunamadı..."));
         return;
     }
-    QTreeWidgetItem* row = ListView1->currentItem();
+    QTreeWidgetItem* row = backupSetList->currentItem();
     if (!row || !row->isSelected()) {
         ShowMessage(u("Bilgi"), u("Geri Yükleme için yedeklemelerden birini seçmelisiniz..."));
         return;
@@ -220,7 +220,7 @@ void TZYIBRestoreF::BilgileriSifirla()
         if (!QFile::remove(folder.filePath(name)))
             left << QDir::toNativeSeparators(folder.filePath(name));
     }
-    ListView1->clear();
+    backupSetList->clear();
     if (!left.isEmpty())
         ShowMessage(u("Dikkat"), u("Bazı yedekleme bilgi dosyaları silinemedi:\r\n") + left.join(u("\r\n")), MsgIcon::Warning);
 }

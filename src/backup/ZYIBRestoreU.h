@@ -25,11 +25,11 @@ class TZYIBRestoreF : public QDialog {
 public:
     TZYIBRestoreF(const TZYIBYedek& component, const QList<fb::Database*>& databases, QWidget* parent = nullptr);
 
-    QTabWidget* PageControl1;
+    QTabWidget* restoreTabs;
     QWidget* TabOtomatik;       // "Otomatik Geri Yükleme"
-    QTreeWidget* ListView1;     // one row per listed set
-    QPushButton* BtnGeriYukle1;
-    QPushButton* ZyBitBtn1;     // "Tüm Yedekleme Bilgilerini Sıfırla"
+    QTreeWidget* backupSetList;     // one row per listed set
+    QPushButton* restoreFromListButton;
+    QPushButton* resetAllInfoButton;     // "Tüm Yedekleme Bilgilerini Sıfırla"
     QWidget* TabManuel;         // "Manuel Geri Yükleme"
     QLineEdit* EditBilgiDosyasi;
     QLabel* LabelTip;
@@ -37,7 +37,7 @@ public:
     QLabel* LabelSaat;
     QLabel* LabelKaynak;
     QLabel* LabelHedef;
-    QPushButton* BtnGeriYukle2;
+    QPushButton* restoreFromFileButton;
     BackupProgressPanel* PanelIslem;
     QPushButton* BtnKapat;
 

@@ -25,10 +25,10 @@ TZYIBYedekF::TZYIBYedekF(const TZYIBYedek& component, QWidget* parent) : QDialog
 {
     QVBoxLayout* v = SetUpBackupWindow(this, u("ZYIBYedekF"), component.Caption, u("Yedekleme"));
 
-    Pages = new QStackedWidget(this);
-    v->addWidget(Pages, 1);
+    inputProgressPages = new QStackedWidget(this);
+    v->addWidget(inputProgressPages, 1);
 
-    PanelGiris = new QWidget(Pages);
+    PanelGiris = new QWidget(inputProgressPages);
     PanelGiris->setObjectName(u("PanelGiris"));
     auto* form = new QFormLayout(PanelGiris);
     auto folderRow = [&](const QString& caption, QLineEdit*& edit, const char* name) {
@@ -56,9 +56,9 @@ TZYIBYedekF::TZYIBYedekF(const TZYIBYedek& component, QWidget* parent) : QDialog
     BtnYedekle->setObjectName(u("BtnYedekle"));
     BtnYedekle->setToolTip(u("Yedekle"));
     form->addRow(QString(), BtnYedekle);
-    Pages->addWidget(PanelGiris);
+    inputProgressPages->addWidget(PanelGiris);
 
-    auto* progressPage = new QWidget(Pages);
+    auto* progressPage = new QWidget(inputProgressPages);
     auto* pv = new QVBoxLayout(progressPage);
     pv->setContentsMargins(0, 0, 0, 0);
     PanelIslem = new BackupProgressPanel(u("Yedekleme yapılıyor. Lütfen bekleyiniz..."), progressPage);
@@ -72,16 +72,16 @@ TZYIBYedekF::TZYIBYedekF(const TZYIBYedek& component, QWidget* parent) : QDialog
     buttons->addWidget(BtnGeri);
     buttons->addWidget(BtnKapat);
     pv->addLayout(buttons);
-    Pages->addWidget(progressPage);
+    inputProgressPages->addWidget(progressPage);
 
     EditKaynak->setText(component.KaynakDizin);
     EditHedef->setText(component.HedefDizin);
     EditBilgiDizin->setText(component.YedekBilgiDizini);
     CheckUzerineYaz->setChecked(component.UzerineYaz);
-    Pages->setCurrentWidget(PanelGiris);
+    inputProgressPages->setCurrentWidget(PanelGiris);
 
     connect(BtnYedekle, &QPushButton::clicked, this, [this] { Yedekle(); });
-    connect(BtnGeri, &QPushButton::clicked, this, [this] { Pages->setCurrentWidget(PanelGiris); });
+    connect(BtnGeri, &QPushButton::clicked, this, [this] { inputProgressPages->setCurrentWidget(PanelGiris); });
     connect(BtnKapat, &QPushButton::clicked, this, [this] { reject(); });
     resize(520, 300);
 }
@@ -98,8 +98,8 @@ void TZYIBYedekF::Yedekle()
     if (m_running)
         return;
     m_running = true;
-    Pages->setCurrentIndex(1);
-    PanelIslem->Animate1->show();
+    inputProgressPages->setCurrentIndex(1);
+    PanelIslem->busyProgressBar->show();
     BtnKapat->setEnabled(false);
     BtnGeri->setEnabled(false);
     backup::BackupJob job;
@@ -114,7 +114,7 @@ void TZYIBYedekF::Yedekle()
     } catch (const backup::BackupError& e) {
         PanelIslem->LabelDurum->setText(e.text());
     }
-    PanelIslem->Animate1->hide();
+    PanelIslem->busyProgressBar->hide();
     BtnKapat->setEnabled(true);
     BtnGeri->setEnabled(true);
     m_running = false;

@@ -15,7 +15,7 @@ class TZYIBYedekF : public QDialog {
 public:
     explicit TZYIBYedekF(const TZYIBYedek& component, QWidget* parent = nullptr);
 
-    QStackedWidget* Pages;
+    QStackedWidget* inputProgressPages;
     QWidget* PanelGiris;             // the input panel
     QLineEdit* EditKaynak;           // "Kaynak Dizin"
     QLineEdit* EditHedef;            // "Hedef Dizin"

@@ -16,11 +16,11 @@ TZyIBOtoYedekF::TZyIBOtoYedekF(const TZYIBYedek& component, QWidget* parent) : Q
     PanelIslem = new BackupProgressPanel(QStringLiteral("Yedekleme yapılıyor. Lütfen bekleyiniz..."), this);
     PanelIslem->LabelDurum->setText(QStringLiteral("Yedekleme işlemi başlatılıyor ..."));
     v->addWidget(PanelIslem, 1);
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may close up to 5 % early
-    Timer1->setInterval(kCloseDelayMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { accept(); });
+    closeTimer = new QTimer(this);
+    closeTimer->setSingleShot(true);
+    closeTimer->setTimerType(Qt::PreciseTimer); // a coarse timer may close up to 5 % early
+    closeTimer->setInterval(kCloseDelayMs);
+    connect(closeTimer, &QTimer::timeout, this, [this] { accept(); });
     setFixedSize(460, 200);
 }
 
@@ -51,8 +51,8 @@ void TZyIBOtoYedekF::Calistir()
     } catch (const backup::BackupError& e) {
         PanelIslem->LabelDurum->setText(e.text());
     }
-    PanelIslem->Animate1->hide();
+    PanelIslem->busyProgressBar->hide();
     setEnabled(true);
     m_done = true;
-    Timer1->start();
+    closeTimer->start();
 }

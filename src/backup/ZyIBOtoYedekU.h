@@ -13,7 +13,7 @@ public:
     explicit TZyIBOtoYedekF(const TZYIBYedek& component, QWidget* parent = nullptr);
 
     BackupProgressPanel* PanelIslem;
-    QTimer* Timer1;  // closes the window after the run
+    QTimer* closeTimer;  // closes the window after the run
     static constexpr int kCloseDelayMs = 2000;
 
     // The run of the first showing; a second call does nothing.

@@ -68,8 +68,8 @@ TDBGCustomizeF::TDBGCustomizeF(TZYRXDBGrid* grid, QWidget* parent) : QDialog(par
     setWindowTitle(QStringLiteral("Tablo Özelleştirme"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    CheckListBox1 = new QListWidget(this);
-    CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
+    columnList = new QListWidget(this);
+    columnList->setObjectName(QStringLiteral("CheckListBox1"));
     auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -89,10 +89,10 @@ TDBGCustomizeF::TDBGCustomizeF(TZYRXDBGrid* grid, QWidget* parent) : QDialog(par
     SpinSabit->setValue(std::min(m_state.fixedCols, m_state.count()));
     auto* label = new QLabel(QStringLiteral("Sabit Sutun Sayisi"), this);
     label->setBuddy(SpinSabit);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->addWidget(new QLabel(QStringLiteral("Toplam Sütun Sayısı : %1").arg(m_state.count()), StatusBar1));
+    columnCountStatusBar = new QStatusBar(this);
+    columnCountStatusBar->setObjectName(QStringLiteral("StatusBar1"));
+    columnCountStatusBar->setSizeGripEnabled(false);
+    columnCountStatusBar->addWidget(new QLabel(QStringLiteral("Toplam Sütun Sayısı : %1").arg(m_state.count()), columnCountStatusBar));
     BtnTamam = button("BtnTamam", QStringLiteral("Tamam"));
     BtnVazgec = button("BtnVazgec", QStringLiteral("Vazgeç"));
     BtnTamam->setDefault(true);
@@ -107,7 +107,7 @@ TDBGCustomizeF::TDBGCustomizeF(TZYRXDBGrid* grid, QWidget* parent) : QDialog(par
     side->addWidget(SpinSabit);
     side->addStretch();
     auto* top = new QHBoxLayout;
-    top->addWidget(CheckListBox1, 1);
+    top->addWidget(columnList, 1);
     top->addLayout(side);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -116,15 +116,15 @@ TDBGCustomizeF::TDBGCustomizeF(TZYRXDBGrid* grid, QWidget* parent) : QDialog(par
     auto* all = new QVBoxLayout(this);
     all->addLayout(top, 1);
     all->addLayout(bottom);
-    all->addWidget(StatusBar1);
+    all->addWidget(columnCountStatusBar);
     resize(420, 400);
 
     fillList(-1);
-    connect(CheckListBox1, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
-    connect(CheckListBox1, &QListWidget::itemSelectionChanged, this, [this] { updateButtons(); });
-    connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    connect(columnList, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
+    connect(columnList, &QListWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+    connect(columnList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!m_filling)
-            m_state.setTicked(CheckListBox1->row(item), item->checkState() == Qt::Checked);
+            m_state.setTicked(columnList->row(item), item->checkState() == Qt::Checked);
     });
     connect(BtnYukari, &QPushButton::clicked, this, [this] { moveEntry(true); });
     connect(BtnAsagi, &QPushButton::clicked, this, [this] { moveEntry(false); });
@@ -141,13 +141,13 @@ TDBGCustomizeF::TDBGCustomizeF(TZYRXDBGrid* grid, QWidget* parent) : QDialog(par
 void TDBGCustomizeF::fillList(int select)
 {
     m_filling = true;
-    CheckListBox1->clear();
+    columnList->clear();
     for (int i = 0; i < m_state.count(); ++i) {
-        auto* item = new QListWidgetItem(m_state.entryText(i), CheckListBox1);
+        auto* item = new QListWidgetItem(m_state.entryText(i), columnList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(m_state.ticked(i) ? Qt::Checked : Qt::Unchecked);
     }
-    CheckListBox1->setCurrentRow(select);
+    columnList->setCurrentRow(select);
     m_filling = false;
     updateButtons();
 }
@@ -161,8 +161,8 @@ void TDBGCustomizeF::updateButtons()
 
 int TDBGCustomizeF::selectedRow() const
 {
-    QListWidgetItem* item = CheckListBox1->currentItem();
-    return item && item->isSelected() ? CheckListBox1->row(item) : -1;
+    QListWidgetItem* item = columnList->currentItem();
+    return item && item->isSelected() ? columnList->row(item) : -1;
 }
 
 void TDBGCustomizeF::moveEntry(bool up)

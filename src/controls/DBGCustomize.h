@@ -51,14 +51,14 @@ public:
 
     GridCustomization& state() { return m_state; }
 
-    QListWidget* CheckListBox1;
+    QListWidget* columnList;
     QPushButton* BtnYukari;
     QPushButton* BtnAsagi;
     QPushButton* BtnFont;
     QPushButton* BtnRenk;
     QCheckBox* CheckHepsi;
     QSpinBox* SpinSabit;
-    QStatusBar* StatusBar1;
+    QStatusBar* columnCountStatusBar;
     QPushButton* BtnTamam;
     QPushButton* BtnVazgec;
 

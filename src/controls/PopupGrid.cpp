@@ -48,21 +48,21 @@ TPopupGrid::TPopupGrid(QWidget* parent) : QMenu(parent)
         return a;
     };
     auto form = [](TZYRXDBGrid* g) { return IniDir() + GridFormName(g); };
-    YerlesimKaydet1 = item("YerlesimKaydet1", QStringLiteral("Tablo Yerleşimini Kaydet"),
+    saveLayoutAction = item("YerlesimKaydet1", QStringLiteral("Tablo Yerleşimini Kaydet"),
                            [form](TZYRXDBGrid* g) { SaveGridLayout(g, form(g) + QStringLiteral(".ini")); });
-    YerlesimYukle1 = item("YerlesimYukle1", QStringLiteral("Kayıtlı Tablo Yerleşimini Yükle"),
+    loadSavedLayoutAction = item("YerlesimYukle1", QStringLiteral("Kayıtlı Tablo Yerleşimini Yükle"),
                           [form](TZYRXDBGrid* g) { LoadGridLayout(g, form(g) + QStringLiteral(".ini")); });
     addSeparator();
-    OrjinalYukle1 = item("OrjinalYukle1", QStringLiteral("Orjinal Tablo Yerleşimini Yükle"),
+    loadOriginalLayoutAction = item("OrjinalYukle1", QStringLiteral("Orjinal Tablo Yerleşimini Yükle"),
                          [form](TZYRXDBGrid* g) { LoadGridLayout(g, form(g) + QStringLiteral("_o.ini")); });
     addSeparator();
-    ExcelAktar1 = item("ExcelAktar1", QStringLiteral("Excel' e Aktar"),
+    exportExcelAction = item("ExcelAktar1", QStringLiteral("Excel' e Aktar"),
                        [](TZYRXDBGrid* g) { ExportGridToExcel(g, ProgramDir() + QStringLiteral("TEMP/Temp"), 1); });
-    HtmlAktar1 = item("HtmlAktar1", QStringLiteral("HTML' ye Aktar"),
+    exportHtmlAction = item("HtmlAktar1", QStringLiteral("HTML' ye Aktar"),
                       [](TZYRXDBGrid* g) { ExportGridToHtml(g, ProgramDir() + QStringLiteral("TEMP/Temp")); });
     addSeparator();
-    Ozellestir1 = item("Ozellestir1", QStringLiteral("Özelleştir"), [](TZYRXDBGrid* g) { CustomizeGrid(g); });
-    TamEkran1 = item("TamEkran1", QStringLiteral("Tam Ekran"), [](TZYRXDBGrid* g) { ShowGridFullScreen(g); });
+    customizeAction = item("Ozellestir1", QStringLiteral("Özelleştir"), [](TZYRXDBGrid* g) { CustomizeGrid(g); });
+    fullScreenAction = item("TamEkran1", QStringLiteral("Tam Ekran"), [](TZYRXDBGrid* g) { ShowGridFullScreen(g); });
 }
 
 void TPopupGrid::popupFor(QWidget* control, const QPoint& globalPos)

@@ -23,13 +23,13 @@ public:
     // The margin's text: product name, a blank and the version.
     static QString marginText();
 
-    QAction* YerlesimKaydet1;   // "Tablo Yerleşimini Kaydet"
-    QAction* YerlesimYukle1;    // "Kayıtlı Tablo Yerleşimini Yükle"
-    QAction* OrjinalYukle1;     // "Orjinal Tablo Yerleşimini Yükle"
-    QAction* ExcelAktar1;       // "Excel' e Aktar"
-    QAction* HtmlAktar1;        // "HTML' ye Aktar"
-    QAction* Ozellestir1;       // "Özelleştir"
-    QAction* TamEkran1;         // "Tam Ekran"
+    QAction* saveLayoutAction;   // "Tablo Yerleşimini Kaydet"
+    QAction* loadSavedLayoutAction;    // "Kayıtlı Tablo Yerleşimini Yükle"
+    QAction* loadOriginalLayoutAction;     // "Orjinal Tablo Yerleşimini Yükle"
+    QAction* exportExcelAction;       // "Excel' e Aktar"
+    QAction* exportHtmlAction;        // "HTML' ye Aktar"
+    QAction* customizeAction;       // "Özelleştir"
+    QAction* fullScreenAction;         // "Tam Ekran"
 
 protected:
     void paintEvent(QPaintEvent* event) override;

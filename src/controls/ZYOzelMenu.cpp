@@ -115,11 +115,11 @@ TZYOzelEdit::TZYOzelEdit(QWidget* parent) : QLineEdit(parent)
     setGeometry(-1000, 20, 10, sizeHint().height());
 }
 
-void TZYOzelEdit::setZYOzelMenu(TZYOzelMenu* menu)
+void TZYOzelEdit::setMenuPanel(TZYOzelMenu* menu)
 {
     m_menu = menu;
-    if (menu && menu->ZYOzelEdit() != this)
-        menu->setZYOzelEdit(this);
+    if (menu && menu->searchEdit() != this)
+        menu->setSearchEdit(this);
 }
 
 void TZYOzelEdit::keyPressEvent(QKeyEvent* event)
@@ -165,11 +165,11 @@ TZYOzelMenu::~TZYOzelMenu()
     }
 }
 
-void TZYOzelMenu::setZYOzelEdit(TZYOzelEdit* edit)
+void TZYOzelMenu::setSearchEdit(TZYOzelEdit* edit)
 {
     m_edit = edit;
-    if (edit && edit->ZYOzelMenu() != this)
-        edit->setZYOzelMenu(this);
+    if (edit && edit->menuPanel() != this)
+        edit->setMenuPanel(this);
 }
 
 TZYOzelLabel* TZYOzelMenu::NewLabel(QWidget* parent)

@@ -77,8 +77,8 @@ class TZYOzelEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TZYOzelEdit(QWidget* parent = nullptr);
-    TZYOzelMenu* ZYOzelMenu() const { return m_menu; }
-    void setZYOzelMenu(TZYOzelMenu* menu);
+    TZYOzelMenu* menuPanel() const { return m_menu; }
+    void setMenuPanel(TZYOzelMenu* menu);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -121,8 +121,8 @@ public:
     QString About() const { return QStringLiteral("s1.04"); }
     void setAbout(const QString&) {}
 
-    TZYOzelEdit* ZYOzelEdit() const { return m_edit; }
-    void setZYOzelEdit(TZYOzelEdit* edit);
+    TZYOzelEdit* searchEdit() const { return m_edit; }
+    void setSearchEdit(TZYOzelEdit* edit);
     // Where labels go when MenuOlustur is given the panel itself.
     QWidget* content() const { return widget(); }
 

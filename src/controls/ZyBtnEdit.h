@@ -38,7 +38,7 @@ class ZyButtonEditBase : public QLineEdit {
 public:
     explicit ZyButtonEditBase(QWidget* parent = nullptr);
 
-    TZyEditButton* ZyWinButton() const { return m_button; }
+    TZyEditButton* editButton() const { return m_button; }
     bool AutoSelect() const { return m_autoSelect; }
     void setAutoSelect(bool on) { m_autoSelect = on; }
     QString About() const { return QStringLiteral("s1.04"); }

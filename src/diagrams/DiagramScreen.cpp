@@ -45,34 +45,34 @@ TDiagramScreen::TDiagramScreen(const DiagramScreenOptions& options, QWidget* par
     : TListScreen(withPages(options.list), parent), m_diagram(options)
 {
     QLIST.addCalcField(QStringLiteral("ADI_SOYADI"), fb::SqlType::Text, 60);
-    PageControl2->setTabVisible(PageControl2->indexOf(TabSheet6), false);
+    listAndTreeTabs->setTabVisible(listAndTreeTabs->indexOf(verticalTreePage), false);
 
     // Beyond the bitmap: other picture files and the printer.
-    auto* extra = new TZyWinButton(Panel8);
+    auto* extra = new TZyWinButton(diagramToolsPanel);
     extra->setObjectName(QStringLiteral("BtnBaskaKaydet"));
     extra->setCaption(QStringLiteral("Başka Biçimde Kaydet"));
     extra->setToolTip(QStringLiteral("SVG, PDF ya da PNG olarak kaydet"));
     extra->setFixedSize(160, 28);
-    auto* print = new TZyWinButton(Panel8);
+    auto* print = new TZyWinButton(diagramToolsPanel);
     print->setObjectName(QStringLiteral("BtnSemaYazdir"));
     print->setCaption(QStringLiteral("Yazdır"));
     print->setToolTip(QStringLiteral("Şemayı sayfalara bölerek yazdır"));
     print->setFixedSize(90, 28);
-    auto* bar = static_cast<QHBoxLayout*>(Panel8->layout());
-    const int at = bar->indexOf(Panel6) + 1;
+    auto* bar = static_cast<QHBoxLayout*>(diagramToolsPanel->layout());
+    const int at = bar->indexOf(zoomPanel) + 1;
     bar->insertWidget(at, extra);
     bar->insertWidget(at + 1, print);
     connect(extra, &TZyWinButton::OnClick, this, [this] { SaveAsOtherFile(); });
     connect(print, &TZyWinButton::OnClick, this, [this] { PrintDiagram(); });
     int pos = at + 2;
     for (const auto& [name, label] : m_diagram.legend) {
-        auto* shape = new TLegendShape(name, Panel8);
+        auto* shape = new TLegendShape(name, diagramToolsPanel);
         shape->setFixedSize(30, 20);
         if (name == QLatin1String("Shape5"))
             shape->setBrushColor(QColor(0, 128, 128)); // the colour of group boxes
         m_legend << shape;
         bar->insertWidget(pos++, shape);
-        auto* l = new QLabel(label, Panel8);
+        auto* l = new QLabel(label, diagramToolsPanel);
         bar->insertWidget(pos++, l);
     }
 }
@@ -105,7 +105,7 @@ QString TDiagramScreen::currentKey() const { return KeyValueText(QLIST.value(QSt
 bool TDiagramScreen::BuildTree()
 {
     if (!QLIST.active() || QLIST.isEmpty()) {
-        PageControl2->setCurrentWidget(TabSheet5);
+        listAndTreeTabs->setCurrentWidget(listPage);
         ShowInfo(kListeKayitYok);
         return false;
     }
@@ -140,18 +140,18 @@ void TDiagramScreen::CreatePanel()
         return ReadPhotos(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, keys);
     };
     connect(m_panel, &TTreePanel::openPersonCard, this, [this](qint64 key) { OpenPersonCard(key); });
-    m_panel->BuildDiagram(ScrollBox2);
+    m_panel->BuildDiagram(diagramScrollArea);
 }
 
 void TDiagramScreen::diagramPageShown(QWidget* page)
 {
-    if (page != TabSheet7)
+    if (page != horizontalTreePage)
         return;
     std::unique_ptr<WaitCursor> wait(m_diagram.waitOnPageChange ? new WaitCursor : nullptr);
     const QString key = currentKey();
     if (key == m_panelKey && m_panel)
         return; // the same person's diagram, with its zoom and collapsed boxes
-    RxSpinEdit1->setValue(100);
+    zoomSpinBox->setValue(100);
     delete m_panel;
     m_panel = nullptr;
     if (!BuildTree())
@@ -174,8 +174,8 @@ void TDiagramScreen::RebuildDiagram()
         return;
     m_treeKey = m_panelKey = currentKey();
     CreatePanel();
-    ScrollBox2->update();
-    m_panel->ApplyZoom(RxSpinEdit1->value());
+    diagramScrollArea->update();
+    m_panel->ApplyZoom(zoomSpinBox->value());
 }
 
 void TDiagramScreen::ApplyZoom(int percent)
@@ -184,7 +184,7 @@ void TDiagramScreen::ApplyZoom(int percent)
         m_panel->ApplyZoom(percent);
 }
 
-void TDiagramScreen::diagramPageF5()
+void TDiagramScreen::diagramPageF5Pressed()
 {
     switch (m_diagram.f5) {
     case DiagramScreenOptions::F5::Rebuild: RebuildDiagram(); break;
@@ -199,8 +199,8 @@ void TDiagramScreen::openedForPerson()
         return;
     m_treeKey = m_panelKey = currentKey();
     CreatePanel();
-    const QSignalBlocker block(PageControl2); // the page change would build it again
-    PageControl2->setCurrentWidget(TabSheet7);
+    const QSignalBlocker block(listAndTreeTabs); // the page change would build it again
+    listAndTreeTabs->setCurrentWidget(horizontalTreePage);
 }
 
 void TDiagramScreen::CanvasToBitmap(const QString& fileName, int formatIndex)

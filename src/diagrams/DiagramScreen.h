@@ -55,7 +55,7 @@ protected:
     void CanvasToBitmap(const QString& fileName, int formatIndex) override;
     void RebuildDiagram() override;
     void diagramPageShown(QWidget* page) override;
-    void diagramPageF5() override;
+    void diagramPageF5Pressed() override;
     void openedForPerson() override;
     void beforeShowSteps() override;
     void calcFields(Dataset& dataset) override;

@@ -78,8 +78,8 @@ TF_upAgac_F::TF_upAgac_F(QWidget* parent) : TDiagramScreen(ancestorOptions(), pa
 void TF_upAgac_F::afterShowSteps()
 {
     // Hidden at every showing here, with the filter page in front.
-    PageControl2->setTabVisible(PageControl2->indexOf(TabSheet6), false);
-    PageControl1->setCurrentWidget(TabSheet1);
+    listAndTreeTabs->setTabVisible(listAndTreeTabs->indexOf(verticalTreePage), false);
+    filterTabs->setCurrentWidget(filterPage);
 }
 
 TF_inAgac2_F::TF_inAgac2_F(QWidget* parent) : TDiagramScreen(spouseOptions(), parent)

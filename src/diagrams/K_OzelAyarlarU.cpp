@@ -117,45 +117,45 @@ TK_OzelAyarlarF::TK_OzelAyarlarF(QWidget* parent)
     bold.setBold(true);
     setFont(bold);
 
-    ZYFormHeader1 = named(new TZYFormHeader(this), "ZYFormHeader1");
-    ZYFormHeader1->setTitle(u("Kullanıcıya Özel Tanımlar"));
-    ZYFormHeader1->setTitleFontColor(Qt::red);
+    titleHeader = named(new TZYFormHeader(this), "ZYFormHeader1");
+    titleHeader->setTitle(u("Kullanıcıya Özel Tanımlar"));
+    titleHeader->setTitleFontColor(Qt::red);
     if (QAction* item = MainMenuItem(QStringLiteral("KullancyazelAyarlar1")))
-        ZYFormHeader1->setMenuItem(item);
+        titleHeader->setMenuItem(item);
 
-    GroupBox1 = named(new QGroupBox(u("Genel Ayarlar"), this), "GroupBox1");
-    buildGeneral(GroupBox1);
+    generalSettingsGroup = named(new QGroupBox(u("Genel Ayarlar"), this), "GroupBox1");
+    buildGeneral(generalSettingsGroup);
 
-    ZyWinButton5 = named(new TZyWinButton(this), "ZyWinButton5");
-    ZyWinButton5->setCaption(u("Değişiklikleri Kaydet"));
-    ZyWinButton5->setFixedSize(170, 30);
+    saveButton = named(new TZyWinButton(this), "ZyWinButton5");
+    saveButton->setCaption(u("Değişiklikleri Kaydet"));
+    saveButton->setFixedSize(170, 30);
     Kapat = new QAction(u("Kaydetmeden kapat"), this);
     Kapat->setObjectName(QStringLiteral("Kapat"));
     Kapat->setShortcut(QKeySequence(Qt::Key_Escape));
     Kapat->setShortcutContext(Qt::WindowShortcut);
     addAction(Kapat);
-    ZyWinButton6 = named(new TZyWinButton(this), "ZyWinButton6");
-    ZyWinButton6->setCaption(Kapat->text());
-    ZyWinButton6->setFixedSize(170, 30);
-    connect(ZyWinButton5, &TZyWinButton::OnClick, this, [this] {
+    closeWithoutSavingButton = named(new TZyWinButton(this), "ZyWinButton6");
+    closeWithoutSavingButton->setCaption(Kapat->text());
+    closeWithoutSavingButton->setFixedSize(170, 30);
+    connect(saveButton, &TZyWinButton::OnClick, this, [this] {
         Save();
         accept();
     });
-    connect(ZyWinButton6, &TZyWinButton::OnClick, Kapat, &QAction::trigger);
+    connect(closeWithoutSavingButton, &TZyWinButton::OnClick, Kapat, &QAction::trigger);
     connect(Kapat, &QAction::triggered, this, &TK_OzelAyarlarF::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 0, 8, 8);
     buttons->addStretch();
-    buttons->addWidget(ZyWinButton5);
-    buttons->addWidget(ZyWinButton6);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(closeWithoutSavingButton);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(6);
-    top->addWidget(ZYFormHeader1);
+    top->addWidget(titleHeader);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 0, 8, 0);
-    body->addWidget(GroupBox1);
+    body->addWidget(generalSettingsGroup);
     top->addLayout(body);
     top->addLayout(buttons);
     // A fixed size, as the single border gives.
@@ -188,13 +188,13 @@ TK_OzelAyarlarF::TK_OzelAyarlarF(QWidget* parent)
         if (!m_loading)
             Preview();
     });
-    connect(ZySpeedButton1, &QToolButton::clicked, this, [this] { moveSelected(-1); });
-    connect(ZySpeedButton2, &QToolButton::clicked, this, [this] { moveSelected(1); });
+    connect(moveFieldUpButton, &QToolButton::clicked, this, [this] { moveSelected(-1); });
+    connect(moveFieldDownButton, &QToolButton::clicked, this, [this] { moveSelected(1); });
     for (QToolButton* b : {ButtonBAYANES, ButtonBAYES, ButtonBAYANCOCUK, ButtonBAYCOCUK, ButtonCIZGI})
         connect(b, &QToolButton::clicked, this, [this, b] { changeColour(b); });
-    connect(Button1, &QPushButton::clicked, this, [this] { chooseFont(); });
+    connect(fontButton, &QPushButton::clicked, this, [this] { chooseFont(); });
     connect(CheckRENK, &QCheckBox::clicked, this, [this] { ColourMode(true); });
-    connect(ZyWinButton7, &TZyWinButton::OnClick, this, [this] { Defaults(); });
+    connect(loadDefaultsButton, &TZyWinButton::OnClick, this, [this] { Defaults(); });
 
     // While the dialog is open the box height takes its margins from the two spin edits.
     updateMarginOverride();
@@ -205,23 +205,23 @@ TK_OzelAyarlarF::~TK_OzelAyarlarF() { SetCaptionMarginOverride(std::nullopt); }
 void TK_OzelAyarlarF::buildGeneral(QWidget* parent)
 {
     // The caption fields and their order.
-    GroupBox2 = named(new QGroupBox(u("Alt kuşak ağaç şema ayarı"), parent), "GroupBox2");
-    RxCheckListCAPTIONS = named(new QListWidget(GroupBox2), "RxCheckListCAPTIONS");
+    captionFieldsGroup = named(new QGroupBox(u("Alt kuşak ağaç şema ayarı"), parent), "GroupBox2");
+    RxCheckListCAPTIONS = named(new QListWidget(captionFieldsGroup), "RxCheckListCAPTIONS");
     RxCheckListCAPTIONS->setSelectionMode(QAbstractItemView::SingleSelection);
     RxCheckListCAPTIONS->setFixedSize(150, 300);
-    ZySpeedButton1 = named(new TZySpeedButton(GroupBox2), "ZySpeedButton1");
-    ZySpeedButton1->setToolTip(u("Yukarı taşı"));
-    ZySpeedButton1->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    ZySpeedButton2 = named(new TZySpeedButton(GroupBox2), "ZySpeedButton2");
-    ZySpeedButton2->setToolTip(u("Aşağı Taşı"));
-    ZySpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    for (TZySpeedButton* b : {ZySpeedButton1, ZySpeedButton2})
+    moveFieldUpButton = named(new TZySpeedButton(captionFieldsGroup), "ZySpeedButton1");
+    moveFieldUpButton->setToolTip(u("Yukarı taşı"));
+    moveFieldUpButton->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    moveFieldDownButton = named(new TZySpeedButton(captionFieldsGroup), "ZySpeedButton2");
+    moveFieldDownButton->setToolTip(u("Aşağı Taşı"));
+    moveFieldDownButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    for (TZySpeedButton* b : {moveFieldUpButton, moveFieldDownButton})
         b->setFixedSize(26, 146);
     auto* moves = new QVBoxLayout;
-    moves->addWidget(ZySpeedButton1);
-    moves->addWidget(ZySpeedButton2);
+    moves->addWidget(moveFieldUpButton);
+    moves->addWidget(moveFieldDownButton);
     moves->addStretch();
-    auto* captions = new QHBoxLayout(GroupBox2);
+    auto* captions = new QHBoxLayout(captionFieldsGroup);
     captions->addWidget(RxCheckListCAPTIONS);
     captions->addLayout(moves);
 
@@ -251,25 +251,25 @@ void TK_OzelAyarlarF::buildGeneral(QWidget* parent)
     line->addStretch();
     sizes->addLayout(line, 2, 1);
 
-    ZyWinButton7 = named(new TZyWinButton(parent), "ZyWinButton7");
-    ZyWinButton7->setCaption(u("Varsayılan ayarları yükle"));
-    ZyWinButton7->setFixedSize(200, 28);
+    loadDefaultsButton = named(new TZyWinButton(parent), "ZyWinButton7");
+    loadDefaultsButton->setCaption(u("Varsayılan ayarları yükle"));
+    loadDefaultsButton->setFixedSize(200, 28);
 
-    GroupBox3 = named(new QGroupBox(u("Kaydederken parça şema boyutu (cm)"), parent), "GroupBox3");
-    RxSpinW = realSpin(GroupBox3, "RxSpinW");
-    RxSpinH = realSpin(GroupBox3, "RxSpinH");
-    auto* piece = new QHBoxLayout(GroupBox3);
-    piece->addWidget(new QLabel(u("Genişlik"), GroupBox3));
+    pieceSizeGroup = named(new QGroupBox(u("Kaydederken parça şema boyutu (cm)"), parent), "GroupBox3");
+    RxSpinW = realSpin(pieceSizeGroup, "RxSpinW");
+    RxSpinH = realSpin(pieceSizeGroup, "RxSpinH");
+    auto* piece = new QHBoxLayout(pieceSizeGroup);
+    piece->addWidget(new QLabel(u("Genişlik"), pieceSizeGroup));
     piece->addWidget(RxSpinW);
     piece->addSpacing(12);
-    piece->addWidget(new QLabel(u("Yükseklik"), GroupBox3));
+    piece->addWidget(new QLabel(u("Yükseklik"), pieceSizeGroup));
     piece->addWidget(RxSpinH);
     piece->addStretch();
 
     auto* middle = new QVBoxLayout;
     middle->addLayout(sizes);
-    middle->addWidget(ZyWinButton7);
-    middle->addWidget(GroupBox3);
+    middle->addWidget(loadDefaultsButton);
+    middle->addWidget(pieceSizeGroup);
     middle->addStretch();
 
     // Colours.
@@ -308,14 +308,14 @@ void TK_OzelAyarlarF::buildGeneral(QWidget* parent)
     colours->addWidget(CheckRENK, row, 0, 1, 3);
     colours->setColumnStretch(1, 1);
 
-    Button1 = named(new QPushButton(u("Font"), parent), "Button1");
-    Button1->setAutoDefault(false);
+    fontButton = named(new QPushButton(u("Font"), parent), "Button1");
+    fontButton->setAutoDefault(false);
 
     // The preview of one box.
-    ScrollBox1 = named(new QScrollArea(parent), "ScrollBox1");
-    ScrollBox1->setFixedSize(270, 190);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setAlignment(Qt::AlignCenter);
+    previewScrollArea = named(new QScrollArea(parent), "ScrollBox1");
+    previewScrollArea->setFixedSize(270, 190);
+    previewScrollArea->setWidgetResizable(false);
+    previewScrollArea->setAlignment(Qt::AlignCenter);
     PanelDIAGRAM = named(new QFrame, "PanelDIAGRAM");
     ShapeUST = new TLegendShape(QStringLiteral("ShapeUST"), PanelDIAGRAM);
     ShapeUST->setPenWidth(0);
@@ -323,18 +323,18 @@ void TK_OzelAyarlarF::buildGeneral(QWidget* parent)
     LabelORNEK = named(new QLabel(PanelDIAGRAM), "LabelORNEK");
     LabelORNEK->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LabelORNEK->setWordWrap(true);
-    ScrollBox1->setWidget(PanelDIAGRAM);
+    previewScrollArea->setWidget(PanelDIAGRAM);
 
     auto* right = new QVBoxLayout;
     right->addWidget(PanelRENK);
-    right->addWidget(Button1, 0, Qt::AlignLeft);
-    right->addWidget(ScrollBox1);
+    right->addWidget(fontButton, 0, Qt::AlignLeft);
+    right->addWidget(previewScrollArea);
 
     CheckDARALT = named(new QCheckBox(u("Alt kuşak olan kişilerde şema daraltma işareti göster"), parent),
                         "CheckDARALT");
 
     auto* columns = new QHBoxLayout;
-    columns->addWidget(GroupBox2, 0, Qt::AlignTop);
+    columns->addWidget(captionFieldsGroup, 0, Qt::AlignTop);
     columns->addLayout(middle);
     columns->addLayout(right);
     auto* general = new QVBoxLayout(parent);

@@ -54,19 +54,19 @@ public:
     // LabelORNEK's font colour.
     StoredColor sampleTextColor() const;
 
-    TZYFormHeader* ZYFormHeader1 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;          // "Genel Ayarlar"
-    QGroupBox* GroupBox2 = nullptr;          // "Alt kuşak ağaç şema ayarı"
+    TZYFormHeader* titleHeader = nullptr;
+    QGroupBox* generalSettingsGroup = nullptr;          // "Genel Ayarlar"
+    QGroupBox* captionFieldsGroup = nullptr;          // "Alt kuşak ağaç şema ayarı"
     QListWidget* RxCheckListCAPTIONS = nullptr;
-    TZySpeedButton* ZySpeedButton1 = nullptr; // up
-    TZySpeedButton* ZySpeedButton2 = nullptr; // down
+    TZySpeedButton* moveFieldUpButton = nullptr; // up
+    TZySpeedButton* moveFieldDownButton = nullptr; // down
     QSpinBox* RxSpinSEMA = nullptr;
     QSpinBox* RxSpinALT = nullptr;
     QSpinBox* RxSpinUST = nullptr;
     QSpinBox* RxSpinCIZGI = nullptr;
     TLegendShape* ShapeCIZGI = nullptr;
-    TZyWinButton* ZyWinButton7 = nullptr;    // defaults
-    QGroupBox* GroupBox3 = nullptr;          // piece size
+    TZyWinButton* loadDefaultsButton = nullptr;    // defaults
+    QGroupBox* pieceSizeGroup = nullptr;          // piece size
     QDoubleSpinBox* RxSpinW = nullptr;
     QDoubleSpinBox* RxSpinH = nullptr;
     QFrame* PanelRENK = nullptr;
@@ -85,15 +85,15 @@ public:
     QToolButton* ButtonBAYCOCUK = nullptr;
     QToolButton* ButtonCIZGI = nullptr;
     QCheckBox* CheckRENK = nullptr;
-    QPushButton* Button1 = nullptr;          // "Font"
-    QScrollArea* ScrollBox1 = nullptr;
+    QPushButton* fontButton = nullptr;          // "Font"
+    QScrollArea* previewScrollArea = nullptr;
     QFrame* PanelDIAGRAM = nullptr;
     TLegendShape* ShapeUST = nullptr;
     TLegendShape* ShapeORNEK = nullptr;
     QLabel* LabelORNEK = nullptr;
     QCheckBox* CheckDARALT = nullptr;
-    TZyWinButton* ZyWinButton5 = nullptr;    // save
-    TZyWinButton* ZyWinButton6 = nullptr;    // close without saving
+    TZyWinButton* saveButton = nullptr;    // save
+    TZyWinButton* closeWithoutSavingButton = nullptr;    // close without saving
     QAction* Kapat = nullptr;
 
 public slots:

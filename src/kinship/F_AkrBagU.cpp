@@ -61,10 +61,10 @@ TF_AkrBagF::TF_AkrBagF(QWidget* parent) : QDialog(parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    ZYFormHeader1 = new TZYFormHeader(this);
-    ZYFormHeader1->setObjectName(u("ZYFormHeader1"));
-    ZYFormHeader1->setTitle(u("İki Kişi Arasındaki Akrabalık"));
-    outer->addWidget(ZYFormHeader1);
+    titleHeader = new TZYFormHeader(this);
+    titleHeader->setObjectName(u("ZYFormHeader1"));
+    titleHeader->setTitle(u("İki Kişi Arasındaki Akrabalık"));
+    outer->addWidget(titleHeader);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
@@ -81,8 +81,8 @@ TF_AkrBagF::TF_AkrBagF(QWidget* parent) : QDialog(parent)
         pick->addWidget(button, row, 2);
         connect(button, &QPushButton::clicked, this, [this, row] { PickPerson(row); });
     };
-    addSlot(0, "Birinci Kişi :", "EditKisi1", "BtnKisi1", EditKisi1, BtnKisi1);
-    addSlot(1, "İkinci Kişi :", "EditKisi2", "BtnKisi2", EditKisi2, BtnKisi2);
+    addSlot(0, "Birinci Kişi :", "EditKisi1", "BtnKisi1", firstPersonEdit, pickFirstPersonButton);
+    addSlot(1, "İkinci Kişi :", "EditKisi2", "BtnKisi2", secondPersonEdit, pickSecondPersonButton);
     BtnDegistir = new QPushButton(u("Yer Değiştir"), this);
     BtnDegistir->setObjectName(u("BtnDegistir"));
     BtnDegistir->setToolTip(u("İki kişinin yerini değiştir: karşılık gelen akrabalık"));
@@ -172,7 +172,7 @@ void TF_AkrBagF::setPerson(int slot, const QString& key)
     const RelationGraph& g = graph();
     const int i = g.indexOf(RelationKeyOf(key));
     m_keys[size_t(slot)] = i < 0 ? QString() : QString::number(g.person(i).key);
-    (slot == 0 ? EditKisi1 : EditKisi2)->setText(i < 0 ? QString() : g.displayName(i));
+    (slot == 0 ? firstPersonEdit : secondPersonEdit)->setText(i < 0 ? QString() : g.displayName(i));
     answerNow();
 }
 
@@ -195,9 +195,9 @@ void TF_AkrBagF::PickPerson(int slot)
 void TF_AkrBagF::Swap()
 {
     std::swap(m_keys[0], m_keys[1]);
-    const QString first = EditKisi1->text();
-    EditKisi1->setText(EditKisi2->text());
-    EditKisi2->setText(first);
+    const QString first = firstPersonEdit->text();
+    firstPersonEdit->setText(secondPersonEdit->text());
+    secondPersonEdit->setText(first);
     answerNow();
 }
 

@@ -55,11 +55,11 @@ public:
     const RelationAnswer& answer() const { return m_answer; }
     const RelationResult& result() const { return m_result; }
 
-    TZYFormHeader* ZYFormHeader1 = nullptr;
-    QLineEdit* EditKisi1 = nullptr;
-    QLineEdit* EditKisi2 = nullptr;
-    QPushButton* BtnKisi1 = nullptr;
-    QPushButton* BtnKisi2 = nullptr;
+    TZYFormHeader* titleHeader = nullptr;
+    QLineEdit* firstPersonEdit = nullptr;
+    QLineEdit* secondPersonEdit = nullptr;
+    QPushButton* pickFirstPersonButton = nullptr;
+    QPushButton* pickSecondPersonButton = nullptr;
     QPushButton* BtnDegistir = nullptr;
     QPushButton* BtnKopyala = nullptr;
     QPushButton* BtnYenile = nullptr;

@@ -94,7 +94,7 @@ TF_Akr_1F::TF_Akr_1F(QWidget* parent)
     addNavigationButtons(targets);
     // The same buttons, but their person comes from the focused grid.
     for (const QString& cls : targets)
-        if (auto* a = ToolBar1->findChild<QAction*>(u("Btn") + cls)) {
+        if (auto* a = commandToolBar->findChild<QAction*>(u("Btn") + cls)) {
             disconnect(a, &QAction::triggered, this, nullptr);
             connect(a, &QAction::triggered, this, [this, cls] { navigate(cls); });
         }
@@ -107,19 +107,19 @@ TF_Akr_1F::TF_Akr_1F(QWidget* parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     setListWidget(area);
-    col->addWidget(ZYRXDBGrid1, 1);
-    Panel13 = CaptionBar("Panel13", u("Seçili Olan Kişi İçin Anne - Baba Listesi"), area);
-    col->addWidget(Panel13);
+    col->addWidget(listGrid, 1);
+    parentsCaption = CaptionBar("Panel13", u("Seçili Olan Kişi İçin Anne - Baba Listesi"), area);
+    col->addWidget(parentsCaption);
     col->addWidget(buildRelatives(Q_AB, "ZYRXDBGrid2", false, m_parents));
-    Panel15 = CaptionBar("Panel15", u("Seçili Olan Kişi İçin Çocuk Listesi"), area);
-    col->addWidget(Panel15);
+    childrenCaption = CaptionBar("Panel15", u("Seçili Olan Kişi İçin Çocuk Listesi"), area);
+    col->addWidget(childrenCaption);
     col->addWidget(buildRelatives(Cocuk_Q, "ZYRXDBGrid4", true, m_children));
-    Panel7 = CaptionBar("Panel7", u("Seçili Olan Kişi İçin Kardeş Listesi"), area);
-    col->addWidget(Panel7);
+    siblingsCaption = CaptionBar("Panel7", u("Seçili Olan Kişi İçin Kardeş Listesi"), area);
+    col->addWidget(siblingsCaption);
     col->addWidget(buildRelatives(Q_Kardes, "ZYRXDBGrid3", true, m_siblings));
-    ZYRXDBGrid2 = m_parents.grid;
-    ZYRXDBGrid4 = m_children.grid;
-    ZYRXDBGrid3 = m_siblings.grid;
+    parentsGrid = m_parents.grid;
+    childrenGrid = m_children.grid;
+    siblingsGrid = m_siblings.grid;
 
     QLIST.afterScroll = [this](Dataset&) { AfterScroll(); };
 }
@@ -218,8 +218,8 @@ void TF_Akr_1F::AfterScroll()
         return;
     }
     const QString name = QLIST.text(u("AD")) + u(" ") + QLIST.text(u("SOYAD"));
-    Panel13->setText(name + u(" için Anne - Baba Listesi"));
-    Panel7->setText(name + u(" için Kardeş Listesi"));
+    parentsCaption->setText(name + u(" için Anne - Baba Listesi"));
+    siblingsCaption->setText(name + u(" için Kardeş Listesi"));
     // A link stored as 0 names nobody, like a missing one.
     m_p = KeyValueText(QLIST.value(u("BLKISIKODU")));
     m_f = KeyText(QLIST.value(u("BABA_KOD")));
@@ -243,7 +243,7 @@ void TF_Akr_1F::AfterScroll()
 
 void TF_Akr_1F::afterShowSteps()
 {
-    PageControl1->setCurrentWidget(TabSheet1);
+    filterTabs->setCurrentWidget(filterPage);
     NameEdit->setFocus();
 }
 
@@ -258,9 +258,9 @@ Dataset& TF_Akr_1F::personDataset()
     if (!m_navigating)
         return QLIST;
     const QWidget* focused = focusWidget();
-    if (within(focused, ZYRXDBGrid2))
+    if (within(focused, parentsGrid))
         return Q_AB;
-    if (within(focused, ZYRXDBGrid3))
+    if (within(focused, siblingsGrid))
         return Q_Kardes;
     return QLIST;
 }
@@ -305,7 +305,7 @@ void TF_Akr_1F::afterCardClosed(Dataset& from, const QVariant& listKey, const QV
 bool TF_Akr_1F::eventFilter(QObject* watched, QEvent* event)
 {
     if (isEnter(event))
-        for (TZYRXDBGrid* grid : {ZYRXDBGrid2, ZYRXDBGrid4, ZYRXDBGrid3})
+        for (TZYRXDBGrid* grid : {parentsGrid, childrenGrid, siblingsGrid})
             if (watched == grid) {
                 OpenRelativeCard(grid);
                 return true;

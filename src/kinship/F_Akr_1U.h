@@ -17,12 +17,12 @@ public:
     Dataset Cocuk_Q;  // children
     Dataset Q_Kardes; // siblings
 
-    TZYRXDBGrid* ZYRXDBGrid2; // parents
-    TZYRXDBGrid* ZYRXDBGrid4; // children
-    TZYRXDBGrid* ZYRXDBGrid3; // siblings
-    QLabel* Panel13;          // parents caption
-    QLabel* Panel15;          // children caption
-    QLabel* Panel7;           // siblings caption
+    TZYRXDBGrid* parentsGrid; // parents
+    TZYRXDBGrid* childrenGrid; // children
+    TZYRXDBGrid* siblingsGrid; // siblings
+    QLabel* parentsCaption;          // parents caption
+    QLabel* childrenCaption;          // children caption
+    QLabel* siblingsCaption;           // siblings caption
 
     QAction* ToolKartAc;
     QAction* ToolYazdir;

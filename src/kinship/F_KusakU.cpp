@@ -73,7 +73,7 @@ QString wrapped(const QString& text, const QFontMetrics& fm, int width)
 } // namespace
 
 TF_KusakF::TF_KusakF(QWidget* parent)
-    : QDialog(parent), QLIST(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK)
+    : QDialog(parent), childrenQuery(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK)
 {
     setObjectName(u("F_KusakF"));
     setWindowTitle(u("Kişi Kartına Göre Ebeveyn Kuşağı"));
@@ -82,16 +82,16 @@ TF_KusakF::TF_KusakF(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    ZYFormHeader1 = new TZYFormHeader(this);
-    ZYFormHeader1->setObjectName(u("ZYFormHeader1"));
-    ZYFormHeader1->setTitle(u("Kişi Kartına Göre 4 Kuşak Ebeveyn"));
-    outer->addWidget(ZYFormHeader1);
+    titleHeader = new TZYFormHeader(this);
+    titleHeader->setObjectName(u("ZYFormHeader1"));
+    titleHeader->setTitle(u("Kişi Kartına Göre 4 Kuşak Ebeveyn"));
+    outer->addWidget(titleHeader);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(u("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    commandToolBar = new QToolBar(this);
+    commandToolBar->setObjectName(u("ToolBar1"));
+    commandToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto addTool = [this](const char* name, const char* caption, const QKeySequence& key, std::function<void()> run) {
-        QAction* a = ToolBar1->addAction(u(caption));
+        QAction* a = commandToolBar->addAction(u(caption));
         a->setObjectName(u(name));
         a->setShortcut(key);
         a->setShortcutContext(Qt::WindowShortcut);
@@ -101,11 +101,11 @@ TF_KusakF::TF_KusakF(QWidget* parent)
     addTool("KisiBul", "Kişi Kartını Bul", Qt::Key_F5, [this] { FindPerson(); });
     addTool("Yazdir", "Yazdır", Qt::Key_F4, [this] { Print(); });
     addTool("Kapat", "Kapat", Qt::Key_Escape, [this] { close(); });
-    outer->addWidget(ToolBar1);
+    outer->addWidget(commandToolBar);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(u("Edit1"));
-    Edit1->hide();
+    personKeyEdit = new QLineEdit(this);
+    personKeyEdit->setObjectName(u("Edit1"));
+    personKeyEdit->hide();
 
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
@@ -114,31 +114,31 @@ TF_KusakF::TF_KusakF(QWidget* parent)
     left->setFixedWidth(270);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    Panel6 = new QLabel(u("Çocuklar"), left);
-    Panel6->setObjectName(u("Panel6"));
-    Panel6->setAlignment(Qt::AlignCenter);
-    Panel6->setFrameShape(QFrame::Panel);
-    leftLayout->addWidget(Panel6);
-    DBGrid1 = new QTableView(left);
-    DBGrid1->setObjectName(u("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    leftLayout->addWidget(DBGrid1);
+    childrenCaption = new QLabel(u("Çocuklar"), left);
+    childrenCaption->setObjectName(u("Panel6"));
+    childrenCaption->setAlignment(Qt::AlignCenter);
+    childrenCaption->setFrameShape(QFrame::Panel);
+    leftLayout->addWidget(childrenCaption);
+    childrenGrid = new QTableView(left);
+    childrenGrid->setObjectName(u("DBGrid1"));
+    childrenGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    childrenGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    childrenGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    childrenGrid->verticalHeader()->hide();
+    leftLayout->addWidget(childrenGrid);
     body->addWidget(left);
 
-    Panel2 = new KusakPanel(this);
-    Panel2->setObjectName(u("Panel2"));
-    Panel2->setMinimumSize(KusakBounds().right() + 20, KusakBounds().bottom() + 20);
-    Label1 = new QLabel(u("<========= ÇOCUKLARI <========"), Panel2);
-    Label1->setObjectName(u("Label1"));
-    Label1->setStyleSheet(u("color: rgb(128, 0, 0); font-weight: bold;"));
-    Label1->adjustSize();
-    Label1->move(KusakBoxRect(1).left() - Label1->width() - 8,
-                 KusakBoxRect(1).center().y() - Label1->height() / 2);
+    ancestorChartPanel = new KusakPanel(this);
+    ancestorChartPanel->setObjectName(u("Panel2"));
+    ancestorChartPanel->setMinimumSize(KusakBounds().right() + 20, KusakBounds().bottom() + 20);
+    childrenArrowLabel = new QLabel(u("<========= ÇOCUKLARI <========"), ancestorChartPanel);
+    childrenArrowLabel->setObjectName(u("Label1"));
+    childrenArrowLabel->setStyleSheet(u("color: rgb(128, 0, 0); font-weight: bold;"));
+    childrenArrowLabel->adjustSize();
+    childrenArrowLabel->move(KusakBoxRect(1).left() - childrenArrowLabel->width() - 8,
+                 KusakBoxRect(1).center().y() - childrenArrowLabel->height() / 2);
     for (int n = 1; n <= KusakBoxCount; ++n) {
-        auto* b = new TZySpeedButton(Panel2);
+        auto* b = new TZySpeedButton(ancestorChartPanel);
         b->setObjectName(u("ZySpeedButton") + QString::number(n));
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
@@ -149,26 +149,26 @@ TF_KusakF::TF_KusakF(QWidget* parent)
         connect(b, &QToolButton::clicked, this, [this, n] { BoxClick(n); });
         m_boxes[size_t(n - 1)] = b;
     }
-    body->addWidget(Panel2, 1);
+    body->addWidget(ancestorChartPanel, 1);
     outer->addLayout(body, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(u("StatusBar1"));
-    StatusBar1->showMessage(
+    hintStatusBar = new QStatusBar(this);
+    hintStatusBar->setObjectName(u("StatusBar1"));
+    hintStatusBar->showMessage(
         u("Ağaçta yeralan herhangi bir kişiyi ağacın en üstünde görmek icin o kisinin butonuna tıklayınız."));
-    outer->addWidget(StatusBar1);
+    outer->addWidget(hintStatusBar);
 
-    QLIST.setObjectName(u("QLIST"));
-    AddGenderField(QLIST);
-    QLIST.onCalcFields = [](Dataset& ds) { CalcGenderField(ds); };
-    m_model = new DatasetModel(&QLIST, this);
-    DBGrid1->setModel(m_model);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ChildDoubleClick(); });
+    childrenQuery.setObjectName(u("QLIST"));
+    AddGenderField(childrenQuery);
+    childrenQuery.onCalcFields = [](Dataset& ds) { CalcGenderField(ds); };
+    m_model = new DatasetModel(&childrenQuery, this);
+    childrenGrid->setModel(m_model);
+    connect(childrenGrid, &QAbstractItemView::doubleClicked, this, [this] { ChildDoubleClick(); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(u("Timer1"));
-    Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, [this] { moveStep(); });
+    boxMoveTimer = new QTimer(this);
+    boxMoveTimer->setObjectName(u("Timer1"));
+    boxMoveTimer->setInterval(1);
+    connect(boxMoveTimer, &QTimer::timeout, this, [this] { moveStep(); });
 }
 
 TF_KusakF::~TF_KusakF() = default;
@@ -184,35 +184,35 @@ void TF_KusakF::showEvent(QShowEvent* event)
 
 void TF_KusakF::closeEvent(QCloseEvent* event)
 {
-    Timer1->stop();
+    boxMoveTimer->stop();
     SearchConfirmed = false;
     QDialog::closeEvent(event);
 }
 
 void TF_KusakF::Build()
 {
-    m_result = BuildKusak(Edit1->text(), KusakDatabaseLookup(QLIST.database(), QLIST.transaction()));
+    m_result = BuildKusak(personKeyEdit->text(), KusakDatabaseLookup(childrenQuery.database(), childrenQuery.transaction()));
     for (const KusakBox& b : m_result.boxes) {
         TZySpeedButton* button = box(b.number);
         button->setText(wrapped(b.caption, button->fontMetrics(), button->width() - 8));
     }
-    Panel6->setText(m_result.childrenCaption);
-    QLIST.close();
+    childrenCaption->setText(m_result.childrenCaption);
+    childrenQuery.close();
     if (!m_result.childrenSql.isEmpty()) {
-        QLIST.setSql(JoinStatement(m_result.childrenSql));
-        QLIST.open();
+        childrenQuery.setSql(JoinStatement(m_result.childrenSql));
+        childrenQuery.open();
     }
     m_model->reset();
     // Only the name, surname and gender of the children are shown.
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int f = m_model->fieldOfColumn(c);
-        const QString name = f >= 0 ? QLIST.field(f).name : QString();
-        DBGrid1->setColumnHidden(c, name != u("AD") && name != u("SOYAD") && name != u("CNS"));
+        const QString name = f >= 0 ? childrenQuery.field(f).name : QString();
+        childrenGrid->setColumnHidden(c, name != u("AD") && name != u("SOYAD") && name != u("CNS"));
     }
-    if (QLIST.active()) {
-        QLIST.setDisplayLabel(u("AD"), u("Adı"));
-        QLIST.setDisplayLabel(u("SOYAD"), u("Soyadı"));
-        QLIST.setDisplayLabel(u("CNS"), u("Cinsiyet"));
+    if (childrenQuery.active()) {
+        childrenQuery.setDisplayLabel(u("AD"), u("Adı"));
+        childrenQuery.setDisplayLabel(u("SOYAD"), u("Soyadı"));
+        childrenQuery.setDisplayLabel(u("CNS"), u("Cinsiyet"));
     }
 }
 
@@ -222,7 +222,7 @@ void TF_KusakF::FindPerson()
         TA_KisiAraF search(this);
         search.exec();
         if (SearchConfirmed && search.Q_KisiARA.active() && !search.Q_KisiARA.isEmpty()) {
-            Edit1->setText(KeyValueText(search.Q_KisiARA.value(u("BLKISIKODU"))));
+            personKeyEdit->setText(KeyValueText(search.Q_KisiARA.value(u("BLKISIKODU"))));
             Build();
         }
     }
@@ -231,7 +231,7 @@ void TF_KusakF::FindPerson()
 
 void TF_KusakF::Print()
 {
-    rpt::showPreview(rpt::layoutReport(KusakReport(QLIST, m_result)), this);
+    rpt::showPreview(rpt::layoutReport(KusakReport(childrenQuery, m_result)), this);
 }
 
 void TF_KusakF::BoxClick(int n)
@@ -242,7 +242,7 @@ void TF_KusakF::BoxClick(int n)
     if (n == 1) {
         {
             std::unique_ptr<TK_KisiF> card(new TK_KisiF(this));
-            ReopenDataset(card->KISI_DS, u("KISI"), u("BLKISIKODU=") + QuotedStr(Edit1->text()));
+            ReopenDataset(card->KISI_DS, u("KISI"), u("BLKISIKODU=") + QuotedStr(personKeyEdit->text()));
             card->exec();
         }
         Build();
@@ -251,13 +251,13 @@ void TF_KusakF::BoxClick(int n)
     m_moveBox = n;
     m_movePos = KusakBoxRect(n).topLeft();
     m_moving = true;
-    Timer1->start();
+    boxMoveTimer->start();
 }
 
 void TF_KusakF::moveStep()
 {
     if (!m_moving) {
-        Timer1->stop();
+        boxMoveTimer->stop();
         return;
     }
     TZySpeedButton* b = box(m_moveBox);
@@ -273,23 +273,23 @@ void TF_KusakF::moveStep()
     b->move(pos);
     if (pos.y() <= target.y()) {
         m_moving = false;
-        Timer1->stop();
+        boxMoveTimer->stop();
         b->hide();
         b->move(m_movePos);
         b->show();
-        Edit1->setText(m_result.box(m_moveBox).key);
+        personKeyEdit->setText(m_result.box(m_moveBox).key);
         Build();
     }
 }
 
 void TF_KusakF::ChildDoubleClick()
 {
-    if (QLIST.active() && !QLIST.isEmpty()) {
-        const QModelIndex current = DBGrid1->currentIndex();
+    if (childrenQuery.active() && !childrenQuery.isEmpty()) {
+        const QModelIndex current = childrenGrid->currentIndex();
         if (current.isValid())
-            QLIST.moveTo(current.row());
-        Edit1->setText(KeyValueText(QLIST.value(u("BLKISIKODU"))));
+            childrenQuery.moveTo(current.row());
+        personKeyEdit->setText(KeyValueText(childrenQuery.value(u("BLKISIKODU"))));
     }
-    if (!Edit1->text().isEmpty())
+    if (!personKeyEdit->text().isEmpty())
         Build();
 }

@@ -25,7 +25,7 @@ public:
     explicit TF_KusakF(QWidget* parent = nullptr);
     ~TF_KusakF() override;
 
-    Dataset QLIST; // the children of the person
+    Dataset childrenQuery; // the children of the person
 
     // Fills the boxes and the children list for the person whose key is in Edit1.
     void Build();
@@ -43,15 +43,15 @@ public:
     // A double click in the children list: the child becomes the person.
     void ChildDoubleClick();
 
-    TZYFormHeader* ZYFormHeader1 = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QLineEdit* Edit1 = nullptr;   // the current person's key, hidden
-    QWidget* Panel2 = nullptr;    // the boxes and their lines
-    QLabel* Label1 = nullptr;     // the arrow towards the children
-    QLabel* Panel6 = nullptr;     // "Çocuklar"
-    QTableView* DBGrid1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QTimer* Timer1 = nullptr;
+    TZYFormHeader* titleHeader = nullptr;
+    QToolBar* commandToolBar = nullptr;
+    QLineEdit* personKeyEdit = nullptr;   // the current person's key, hidden
+    QWidget* ancestorChartPanel = nullptr;    // the boxes and their lines
+    QLabel* childrenArrowLabel = nullptr;     // the arrow towards the children
+    QLabel* childrenCaption = nullptr;     // "Çocuklar"
+    QTableView* childrenGrid = nullptr;
+    QStatusBar* hintStatusBar = nullptr;
+    QTimer* boxMoveTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

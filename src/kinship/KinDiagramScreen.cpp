@@ -81,7 +81,7 @@ TKinDiagramScreen::TKinDiagramScreen(const KinScreenOptions& options, QWidget* p
     addNavigationButtons(m_kin.navigation);
     // The same buttons, but on the current relative while the relatives grid has the focus.
     for (const QString& cls : m_kin.navigation)
-        if (auto* a = ToolBar1->findChild<QAction*>(u("Btn") + cls)) {
+        if (auto* a = commandToolBar->findChild<QAction*>(u("Btn") + cls)) {
             disconnect(a, &QAction::triggered, this, nullptr);
             connect(a, &QAction::triggered, this, [this, cls] {
                 m_navigating = true;
@@ -99,45 +99,45 @@ TKinDiagramScreen::TKinDiagramScreen(const KinScreenOptions& options, QWidget* p
 
 void TKinDiagramScreen::buildRelativesArea()
 {
-    auto* v = static_cast<QVBoxLayout*>(TabSheet5->layout());
-    Panel13 = CaptionBar("Panel13", m_kin.designCaption, TabSheet5);
-    v->addWidget(Panel13);
-    auto* row = new QWidget(TabSheet5);
+    auto* v = static_cast<QVBoxLayout*>(listPage->layout());
+    relativesCaption = CaptionBar("Panel13", m_kin.designCaption, listPage);
+    v->addWidget(relativesCaption);
+    auto* row = new QWidget(listPage);
     row->setFixedHeight(158);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    ZYRXDBGrid2 = new TZYRXDBGrid(row);
-    ZYRXDBGrid2->setObjectName(u("ZYRXDBGrid2"));
-    ZYRXDBGrid2->setContextMenuPolicy(Qt::NoContextMenu);
-    ZYRXDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ZYRXDBGrid2->setDataset(&Relatives);
+    relativesGrid = new TZYRXDBGrid(row);
+    relativesGrid->setObjectName(u("ZYRXDBGrid2"));
+    relativesGrid->setContextMenuPolicy(Qt::NoContextMenu);
+    relativesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    relativesGrid->setDataset(&Relatives);
     if (m_kin.cousins) {
-        ZYRXDBGrid2->addColumn(u("DURUMU_C"), u("Kuzenlik"));
-        ZYRXDBGrid2->addColumn(u("AD"), u("Adı"));
-        ZYRXDBGrid2->addColumn(u("SOYAD"), u("Soyadı"));
-        ZYRXDBGrid2->addColumn(u("KUZENLIK_STR"), u("Kuzenlik Ebeveyn"));
-        ZYRXDBGrid2->addColumn(u("AILE_AD"), u("Aile Adı"));
-        ZYRXDBGrid2->addColumn(u("GURUP"), u("Gurubu"));
+        relativesGrid->addColumn(u("DURUMU_C"), u("Kuzenlik"));
+        relativesGrid->addColumn(u("AD"), u("Adı"));
+        relativesGrid->addColumn(u("SOYAD"), u("Soyadı"));
+        relativesGrid->addColumn(u("KUZENLIK_STR"), u("Kuzenlik Ebeveyn"));
+        relativesGrid->addColumn(u("AILE_AD"), u("Aile Adı"));
+        relativesGrid->addColumn(u("GURUP"), u("Gurubu"));
         bool on = false;
         for (const auto& c : kRelativesColumns) {
             on = on || qstrcmp(c[0], "OZEL_KOD1") == 0;
             if (on)
-                ZYRXDBGrid2->addColumn(u(c[0]), u(c[1]));
+                relativesGrid->addColumn(u(c[0]), u(c[1]));
             if (qstrcmp(c[0], "S_NOT") == 0)
                 break;
         }
-        ZYRXDBGrid2->addColumn(u("KAYDEDEN"), u("Kaydeden"));
-        ZYRXDBGrid2->addColumn(u("DUZENLEYEN"), u("Düzenleyen"));
-        ZYRXDBGrid2->addColumn(u("BLKISIKODU"), u("Bl.Kişi Kodu"));
-        ZYRXDBGrid2->addColumn(u("KISI_KOD"), u("Kişi Kodu"));
+        relativesGrid->addColumn(u("KAYDEDEN"), u("Kaydeden"));
+        relativesGrid->addColumn(u("DUZENLEYEN"), u("Düzenleyen"));
+        relativesGrid->addColumn(u("BLKISIKODU"), u("Bl.Kişi Kodu"));
+        relativesGrid->addColumn(u("KISI_KOD"), u("Kişi Kodu"));
     } else {
         for (const auto& c : kRelativesColumns)
-            ZYRXDBGrid2->addColumn(qstrcmp(c[0], "DURUM") == 0 ? u("DURUMU_C") : u(c[0]), u(c[1]));
+            relativesGrid->addColumn(qstrcmp(c[0], "DURUM") == 0 ? u("DURUMU_C") : u(c[0]), u(c[1]));
     }
-    ZYRXDBGrid2->installEventFilter(this);
-    connect(ZYRXDBGrid2, &QAbstractItemView::doubleClicked, this, [this] { OpenRelativeCard(); });
-    h->addWidget(ZYRXDBGrid2, 1);
+    relativesGrid->installEventFilter(this);
+    connect(relativesGrid, &QAbstractItemView::doubleClicked, this, [this] { OpenRelativeCard(); });
+    h->addWidget(relativesGrid, 1);
 
     auto* side = new QFrame(row);
     side->setObjectName(u("PanelResim"));
@@ -189,21 +189,21 @@ void TKinDiagramScreen::AfterScroll()
     WaitCursor cursor;
     RunRelatives();
     const QString name = QLIST.active() && !QLIST.isEmpty() ? QLIST.text(u("AD")) + u(" ") + QLIST.text(u("SOYAD")) : u(" ");
-    Panel13->setText(name + m_kin.captionTail);
+    relativesCaption->setText(name + m_kin.captionTail);
 }
 
 void TKinDiagramScreen::afterFilter()
 {
     AfterScroll();
-    PageControl2->setCurrentWidget(TabSheet5);
-    ZYRXDBGrid1->setFocus();
+    listAndTreeTabs->setCurrentWidget(listPage);
+    listGrid->setFocus();
 }
 
 void TKinDiagramScreen::afterShowSteps()
 {
-    PageControl2->setTabVisible(PageControl2->indexOf(TabSheet6), false);
-    PageControl2->setCurrentWidget(TabSheet5);
-    PageControl1->setCurrentWidget(TabSheet1);
+    listAndTreeTabs->setTabVisible(listAndTreeTabs->indexOf(verticalTreePage), false);
+    listAndTreeTabs->setCurrentWidget(listPage);
+    filterTabs->setCurrentWidget(filterPage);
     NameEdit->setFocus();
 }
 
@@ -239,7 +239,7 @@ Dataset& TKinDiagramScreen::personDataset()
 {
     if (m_navigating) {
         const QWidget* w = focusWidget();
-        if (w && (w == ZYRXDBGrid2 || ZYRXDBGrid2->isAncestorOf(w)))
+        if (w && (w == relativesGrid || relativesGrid->isAncestorOf(w)))
             return Relatives;
     }
     return QLIST;
@@ -260,7 +260,7 @@ void TKinDiagramScreen::afterCardClosed(Dataset&, const QVariant& listKey, const
 
 bool TKinDiagramScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ZYRXDBGrid2 && isEnter(event)) {
+    if (watched == relativesGrid && isEnter(event)) {
         OpenRelativeCard();
         return true;
     }

@@ -27,8 +27,8 @@ public:
     TKinDiagramScreen(const KinScreenOptions& options, QWidget* parent = nullptr);
 
     Dataset Relatives;         // Q_AH or KUZEN_Q
-    TZYRXDBGrid* ZYRXDBGrid2;  // the relatives grid
-    QLabel* Panel13;           // its caption bar
+    TZYRXDBGrid* relativesGrid;  // the relatives grid
+    QLabel* relativesCaption;           // its caption bar
     TKisiResim* picture() const { return m_picture; }
     QLabel* pictureName() const { return m_name; }
 

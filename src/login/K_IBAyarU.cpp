@@ -61,42 +61,42 @@ TK_IBAyarF::TK_IBAyarF(QWidget* parent) : QDialog(parent)
     headerLayout->addWidget(LabelBaslik, 1);
     headerLayout->addWidget(ImageTOP);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Programı Client Olarak Kullanacağım"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    clientModeCheckBox = new QCheckBox(QStringLiteral("Programı Client Olarak Kullanacağım"), this);
+    clientModeCheckBox->setObjectName(QStringLiteral("CheckBox1"));
 
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2 = new QLineEdit(GroupBox1);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    ComboBox1 = new QComboBox(GroupBox1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems({QStringLiteral("TCP/IP"), QStringLiteral("NetBEUI"), QStringLiteral("SPX")});
-    auto* form = new QFormLayout(GroupBox1);
-    form->addRow(QStringLiteral("Server Adı :"), Edit1);
-    form->addRow(QStringLiteral("Veri tabanı yolu :"), Edit2);
-    form->addRow(QStringLiteral("İletişim Protokolü"), ComboBox1);
+    clientSettingsGroup = new QGroupBox(this);
+    clientSettingsGroup->setObjectName(QStringLiteral("GroupBox1"));
+    serverNameEdit = new QLineEdit(clientSettingsGroup);
+    serverNameEdit->setObjectName(QStringLiteral("Edit1"));
+    databaseFolderEdit = new QLineEdit(clientSettingsGroup);
+    databaseFolderEdit->setObjectName(QStringLiteral("Edit2"));
+    protocolCombo = new QComboBox(clientSettingsGroup);
+    protocolCombo->setObjectName(QStringLiteral("ComboBox1"));
+    protocolCombo->setEditable(true);
+    protocolCombo->setInsertPolicy(QComboBox::NoInsert);
+    protocolCombo->addItems({QStringLiteral("TCP/IP"), QStringLiteral("NetBEUI"), QStringLiteral("SPX")});
+    auto* form = new QFormLayout(clientSettingsGroup);
+    form->addRow(QStringLiteral("Server Adı :"), serverNameEdit);
+    form->addRow(QStringLiteral("Veri tabanı yolu :"), databaseFolderEdit);
+    form->addRow(QStringLiteral("İletişim Protokolü"), protocolCombo);
 
     CheckBoxYerelSunucu = new QCheckBox(QStringLiteral("Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç"), this);
     CheckBoxYerelSunucu->setObjectName(QStringLiteral("CheckBoxYerelSunucu"));
     CheckBoxYerelSunucu->setToolTip(QStringLiteral("Client bilgisayarlar veri tabanını paylaşacaksa işaretleyiniz."));
 
-    Button1 = button(this, "Button1", QStringLiteral("Programı Kapat"));
-    Button2 = button(this, "Button2", QStringLiteral("Tamam"));
-    Button3 = button(this, "Button3", QStringLiteral("Kapat"));
+    closeProgramButton = button(this, "Button1", QStringLiteral("Programı Kapat"));
+    okButton = button(this, "Button2", QStringLiteral("Tamam"));
+    closeButton = button(this, "Button3", QStringLiteral("Kapat"));
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
+    buttons->addWidget(closeProgramButton);
     buttons->addStretch(1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
+    buttons->addWidget(okButton);
+    buttons->addWidget(closeButton);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 12);
-    body->addWidget(CheckBox1);
-    body->addWidget(GroupBox1);
+    body->addWidget(clientModeCheckBox);
+    body->addWidget(clientSettingsGroup);
     body->addWidget(CheckBoxYerelSunucu);
     body->addSpacing(8);
     body->addLayout(buttons);
@@ -106,55 +106,55 @@ TK_IBAyarF::TK_IBAyarF(QWidget* parent) : QDialog(parent)
     main->addLayout(body);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(CheckBox1, &QCheckBox::toggled, this, &TK_IBAyarF::clientChanged);
-    connect(Button1, &QPushButton::clicked, this, &TK_IBAyarF::closeProgram);
-    connect(Button2, &QPushButton::clicked, this, &TK_IBAyarF::save);
-    connect(Button3, &QPushButton::clicked, this, &TK_IBAyarF::closeScreen);
+    connect(clientModeCheckBox, &QCheckBox::toggled, this, &TK_IBAyarF::clientChanged);
+    connect(closeProgramButton, &QPushButton::clicked, this, &TK_IBAyarF::closeProgram);
+    connect(okButton, &QPushButton::clicked, this, &TK_IBAyarF::save);
+    connect(closeButton, &QPushButton::clicked, this, &TK_IBAyarF::closeScreen);
 }
 
 void TK_IBAyarF::loadSettings()
 {
     const ConnectionSettings s = ConnectionSettings::load(FSAyar());
-    Edit1->setText(s.serverAdi);
-    Edit2->setText(s.dbYolu);
-    ComboBox1->setEditText(s.iletisimPrt);
+    serverNameEdit->setText(s.serverAdi);
+    databaseFolderEdit->setText(s.dbYolu);
+    protocolCombo->setEditText(s.iletisimPrt);
     CheckBoxYerelSunucu->setChecked(s.yerelSunucu);
-    CheckBox1->setChecked(!s.serverClient);
-    CheckBox1->setEnabled(true);
+    clientModeCheckBox->setChecked(!s.serverClient);
+    clientModeCheckBox->setEnabled(true);
     clientChanged();
 }
 
 void TK_IBAyarF::clientChanged()
 {
-    const bool client = CheckBox1->isChecked();
-    GroupBox1->setEnabled(client);
-    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(ComboBox1)})
+    const bool client = clientModeCheckBox->isChecked();
+    clientSettingsGroup->setEnabled(client);
+    for (QWidget* w : {static_cast<QWidget*>(serverNameEdit), static_cast<QWidget*>(databaseFolderEdit), static_cast<QWidget*>(protocolCombo)})
         paintField(w, client);
     CheckBoxYerelSunucu->setEnabled(!client);
 }
 
 bool TK_IBAyarF::save()
 {
-    const bool client = CheckBox1->isChecked();
+    const bool client = clientModeCheckBox->isChecked();
     if (client) {
-        if (Edit1->text().trimmed().isEmpty()) {
+        if (serverNameEdit->text().trimmed().isEmpty()) {
             ShowInfo(QStringLiteral("Server ismini girmelisiniz"));
             return false;
         }
-        if (Edit2->text().trimmed().isEmpty()) {
+        if (databaseFolderEdit->text().trimmed().isEmpty()) {
             ShowInfo(QStringLiteral("Veritabanı yolunu girmelisiniz"));
             return false;
         }
-        if (ComboBox1->currentText().trimmed().isEmpty()) {
+        if (protocolCombo->currentText().trimmed().isEmpty()) {
             ShowInfo(QStringLiteral("İletişim protokolü ismini girmelisiniz"));
             return false;
         }
     }
     ConnectionSettings s;
     s.serverClient = !client;
-    s.serverAdi = Edit1->text();
-    s.dbYolu = Edit2->text();
-    s.iletisimPrt = ComboBox1->currentText();
+    s.serverAdi = serverNameEdit->text();
+    s.dbYolu = databaseFolderEdit->text();
+    s.iletisimPrt = protocolCombo->currentText();
     s.yerelSunucu = CheckBoxYerelSunucu->isChecked();
     IniFile& ini = FSAyar();
     s.store(ini);

@@ -27,16 +27,16 @@ public:
 
     QLabel* ImageTOP = nullptr;
     QLabel* LabelBaslik = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLineEdit* Edit1 = nullptr;    // server
-    QLineEdit* Edit2 = nullptr;    // database folder
-    QComboBox* ComboBox1 = nullptr; // protocol
+    QCheckBox* clientModeCheckBox = nullptr;
+    QGroupBox* clientSettingsGroup = nullptr;
+    QLineEdit* serverNameEdit = nullptr;    // server
+    QLineEdit* databaseFolderEdit = nullptr;    // database folder
+    QComboBox* protocolCombo = nullptr; // protocol
     // Server workstation: open the database through the Firebird server of this machine.
     QCheckBox* CheckBoxYerelSunucu = nullptr;
-    QPushButton* Button1 = nullptr; // Programı Kapat
-    QPushButton* Button2 = nullptr; // Tamam
-    QPushButton* Button3 = nullptr; // Kapat
+    QPushButton* closeProgramButton = nullptr; // Programı Kapat
+    QPushButton* okButton = nullptr; // Tamam
+    QPushButton* closeButton = nullptr; // Kapat
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -26,14 +26,14 @@ TK_OtoNoF::TK_OtoNoF(QWidget* parent) : QDialog(parent)
     Header->setFont(f);
     Header->setStyleSheet(QStringLiteral("QLabel { background: #1f4e79; color: white; padding: 8px; }"));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(18);
+    fieldCaptionLabel = new QLabel(this);
+    fieldCaptionLabel->setObjectName(QStringLiteral("Label1"));
+    counterEdit = new QLineEdit(this);
+    counterEdit->setObjectName(QStringLiteral("Edit1"));
+    counterEdit->setMaxLength(18);
     // The key filter stops typed characters; the validator stops pasted ones.
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit1));
-    Edit1->installEventFilter(this);
+    counterEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), counterEdit));
+    counterEdit->installEventFilter(this);
 
     BtnUygula = new QPushButton(QStringLiteral("Uygula"), this);
     BtnUygula->setObjectName(QStringLiteral("BtnUygula"));
@@ -48,8 +48,8 @@ TK_OtoNoF::TK_OtoNoF(QWidget* parent) : QDialog(parent)
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 12, 12, 12);
-    body->addWidget(Label1);
-    body->addWidget(Edit1);
+    body->addWidget(fieldCaptionLabel);
+    body->addWidget(counterEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnUygula);
@@ -62,13 +62,13 @@ TK_OtoNoF::TK_OtoNoF(QWidget* parent) : QDialog(parent)
     setFixedWidth(320);
 }
 
-void TK_OtoNoF::setFieldCaption(const QString& caption) { Label1->setText(caption); }
-void TK_OtoNoF::setValueText(const QString& text) { Edit1->setText(text); }
-QString TK_OtoNoF::valueText() const { return Edit1->text(); }
+void TK_OtoNoF::setFieldCaption(const QString& caption) { fieldCaptionLabel->setText(caption); }
+void TK_OtoNoF::setValueText(const QString& text) { counterEdit->setText(text); }
+QString TK_OtoNoF::valueText() const { return counterEdit->text(); }
 
 bool TK_OtoNoF::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+    if (watched == counterEdit && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             accept();

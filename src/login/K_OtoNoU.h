@@ -16,8 +16,8 @@ public:
     QString valueText() const;
 
     QLabel* Header = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    QLabel* fieldCaptionLabel = nullptr;
+    QLineEdit* counterEdit = nullptr;
     QPushButton* BtnUygula = nullptr;
     QPushButton* BtnIptal = nullptr;
 

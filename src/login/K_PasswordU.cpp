@@ -84,17 +84,17 @@ TK_PasswordF::TK_PasswordF(QWidget* parent) : QDialog(parent)
     EditPass->setObjectName(QStringLiteral("EditPass"));
     EditPass->setMaxLength(16);
     EditPass->setEchoMode(QLineEdit::Password);
-    CheckBox1 = new QCheckBox(QStringLiteral("Şifremi hatırla"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(false);
+    rememberPasswordCheckBox = new QCheckBox(QStringLiteral("Şifremi hatırla"), this);
+    rememberPasswordCheckBox->setObjectName(QStringLiteral("CheckBox1"));
+    rememberPasswordCheckBox->setChecked(false);
 
-    IQGrap1 = button(this, "IQGrap1", QStringLiteral("Tamam"));
-    IQGrap2 = button(this, "IQGrap2", QStringLiteral("Vazgeç"));
-    IQGrap3 = button(this, "IQGrap3", QStringLiteral("?"));
-    IQGrap3->setFixedWidth(IQGrap3->fontMetrics().height() * 2);
-    IQGrap4 = button(this, "IQGrap4", QString());
-    IQGrap4->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-    IQGrap4->setToolTip(QStringLiteral("Network Ayarları"));
+    okButton = button(this, "IQGrap1", QStringLiteral("Tamam"));
+    cancelButton = button(this, "IQGrap2", QStringLiteral("Vazgeç"));
+    helpButton = button(this, "IQGrap3", QStringLiteral("?"));
+    helpButton->setFixedWidth(helpButton->fontMetrics().height() * 2);
+    networkSettingsButton = button(this, "IQGrap4", QString());
+    networkSettingsButton->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    networkSettingsButton->setToolTip(QStringLiteral("Network Ayarları"));
 
     auto* userLabel = new QLabel(QStringLiteral("Kullanıcı Adı : "), this);
     userLabel->setBuddy(EditUser);
@@ -105,14 +105,14 @@ TK_PasswordF::TK_PasswordF(QWidget* parent) : QDialog(parent)
     grid->addWidget(EditUser, 0, 1);
     grid->addWidget(passLabel, 1, 0);
     grid->addWidget(EditPass, 1, 1);
-    grid->addWidget(IQGrap3, 1, 2);
-    grid->addWidget(CheckBox1, 2, 1);
+    grid->addWidget(helpButton, 1, 2);
+    grid->addWidget(rememberPasswordCheckBox, 2, 1);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(IQGrap4);
+    buttons->addWidget(networkSettingsButton);
     buttons->addStretch(1);
-    buttons->addWidget(IQGrap1);
-    buttons->addWidget(IQGrap2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 12);
@@ -125,23 +125,23 @@ TK_PasswordF::TK_PasswordF(QWidget* parent) : QDialog(parent)
     main->addLayout(body);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        Timer1->stop();
-        IQGrap1->click();
+    autoLoginTimer = new QTimer(this);
+    autoLoginTimer->setObjectName(QStringLiteral("Timer1"));
+    autoLoginTimer->setInterval(500);
+    autoLoginTimer->setSingleShot(true);
+    connect(autoLoginTimer, &QTimer::timeout, this, [this] {
+        autoLoginTimer->stop();
+        okButton->click();
     });
 
-    connect(IQGrap1, &QPushButton::clicked, this, &TK_PasswordF::login);
-    connect(IQGrap2, &QPushButton::clicked, this, &TK_PasswordF::cancelLogin);
-    connect(IQGrap3, &QPushButton::clicked, this, &TK_PasswordF::openHelp);
-    connect(IQGrap4, &QPushButton::clicked, this, &TK_PasswordF::openNetworkSettings);
+    connect(okButton, &QPushButton::clicked, this, &TK_PasswordF::login);
+    connect(cancelButton, &QPushButton::clicked, this, &TK_PasswordF::cancelLogin);
+    connect(helpButton, &QPushButton::clicked, this, &TK_PasswordF::openHelp);
+    connect(networkSettingsButton, &QPushButton::clicked, this, &TK_PasswordF::openNetworkSettings);
 
     EditUser->installEventFilter(this);
     EditPass->installEventFilter(this);
-    CheckBox1->installEventFilter(this);
+    rememberPasswordCheckBox->installEventFilter(this);
 
     g_current = this;
 }
@@ -160,7 +160,7 @@ void TK_PasswordF::runOnShowSteps()
 {
     const IniFile& ini = FSAyar();
     const ConnectionSettings settings = ConnectionSettings::load(ini);
-    if (!CheckBox1->isChecked())
+    if (!rememberPasswordCheckBox->isChecked())
         EditPass->clear();
     if (settings.serverClient) {
         EditUser->setText(kAdminUser);
@@ -169,8 +169,8 @@ void TK_PasswordF::runOnShowSteps()
         EditUser->setEnabled(true);
         EditUser->setText(ini.readString(kAyarSection, kKeyUserName));
     }
-    CheckBox1->setChecked(ini.readBool(kAyarSection, kKeyPwdHat, false));
-    if (CheckBox1->isChecked())
+    rememberPasswordCheckBox->setChecked(ini.readBool(kAyarSection, kKeyPwdHat, false));
+    if (rememberPasswordCheckBox->isChecked())
         EditPass->setText(ScrambleText(ini.readString(kAyarSection, kKeyUserPwd), false));
     // Decided after the saved name is in, so a known user goes straight to the password.
     if (settings.serverClient || !EditUser->text().isEmpty())
@@ -182,11 +182,11 @@ void TK_PasswordF::runOnShowSteps()
 void TK_PasswordF::login()
 {
     // A pending automatic confirmation must not log in a second time.
-    Timer1->stop();
+    autoLoginTimer->stop();
     TD_Genel* dm = D_Genel();
     if (!dm)
         return;
-    const LoginInput input{EditUser->text(), EditPass->text(), CheckBox1->isChecked()};
+    const LoginInput input{EditUser->text(), EditPass->text(), rememberPasswordCheckBox->isChecked()};
     switch (RunLogin(*dm, input)) {
     case LoginResult::LoggedIn:
         accept();
@@ -228,12 +228,12 @@ void TK_PasswordF::openHelp() { ShowModalForm(K_YardimF, this); }
 void TK_PasswordF::activated()
 {
     MainWindowLink* main = MainWindow();
-    if (!CheckBox1->isChecked() || EditPass->text().isEmpty() || !main || main->firstActivationDone())
+    if (!rememberPasswordCheckBox->isChecked() || EditPass->text().isEmpty() || !main || main->firstActivationDone())
         return;
     if (Login().autoLoginStarted)
         return;
     Login().autoLoginStarted = true;
-    Timer1->start();
+    autoLoginTimer->start();
 }
 
 void TK_PasswordF::showEvent(QShowEvent* event)
@@ -309,15 +309,15 @@ bool TK_PasswordF::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == EditPass) {
         if (isEnter(key)) {
-            IQGrap1->click();
+            okButton->click();
             return true;
         }
         if (key->key() == Qt::Key_Space || key->text() == QLatin1String(" "))
             return true;
         return false;
     }
-    if (watched == CheckBox1 && isEnter(key)) {
-        IQGrap1->click();
+    if (watched == rememberPasswordCheckBox && isEnter(key)) {
+        okButton->click();
         return true;
     }
     return QDialog::eventFilter(watched, event);

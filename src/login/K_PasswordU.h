@@ -34,12 +34,12 @@ public:
     QLabel* LabelAciklama = nullptr;
     QLineEdit* EditUser = nullptr;
     QLineEdit* EditPass = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QPushButton* IQGrap1 = nullptr; // Tamam
-    QPushButton* IQGrap2 = nullptr; // Vazgeç
-    QPushButton* IQGrap3 = nullptr; // ?
-    QPushButton* IQGrap4 = nullptr; // Network Ayarları
-    QTimer* Timer1 = nullptr;
+    QCheckBox* rememberPasswordCheckBox = nullptr;
+    QPushButton* okButton = nullptr; // Tamam
+    QPushButton* cancelButton = nullptr; // Vazgeç
+    QPushButton* helpButton = nullptr; // ?
+    QPushButton* networkSettingsButton = nullptr; // Network Ayarları
+    QTimer* autoLoginTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -104,23 +104,23 @@ TK_PrgAyarF::TK_PrgAyarF(TD_Genel& module, QWidget* parent) : QDialog(parent), m
     headerLayout->addWidget(ImageTOP);
     headerLayout->addWidget(LabelBaslik, 1);
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setRootIsDecorated(false);
-    TreeView1->setFixedWidth(170);
+    sectionTree = new QTreeWidget(this);
+    sectionTree->setObjectName(QStringLiteral("TreeView1"));
+    sectionTree->setHeaderHidden(true);
+    sectionTree->setRootIsDecorated(false);
+    sectionTree->setFixedWidth(170);
     for (const char* n : kNodes)
-        new QTreeWidgetItem(TreeView1, QStringList{u(n)});
+        new QTreeWidgetItem(sectionTree, QStringList{u(n)});
 
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addWidget(buildPersonCodePage());
-    PageControl1->addWidget(buildBackupPage());
-    PageControl1->addWidget(buildGeneralPage());
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    settingsPages = new QStackedWidget(this);
+    settingsPages->setObjectName(QStringLiteral("PageControl1"));
+    settingsPages->addWidget(buildPersonCodePage());
+    settingsPages->addWidget(buildBackupPage());
+    settingsPages->addWidget(buildGeneralPage());
+    connect(sectionTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!item)
             return;
-        PageControl1->setCurrentIndex(TreeView1->indexOfTopLevelItem(item));
+        settingsPages->setCurrentIndex(sectionTree->indexOfTopLevelItem(item));
         LabelBaslik->setText(item->text(0));
     });
 
@@ -138,8 +138,8 @@ TK_PrgAyarF::TK_PrgAyarF(TD_Genel& module, QWidget* parent) : QDialog(parent), m
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(8, 8, 8, 0);
-    body->addWidget(TreeView1);
-    body->addWidget(PageControl1, 1);
+    body->addWidget(sectionTree);
+    body->addWidget(settingsPages, 1);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 0, 8, 8);
     buttons->addStretch();
@@ -268,16 +268,16 @@ QWidget* TK_PrgAyarF::buildGeneralPage()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("TabSheet3"));
-    GroupBox1 = new QGroupBox(QStringLiteral("Yatay Ağaç Şemalarına Resim Eklensin"), page);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* group = new QVBoxLayout(GroupBox1);
+    diagramPicturesGroup = new QGroupBox(QStringLiteral("Yatay Ağaç Şemalarına Resim Eklensin"), page);
+    diagramPicturesGroup->setObjectName(QStringLiteral("GroupBox1"));
+    auto* group = new QVBoxLayout(diagramPicturesGroup);
     for (int i = 0; i < 7; ++i) {
         const QString name = QStringLiteral("G%1").arg(i + 1);
-        G[i] = new QCheckBox(u(kSwitchCaptions[i]), i < 2 ? page : GroupBox1);
-        G[i]->setObjectName(name);
-        m_binder->bind(G[i], name);
+        diagramOptionCheckBoxes[i] = new QCheckBox(u(kSwitchCaptions[i]), i < 2 ? page : diagramPicturesGroup);
+        diagramOptionCheckBoxes[i]->setObjectName(name);
+        m_binder->bind(diagramOptionCheckBoxes[i], name);
         if (i >= 2)
-            group->addWidget(G[i]);
+            group->addWidget(diagramOptionCheckBoxes[i]);
     }
     RESIM_ORTALA = new QCheckBox(QStringLiteral("Resim eklenen şemalarda resmi ortala ve yazıları altında göster"), page);
     RESIM_ORTALA->setObjectName(QStringLiteral("RESIM_ORTALA"));
@@ -294,9 +294,9 @@ QWidget* TK_PrgAyarF::buildGeneralPage()
     width->addStretch();
 
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(G[0]);
-    layout->addWidget(G[1]);
-    layout->addWidget(GroupBox1);
+    layout->addWidget(diagramOptionCheckBoxes[0]);
+    layout->addWidget(diagramOptionCheckBoxes[1]);
+    layout->addWidget(diagramPicturesGroup);
     layout->addWidget(RESIM_ORTALA);
     layout->addLayout(width);
     layout->addStretch();
@@ -307,7 +307,7 @@ void TK_PrgAyarF::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormAyar(this, kGenelAyarlarImageIndex);
-    TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+    sectionTree->setCurrentItem(sectionTree->topLevelItem(0));
     loadBackupPage();
 }
 

@@ -28,8 +28,8 @@ public:
 
     QLabel* ImageTOP = nullptr;
     QLabel* LabelBaslik = nullptr;
-    QTreeWidget* TreeView1 = nullptr;
-    QStackedWidget* PageControl1 = nullptr;
+    QTreeWidget* sectionTree = nullptr;
+    QStackedWidget* settingsPages = nullptr;
 
     // "Kişi Kart Ayarları"
     QCheckBox* CROTONO = nullptr;
@@ -49,8 +49,8 @@ public:
     QPushButton* BtnYedekIptal = nullptr;
 
     // "Genel Ayarlar"
-    QCheckBox* G[8] = {}; // G[0] is G1 ... G[6] is G7
-    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* diagramOptionCheckBoxes[8] = {}; // G[0] is G1 ... G[6] is G7
+    QGroupBox* diagramPicturesGroup = nullptr;
     QCheckBox* RESIM_ORTALA = nullptr;
     QSpinBox* SEMA_ES_GENISLIK = nullptr;
 

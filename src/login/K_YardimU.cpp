@@ -47,15 +47,15 @@ TK_YardimF::TK_YardimF(QWidget* parent) : QDialog(parent)
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->addWidget(LabelBaslik);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(InstallationHelpText());
+    helpTextEdit = new QPlainTextEdit(this);
+    helpTextEdit->setObjectName(QStringLiteral("Memo1"));
+    helpTextEdit->setReadOnly(true);
+    helpTextEdit->setPlainText(InstallationHelpText());
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->addWidget(header);
-    main->addWidget(Memo1, 1);
+    main->addWidget(helpTextEdit, 1);
     resize(640, 480);
 }
 

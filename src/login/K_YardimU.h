@@ -11,7 +11,7 @@ public:
     explicit TK_YardimF(QWidget* parent = nullptr);
 
     QLabel* LabelBaslik = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* helpTextEdit = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

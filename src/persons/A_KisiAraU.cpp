@@ -47,50 +47,50 @@ TA_KisiAraF::TA_KisiAraF(QWidget* parent)
     Q_KisiARA.setSql(QStringLiteral("select BLKISIKODU, KISI_KOD, AD, SOYAD, AILE_AD, GURUP, ADRES,LAKAP from KISI"));
     Kisi_Q.setSql(QStringLiteral("SELECT * FROM KISI"));
 
-    ZYFormHeader1 = named(new TZYFormHeader(this), "ZYFormHeader1");
-    ZYFormHeader1->setTitle(QStringLiteral("Kişi Arama"));
+    titleHeader = named(new TZYFormHeader(this), "ZYFormHeader1");
+    titleHeader->setTitle(QStringLiteral("Kişi Arama"));
 
-    Panel1 = named(new QWidget(this), "Panel1");
-    Panel1->setFixedWidth(148);
-    Label1 = named(new QLabel(QStringLiteral("Arama"), Panel1), "Label1");
-    Edit1 = named(new QLineEdit(Panel1), "Edit1");
-    Label2 = named(new QLabel(QStringLiteral("Gurubu"), Panel1), "Label2");
-    Edit2 = named(new QLineEdit(Panel1), "Edit2");
-    ZyWinButton1 = named(new TZyWinButton(Panel1), "ZyWinButton1");
-    ZyWinButton1->setCaption(QStringLiteral("Filtrele (F2)"));
-    Label3 = named(new QLabel(QStringLiteral("Arama Kriteri"), Panel1), "Label3");
-    RB1 = named(new QRadioButton(QStringLiteral("Kişi Kodu"), Panel1), "RB1");
-    RB2 = named(new QRadioButton(QStringLiteral("Kişi Adı"), Panel1), "RB2");
-    RB4 = named(new QRadioButton(QStringLiteral("Aile Adı"), Panel1), "RB4");
-    RB5 = named(new QRadioButton(QStringLiteral("Hepsi"), Panel1), "RB5");
-    RB2->setChecked(true);
-    Label1->setBuddy(Edit1);
-    Label2->setBuddy(Edit2);
+    criteriaPanel = named(new QWidget(this), "Panel1");
+    criteriaPanel->setFixedWidth(148);
+    searchTextLabel = named(new QLabel(QStringLiteral("Arama"), criteriaPanel), "Label1");
+    searchTextEdit = named(new QLineEdit(criteriaPanel), "Edit1");
+    groupLabel = named(new QLabel(QStringLiteral("Gurubu"), criteriaPanel), "Label2");
+    groupEdit = named(new QLineEdit(criteriaPanel), "Edit2");
+    filterButton = named(new TZyWinButton(criteriaPanel), "ZyWinButton1");
+    filterButton->setCaption(QStringLiteral("Filtrele (F2)"));
+    criterionLabel = named(new QLabel(QStringLiteral("Arama Kriteri"), criteriaPanel), "Label3");
+    byPersonCodeRadio = named(new QRadioButton(QStringLiteral("Kişi Kodu"), criteriaPanel), "RB1");
+    byFirstNameRadio = named(new QRadioButton(QStringLiteral("Kişi Adı"), criteriaPanel), "RB2");
+    byFamilyNameRadio = named(new QRadioButton(QStringLiteral("Aile Adı"), criteriaPanel), "RB4");
+    allPersonsRadio = named(new QRadioButton(QStringLiteral("Hepsi"), criteriaPanel), "RB5");
+    byFirstNameRadio->setChecked(true);
+    searchTextLabel->setBuddy(searchTextEdit);
+    groupLabel->setBuddy(groupEdit);
 
-    auto* left = new QVBoxLayout(Panel1);
+    auto* left = new QVBoxLayout(criteriaPanel);
     left->setContentsMargins(6, 6, 6, 6);
-    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Label2),
-                       static_cast<QWidget*>(Edit2), static_cast<QWidget*>(ZyWinButton1)})
+    for (QWidget* w : {static_cast<QWidget*>(searchTextLabel), static_cast<QWidget*>(searchTextEdit), static_cast<QWidget*>(groupLabel),
+                       static_cast<QWidget*>(groupEdit), static_cast<QWidget*>(filterButton)})
         left->addWidget(w);
     left->addSpacing(8);
-    left->addWidget(Label3);
-    for (QRadioButton* rb : {RB1, RB2, RB4, RB5})
+    left->addWidget(criterionLabel);
+    for (QRadioButton* rb : {byPersonCodeRadio, byFirstNameRadio, byFamilyNameRadio, allPersonsRadio})
         left->addWidget(rb);
     left->addStretch();
 
-    ZYRXDBGrid1 = named(new TZYRXDBGrid(this), "ZYRXDBGrid1");
-    ZYRXDBGrid1->setColumns({
-        ZYRXDBGrid1->makeColumn(QStringLiteral("AD"), QStringLiteral("Adı"), 100),
-        ZYRXDBGrid1->makeColumn(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 100),
-        ZYRXDBGrid1->makeColumn(QStringLiteral("ANNE_ADI"), QStringLiteral("Anne"), 130),
-        ZYRXDBGrid1->makeColumn(QStringLiteral("BABA_ADI"), QStringLiteral("Baba"), 130),
-        ZYRXDBGrid1->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 110),
-        ZYRXDBGrid1->makeColumn(QStringLiteral("KISI_KOD"), QStringLiteral("Kişi Kodu"), 80),
-        ZYRXDBGrid1->makeColumn(QStringLiteral("BLKISIKODU"), QStringLiteral("Bl.Kisi.Kd."), 70),
+    resultsGrid = named(new TZYRXDBGrid(this), "ZYRXDBGrid1");
+    resultsGrid->setColumns({
+        resultsGrid->makeColumn(QStringLiteral("AD"), QStringLiteral("Adı"), 100),
+        resultsGrid->makeColumn(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 100),
+        resultsGrid->makeColumn(QStringLiteral("ANNE_ADI"), QStringLiteral("Anne"), 130),
+        resultsGrid->makeColumn(QStringLiteral("BABA_ADI"), QStringLiteral("Baba"), 130),
+        resultsGrid->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 110),
+        resultsGrid->makeColumn(QStringLiteral("KISI_KOD"), QStringLiteral("Kişi Kodu"), 80),
+        resultsGrid->makeColumn(QStringLiteral("BLKISIKODU"), QStringLiteral("Bl.Kisi.Kd."), 70),
     });
-    ZYRXDBGrid1->setDataset(&Q_KisiARA);
+    resultsGrid->setDataset(&Q_KisiARA);
     if (QWidget* main = MainWindowWidget())
-        ZYRXDBGrid1->setPopupMenu(main->findChild<QMenu*>(QStringLiteral("PopupGrid")));
+        resultsGrid->setPopupMenu(main->findChild<QMenu*>(QStringLiteral("PopupGrid")));
 
     BTNOK = named(new TZyWinButton(this), "BTNOK");
     BTNOK->setCaption(QStringLiteral("Tamam"));
@@ -104,21 +104,21 @@ TA_KisiAraF::TA_KisiAraF(QWidget* parent)
     buttons->addWidget(BTNOK);
     buttons->addWidget(BTNVAZ);
     auto* right = new QVBoxLayout;
-    right->addWidget(ZYRXDBGrid1, 1);
+    right->addWidget(resultsGrid, 1);
     right->addLayout(buttons);
     auto* body = new QHBoxLayout;
     body->setContentsMargins(4, 4, 4, 4);
-    body->addWidget(Panel1);
+    body->addWidget(criteriaPanel);
     body->addLayout(right, 1);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    top->addWidget(ZYFormHeader1);
+    top->addWidget(titleHeader);
     top->addLayout(body, 1);
     resize(720, 420);
 
-    connect(ZyWinButton1, &TZyWinButton::OnClick, this, [this] { Search(); });
-    connect(ZYRXDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { done(mrOk); });
+    connect(filterButton, &TZyWinButton::OnClick, this, [this] { Search(); });
+    connect(resultsGrid, &QAbstractItemView::doubleClicked, this, [this] { done(mrOk); });
     // The form sees its keys before the focused control does.
     qApp->installEventFilter(this);
 }
@@ -126,22 +126,22 @@ TA_KisiAraF::TA_KisiAraF(QWidget* parent)
 TA_KisiAraF::~TA_KisiAraF()
 {
     qApp->removeEventFilter(this);
-    ZYRXDBGrid1->setDataset(nullptr);
+    resultsGrid->setDataset(nullptr);
 }
 
 KisiAraCriteria TA_KisiAraF::criteria() const
 {
     KisiAraCriteria c;
-    if (RB1->isChecked())
+    if (byPersonCodeRadio->isChecked())
         c.field = KisiAraField::KisiKodu;
-    else if (RB4->isChecked())
+    else if (byFamilyNameRadio->isChecked())
         c.field = KisiAraField::AileAdi;
-    else if (RB5->isChecked())
+    else if (allPersonsRadio->isChecked())
         c.field = KisiAraField::Hepsi;
     else
         c.field = KisiAraField::KisiAdi;
-    c.text = Edit1->text();
-    c.group = Edit2->text();
+    c.text = searchTextEdit->text();
+    c.group = groupEdit->text();
     return c;
 }
 
@@ -167,7 +167,7 @@ void TA_KisiAraF::Search()
     Q_KisiARA.setSql(QString());
     Q_KisiARA.setSql(SearchLines().join(QLatin1Char('\n')));
     Q_KisiARA.open();
-    ZYRXDBGrid1->setFocus();
+    resultsGrid->setFocus();
 }
 
 void TA_KisiAraF::done(int result)
@@ -194,10 +194,10 @@ void TA_KisiAraF::showEvent(QShowEvent* event)
     FormAyar(this);
     if (QWidget* main = MainWindowWidget(); !parentWidget() && main)
         move(main->frameGeometry().center() - rect().center());
-    RaporGridSakla(ZYRXDBGrid1);
-    Edit1->clear();
-    Edit2->clear();
-    Edit1->setFocus();
+    RaporGridSakla(resultsGrid);
+    searchTextEdit->clear();
+    groupEdit->clear();
+    searchTextEdit->setFocus();
 }
 
 bool TA_KisiAraF::eventFilter(QObject* watched, QEvent* event)

@@ -36,19 +36,19 @@ public:
     QStringList SearchLines();
     KisiAraCriteria criteria() const;
 
-    TZYFormHeader* ZYFormHeader1 = nullptr;
-    QWidget* Panel1 = nullptr; // the 148-pixel criteria panel
-    QLabel* Label1 = nullptr;  // "Arama"
-    QLineEdit* Edit1 = nullptr;
-    QLabel* Label2 = nullptr;  // "Gurubu"
-    QLineEdit* Edit2 = nullptr;
-    TZyWinButton* ZyWinButton1 = nullptr; // "Filtrele (F2)"
-    QLabel* Label3 = nullptr;  // "Arama Kriteri"
-    QRadioButton* RB1 = nullptr; // "Kişi Kodu"
-    QRadioButton* RB2 = nullptr; // "Kişi Adı"
-    QRadioButton* RB4 = nullptr; // "Aile Adı"
-    QRadioButton* RB5 = nullptr; // "Hepsi"
-    TZYRXDBGrid* ZYRXDBGrid1 = nullptr;
+    TZYFormHeader* titleHeader = nullptr;
+    QWidget* criteriaPanel = nullptr; // the 148-pixel criteria panel
+    QLabel* searchTextLabel = nullptr;  // "Arama"
+    QLineEdit* searchTextEdit = nullptr;
+    QLabel* groupLabel = nullptr;  // "Gurubu"
+    QLineEdit* groupEdit = nullptr;
+    TZyWinButton* filterButton = nullptr; // "Filtrele (F2)"
+    QLabel* criterionLabel = nullptr;  // "Arama Kriteri"
+    QRadioButton* byPersonCodeRadio = nullptr; // "Kişi Kodu"
+    QRadioButton* byFirstNameRadio = nullptr; // "Kişi Adı"
+    QRadioButton* byFamilyNameRadio = nullptr; // "Aile Adı"
+    QRadioButton* allPersonsRadio = nullptr; // "Hepsi"
+    TZYRXDBGrid* resultsGrid = nullptr;
     TZyWinButton* BTNOK = nullptr;  // "Tamam"
     TZyWinButton* BTNVAZ = nullptr; // "Vazgeç"
 

@@ -14,12 +14,12 @@ void TK_KisiF::reloadPhoto()
 {
     const QByteArray data = hasPerson() ? KISI_DS.value(QStringLiteral("RESIM")).toByteArray() : QByteArray();
     if (data.isEmpty()) {
-        DBImage1->clear();
-        DBImage1->hide();
+        personPhoto->clear();
+        personPhoto->hide();
         return;
     }
-    DBImage1->show();
-    if (DBImage1->setData(data))
+    personPhoto->show();
+    if (personPhoto->setData(data))
         return;
     // Reported once per person, not on every reload.
     if (m_badPhotoKey != personKey()) {
@@ -51,8 +51,8 @@ void TK_KisiF::FotoEkleClick()
         if (!KISI_DS.isEditing())
             KISI_DS.edit();
         KISI_DS.setValue(QStringLiteral("RESIM"), PictureToBmp(image));
-        DBImage1->setImage(image);
-        DBImage1->show();
+        personPhoto->setImage(image);
+        personPhoto->show();
     });
 }
 
@@ -81,6 +81,6 @@ void TK_KisiF::FotoKaldirClick()
         if (!KISI_DS.isEditing())
             KISI_DS.edit();
         KISI_DS.setValue(QStringLiteral("RESIM"), QVariant());
-        DBImage1->clear();
+        personPhoto->clear();
     });
 }

@@ -67,12 +67,12 @@ void TK_KisiF::buildUi()
     top->addWidget(buildHeader());
     top->addWidget(buildToolBar());
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(buildPersonalPage(), QStringLiteral("Kişisel Bilgileri"));
-    PageControl1->addTab(buildOtherPage(), QStringLiteral("Diğer Bilgileri"));
-    PageControl1->addTab(buildMarriagePage(), QStringLiteral("Evlilik Bilgileri"));
-    top->addWidget(PageControl1, 1);
+    cardTabs = new QTabWidget(this);
+    cardTabs->setObjectName(QStringLiteral("PageControl1"));
+    cardTabs->addTab(buildPersonalPage(), QStringLiteral("Kişisel Bilgileri"));
+    cardTabs->addTab(buildOtherPage(), QStringLiteral("Diğer Bilgileri"));
+    cardTabs->addTab(buildMarriagePage(), QStringLiteral("Evlilik Bilgileri"));
+    top->addWidget(cardTabs, 1);
     top->addWidget(buildNavigator());
     bindGender();
     installShortcuts();
@@ -86,24 +86,24 @@ QWidget* TK_KisiF::buildHeader()
     header->setStyleSheet(QStringLiteral("#PanelBaslik { background: #1f4e79; } #PanelBaslik > QLabel { color: white; }"
                                          " QWidget#PanelKod, QWidget#PanelKaydeden, QWidget#PanelDuzenleyen"
                                          " { background: #c00000; } #PanelBaslik QWidget QLabel { color: white; }"));
-    ImageBASLIK1 = new QLabel(header);
-    ImageBASLIK1->setObjectName(QStringLiteral("ImageBASLIK1"));
-    ImageBASLIK1->setMaximumSize(120, 44);
-    ImageBASLIK1->setScaledContents(true);
-    ImageBASLIK2 = new QLabel(header);
-    ImageBASLIK2->setObjectName(QStringLiteral("ImageBASLIK2"));
-    ImageBASLIK2->hide(); // the strip has room for one header picture
-    ImageTOP = new QLabel(header);
-    ImageTOP->setObjectName(QStringLiteral("ImageTOP"));
-    ImageTOP->setFixedSize(32, 32);
-    Label1 = new QLabel(QStringLiteral("Kişi Bilgi Kartı"), header);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont f = Label1->font();
+    headerBannerLabel = new QLabel(header);
+    headerBannerLabel->setObjectName(QStringLiteral("ImageBASLIK1"));
+    headerBannerLabel->setMaximumSize(120, 44);
+    headerBannerLabel->setScaledContents(true);
+    headerOrnamentLabel = new QLabel(header);
+    headerOrnamentLabel->setObjectName(QStringLiteral("ImageBASLIK2"));
+    headerOrnamentLabel->hide(); // the strip has room for one header picture
+    screenIconLabel = new QLabel(header);
+    screenIconLabel->setObjectName(QStringLiteral("ImageTOP"));
+    screenIconLabel->setFixedSize(32, 32);
+    titleLabel = new QLabel(QStringLiteral("Kişi Bilgi Kartı"), header);
+    titleLabel->setObjectName(QStringLiteral("Label1"));
+    QFont f = titleLabel->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
-    Label1->setFont(f);
-    Label1->setWordWrap(true);
-    Label1->setMinimumWidth(60);
+    titleLabel->setFont(f);
+    titleLabel->setWordWrap(true);
+    titleLabel->setMinimumWidth(60);
 
     // The three red boxes: key, who entered and who last changed the row.
     auto box = [&](const char* panelName, const QString& caption, const char* field) {
@@ -130,9 +130,9 @@ QWidget* TK_KisiF::buildHeader()
 
     auto* l = new QHBoxLayout(header);
     l->setContentsMargins(8, 2, 8, 2);
-    l->addWidget(ImageBASLIK1);
-    l->addWidget(ImageTOP);
-    l->addWidget(Label1, 1);
+    l->addWidget(headerBannerLabel);
+    l->addWidget(screenIconLabel);
+    l->addWidget(titleLabel, 1);
     l->addWidget(kod);
     l->addWidget(PanelKaydeden);
     l->addWidget(PanelDuzenleyen);
@@ -147,15 +147,15 @@ QWidget* TK_KisiF::buildToolBar()
     l->setContentsMargins(4, 2, 4, 2);
     l->setSpacing(2);
 
-    ZyWinButton1 = new TZyWinButton(bar);
-    ZyWinButton1->setObjectName(QStringLiteral("ZyWinButton1"));
-    ZyWinButton1->setCaption(QStringLiteral("Kişi Bul"));
-    ZyWinButton1->setGlpyh(standardIcon(QStyle::SP_FileDialogContentsView).pixmap(28, 28));
-    ZyWinButton1->setGlphyAlign(TZyWinButton::poTop);
-    ZyWinButton1->setToolTip(QStringLiteral("Kişi Bul (F5)"));
-    ZyWinButton1->setFixedSize(82, 52);
-    connect(ZyWinButton1, &TZyWinButton::OnClick, this, [this] { KisiBulClick(); });
-    l->addWidget(ZyWinButton1);
+    findPersonButton = new TZyWinButton(bar);
+    findPersonButton->setObjectName(QStringLiteral("ZyWinButton1"));
+    findPersonButton->setCaption(QStringLiteral("Kişi Bul"));
+    findPersonButton->setGlpyh(standardIcon(QStyle::SP_FileDialogContentsView).pixmap(28, 28));
+    findPersonButton->setGlphyAlign(TZyWinButton::poTop);
+    findPersonButton->setToolTip(QStringLiteral("Kişi Bul (F5)"));
+    findPersonButton->setFixedSize(82, 52);
+    connect(findPersonButton, &TZyWinButton::OnClick, this, [this] { KisiBulClick(); });
+    l->addWidget(findPersonButton);
 
     const struct {
         QToolButton** member;
@@ -163,11 +163,11 @@ QWidget* TK_KisiF::buildToolBar()
         const char* caption;
         QStyle::StandardPixmap icon;
     } tools[] = {
-        {&ToolButton1, "ToolButton1", "Alt Kuşak", QStyle::SP_ArrowDown},
-        {&ToolButton2, "ToolButton2", "Üst Kuşak", QStyle::SP_ArrowUp},
-        {&ToolButton5, "ToolButton5", "Eşt.İ.Alt Kuş.", QStyle::SP_ArrowRight},
-        {&ToolButton3, "ToolButton3", "Kzn Kuşağı", QStyle::SP_DirHomeIcon},
-        {&ToolButton4, "ToolButton4", "2.Der.Akr.", QStyle::SP_FileDialogDetailedView},
+        {&descendantsButton, "ToolButton1", "Alt Kuşak", QStyle::SP_ArrowDown},
+        {&ancestorsButton, "ToolButton2", "Üst Kuşak", QStyle::SP_ArrowUp},
+        {&spouseDescendantsButton, "ToolButton5", "Eşt.İ.Alt Kuş.", QStyle::SP_ArrowRight},
+        {&cousinsButton, "ToolButton3", "Kzn Kuşağı", QStyle::SP_DirHomeIcon},
+        {&secondDegreeRelativesButton, "ToolButton4", "2.Der.Akr.", QStyle::SP_FileDialogDetailedView},
     };
     for (const auto& t : tools) {
         auto* b = new QToolButton(bar);
@@ -182,27 +182,27 @@ QWidget* TK_KisiF::buildToolBar()
         *t.member = b;
         l->addWidget(b);
     }
-    ToolButton6 = new QToolButton(bar);
-    ToolButton6->setObjectName(QStringLiteral("ToolButton6"));
-    ToolButton6->setText(QStringLiteral("Akrabalık"));
-    ToolButton6->setToolTip(QStringLiteral("İki Kişi Arasındaki Akrabalık"));
-    ToolButton6->setIcon(standardIcon(QStyle::SP_FileDialogInfoView));
-    ToolButton6->setIconSize(QSize(32, 32));
-    ToolButton6->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolButton6->setFixedSize(82, 52);
-    ToolButton6->setAutoRaise(true);
-    connect(ToolButton6, &QToolButton::clicked, this, [this] { RelationClick(); });
-    l->addWidget(ToolButton6);
+    relationButton = new QToolButton(bar);
+    relationButton->setObjectName(QStringLiteral("ToolButton6"));
+    relationButton->setText(QStringLiteral("Akrabalık"));
+    relationButton->setToolTip(QStringLiteral("İki Kişi Arasındaki Akrabalık"));
+    relationButton->setIcon(standardIcon(QStyle::SP_FileDialogInfoView));
+    relationButton->setIconSize(QSize(32, 32));
+    relationButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    relationButton->setFixedSize(82, 52);
+    relationButton->setAutoRaise(true);
+    connect(relationButton, &QToolButton::clicked, this, [this] { RelationClick(); });
+    l->addWidget(relationButton);
     l->addStretch();
 
-    ZyWinButton3 = new TZyWinButton(bar);
-    ZyWinButton3->setObjectName(QStringLiteral("ZyWinButton3"));
-    ZyWinButton3->setCaption(QStringLiteral("Kapat"));
-    ZyWinButton3->setGlpyh(standardIcon(QStyle::SP_DialogCloseButton).pixmap(28, 28));
-    ZyWinButton3->setGlphyAlign(TZyWinButton::poTop);
-    ZyWinButton3->setFixedSize(82, 52);
-    connect(ZyWinButton3, &TZyWinButton::OnClick, this, [this] { reject(); });
-    l->addWidget(ZyWinButton3);
+    closeButton = new TZyWinButton(bar);
+    closeButton->setObjectName(QStringLiteral("ZyWinButton3"));
+    closeButton->setCaption(QStringLiteral("Kapat"));
+    closeButton->setGlpyh(standardIcon(QStyle::SP_DialogCloseButton).pixmap(28, 28));
+    closeButton->setGlphyAlign(TZyWinButton::poTop);
+    closeButton->setFixedSize(82, 52);
+    connect(closeButton, &TZyWinButton::OnClick, this, [this] { reject(); });
+    l->addWidget(closeButton);
     return bar;
 }
 
@@ -248,8 +248,8 @@ QWidget* TK_KisiF::dataField(DataBinder* binder, const QString& field, FieldKind
 
 QWidget* TK_KisiF::buildPersonalPage()
 {
-    TabSheet1 = new QWidget(this);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    personalPage = new QWidget(this);
+    personalPage->setObjectName(QStringLiteral("TabSheet1"));
     const FieldKind L = FieldKind::Line, D = FieldKind::Date;
 
     KISI_KOD = static_cast<QLineEdit*>(dataField(m_binder, QStringLiteral("KISI_KOD"), L, 30));
@@ -265,43 +265,43 @@ QWidget* TK_KisiF::buildPersonalPage()
     QWidget* il = dataField(m_binder, QStringLiteral("IL"), L, 20);
     QWidget* ilce = dataField(m_binder, QStringLiteral("ILCE"), L, 20);
     QWidget* ozel1 = dataField(m_binder, QStringLiteral("OZEL_KOD1"), L, 20);
-    OZEL_KOD2 = static_cast<QLineEdit*>(dataField(m_binder, QStringLiteral("OZEL_KOD2"), L, 20));
+    secondSpecialCodeEdit = static_cast<QLineEdit*>(dataField(m_binder, QStringLiteral("OZEL_KOD2"), L, 20));
     KAY_TAR = static_cast<QLineEdit*>(dataField(m_binder, QStringLiteral("KAY_TAR"), D, 0));
 
     auto* left = KisiCompactForm();
-    left->addRow(label(QStringLiteral("Kişi Kodu"), TabSheet1), KISI_KOD);
-    left->addRow(label(QStringLiteral("Adı"), TabSheet1), AD);
-    left->addRow(label(QStringLiteral("Soyadı"), TabSheet1), soyad);
-    left->addRow(label(QStringLiteral("Doğum Tarihi"), TabSheet1), dogTar);
-    left->addRow(label(QStringLiteral("Doğum Yeri"), TabSheet1), dogYer);
-    left->addRow(label(QStringLiteral("Aile Adı (Sülale)"), TabSheet1), aileAd);
-    left->addRow(label(QStringLiteral("Cinsiyeti"), TabSheet1), CINSIYET);
+    left->addRow(label(QStringLiteral("Kişi Kodu"), personalPage), KISI_KOD);
+    left->addRow(label(QStringLiteral("Adı"), personalPage), AD);
+    left->addRow(label(QStringLiteral("Soyadı"), personalPage), soyad);
+    left->addRow(label(QStringLiteral("Doğum Tarihi"), personalPage), dogTar);
+    left->addRow(label(QStringLiteral("Doğum Yeri"), personalPage), dogYer);
+    left->addRow(label(QStringLiteral("Aile Adı (Sülale)"), personalPage), aileAd);
+    left->addRow(label(QStringLiteral("Cinsiyeti"), personalPage), CINSIYET);
     auto* middle = KisiCompactForm();
-    middle->addRow(label(QStringLiteral("Lakap"), TabSheet1), lakap);
-    middle->addRow(label(QStringLiteral("Adres"), TabSheet1), adres);
-    middle->addRow(label(QStringLiteral("İl"), TabSheet1), il);
-    middle->addRow(label(QStringLiteral("İlçe"), TabSheet1), ilce);
-    middle->addRow(label(QStringLiteral("Özel Kod-1"), TabSheet1), ozel1);
-    middle->addRow(label(QStringLiteral("Özel Kod-2"), TabSheet1), OZEL_KOD2);
-    middle->addRow(label(QStringLiteral("Kayıt Tarihi"), TabSheet1), KAY_TAR);
-    QWidget* order[] = {KISI_KOD, AD, soyad, dogTar, dogYer, aileAd, CINSIYET, lakap, adres, il, ilce, ozel1, OZEL_KOD2, KAY_TAR};
+    middle->addRow(label(QStringLiteral("Lakap"), personalPage), lakap);
+    middle->addRow(label(QStringLiteral("Adres"), personalPage), adres);
+    middle->addRow(label(QStringLiteral("İl"), personalPage), il);
+    middle->addRow(label(QStringLiteral("İlçe"), personalPage), ilce);
+    middle->addRow(label(QStringLiteral("Özel Kod-1"), personalPage), ozel1);
+    middle->addRow(label(QStringLiteral("Özel Kod-2"), personalPage), secondSpecialCodeEdit);
+    middle->addRow(label(QStringLiteral("Kayıt Tarihi"), personalPage), KAY_TAR);
+    QWidget* order[] = {KISI_KOD, AD, soyad, dogTar, dogYer, aileAd, CINSIYET, lakap, adres, il, ilce, ozel1, secondSpecialCodeEdit, KAY_TAR};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    DBImage1 = new TKisiResim(TabSheet1);
-    DBImage1->setObjectName(QStringLiteral("DBImage1"));
-    DBImage1->setFixedSize(120, 130);
-    BtnFotoEkle = button(QStringLiteral("Fotoğraf ekle"), "BtnFotoEkle", TabSheet1);
-    BtnFotoGoster = button(QStringLiteral("Fotoğrafı orjinal boyutunda göster"), "BtnFotoGoster", TabSheet1);
-    BtnFotoKaldir = button(QStringLiteral("Fotoğrafı kaldır"), "BtnFotoKaldir", TabSheet1);
+    personPhoto = new TKisiResim(personalPage);
+    personPhoto->setObjectName(QStringLiteral("DBImage1"));
+    personPhoto->setFixedSize(120, 130);
+    BtnFotoEkle = button(QStringLiteral("Fotoğraf ekle"), "BtnFotoEkle", personalPage);
+    BtnFotoGoster = button(QStringLiteral("Fotoğrafı orjinal boyutunda göster"), "BtnFotoGoster", personalPage);
+    BtnFotoKaldir = button(QStringLiteral("Fotoğrafı kaldır"), "BtnFotoKaldir", personalPage);
     connect(BtnFotoEkle, &QPushButton::clicked, this, [this] { FotoEkleClick(); });
     connect(BtnFotoGoster, &QPushButton::clicked, this, [this] { FotoGosterClick(); });
     connect(BtnFotoKaldir, &QPushButton::clicked, this, [this] { FotoKaldirClick(); });
-    auto* photoFrame = new QWidget(TabSheet1);
+    auto* photoFrame = new QWidget(personalPage);
     photoFrame->setFixedSize(124, 134);
     auto* pf = new QVBoxLayout(photoFrame);
     pf->setContentsMargins(2, 2, 2, 2);
-    pf->addWidget(DBImage1);
+    pf->addWidget(personPhoto);
     auto* photo = new QVBoxLayout;
     photo->addWidget(photoFrame, 0, Qt::AlignHCenter);
     for (QPushButton* b : {BtnFotoEkle, BtnFotoGoster, BtnFotoKaldir})
@@ -322,15 +322,15 @@ QWidget* TK_KisiF::buildPersonalPage()
             col->addWidget(b);
         return col;
     };
-    BtnBabaKayitli = button(QStringLiteral("Kayıtlı olan kişilerden\nBaba Ekle/Değiştir"), "BtnBabaKayitli", TabSheet1);
-    BtnBabaYeni = button(QStringLiteral("Yeni Kişi Kart Tanımı\nBaba Ekle/Değiştir"), "BtnBabaYeni", TabSheet1);
-    BtnBabaSil = button(QStringLiteral("Baba Sil"), "BtnBabaSil", TabSheet1);
-    BtnAnneKayitli = button(QStringLiteral("Kayıtlı olan kişilerden\nAnne Ekle/Değiştir"), "BtnAnneKayitli", TabSheet1);
-    BtnAnneYeni = button(QStringLiteral("Yeni Kişi Kart Tanımı\nAnne Ekle/Değiştir"), "BtnAnneYeni", TabSheet1);
-    BtnAnneSil = button(QStringLiteral("Anne Sil"), "BtnAnneSil", TabSheet1);
-    BtnEsKayitli = button(QStringLiteral("Kayıtlı olan kişilerden\nEş Ekle/Değiştir"), "BtnEsKayitli", TabSheet1);
-    BtnEsYeni = button(QStringLiteral("Yeni Kişi Kart Tanımı\nEş Ekle/Değiştir"), "BtnEsYeni", TabSheet1);
-    BtnEsSil = button(QStringLiteral("Eş Sil"), "BtnEsSil", TabSheet1);
+    BtnBabaKayitli = button(QStringLiteral("Kayıtlı olan kişilerden\nBaba Ekle/Değiştir"), "BtnBabaKayitli", personalPage);
+    BtnBabaYeni = button(QStringLiteral("Yeni Kişi Kart Tanımı\nBaba Ekle/Değiştir"), "BtnBabaYeni", personalPage);
+    BtnBabaSil = button(QStringLiteral("Baba Sil"), "BtnBabaSil", personalPage);
+    BtnAnneKayitli = button(QStringLiteral("Kayıtlı olan kişilerden\nAnne Ekle/Değiştir"), "BtnAnneKayitli", personalPage);
+    BtnAnneYeni = button(QStringLiteral("Yeni Kişi Kart Tanımı\nAnne Ekle/Değiştir"), "BtnAnneYeni", personalPage);
+    BtnAnneSil = button(QStringLiteral("Anne Sil"), "BtnAnneSil", personalPage);
+    BtnEsKayitli = button(QStringLiteral("Kayıtlı olan kişilerden\nEş Ekle/Değiştir"), "BtnEsKayitli", personalPage);
+    BtnEsYeni = button(QStringLiteral("Yeni Kişi Kart Tanımı\nEş Ekle/Değiştir"), "BtnEsYeni", personalPage);
+    BtnEsSil = button(QStringLiteral("Eş Sil"), "BtnEsSil", personalPage);
     connect(BtnBabaKayitli, &QPushButton::clicked, this, [this] { ParentFromSearchClick(Parent::Father); });
     connect(BtnBabaYeni, &QPushButton::clicked, this, [this] { ParentFromCardClick(Parent::Father); });
     connect(BtnBabaSil, &QPushButton::clicked, this, [this] { ParentRemoveClick(Parent::Father); });
@@ -341,16 +341,16 @@ QWidget* TK_KisiF::buildPersonalPage()
     connect(BtnEsYeni, &QPushButton::clicked, this, [this] { SpouseFromCardClick(); });
     connect(BtnEsSil, &QPushButton::clicked, this, [this] { SpouseRemoveClick(); });
 
-    GroupBoxEs = new QGroupBox(QStringLiteral("Çocuğu Olmayan Eş Bilgileri"), TabSheet1);
+    GroupBoxEs = new QGroupBox(QStringLiteral("Çocuğu Olmayan Eş Bilgileri"), personalPage);
     GroupBoxEs->setObjectName(QStringLiteral("GroupBoxEs"));
-    DBGrid2 = new TZYRXDBGrid(GroupBoxEs);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setDataset(&ES_DS);
-    DBGrid2->setColumns({DBGrid2->makeColumn(QStringLiteral("AD"), QStringLiteral("Adı"), 70),
-                         DBGrid2->makeColumn(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 70),
-                         DBGrid2->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 70),
-                         DBGrid2->makeColumn(QStringLiteral("BLKISIKODU"), QStringLiteral("Bil.Kişi Kodu"), 70),
-                         DBGrid2->makeColumn(QStringLiteral("KISI_KOD"), QStringLiteral("Kişi Kodu"), 70)});
+    childlessSpousesGrid = new TZYRXDBGrid(GroupBoxEs);
+    childlessSpousesGrid->setObjectName(QStringLiteral("DBGrid2"));
+    childlessSpousesGrid->setDataset(&ES_DS);
+    childlessSpousesGrid->setColumns({childlessSpousesGrid->makeColumn(QStringLiteral("AD"), QStringLiteral("Adı"), 70),
+                         childlessSpousesGrid->makeColumn(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 70),
+                         childlessSpousesGrid->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 70),
+                         childlessSpousesGrid->makeColumn(QStringLiteral("BLKISIKODU"), QStringLiteral("Bil.Kişi Kodu"), 70),
+                         childlessSpousesGrid->makeColumn(QStringLiteral("KISI_KOD"), QStringLiteral("Kişi Kodu"), 70)});
     auto* note = new QLabel(QStringLiteral("Not : Çocuğu Olan Eşler Tanımlanamaz Program Çocukları kontrol ederek "
                                            "raporlara kişinin eşlerini ekleyecektir..."),
                             GroupBoxEs);
@@ -358,7 +358,7 @@ QWidget* TK_KisiF::buildPersonalPage()
     note->setWordWrap(true);
     auto* esLayout = new QVBoxLayout(GroupBoxEs);
     esLayout->setContentsMargins(4, 4, 4, 4);
-    esLayout->addWidget(DBGrid2, 1);
+    esLayout->addWidget(childlessSpousesGrid, 1);
     esLayout->addWidget(note);
 
     auto* lower = new QHBoxLayout;
@@ -370,17 +370,17 @@ QWidget* TK_KisiF::buildPersonalPage()
                      1);
     lower->addLayout(linkColumn(GroupBoxEs, BtnEsKayitli, BtnEsYeni, BtnEsSil), 1);
 
-    auto* page = new QVBoxLayout(TabSheet1);
+    auto* page = new QVBoxLayout(personalPage);
     page->setContentsMargins(6, 4, 6, 4);
     page->setSpacing(4);
     page->addLayout(upper);
     page->addLayout(lower, 1);
-    return TabSheet1;
+    return personalPage;
 }
 
 QWidget* TK_KisiF::buildNavigator()
 {
-    DBNavigator1 = BuildNavigatorBar(
+    navigatorBar = BuildNavigatorBar(
         this,
         {
             {&NavInsert, "NavInsert", "Yeni kayıt ekle (Ctrl+F2)", QStyle::SP_FileIcon, [this] { InsertClick(); }},
@@ -391,7 +391,7 @@ QWidget* TK_KisiF::buildNavigator()
             {&NavRefresh, "NavRefresh", "Kaydı yenile", QStyle::SP_BrowserReload, [this] { RefreshClick(); }},
         },
         40);
-    return DBNavigator1;
+    return navigatorBar;
 }
 
 void TK_KisiF::bindGender()

@@ -18,7 +18,7 @@ void TK_KisiF::installMarriageHandlers()
         if (!m_dying && m_quiet == 0)
             RefreshMarriagePage();
     };
-    connect(DBGrid2, &TZYRXDBGrid::clicked, this, [this] { m_savedSpouseKey = selectedChildlessSpouse(); });
+    connect(childlessSpousesGrid, &TZYRXDBGrid::clicked, this, [this] { m_savedSpouseKey = selectedChildlessSpouse(); });
 
     EsEvlilik_Q.afterScroll = [this](Dataset&) {
         if (!m_dying)
@@ -199,11 +199,11 @@ void TK_KisiF::reopenSpouseMarriage()
         // While the person is edited the list is closed; a marriage being typed in stays.
         if (!ES_EV_DS.isEditing())
             ES_EV_DS.close();
-        enableGroup(GroupBox11, ES_EV_DS.isEditing());
+        enableGroup(spouseMarriageGroup, ES_EV_DS.isEditing());
         return;
     }
     reopenMarriage(ES_EV_DS, SpouseMarriageSql(key, personText(QStringLiteral("CINSIYET")), spouse), m_spouseMarriageSql);
-    enableGroup(GroupBox11, true);
+    enableGroup(spouseMarriageGroup, true);
 }
 
 void TK_KisiF::enableGroup(QGroupBox* group, bool on) { group->setEnabled(on); }
@@ -212,7 +212,7 @@ void TK_KisiF::RefreshMarriagePage()
 {
     if (m_dying)
         return;
-    const int page = PageControl1->indexOf(TabSheet2);
+    const int page = cardTabs->indexOf(marriagesPage);
     const bool has = hasPerson();
     // A spouse linked a moment ago counts at once: the list is rebuilt before it is looked at.
     // While the person is edited the list as last built counts.
@@ -224,19 +224,19 @@ void TK_KisiF::RefreshMarriagePage()
     const QString mother = has ? KeyText(KISI_DS.value(QStringLiteral("ANNE_KOD"))) : QString();
     const bool bothParents = !father.isEmpty() && !mother.isEmpty();
     if (!has || (!hasSpouses && !bothParents)) {
-        PageControl1->setTabVisible(page, false);
+        cardTabs->setTabVisible(page, false);
         return;
     }
     if (editing)
         rebuildSpouseList();
-    PageControl1->setTabVisible(page, true);
+    cardTabs->setTabVisible(page, true);
 
     if (bothParents) {
-        enableGroup(GroupBox10, true);
+        enableGroup(parentsMarriageGroup, true);
         reopenMarriage(EVLILIK_DS, ParentsMarriageSql(father, mother), m_parentsMarriageSql);
     } else {
         closeMarriage(EVLILIK_DS, m_parentsMarriageSql);
-        enableGroup(GroupBox10, false);
+        enableGroup(parentsMarriageGroup, false);
     }
     // No spouse in either list: nothing is selected, so the group is closed and disabled.
     reopenSpouseMarriage();

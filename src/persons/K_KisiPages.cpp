@@ -55,8 +55,8 @@ QGroupBox* TK_KisiF::buildParentPanel(ParentPanel& panel, Dataset& ds, bool fath
 
 QWidget* TK_KisiF::buildOtherPage()
 {
-    TabSheet3 = new QWidget(this);
-    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    otherInfoPage = new QWidget(this);
+    otherInfoPage->setObjectName(QStringLiteral("TabSheet3"));
     const FieldKind L = FieldKind::Line, C = FieldKind::Combo;
     struct Row {
         const char* caption;
@@ -66,7 +66,7 @@ QWidget* TK_KisiF::buildOtherPage()
         QStringList items;
     };
     auto group = [&](const char* name, const char* title, std::initializer_list<Row> rows) {
-        auto* box = new QGroupBox(QString::fromUtf8(title), TabSheet3);
+        auto* box = new QGroupBox(QString::fromUtf8(title), otherInfoPage);
         box->setObjectName(QString::fromLatin1(name));
         auto* form = KisiCompactForm(box);
         for (const Row& r : rows)
@@ -105,7 +105,7 @@ QWidget* TK_KisiF::buildOtherPage()
                              {"Cep Tel.1", "CEP_TEL1", L, 11, {}},
                              {"Cep Tel.2", "CEP_TEL2", L, 11, {}},
                              {"Açıklama", "K_NOT", L, 200, {}}});
-    auto* grid = new QGridLayout(TabSheet3);
+    auto* grid = new QGridLayout(otherInfoPage);
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setVerticalSpacing(4);
     grid->addWidget(egitim, 0, 0);
@@ -113,7 +113,7 @@ QWidget* TK_KisiF::buildOtherPage()
     grid->addWidget(saglik, 0, 1);
     grid->addWidget(ozel, 1, 1);
     grid->setRowStretch(2, 1);
-    return TabSheet3;
+    return otherInfoPage;
 }
 
 QGroupBox* TK_KisiF::buildMarriageGroup(DataBinder* binder, const QString& dateCaption, const QString& name)
@@ -134,50 +134,50 @@ QGroupBox* TK_KisiF::buildMarriageGroup(DataBinder* binder, const QString& dateC
 
 QWidget* TK_KisiF::buildMarriagePage()
 {
-    TabSheet2 = new QWidget(this);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    marriagesPage = new QWidget(this);
+    marriagesPage->setObjectName(QStringLiteral("TabSheet2"));
     m_marriageBinder = new DataBinder(&EVLILIK_DS, this);
     m_spouseMarriageBinder = new DataBinder(&ES_EV_DS, this);
 
-    PageControl2 = new QTabWidget(TabSheet2);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    marriageTabs = new QTabWidget(marriagesPage);
+    marriageTabs->setObjectName(QStringLiteral("PageControl2"));
 
-    TabSheet4 = new QWidget(this);
-    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
-    DBGrid1 = new TZYRXDBGrid(TabSheet4);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(&EsEvlilik_Q);
-    DBGrid1->setColumns({DBGrid1->makeColumn(QStringLiteral("AD"), QStringLiteral("Adı"), 120),
-                         DBGrid1->makeColumn(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 120),
-                         DBGrid1->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 120)});
-    EsResim = new TKisiResim(TabSheet4);
+    spouseMarriagePage = new QWidget(this);
+    spouseMarriagePage->setObjectName(QStringLiteral("TabSheet4"));
+    spousesGrid = new TZYRXDBGrid(spouseMarriagePage);
+    spousesGrid->setObjectName(QStringLiteral("DBGrid1"));
+    spousesGrid->setDataset(&EsEvlilik_Q);
+    spousesGrid->setColumns({spousesGrid->makeColumn(QStringLiteral("AD"), QStringLiteral("Adı"), 120),
+                         spousesGrid->makeColumn(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 120),
+                         spousesGrid->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 120)});
+    EsResim = new TKisiResim(spouseMarriagePage);
     EsResim->setObjectName(QStringLiteral("EsResim"));
     EsResim->setFixedSize(110, 120);
-    GroupBox11 = buildMarriageGroup(m_spouseMarriageBinder, QStringLiteral("Evlilik Tarihi"),
+    spouseMarriageGroup = buildMarriageGroup(m_spouseMarriageBinder, QStringLiteral("Evlilik Tarihi"),
                                     QStringLiteral("GroupBox11"));
     auto* spouses = new QHBoxLayout;
-    spouses->addWidget(DBGrid1, 1);
+    spouses->addWidget(spousesGrid, 1);
     spouses->addWidget(EsResim, 0, Qt::AlignTop);
-    auto* l4 = new QVBoxLayout(TabSheet4);
+    auto* l4 = new QVBoxLayout(spouseMarriagePage);
     l4->addLayout(spouses, 1);
-    l4->addWidget(GroupBox11);
+    l4->addWidget(spouseMarriageGroup);
 
-    TabSheet5 = new QWidget(this);
-    TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
-    GroupBox10 = buildMarriageGroup(m_marriageBinder, QStringLiteral("Evlilik Tarihi"),
+    parentsMarriagePage = new QWidget(this);
+    parentsMarriagePage->setObjectName(QStringLiteral("TabSheet5"));
+    parentsMarriageGroup = buildMarriageGroup(m_marriageBinder, QStringLiteral("Evlilik Tarihi"),
                                     QStringLiteral("GroupBox10"));
     auto* parents = new QHBoxLayout;
-    parents->addWidget(buildParentPanel(BabaPanel2, Baba_Q, true, QStringLiteral("GroupBoxBaba2")), 1);
-    parents->addWidget(buildParentPanel(AnnePanel2, Anne_Q, false, QStringLiteral("GroupBoxAnne2")), 1);
-    auto* l5 = new QVBoxLayout(TabSheet5);
-    l5->addWidget(GroupBox10);
+    parents->addWidget(buildParentPanel(marriagePageFatherPanel, Baba_Q, true, QStringLiteral("GroupBoxBaba2")), 1);
+    parents->addWidget(buildParentPanel(marriagePageMotherPanel, Anne_Q, false, QStringLiteral("GroupBoxAnne2")), 1);
+    auto* l5 = new QVBoxLayout(parentsMarriagePage);
+    l5->addWidget(parentsMarriageGroup);
     l5->addLayout(parents);
     l5->addStretch();
 
-    PageControl2->addTab(TabSheet4, QStringLiteral("Eş Evlilik Bilgileri"));
-    PageControl2->addTab(TabSheet5, QStringLiteral("Anne - Baba Evlilik Bilgileri"));
-    auto* l = new QVBoxLayout(TabSheet2);
+    marriageTabs->addTab(spouseMarriagePage, QStringLiteral("Eş Evlilik Bilgileri"));
+    marriageTabs->addTab(parentsMarriagePage, QStringLiteral("Anne - Baba Evlilik Bilgileri"));
+    auto* l = new QVBoxLayout(marriagesPage);
     l->setContentsMargins(4, 4, 4, 4);
-    l->addWidget(PageControl2);
-    return TabSheet2;
+    l->addWidget(marriageTabs);
+    return marriagesPage;
 }

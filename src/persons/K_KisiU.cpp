@@ -110,10 +110,10 @@ void TK_KisiF::runGuarded(const std::function<void()>& step)
 void TK_KisiF::setSecondCard(SecondCard kind, const QString& title)
 {
     m_secondCard = kind;
-    Label1->setText(title);
+    titleLabel->setText(title);
     CINSIYET->setEnabled(kind == SecondCard::None);
-    for (QWidget* w : std::initializer_list<QWidget*>{ZyWinButton1, ToolButton1, ToolButton2, ToolButton5, ToolButton3, ToolButton4,
-                                                          ToolButton6})
+    for (QWidget* w : std::initializer_list<QWidget*>{findPersonButton, descendantsButton, ancestorsButton, spouseDescendantsButton, cousinsButton, secondDegreeRelativesButton,
+                                                          relationButton})
         w->setVisible(kind == SecondCard::None);
     m_scKisiBul->setEnabled(kind == SecondCard::None);
     const bool mayInsert = kind == SecondCard::None || kind == SecondCard::Spouse;
@@ -151,8 +151,8 @@ void TK_KisiF::afterNewRow()
     Anne_Q.close();
     ES_DS.close();
     showFirstPage();
-    DBImage1->clear();
-    DBImage1->hide();
+    personPhoto->clear();
+    personPhoto->hide();
     KISI_DS.setValue(QStringLiteral("KAYDEDEN"), Login().currentUser);
     KISI_DS.setValue(QStringLiteral("KAY_TAR"), QDate::currentDate());
     if (!PresetGender.isEmpty())
@@ -163,7 +163,7 @@ void TK_KisiF::afterNewRow()
 void TK_KisiF::beforePostSteps()
 {
     m_savedSpouseKey = selectedChildlessSpouse();
-    m_savedPage = PageControl1->currentIndex();
+    m_savedPage = cardTabs->currentIndex();
 
     if (personText(QStringLiteral("AD")).trimmed().isEmpty()) {
         ShowInfo(QStringLiteral("Kişi Adını giriniz"));
@@ -212,8 +212,8 @@ void TK_KisiF::afterPostSteps()
     reloadPhoto();
     LoadLinks();
     RefreshMarriagePage();
-    if (m_savedPage >= 0 && PageControl1->isTabVisible(m_savedPage))
-        PageControl1->setCurrentIndex(m_savedPage);
+    if (m_savedPage >= 0 && cardTabs->isTabVisible(m_savedPage))
+        cardTabs->setCurrentIndex(m_savedPage);
     if (!m_savedSpouseKey.isEmpty() && ES_DS.active()) {
         QuietScope quiet(*this);
         ES_DS.locate(QStringLiteral("BLKISIKODU"), m_savedSpouseKey.toDouble());
@@ -255,7 +255,7 @@ void TK_KisiF::afterDeleteSteps()
     RefreshMarriagePage();
 }
 
-void TK_KisiF::showFirstPage() { PageControl1->setCurrentWidget(TabSheet1); }
+void TK_KisiF::showFirstPage() { cardTabs->setCurrentWidget(personalPage); }
 
 void TK_KisiF::updateNavigator()
 {
@@ -298,7 +298,7 @@ void TK_KisiF::showEvent(QShowEvent* event)
     reloadPhoto();
     RefreshMarriagePage();
     showFirstPage();
-    PageControl2->setCurrentIndex(0);
+    marriageTabs->setCurrentIndex(0);
     AD->setFocus();
     updateNavigator();
 }
@@ -325,7 +325,7 @@ bool TK_KisiF::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & ~Qt::KeypadModifier) == 0) {
-            if (watched == OZEL_KOD2)
+            if (watched == secondSpecialCodeEdit)
                 KAY_TAR->setFocus(Qt::TabFocusReason);
             else
                 FocusNextControl(this);

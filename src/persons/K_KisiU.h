@@ -90,37 +90,37 @@ public:
     void SpouseRemoveClick();
 
     // Header.
-    QLabel* ImageBASLIK1 = nullptr;
-    QLabel* ImageBASLIK2 = nullptr;
-    QLabel* ImageTOP = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* headerBannerLabel = nullptr;
+    QLabel* headerOrnamentLabel = nullptr;
+    QLabel* screenIconLabel = nullptr;
+    QLabel* titleLabel = nullptr;
     QLineEdit* BoxBLKISIKODU = nullptr;
     QWidget* PanelKaydeden = nullptr;
     QWidget* PanelDuzenleyen = nullptr;
 
     // Tool bar.
-    TZyWinButton* ZyWinButton1 = nullptr; // "Kişi Bul"
-    QToolButton* ToolButton1 = nullptr;   // "Alt Kuşak"
-    QToolButton* ToolButton2 = nullptr;   // "Üst Kuşak"
-    QToolButton* ToolButton5 = nullptr;   // "Eşt.İ.Alt Kuş."
-    QToolButton* ToolButton3 = nullptr;   // "Kzn Kuşağı"
-    QToolButton* ToolButton4 = nullptr;   // "2.Der.Akr."
-    QToolButton* ToolButton6 = nullptr;   // "Akrabalık": what another person is to this one
-    TZyWinButton* ZyWinButton3 = nullptr; // "Kapat"
+    TZyWinButton* findPersonButton = nullptr; // "Kişi Bul"
+    QToolButton* descendantsButton = nullptr;   // "Alt Kuşak"
+    QToolButton* ancestorsButton = nullptr;   // "Üst Kuşak"
+    QToolButton* spouseDescendantsButton = nullptr;   // "Eşt.İ.Alt Kuş."
+    QToolButton* cousinsButton = nullptr;   // "Kzn Kuşağı"
+    QToolButton* secondDegreeRelativesButton = nullptr;   // "2.Der.Akr."
+    QToolButton* relationButton = nullptr;   // "Akrabalık": what another person is to this one
+    TZyWinButton* closeButton = nullptr; // "Kapat"
 
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr; // "Kişisel Bilgileri"
-    QWidget* TabSheet3 = nullptr; // "Diğer Bilgileri"
-    QWidget* TabSheet2 = nullptr; // "Evlilik Bilgileri"
+    QTabWidget* cardTabs = nullptr;
+    QWidget* personalPage = nullptr; // "Kişisel Bilgileri"
+    QWidget* otherInfoPage = nullptr; // "Diğer Bilgileri"
+    QWidget* marriagesPage = nullptr; // "Evlilik Bilgileri"
 
     // Fields the card's steps refer to; every data field's objectName is its column.
     QLineEdit* KISI_KOD = nullptr;
     QLineEdit* AD = nullptr;
     QComboBox* CINSIYET = nullptr;
-    QLineEdit* OZEL_KOD2 = nullptr;
+    QLineEdit* secondSpecialCodeEdit = nullptr;
     QLineEdit* KAY_TAR = nullptr;
 
-    TKisiResim* DBImage1 = nullptr;
+    TKisiResim* personPhoto = nullptr;
     QPushButton* BtnFotoEkle = nullptr;
     QPushButton* BtnFotoGoster = nullptr;
     QPushButton* BtnFotoKaldir = nullptr;
@@ -130,7 +130,7 @@ public:
         QGroupBox* box = nullptr;
         TKisiResim* picture = nullptr;
     };
-    ParentPanel BabaPanel, AnnePanel, BabaPanel2, AnnePanel2;
+    ParentPanel BabaPanel, AnnePanel, marriagePageFatherPanel, marriagePageMotherPanel;
     QPushButton* BtnBabaKayitli = nullptr;
     QPushButton* BtnBabaYeni = nullptr;
     QPushButton* BtnBabaSil = nullptr;
@@ -139,20 +139,20 @@ public:
     QPushButton* BtnAnneSil = nullptr;
 
     QGroupBox* GroupBoxEs = nullptr; // "Çocuğu Olmayan Eş Bilgileri"
-    TZYRXDBGrid* DBGrid2 = nullptr;
+    TZYRXDBGrid* childlessSpousesGrid = nullptr;
     QPushButton* BtnEsKayitli = nullptr;
     QPushButton* BtnEsYeni = nullptr;
     QPushButton* BtnEsSil = nullptr;
 
-    QTabWidget* PageControl2 = nullptr;
-    QWidget* TabSheet4 = nullptr; // "Eş Evlilik Bilgileri"
-    QWidget* TabSheet5 = nullptr; // "Anne - Baba Evlilik Bilgileri"
-    TZYRXDBGrid* DBGrid1 = nullptr;
+    QTabWidget* marriageTabs = nullptr;
+    QWidget* spouseMarriagePage = nullptr; // "Eş Evlilik Bilgileri"
+    QWidget* parentsMarriagePage = nullptr; // "Anne - Baba Evlilik Bilgileri"
+    TZYRXDBGrid* spousesGrid = nullptr;
     TKisiResim* EsResim = nullptr;
-    QGroupBox* GroupBox11 = nullptr; // marriage with the selected spouse
-    QGroupBox* GroupBox10 = nullptr; // the parents' marriage
+    QGroupBox* spouseMarriageGroup = nullptr; // marriage with the selected spouse
+    QGroupBox* parentsMarriageGroup = nullptr; // the parents' marriage
 
-    QWidget* DBNavigator1 = nullptr;
+    QWidget* navigatorBar = nullptr;
     QToolButton* NavInsert = nullptr;
     QToolButton* NavDelete = nullptr;
     QToolButton* NavEdit = nullptr;

@@ -59,42 +59,42 @@ ListScreenFactory ListScreenFactoryFor(const QString& className) { return factor
 
 // ---------------------------------------------------------------- criteria
 
-int TListScreen::sortIndex() const { return RG1Items->checkedId(); }
+int TListScreen::sortIndex() const { return sortButtonGroup->checkedId(); }
 
 void TListScreen::setSortIndex(int index)
 {
-    if (QAbstractButton* b = RG1Items->button(index)) {
+    if (QAbstractButton* b = sortButtonGroup->button(index)) {
         b->setChecked(true);
         return;
     }
-    RG1Items->setExclusive(false);
-    for (QAbstractButton* b : RG1Items->buttons())
+    sortButtonGroup->setExclusive(false);
+    for (QAbstractButton* b : sortButtonGroup->buttons())
         b->setChecked(false);
-    RG1Items->setExclusive(true);
+    sortButtonGroup->setExclusive(true);
 }
 
 KisiFilterCriteria TListScreen::criteria() const
 {
     KisiFilterCriteria c;
-    c.blKisiKoduFrom = Edit1->text();
-    c.blKisiKoduTo = Edit2->text();
-    c.kisiKod = ZyBtnEdit1->text();
-    c.aileAd = Edit4->text();
+    c.blKisiKoduFrom = keyFromEdit->text();
+    c.blKisiKoduTo = keyToEdit->text();
+    c.kisiKod = personCodeEdit->text();
+    c.aileAd = familyNameEdit->text();
     c.lakap = EditLAKAP->text();
-    c.ozelKod1 = Edit5->text();
-    c.ozelKod2 = Edit9->text();
+    c.ozelKod1 = firstSpecialCodeEdit->text();
+    c.ozelKod2 = secondSpecialCodeEdit->text();
     c.ad = NameEdit->text();
-    c.soyad = Edit7->text();
-    c.dogYer = Edit8->text();
-    c.gender = ComboBox1->currentIndex();
-    c.kayTarFrom = RxDateEdit1->Text();
-    c.kayTarTo = RxDateEdit2->Text();
-    c.dogTarFrom = RxDateEdit4->Text();
-    c.dogTarTo = RxDateEdit3->Text();
+    c.soyad = surnameEdit->text();
+    c.dogYer = birthPlaceEdit->text();
+    c.gender = genderCombo->currentIndex();
+    c.kayTarFrom = recordDateFromEdit->Text();
+    c.kayTarTo = recordDateToEdit->Text();
+    c.dogTarFrom = birthDateFromEdit->Text();
+    c.dogTarTo = birthDateToEdit->Text();
     c.kaydeden = ComboKAYDEDEN->currentText();
     c.duzenleyen = ComboDUZENLEYEN->currentText();
     c.sortIndex = sortIndex();
-    c.sortDescending = CH1->isChecked();
+    c.sortDescending = reverseSortCheckBox->isChecked();
     return c;
 }
 
@@ -108,7 +108,7 @@ QString TListScreen::statusText(int panel) const
 void TListScreen::checkDates()
 {
     // A date the edit cannot hold never reaches the server.
-    for (TRxDateEdit* e : {RxDateEdit1, RxDateEdit2, RxDateEdit4, RxDateEdit3})
+    for (TRxDateEdit* e : {recordDateFromEdit, recordDateToEdit, birthDateFromEdit, birthDateToEdit})
         if (!e->isEmptyDate() && !e->date().isValid()) {
             ShowInfo(QStringLiteral("Geçersiz tarih : ") + e->Text());
             e->setFocus();
@@ -130,9 +130,9 @@ void TListScreen::Filter()
     m_statusPanels[1]->clear();
     m_statusPanels[1]->setText(CountListRows(QLIST.database(), QLIST.transaction(), m_statement));
     QLIST.open();
-    if (PageControl2)
-        PageControl2->setCurrentWidget(TabSheet5);
-    ZYRXDBGrid1->setFocus();
+    if (listAndTreeTabs)
+        listAndTreeTabs->setCurrentWidget(listPage);
+    listGrid->setFocus();
     afterFilter();
 }
 
@@ -140,22 +140,22 @@ void TListScreen::Hepsi()
 {
     Clear();
     Filter();
-    ZYRXDBGrid1->setFocus();
+    listGrid->setFocus();
 }
 
 void TListScreen::Clear()
 {
-    for (QLineEdit* e : {Edit1, Edit2, static_cast<QLineEdit*>(ZyBtnEdit1), Edit4, Edit5, NameEdit, Edit7, Edit8, Edit9,
+    for (QLineEdit* e : {keyFromEdit, keyToEdit, static_cast<QLineEdit*>(personCodeEdit), familyNameEdit, firstSpecialCodeEdit, NameEdit, surnameEdit, birthPlaceEdit, secondSpecialCodeEdit,
                          EditLAKAP})
         e->clear();
-    ComboBox1->setCurrentIndex(-1);
-    for (TRxDateEdit* e : {RxDateEdit1, RxDateEdit2, RxDateEdit4, RxDateEdit3})
+    genderCombo->setCurrentIndex(-1);
+    for (TRxDateEdit* e : {recordDateFromEdit, recordDateToEdit, birthDateFromEdit, birthDateToEdit})
         e->clear();
     setSortIndex(0);
-    CH1->setChecked(false);
+    reverseSortCheckBox->setChecked(false);
     ComboKAYDEDEN->setEditText(QStringLiteral(" "));
     ComboDUZENLEYEN->setEditText(QStringLiteral(" "));
-    PageControl1->setCurrentWidget(TabSheet1);
+    filterTabs->setCurrentWidget(filterPage);
     NameEdit->setFocus();
 }
 
@@ -166,7 +166,7 @@ void TListScreen::ApplySortChoice()
         ShowInfo(s.error);
     if (s.found) {
         setSortIndex(s.itemIndex);
-        CH1->setChecked(s.descending);
+        reverseSortCheckBox->setChecked(s.descending);
     }
 }
 
@@ -219,7 +219,7 @@ void TListScreen::PrintList()
 void TListScreen::Customize()
 {
     // As a right click into the grid's cells, which is where the grid takes its menu from.
-    QWidget* cells = ZYRXDBGrid1->viewport();
+    QWidget* cells = listGrid->viewport();
     const QPoint pos = cells->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, cells->mapToGlobal(pos));
     QApplication::sendEvent(cells, &event);
@@ -232,7 +232,7 @@ void TListScreen::FindBySearch()
     search->exec();
     Dataset& result = search->Q_KisiARA;
     if (SearchConfirmed && result.active() && !result.isEmpty()) {
-        ZyBtnEdit1->setText(result.text(QStringLiteral("KISI_KOD")));
+        personCodeEdit->setText(result.text(QStringLiteral("KISI_KOD")));
         Filter();
     }
 }
@@ -253,8 +253,8 @@ void TListScreen::OpenScreenForPerson(const QString& className)
     } reset;
     OpenForPerson = true;
     std::unique_ptr<TListScreen> screen(make(this));
-    screen->Edit1->setText(key);
-    screen->Edit2->setText(key);
+    screen->keyFromEdit->setText(key);
+    screen->keyToEdit->setText(key);
     screen->exec();
 }
 
@@ -282,13 +282,13 @@ void TListScreen::hideRecorderColumns()
 {
     // Unbound, so a saved layout that names them cannot show them again.
     for (const char* field : {"KAYDEDEN", "DUZENLEYEN"}) {
-        const int i = ColumnIndexByField(ZYRXDBGrid1, QLatin1String(field));
+        const int i = ColumnIndexByField(listGrid, QLatin1String(field));
         if (i < 0)
             continue;
-        GridColumn c = ZYRXDBGrid1->column(i);
+        GridColumn c = listGrid->column(i);
         c.visible = false;
         c.fieldName.clear();
-        ZYRXDBGrid1->setColumn(i, c);
+        listGrid->setColumn(i, c);
     }
 }
 
@@ -298,10 +298,10 @@ void TListScreen::runShowSteps()
     FormAyar(this, -1);
     if (!m_options.menuItemName.isEmpty())
         if (QAction* item = MainMenuItem(m_options.menuItemName); item && !item->icon().isNull())
-            ImageTOP->setPixmap(item->icon().pixmap(32, 32));
-    PageControl1->setCurrentWidget(TabSheet1);
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), Login().serverMode);
-    RaporGridSakla(ZYRXDBGrid1);
+            screenIconLabel->setPixmap(item->icon().pixmap(32, 32));
+    filterTabs->setCurrentWidget(filterPage);
+    filterTabs->setTabVisible(filterTabs->indexOf(usersPage), Login().serverMode);
+    RaporGridSakla(listGrid);
     if (Login().serverMode)
         fillUserNameLists();
     else
@@ -322,8 +322,8 @@ void TListScreen::runShowSteps()
 
 void TListScreen::kartbulTriggered()
 {
-    if (PageControl2 && PageControl2->currentWidget() == TabSheet7)
-        diagramPageF5();
+    if (listAndTreeTabs && listAndTreeTabs->currentWidget() == horizontalTreePage)
+        diagramPageF5Pressed();
     else
         FindBySearch();
 }
@@ -336,18 +336,18 @@ bool TListScreen::eventFilter(QObject* watched, QEvent* event)
             m_splitterSizes = sizes;
             m_splitter->setSizes({0, sizes.value(0) + sizes.value(1)});
         } else {
-            m_splitter->setSizes(m_splitterSizes.isEmpty() ? QList<int>{Panel4->sizeHint().width(), sizes.value(1)} : m_splitterSizes);
+            m_splitter->setSizes(m_splitterSizes.isEmpty() ? QList<int>{filterPanel->sizeHint().width(), sizes.value(1)} : m_splitterSizes);
         }
         return true;
     }
     if (event->type() == QEvent::KeyPress && diagramKey(static_cast<QKeyEvent*>(event)))
         return true;
     if (isEnter(event)) {
-        if (RxSpinEdit1 && (watched == RxSpinEdit1 || watched->parent() == RxSpinEdit1)) {
+        if (zoomSpinBox && (watched == zoomSpinBox || watched->parent() == zoomSpinBox)) {
             ApplyTypedZoom();
             return true;
         }
-        if (watched == ZYRXDBGrid1) {
+        if (watched == listGrid) {
             OpenCard();
             return true;
         }

@@ -64,47 +64,47 @@ public:
     const ListScreenOptions& options() const { return m_options; }
 
     // Header and tool bar
-    QFrame* Panel2;
-    QLabel* ImageTOP;
+    QFrame* headerPanel;
+    QLabel* screenIconLabel;
     QLabel* LabelBaslik;
-    QLabel* ImageBASLIK1;
-    QLabel* ImageBASLIK2;
-    QToolBar* ToolBar1;
+    QLabel* headerBannerLabel;
+    QLabel* headerOrnamentLabel;
+    QToolBar* commandToolBar;
     // Filter panel
-    QFrame* Panel4; // "Panel4" or "PanelSOL"
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QWidget* TabSheet3;
-    QWidget* TabSheet4;
+    QFrame* filterPanel; // "Panel4" or "PanelSOL"
+    QTabWidget* filterTabs;
+    QWidget* filterPage;
+    QWidget* rangesPage;
+    QWidget* sortPage;
+    QWidget* usersPage;
     QLineEdit* NameEdit; // "Edit6" or "EditAdi"
-    QLineEdit* Edit7;
-    QLineEdit* Edit4;
+    QLineEdit* surnameEdit;
+    QLineEdit* familyNameEdit;
     QLineEdit* EditLAKAP;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    TZyBtnEdit* ZyBtnEdit1;
-    QLineEdit* Edit5;
-    QLineEdit* Edit9;
-    QLineEdit* Edit8;
-    QComboBox* ComboBox1;
-    TRxDateEdit* RxDateEdit1;
-    TRxDateEdit* RxDateEdit2;
-    TRxDateEdit* RxDateEdit4;
-    TRxDateEdit* RxDateEdit3;
-    QGroupBox* RG1;
-    QButtonGroup* RG1Items;
-    QCheckBox* CH1;
+    QLineEdit* keyFromEdit;
+    QLineEdit* keyToEdit;
+    TZyBtnEdit* personCodeEdit;
+    QLineEdit* firstSpecialCodeEdit;
+    QLineEdit* secondSpecialCodeEdit;
+    QLineEdit* birthPlaceEdit;
+    QComboBox* genderCombo;
+    TRxDateEdit* recordDateFromEdit;
+    TRxDateEdit* recordDateToEdit;
+    TRxDateEdit* birthDateFromEdit;
+    TRxDateEdit* birthDateToEdit;
+    QGroupBox* sortGroupBox;
+    QButtonGroup* sortButtonGroup;
+    QCheckBox* reverseSortCheckBox;
     QComboBox* ComboKAYDEDEN;
     QComboBox* ComboDUZENLEYEN;
-    QFrame* Panel5;
-    TZyWinButton* ZyWinButton4; // "Filtrele"
-    TZyWinButton* ZyWinButton5; // "Hepsi"
-    TZyWinButton* ZyWinButton6; // clear
+    QFrame* filterButtonsPanel;
+    TZyWinButton* filterButton; // "Filtrele"
+    TZyWinButton* showAllButton; // "Hepsi"
+    TZyWinButton* clearButton; // clear
     // The list
     Dataset QLIST;
-    TZYRXDBGrid* ZYRXDBGrid1;
-    QStatusBar* StatusBar1;
+    TZYRXDBGrid* listGrid;
+    QStatusBar* listStatusBar;
     // Action list
     QAction* FilterAction;  // "Filter", F2
     QAction* HepsiAction;   // "Hepsi", F3
@@ -115,21 +115,21 @@ public:
     QAction* kartbulAction; // "kartbul", F5
 
     // Diagram pages; all null unless the screen has them.
-    QTabWidget* PageControl2 = nullptr;
-    QWidget* TabSheet5 = nullptr; // "Filtrelenen Kayıtlar", the list
-    QWidget* TabSheet6 = nullptr; // "Dikey Ağaç Şeması"
-    QWidget* TabSheet7 = nullptr; // "Yatay Ağaç Şeması"
-    QTreeWidget* TV1 = nullptr;
-    QFrame* Panel8 = nullptr;     // the diagram page's tool bar
+    QTabWidget* listAndTreeTabs = nullptr;
+    QWidget* listPage = nullptr; // "Filtrelenen Kayıtlar", the list
+    QWidget* verticalTreePage = nullptr; // "Dikey Ağaç Şeması"
+    QWidget* horizontalTreePage = nullptr; // "Yatay Ağaç Şeması"
+    QTreeWidget* verticalTreeView = nullptr;
+    QFrame* diagramToolsPanel = nullptr;     // the diagram page's tool bar
     TZyWinButton* RebuildButton = nullptr;
     TZyWinButton* ZoomInButton = nullptr;
     TZyWinButton* ZoomOutButton = nullptr;
     TZyWinButton* SavePictureButton = nullptr;
-    QFrame* Panel6 = nullptr;
-    QSpinBox* RxSpinEdit1 = nullptr;
-    TZySpeedButton* ZySpeedButton1 = nullptr; // "Ayarla"
-    QScrollArea* ScrollBox2 = nullptr;        // hosts the tree panel
-    QMenu* PopupMenu1 = nullptr;
+    QFrame* zoomPanel = nullptr;
+    QSpinBox* zoomSpinBox = nullptr;
+    TZySpeedButton* applyZoomButton = nullptr; // "Ayarla"
+    QScrollArea* diagramScrollArea = nullptr;        // hosts the tree panel
+    QMenu* screenModeMenu = nullptr;
     QAction* TamEkranAction = nullptr;
     QAction* NormalEkranAction = nullptr;
 
@@ -185,7 +185,7 @@ protected:
     virtual void CanvasToBitmap(const QString& /*fileName*/, int /*formatIndex*/) {}
     virtual void RebuildDiagram() {}
     virtual void diagramPageShown(QWidget* /*page*/) {} // a page change the list allowed
-    virtual void diagramPageF5() {}                     // F5 on "Yatay Ağaç Şeması"
+    virtual void diagramPageF5Pressed() {}                     // F5 on "Yatay Ağaç Şeması"
 
     // The list area: the grid unless a screen puts its own pages there.
     void setListWidget(QWidget* widget);

@@ -91,81 +91,81 @@ TListScreen::TListScreen(const ListScreenOptions& options, QWidget* parent)
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     buildHeader();
-    top->addWidget(Panel2);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setIconSize(QSize(32, 32));
-    top->addWidget(ToolBar1);
+    top->addWidget(headerPanel);
+    commandToolBar = new QToolBar(this);
+    commandToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    commandToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    commandToolBar->setIconSize(QSize(32, 32));
+    top->addWidget(commandToolBar);
     m_body = new QHBoxLayout;
     m_body->setContentsMargins(2, 2, 2, 2);
     top->addLayout(m_body, 1);
     buildFilterPanel();
     buildList();
-    m_body->addWidget(Panel4);
+    m_body->addWidget(filterPanel);
     if (m_options.diagramPages)
         buildDiagramPages();
     else
-        setListWidget(ZYRXDBGrid1);
-    top->addWidget(StatusBar1);
+        setListWidget(listGrid);
+    top->addWidget(listStatusBar);
     buildActions();
 }
 
 TListScreen::~TListScreen()
 {
     // The grid must let go of the list before the list goes.
-    ZYRXDBGrid1->setDataset(nullptr);
+    listGrid->setDataset(nullptr);
 }
 
 void TListScreen::buildHeader()
 {
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setAutoFillBackground(true);
-    Panel2->setStyleSheet(QStringLiteral("#Panel2 { background: white; }"));
-    auto* h = new QHBoxLayout(Panel2);
+    headerPanel = new QFrame(this);
+    headerPanel->setObjectName(QStringLiteral("Panel2"));
+    headerPanel->setAutoFillBackground(true);
+    headerPanel->setStyleSheet(QStringLiteral("#Panel2 { background: white; }"));
+    auto* h = new QHBoxLayout(headerPanel);
     h->setContentsMargins(4, 2, 4, 2);
-    ImageTOP = new QLabel(Panel2);
-    ImageTOP->setObjectName(QStringLiteral("ImageTOP"));
-    ImageTOP->setFixedSize(36, 36);
-    LabelBaslik = new QLabel(m_options.headerText, Panel2);
+    screenIconLabel = new QLabel(headerPanel);
+    screenIconLabel->setObjectName(QStringLiteral("ImageTOP"));
+    screenIconLabel->setFixedSize(36, 36);
+    LabelBaslik = new QLabel(m_options.headerText, headerPanel);
     LabelBaslik->setObjectName(QStringLiteral("LabelBaslik"));
     QFont f = LabelBaslik->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.4);
     LabelBaslik->setFont(f);
-    ImageBASLIK1 = new QLabel(Panel2);
-    ImageBASLIK1->setObjectName(QStringLiteral("ImageBASLIK1"));
-    ImageBASLIK2 = new QLabel(Panel2);
-    ImageBASLIK2->setObjectName(QStringLiteral("ImageBASLIK2"));
-    h->addWidget(ImageTOP);
+    headerBannerLabel = new QLabel(headerPanel);
+    headerBannerLabel->setObjectName(QStringLiteral("ImageBASLIK1"));
+    headerOrnamentLabel = new QLabel(headerPanel);
+    headerOrnamentLabel->setObjectName(QStringLiteral("ImageBASLIK2"));
+    h->addWidget(screenIconLabel);
     h->addWidget(LabelBaslik);
     h->addStretch(1);
-    h->addWidget(ImageBASLIK1);
-    h->addWidget(ImageBASLIK2);
+    h->addWidget(headerBannerLabel);
+    h->addWidget(headerOrnamentLabel);
 }
 
 void TListScreen::buildFilterPanel()
 {
-    Panel4 = new QFrame(this);
-    Panel4->setObjectName(m_options.filterPanelName);
-    Panel4->setFixedWidth(300);
-    auto* v = new QVBoxLayout(Panel4);
+    filterPanel = new QFrame(this);
+    filterPanel->setObjectName(m_options.filterPanelName);
+    filterPanel->setFixedWidth(300);
+    auto* v = new QVBoxLayout(filterPanel);
     v->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = new QTabWidget(Panel4);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setUsesScrollButtons(false);
-    QFont bold = PageControl1->font();
+    filterTabs = new QTabWidget(filterPanel);
+    filterTabs->setObjectName(QStringLiteral("PageControl1"));
+    filterTabs->setUsesScrollButtons(false);
+    QFont bold = filterTabs->font();
     bold.setBold(true);
-    PageControl1->tabBar()->setFont(bold);
+    filterTabs->tabBar()->setFont(bold);
     // All four pages' tabs must show at once beside the list; tight padding lets them fit.
-    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
-    v->addWidget(PageControl1, 1);
+    filterTabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
+    v->addWidget(filterTabs, 1);
 
     auto page = [this](const char* name, const QString& caption) {
-        auto* w = new QWidget(PageControl1);
+        auto* w = new QWidget(filterTabs);
         w->setObjectName(QLatin1String(name));
-        PageControl1->addTab(w, caption);
+        filterTabs->addTab(w, caption);
         return w;
     };
     auto lineEdit = [this](QWidget* parent, const QString& name) {
@@ -175,51 +175,51 @@ void TListScreen::buildFilterPanel()
     };
 
     // "Filtreleme"
-    TabSheet1 = page("TabSheet1", QStringLiteral("Filtreleme"));
-    auto* g = new QGridLayout(TabSheet1);
+    filterPage = page("TabSheet1", QStringLiteral("Filtreleme"));
+    auto* g = new QGridLayout(filterPage);
     int row = 0;
     auto addRow = [&](const QString& label, QWidget* w) {
-        g->addWidget(new QLabel(label, TabSheet1), row, 0);
+        g->addWidget(new QLabel(label, filterPage), row, 0);
         g->addWidget(w, row, 1, 1, 3);
         ++row;
     };
-    NameEdit = lineEdit(TabSheet1, m_options.nameEditName);
-    Edit7 = lineEdit(TabSheet1, QStringLiteral("Edit7"));
-    Edit4 = lineEdit(TabSheet1, QStringLiteral("Edit4"));
-    EditLAKAP = lineEdit(TabSheet1, QStringLiteral("EditLAKAP"));
-    Edit1 = lineEdit(TabSheet1, QStringLiteral("Edit1"));
-    Edit2 = lineEdit(TabSheet1, QStringLiteral("Edit2"));
-    ZyBtnEdit1 = new TZyBtnEdit(TabSheet1);
-    ZyBtnEdit1->setObjectName(QStringLiteral("ZyBtnEdit1"));
-    Edit5 = lineEdit(TabSheet1, QStringLiteral("Edit5"));
-    Edit9 = lineEdit(TabSheet1, QStringLiteral("Edit9"));
-    Edit8 = lineEdit(TabSheet1, QStringLiteral("Edit8"));
-    ComboBox1 = new QComboBox(TabSheet1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("Bay"), QStringLiteral("Bayan")});
-    ComboBox1->setCurrentIndex(-1);
+    NameEdit = lineEdit(filterPage, m_options.nameEditName);
+    surnameEdit = lineEdit(filterPage, QStringLiteral("Edit7"));
+    familyNameEdit = lineEdit(filterPage, QStringLiteral("Edit4"));
+    EditLAKAP = lineEdit(filterPage, QStringLiteral("EditLAKAP"));
+    keyFromEdit = lineEdit(filterPage, QStringLiteral("Edit1"));
+    keyToEdit = lineEdit(filterPage, QStringLiteral("Edit2"));
+    personCodeEdit = new TZyBtnEdit(filterPage);
+    personCodeEdit->setObjectName(QStringLiteral("ZyBtnEdit1"));
+    firstSpecialCodeEdit = lineEdit(filterPage, QStringLiteral("Edit5"));
+    secondSpecialCodeEdit = lineEdit(filterPage, QStringLiteral("Edit9"));
+    birthPlaceEdit = lineEdit(filterPage, QStringLiteral("Edit8"));
+    genderCombo = new QComboBox(filterPage);
+    genderCombo->setObjectName(QStringLiteral("ComboBox1"));
+    genderCombo->addItems({QStringLiteral("Bay"), QStringLiteral("Bayan")});
+    genderCombo->setCurrentIndex(-1);
     addRow(QStringLiteral("Adı"), NameEdit);
-    addRow(QStringLiteral("Soyadı"), Edit7);
-    addRow(QStringLiteral("Aile (Sülale)"), Edit4);
+    addRow(QStringLiteral("Soyadı"), surnameEdit);
+    addRow(QStringLiteral("Aile (Sülale)"), familyNameEdit);
     addRow(QStringLiteral("Lakap"), EditLAKAP);
-    g->addWidget(new QLabel(QStringLiteral("Bl.Kişi Kodu"), TabSheet1), row, 0);
-    g->addWidget(Edit1, row, 1);
-    g->addWidget(new QLabel(QStringLiteral("ile"), TabSheet1), row, 2);
-    g->addWidget(Edit2, row, 3);
+    g->addWidget(new QLabel(QStringLiteral("Bl.Kişi Kodu"), filterPage), row, 0);
+    g->addWidget(keyFromEdit, row, 1);
+    g->addWidget(new QLabel(QStringLiteral("ile"), filterPage), row, 2);
+    g->addWidget(keyToEdit, row, 3);
     ++row;
-    addRow(QStringLiteral("Kişi Kodu"), ZyBtnEdit1);
-    addRow(QStringLiteral("Özel Kodu-1"), Edit5);
-    addRow(QStringLiteral("Özel Kodu-2"), Edit9);
-    addRow(QStringLiteral("Doğum Yeri"), Edit8);
-    addRow(QStringLiteral("Cinsiyeti"), ComboBox1);
+    addRow(QStringLiteral("Kişi Kodu"), personCodeEdit);
+    addRow(QStringLiteral("Özel Kodu-1"), firstSpecialCodeEdit);
+    addRow(QStringLiteral("Özel Kodu-2"), secondSpecialCodeEdit);
+    addRow(QStringLiteral("Doğum Yeri"), birthPlaceEdit);
+    addRow(QStringLiteral("Cinsiyeti"), genderCombo);
     g->setRowStretch(row, 1);
 
     // "Aralıklar"
-    TabSheet2 = page("TabSheet2", QStringLiteral("Aralıklar"));
-    auto* v2 = new QVBoxLayout(TabSheet2);
+    rangesPage = page("TabSheet2", QStringLiteral("Aralıklar"));
+    auto* v2 = new QVBoxLayout(rangesPage);
     auto dateGroup = [&](const QString& title, const char* from, const char* to, TRxDateEdit*& fromEdit,
                          TRxDateEdit*& toEdit) {
-        auto* box = new QGroupBox(title, TabSheet2);
+        auto* box = new QGroupBox(title, rangesPage);
         auto* bg = new QGridLayout(box);
         fromEdit = new TRxDateEdit(box);
         fromEdit->setObjectName(QLatin1String(from));
@@ -231,41 +231,41 @@ void TListScreen::buildFilterPanel()
         bg->addWidget(new QLabel(QStringLiteral("Tarihine"), box), 1, 1);
         v2->addWidget(box);
     };
-    dateGroup(QStringLiteral("Kayıt Tarihi"), "RxDateEdit1", "RxDateEdit2", RxDateEdit1, RxDateEdit2);
-    dateGroup(QStringLiteral("Doğum Tarihi"), "RxDateEdit4", "RxDateEdit3", RxDateEdit4, RxDateEdit3);
+    dateGroup(QStringLiteral("Kayıt Tarihi"), "RxDateEdit1", "RxDateEdit2", recordDateFromEdit, recordDateToEdit);
+    dateGroup(QStringLiteral("Doğum Tarihi"), "RxDateEdit4", "RxDateEdit3", birthDateFromEdit, birthDateToEdit);
     v2->addStretch(1);
 
     // "Sıralama"
-    TabSheet3 = page("TabSheet3", QStringLiteral("Sıralama"));
-    auto* v3 = new QVBoxLayout(TabSheet3);
-    RG1 = new QGroupBox(TabSheet3);
-    RG1->setObjectName(QStringLiteral("RG1"));
-    RG1Items = new QButtonGroup(RG1);
-    auto* rv = new QVBoxLayout(RG1);
+    sortPage = page("TabSheet3", QStringLiteral("Sıralama"));
+    auto* v3 = new QVBoxLayout(sortPage);
+    sortGroupBox = new QGroupBox(sortPage);
+    sortGroupBox->setObjectName(QStringLiteral("RG1"));
+    sortButtonGroup = new QButtonGroup(sortGroupBox);
+    auto* rv = new QVBoxLayout(sortGroupBox);
     const QStringList items = SortItems();
     for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], RG1);
+        auto* b = new QRadioButton(items[i], sortGroupBox);
         b->setObjectName(QStringLiteral("RG1_%1").arg(i));
-        RG1Items->addButton(b, i);
+        sortButtonGroup->addButton(b, i);
         rv->addWidget(b);
     }
-    RG1Items->button(0)->setChecked(true);
-    CH1 = new QCheckBox(QStringLiteral("Sıralamayı Ters Çevir"), TabSheet3);
-    CH1->setObjectName(QStringLiteral("CH1"));
-    v3->addWidget(RG1);
-    v3->addWidget(CH1);
+    sortButtonGroup->button(0)->setChecked(true);
+    reverseSortCheckBox = new QCheckBox(QStringLiteral("Sıralamayı Ters Çevir"), sortPage);
+    reverseSortCheckBox->setObjectName(QStringLiteral("CH1"));
+    v3->addWidget(sortGroupBox);
+    v3->addWidget(reverseSortCheckBox);
     v3->addStretch(1);
 
     // "Yetkili"
-    TabSheet4 = page("TabSheet4", QStringLiteral("Yetkili"));
-    auto* g4 = new QGridLayout(TabSheet4);
+    usersPage = page("TabSheet4", QStringLiteral("Yetkili"));
+    auto* g4 = new QGridLayout(usersPage);
     auto recorder = [&](const char* name, const QString& label, int r) {
-        auto* c = new QComboBox(TabSheet4);
+        auto* c = new QComboBox(usersPage);
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->lineEdit()->setMaxLength(15);
-        g4->addWidget(new QLabel(label, TabSheet4), r, 0);
+        g4->addWidget(new QLabel(label, usersPage), r, 0);
         g4->addWidget(c, r, 1);
         return c;
     };
@@ -274,35 +274,35 @@ void TListScreen::buildFilterPanel()
     g4->setRowStretch(2, 1);
 
     // The three buttons at the bottom.
-    Panel5 = new QFrame(Panel4);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    auto* h5 = new QHBoxLayout(Panel5);
+    filterButtonsPanel = new QFrame(filterPanel);
+    filterButtonsPanel->setObjectName(QStringLiteral("Panel5"));
+    auto* h5 = new QHBoxLayout(filterButtonsPanel);
     h5->setContentsMargins(2, 2, 2, 2);
     auto button = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* b = new TZyWinButton(Panel5);
+        auto* b = new TZyWinButton(filterButtonsPanel);
         b->setObjectName(QLatin1String(name));
         b->setCaption(caption);
         b->setToolTip(hint);
         b->setFixedHeight(30);
         return b;
     };
-    ZyWinButton4 = button("ZyWinButton4", QStringLiteral("Filtrele"), QStringLiteral("Filtrele (F2)"));
-    ZyWinButton5 = button("ZyWinButton5", QStringLiteral("Hepsi"), QStringLiteral("Kayıtları Göster (F3)"));
-    ZyWinButton6 = button("ZyWinButton6", QString(), QStringLiteral("Temizle (Alt+T)"));
-    ZyWinButton6->setGlpyh(style()->standardIcon(QStyle::SP_DialogResetButton).pixmap(16, 16));
-    ZyWinButton6->setFixedWidth(36);
-    h5->addWidget(ZyWinButton4, 1);
-    h5->addWidget(ZyWinButton5, 1);
-    h5->addWidget(ZyWinButton6);
-    v->addWidget(Panel5);
-    connect(ZyWinButton4, &TZyWinButton::OnClick, this, [this] { Filter(); });
-    connect(ZyWinButton5, &TZyWinButton::OnClick, this, [this] { Hepsi(); });
-    connect(ZyWinButton6, &TZyWinButton::OnClick, this, [this] { Clear(); });
-    connect(ZyBtnEdit1, &ZyButtonEditBase::OnBtnClick, this, [this] { FindBySearch(); });
+    filterButton = button("ZyWinButton4", QStringLiteral("Filtrele"), QStringLiteral("Filtrele (F2)"));
+    showAllButton = button("ZyWinButton5", QStringLiteral("Hepsi"), QStringLiteral("Kayıtları Göster (F3)"));
+    clearButton = button("ZyWinButton6", QString(), QStringLiteral("Temizle (Alt+T)"));
+    clearButton->setGlpyh(style()->standardIcon(QStyle::SP_DialogResetButton).pixmap(16, 16));
+    clearButton->setFixedWidth(36);
+    h5->addWidget(filterButton, 1);
+    h5->addWidget(showAllButton, 1);
+    h5->addWidget(clearButton);
+    v->addWidget(filterButtonsPanel);
+    connect(filterButton, &TZyWinButton::OnClick, this, [this] { Filter(); });
+    connect(showAllButton, &TZyWinButton::OnClick, this, [this] { Hepsi(); });
+    connect(clearButton, &TZyWinButton::OnClick, this, [this] { Clear(); });
+    connect(personCodeEdit, &ZyButtonEditBase::OnBtnClick, this, [this] { FindBySearch(); });
 
-    for (QWidget* w : std::initializer_list<QWidget*>{NameEdit, Edit7, Edit4, EditLAKAP, Edit1, Edit2, ZyBtnEdit1,
-                                                      Edit5, Edit9, Edit8, ComboBox1, RxDateEdit1, RxDateEdit2,
-                                                      RxDateEdit4, RxDateEdit3, ComboKAYDEDEN, ComboDUZENLEYEN})
+    for (QWidget* w : std::initializer_list<QWidget*>{NameEdit, surnameEdit, familyNameEdit, EditLAKAP, keyFromEdit, keyToEdit, personCodeEdit,
+                                                      firstSpecialCodeEdit, secondSpecialCodeEdit, birthPlaceEdit, genderCombo, recordDateFromEdit, recordDateToEdit,
+                                                      birthDateFromEdit, birthDateToEdit, ComboKAYDEDEN, ComboDUZENLEYEN})
         w->installEventFilter(this);
     ComboKAYDEDEN->lineEdit()->installEventFilter(this);
     ComboDUZENLEYEN->lineEdit()->installEventFilter(this);
@@ -310,43 +310,43 @@ void TListScreen::buildFilterPanel()
 
 void TListScreen::buildList()
 {
-    ZYRXDBGrid1 = new TZYRXDBGrid(this);
-    ZYRXDBGrid1->setObjectName(QStringLiteral("ZYRXDBGrid1"));
-    ZYRXDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ZYRXDBGrid1->setShowGrid(true);
-    ZYRXDBGrid1->setDataset(&QLIST);
+    listGrid = new TZYRXDBGrid(this);
+    listGrid->setObjectName(QStringLiteral("ZYRXDBGrid1"));
+    listGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listGrid->setShowGrid(true);
+    listGrid->setDataset(&QLIST);
     std::vector<GridColumn> columns;
     for (const GridColumnDef& d : kColumns) {
         if (!m_options.gurupColumn && qstrcmp(d.field, "GURUP") == 0)
             continue;
-        GridColumn c = ZYRXDBGrid1->makeColumn(QLatin1String(d.field), QString::fromUtf8(d.title), d.width);
+        GridColumn c = listGrid->makeColumn(QLatin1String(d.field), QString::fromUtf8(d.title), d.width);
         c.titleFont.setBold(true);
         // The design widths were made for a smaller font: never narrower than the bold title,
         // and a date column shows the whole date with its year.
         const bool date = QByteArray(d.field).endsWith("_TAR");
-        c.width = std::max(c.width, ZYRXDBGrid1->fittingWidth(c, date ? kDateSample : QString()));
+        c.width = std::max(c.width, listGrid->fittingWidth(c, date ? kDateSample : QString()));
         if (columns.size() < 2)
             c.titleColor = kKeyTitleColor;
         columns.push_back(c);
     }
-    ZYRXDBGrid1->setColumns(std::move(columns));
+    listGrid->setColumns(std::move(columns));
     QWidget* main = MainWindowWidget();
     TPopupGrid* popup = main ? main->findChild<TPopupGrid*>(QStringLiteral("PopupGrid")) : nullptr;
     if (!popup)
         popup = new TPopupGrid(this);
-    ZYRXDBGrid1->setPopupMenu(popup);
-    ZYRXDBGrid1->installEventFilter(this);
-    connect(ZYRXDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { OpenCard(); });
+    listGrid->setPopupMenu(popup);
+    listGrid->installEventFilter(this);
+    connect(listGrid, &QAbstractItemView::doubleClicked, this, [this] { OpenCard(); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    listStatusBar = new QStatusBar(this);
+    listStatusBar->setObjectName(QStringLiteral("StatusBar1"));
+    listStatusBar->setSizeGripEnabled(false);
     auto panel = [this](const QString& text, int width) {
-        auto* l = new QLabel(text, StatusBar1);
+        auto* l = new QLabel(text, listStatusBar);
         l->setObjectName(QStringLiteral("StatusPanel%1").arg(m_statusPanels.size()));
         if (width > 0)
             l->setFixedWidth(width);
-        StatusBar1->addWidget(l, width > 0 ? 0 : 1);
+        listStatusBar->addWidget(l, width > 0 ? 0 : 1);
         m_statusPanels << l;
     };
     panel(QStringLiteral(" Listelenen Kayıt Sayısı"), 160);
@@ -393,9 +393,9 @@ QSplitter* TListScreen::putFilterInSplitter(const QString& name, const QString& 
     splitter->setObjectName(name);
     splitter->setChildrenCollapsible(true);
     splitter->setHandleWidth(10);
-    m_body->removeWidget(Panel4);
+    m_body->removeWidget(filterPanel);
     m_body->removeWidget(m_listWidget);
-    splitter->addWidget(Panel4);
+    splitter->addWidget(filterPanel);
     splitter->addWidget(m_listWidget);
     splitter->setStretchFactor(1, 1);
     splitter->setCollapsible(1, false);
@@ -410,7 +410,7 @@ QSplitter* TListScreen::putFilterInSplitter(const QString& name, const QString& 
 QAction* TListScreen::addToolButton(const QString& name, const QString& caption, const QString& hint, const QIcon& icon,
                                     std::function<void()> handler)
 {
-    QAction* a = ToolBar1->addAction(icon, caption);
+    QAction* a = commandToolBar->addAction(icon, caption);
     a->setObjectName(name);
     a->setToolTip(hint.isEmpty() ? caption : hint);
     connect(a, &QAction::triggered, this, [handler] { handler(); });

@@ -46,40 +46,40 @@ void showPlainMessage(QWidget* parent, const QString& text)
 
 void TListScreen::buildDiagramPages()
 {
-    PageControl2 = new QTabWidget(this);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    listAndTreeTabs = new QTabWidget(this);
+    listAndTreeTabs->setObjectName(QStringLiteral("PageControl2"));
     auto page = [this](const char* name, const QString& caption) {
-        auto* w = new QWidget(PageControl2);
+        auto* w = new QWidget(listAndTreeTabs);
         w->setObjectName(QLatin1String(name));
-        PageControl2->addTab(w, caption);
+        listAndTreeTabs->addTab(w, caption);
         return w;
     };
 
-    TabSheet5 = page("TabSheet5", QStringLiteral("Filtrelenen Kayıtlar"));
-    auto* v5 = new QVBoxLayout(TabSheet5);
+    listPage = page("TabSheet5", QStringLiteral("Filtrelenen Kayıtlar"));
+    auto* v5 = new QVBoxLayout(listPage);
     v5->setContentsMargins(0, 0, 0, 0);
-    v5->addWidget(ZYRXDBGrid1, 1);
+    v5->addWidget(listGrid, 1);
 
-    TabSheet6 = page("TabSheet6", QStringLiteral("Dikey Ağaç Şeması"));
-    auto* v6 = new QVBoxLayout(TabSheet6);
+    verticalTreePage = page("TabSheet6", QStringLiteral("Dikey Ağaç Şeması"));
+    auto* v6 = new QVBoxLayout(verticalTreePage);
     v6->setContentsMargins(0, 0, 0, 0);
-    TV1 = new QTreeWidget(TabSheet6);
-    TV1->setObjectName(QStringLiteral("TV1"));
-    TV1->setHeaderHidden(true);
-    TV1->setIndentation(43);
-    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v6->addWidget(TV1, 1);
+    verticalTreeView = new QTreeWidget(verticalTreePage);
+    verticalTreeView->setObjectName(QStringLiteral("TV1"));
+    verticalTreeView->setHeaderHidden(true);
+    verticalTreeView->setIndentation(43);
+    verticalTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v6->addWidget(verticalTreeView, 1);
 
-    TabSheet7 = page("TabSheet7", QStringLiteral("Yatay Ağaç Şeması"));
-    auto* v7 = new QVBoxLayout(TabSheet7);
+    horizontalTreePage = page("TabSheet7", QStringLiteral("Yatay Ağaç Şeması"));
+    auto* v7 = new QVBoxLayout(horizontalTreePage);
     v7->setContentsMargins(0, 0, 0, 0);
     v7->setSpacing(0);
-    Panel8 = new QFrame(TabSheet7);
-    Panel8->setObjectName(QStringLiteral("Panel8"));
-    auto* bar = new QHBoxLayout(Panel8);
+    diagramToolsPanel = new QFrame(horizontalTreePage);
+    diagramToolsPanel->setObjectName(QStringLiteral("Panel8"));
+    auto* bar = new QHBoxLayout(diagramToolsPanel);
     bar->setContentsMargins(2, 2, 2, 2);
     auto button = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon) {
-        auto* b = new TZyWinButton(Panel8);
+        auto* b = new TZyWinButton(diagramToolsPanel);
         b->setObjectName(QLatin1String(name));
         b->setCaption(caption);
         b->setToolTip(hint);
@@ -96,97 +96,97 @@ void TListScreen::buildDiagramPages()
     SavePictureButton = button("ZyWinButton8", QStringLiteral("Resim Olarak Kaydet"),
                                QStringLiteral("Resim Olarak Kaydet (*.Jpg, *.Bmp)"), QStyle::SP_DialogSaveButton);
     SavePictureButton->setFixedWidth(150);
-    Panel6 = new QFrame(Panel8);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    auto* zoom = new QHBoxLayout(Panel6);
+    zoomPanel = new QFrame(diagramToolsPanel);
+    zoomPanel->setObjectName(QStringLiteral("Panel6"));
+    auto* zoom = new QHBoxLayout(zoomPanel);
     zoom->setContentsMargins(0, 0, 0, 0);
-    RxSpinEdit1 = new QSpinBox(Panel6);
-    RxSpinEdit1->setObjectName(QStringLiteral("RxSpinEdit1"));
-    RxSpinEdit1->setRange(10, 1000);
-    RxSpinEdit1->setSingleStep(10);
-    RxSpinEdit1->setValue(100);
-    ZySpeedButton1 = new TZySpeedButton(Panel6);
-    ZySpeedButton1->setObjectName(QStringLiteral("ZySpeedButton1"));
-    ZySpeedButton1->setText(QStringLiteral("Ayarla"));
-    zoom->addWidget(new QLabel(QStringLiteral("%"), Panel6));
-    zoom->addWidget(RxSpinEdit1);
-    zoom->addWidget(ZySpeedButton1);
-    for (QWidget* w : std::initializer_list<QWidget*>{RebuildButton, ZoomInButton, ZoomOutButton, SavePictureButton, Panel6})
+    zoomSpinBox = new QSpinBox(zoomPanel);
+    zoomSpinBox->setObjectName(QStringLiteral("RxSpinEdit1"));
+    zoomSpinBox->setRange(10, 1000);
+    zoomSpinBox->setSingleStep(10);
+    zoomSpinBox->setValue(100);
+    applyZoomButton = new TZySpeedButton(zoomPanel);
+    applyZoomButton->setObjectName(QStringLiteral("ZySpeedButton1"));
+    applyZoomButton->setText(QStringLiteral("Ayarla"));
+    zoom->addWidget(new QLabel(QStringLiteral("%"), zoomPanel));
+    zoom->addWidget(zoomSpinBox);
+    zoom->addWidget(applyZoomButton);
+    for (QWidget* w : std::initializer_list<QWidget*>{RebuildButton, ZoomInButton, ZoomOutButton, SavePictureButton, zoomPanel})
         bar->addWidget(w);
     bar->addStretch(1);
-    v7->addWidget(Panel8);
-    ScrollBox2 = new QScrollArea(TabSheet7);
-    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
-    ScrollBox2->setFrameShape(QFrame::NoFrame);
-    ScrollBox2->setBackgroundRole(QPalette::Base);
-    ScrollBox2->setStyleSheet(QStringLiteral("#ScrollBox2 { background: white; }"));
-    v7->addWidget(ScrollBox2, 1);
+    v7->addWidget(diagramToolsPanel);
+    diagramScrollArea = new QScrollArea(horizontalTreePage);
+    diagramScrollArea->setObjectName(QStringLiteral("ScrollBox2"));
+    diagramScrollArea->setFrameShape(QFrame::NoFrame);
+    diagramScrollArea->setBackgroundRole(QPalette::Base);
+    diagramScrollArea->setStyleSheet(QStringLiteral("#ScrollBox2 { background: white; }"));
+    v7->addWidget(diagramScrollArea, 1);
 
     connect(RebuildButton, &TZyWinButton::OnClick, this, [this] { RebuildDiagram(); });
     connect(ZoomInButton, &TZyWinButton::OnClick, this, [this] { ZoomIn(); });
     connect(ZoomOutButton, &TZyWinButton::OnClick, this, [this] { ZoomOut(); });
     connect(SavePictureButton, &TZyWinButton::OnClick, this, [this] { SaveAsPicture(); });
-    connect(ZySpeedButton1, &QToolButton::clicked, this, [this] { ApplyTypedZoom(); });
-    connect(PageControl2, &QTabWidget::currentChanged, this, [this](int index) { pageChanging(index); });
-    RxSpinEdit1->installEventFilter(this);
-    for (QObject* child : RxSpinEdit1->children())
+    connect(applyZoomButton, &QToolButton::clicked, this, [this] { ApplyTypedZoom(); });
+    connect(listAndTreeTabs, &QTabWidget::currentChanged, this, [this](int index) { pageChanging(index); });
+    zoomSpinBox->installEventFilter(this);
+    for (QObject* child : zoomSpinBox->children())
         if (child->isWidgetType())
             child->installEventFilter(this);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    TamEkranAction = PopupMenu1->addAction(QStringLiteral("Tam Ekran"), this, [this] { FullScreen(); });
+    screenModeMenu = new QMenu(this);
+    screenModeMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    TamEkranAction = screenModeMenu->addAction(QStringLiteral("Tam Ekran"), this, [this] { FullScreen(); });
     TamEkranAction->setObjectName(QStringLiteral("TamEkran"));
-    NormalEkranAction = PopupMenu1->addAction(QStringLiteral("Normal Ekran"), this, [this] { NormalScreen(); });
+    NormalEkranAction = screenModeMenu->addAction(QStringLiteral("Normal Ekran"), this, [this] { NormalScreen(); });
     NormalEkranAction->setObjectName(QStringLiteral("NormalEkran"));
     NormalEkranAction->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{PageControl2, TV1, ScrollBox2}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{listAndTreeTabs, verticalTreeView, diagramScrollArea}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint& pos) { PopupMenu1->popup(w->mapToGlobal(pos)); });
+                [this, w](const QPoint& pos) { screenModeMenu->popup(w->mapToGlobal(pos)); });
     }
 
-    setListWidget(PageControl2);
+    setListWidget(listAndTreeTabs);
 }
 
 void TListScreen::pageChanging(int index)
 {
-    if (index == PageControl2->indexOf(TabSheet5))
-        return diagramPageShown(TabSheet5);
+    if (index == listAndTreeTabs->indexOf(listPage))
+        return diagramPageShown(listPage);
     if (!QLIST.active() || QLIST.isEmpty()) {
         {
-            const QSignalBlocker block(PageControl2);
-            PageControl2->setCurrentWidget(TabSheet5);
+            const QSignalBlocker block(listAndTreeTabs);
+            listAndTreeTabs->setCurrentWidget(listPage);
         }
         showPlainMessage(this, kListeKayitYok);
         return;
     }
-    diagramPageShown(PageControl2->widget(index));
+    diagramPageShown(listAndTreeTabs->widget(index));
 }
 
 void TListScreen::applyZoomValue()
 {
     WaitCursor cursor;
-    ApplyZoom(RxSpinEdit1->value());
+    ApplyZoom(zoomSpinBox->value());
 }
 
 void TListScreen::ZoomIn()
 {
-    RxSpinEdit1->setValue(RxSpinEdit1->value() + 10);
+    zoomSpinBox->setValue(zoomSpinBox->value() + 10);
     applyZoomValue();
 }
 
 void TListScreen::ZoomOut()
 {
-    RxSpinEdit1->setValue(RxSpinEdit1->value() - 10);
+    zoomSpinBox->setValue(zoomSpinBox->value() - 10);
     applyZoomValue();
 }
 
 void TListScreen::ApplyTypedZoom()
 {
-    RxSpinEdit1->interpretText();
+    zoomSpinBox->interpretText();
     applyZoomValue();
-    RxSpinEdit1->setFocus();
+    zoomSpinBox->setFocus();
 }
 
 void TListScreen::SaveAsPicture()
@@ -205,11 +205,11 @@ void TListScreen::SaveAsPicture()
 
 void TListScreen::setFullScreen(bool on)
 {
-    Panel4->setVisible(!on);
+    filterPanel->setVisible(!on);
     if (m_options.fullScreenHidesToolbar)
-        ToolBar1->setVisible(!on);
+        commandToolBar->setVisible(!on);
     else
-        Panel2->setVisible(!on);
+        headerPanel->setVisible(!on);
     TamEkranAction->setEnabled(!on);
     NormalEkranAction->setEnabled(on);
 }
@@ -220,7 +220,7 @@ void TListScreen::NormalScreen() { setFullScreen(false); }
 
 bool TListScreen::diagramKey(QKeyEvent* event)
 {
-    if (!PageControl2 || PageControl2->currentWidget() != TabSheet7 || !(event->modifiers() & Qt::KeypadModifier))
+    if (!listAndTreeTabs || listAndTreeTabs->currentWidget() != horizontalTreePage || !(event->modifiers() & Qt::KeypadModifier))
         return false;
     if (event->key() == Qt::Key_Plus)
         ZoomIn();

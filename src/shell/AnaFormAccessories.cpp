@@ -29,51 +29,51 @@ std::vector<ToolEntry> fixedTools()
 
 void TAnaF::setUpAccessories()
 {
-    ZyCalc1 = new TZyCalc(this);
-    ZyCalc1->setObjectName(QStringLiteral("ZyCalc1"));
-    ZyCalc1->CalcCaption = QStringLiteral("MERVATON");
+    calculator = new TZyCalc(this);
+    calculator->setObjectName(QStringLiteral("ZyCalc1"));
+    calculator->CalcCaption = QStringLiteral("MERVATON");
 
-    ZyAraclar1 = new TZyAraclar(this);
-    ZyAraclar1->setObjectName(QStringLiteral("ZyAraclar1"));
-    ZyAraclar1->SbtFileName = IniDir() + QStringLiteral("AraclarSabit.Ini");
-    ZyAraclar1->TnmFileName = IniDir() + QStringLiteral("AraclarTanim.Ini");
-    ZyAraclar1->MenuItem = menuGroup(QStringLiteral("MenuAraclar"));
-    ZyAraclar1->ImageList = &ImageList32;
-    ZyAraclar1->Sabitler = fixedTools();
-    connect(ZyAraclar1, &TZyAraclar::OnSbtClick, this, [this](int i) {
+    toolsMenu = new TZyAraclar(this);
+    toolsMenu->setObjectName(QStringLiteral("ZyAraclar1"));
+    toolsMenu->SbtFileName = IniDir() + QStringLiteral("AraclarSabit.Ini");
+    toolsMenu->TnmFileName = IniDir() + QStringLiteral("AraclarTanim.Ini");
+    toolsMenu->toolsMenu = menuGroup(QStringLiteral("MenuAraclar"));
+    toolsMenu->menuImages = &largeIcons;
+    toolsMenu->Sabitler = fixedTools();
+    connect(toolsMenu, &TZyAraclar::OnSbtClick, this, [this](int i) {
         if (i == 2)
-            ZyCalc1->Execute();
-        else if (i >= 0 && i < int(ZyAraclar1->Sabitler.size()))
-            TZyAraclar::openEntryFile(ZyAraclar1->Sabitler[size_t(i)].FileName, true);
+            calculator->Execute();
+        else if (i >= 0 && i < int(toolsMenu->Sabitler.size()))
+            TZyAraclar::openEntryFile(toolsMenu->Sabitler[size_t(i)].FileName, true);
     });
-    connect(ZyAraclar1, &TZyAraclar::OnTnmClick, this, [this](int i) {
-        if (i >= 0 && i < int(ZyAraclar1->Tanimlar.size()))
-            TZyAraclar::openEntryFile(ZyAraclar1->Tanimlar[size_t(i)].FileName, false);
+    connect(toolsMenu, &TZyAraclar::OnTnmClick, this, [this](int i) {
+        if (i >= 0 && i < int(toolsMenu->Tanimlar.size()))
+            TZyAraclar::openEntryFile(toolsMenu->Tanimlar[size_t(i)].FileName, false);
     });
-    ZyAraclar1->AraclarYukle();
+    toolsMenu->AraclarYukle();
 
-    ZyNot1 = new TZyNot(this);
-    ZyNot1->setObjectName(QStringLiteral("ZyNot1"));
-    ZyNot1->ParentForm = this;
-    ZyNot1->NotDizini = DataDir();
-    ZyNot1->setSessionOpen([this] { return Label1->text() != QStringLiteral("Oturum Kapalı"); });
-    ZyNot1->setActive(true);
+    stickyNotes = new TZyNot(this);
+    stickyNotes->setObjectName(QStringLiteral("ZyNot1"));
+    stickyNotes->ParentForm = this;
+    stickyNotes->NotDizini = DataDir();
+    stickyNotes->setSessionOpen([this] { return sessionStatusLabel->text() != QStringLiteral("Oturum Kapalı"); });
+    stickyNotes->setActive(true);
 }
 
-void TAnaF::AralarMensnDzenle1Click() { ZyAraclar1->MenuDuzenle(); }
+void TAnaF::editToolsMenu() { toolsMenu->MenuDuzenle(); }
 
-void TAnaF::YeniNotEkle1Click() { ZyNot1->YeniNotEkle(); }
+void TAnaF::addNewNote() { stickyNotes->YeniNotEkle(); }
 
-void TAnaF::NotlarGster1Click() { ZyNot1->NotlariGoster(); }
+void TAnaF::showNotes() { stickyNotes->NotlariGoster(); }
 
-void TAnaF::NotlarGizle1Click() { ZyNot1->NotlariGizle(); }
+void TAnaF::hideNotes() { stickyNotes->NotlariGizle(); }
 
-void TAnaF::ProgramSrmnKontrolEt1Click()
+void TAnaF::checkProgramVersion()
 {
     TZYSurumKontrol check(this);
     check.Caption = windowTitle();
-    if (ImageBASLIK1->pixmap().isNull() == false)
-        check.Picture = ImageBASLIK1->pixmap();
+    if (headerBannerLabel->pixmap().isNull() == false)
+        check.Picture = headerBannerLabel->pixmap();
     check.SaveFileName = IniDir() + QStringLiteral("Vers.TVRN");
     check.ProgName = ProgramIdentity::ProductName;
     check.ProgKod = ProgramIdentity::ProductCode;

@@ -91,7 +91,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent)
     SetRelationScreenOpener(OpenRelationScreen);
     SetMainWindowCaptionSource([this] { return windowTitle(); });
     SetMainWindowAccess({this, [this](const QString& name) { return menuItem(name); },
-                         [this] { return FormLook{ImageBASLIK1->pixmap(), ImageBaslik2->pixmap(), ImageList32}; }});
+                         [this] { return FormLook{headerBannerLabel->pixmap(), headerTreeLabel->pixmap(), largeIcons}; }});
 
     setWindowTitle(ProgramIdentity::mainCaption());
     setWindowIcon(QIcon(ProgramIconPixmap(32)));
@@ -152,23 +152,23 @@ void TAnaF::buildLayout()
     ImagePRG->setFixedSize(32, 32);
     hl->addWidget(ImagePRG);
     hl->addSpacing(8);
-    Label2 = new QLabel(QStringLiteral("MERVATON Tavrion Soyağacı"), header);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    QFont titleFont = Label2->font();
+    productTitleLabel = new QLabel(QStringLiteral("MERVATON Tavrion Soyağacı"), header);
+    productTitleLabel->setObjectName(QStringLiteral("Label2"));
+    QFont titleFont = productTitleLabel->font();
     titleFont.setPointSize(14);
     titleFont.setBold(true);
-    Label2->setFont(titleFont);
-    Label2->setStyleSheet(QStringLiteral("color: #1d4e89;"));
-    hl->addWidget(Label2);
+    productTitleLabel->setFont(titleFont);
+    productTitleLabel->setStyleSheet(QStringLiteral("color: #1d4e89;"));
+    hl->addWidget(productTitleLabel);
     hl->addStretch(1);
-    ImageBASLIK1 = new QLabel(header);
-    ImageBASLIK1->setObjectName(QStringLiteral("ImageBASLIK1"));
-    ImageBASLIK1->setPixmap(HeaderPicture1());
-    hl->addWidget(ImageBASLIK1);
-    ImageBaslik2 = new QLabel(header);
-    ImageBaslik2->setObjectName(QStringLiteral("ImageBaslik2"));
-    ImageBaslik2->setPixmap(HeaderPicture2());
-    hl->addWidget(ImageBaslik2);
+    headerBannerLabel = new QLabel(header);
+    headerBannerLabel->setObjectName(QStringLiteral("ImageBASLIK1"));
+    headerBannerLabel->setPixmap(HeaderPicture1());
+    hl->addWidget(headerBannerLabel);
+    headerTreeLabel = new QLabel(header);
+    headerTreeLabel->setObjectName(QStringLiteral("ImageBaslik2"));
+    headerTreeLabel->setPixmap(HeaderPicture2());
+    hl->addWidget(headerTreeLabel);
     main->addWidget(header);
 
     auto* splitter = new QSplitter(Qt::Horizontal, central);
@@ -177,21 +177,21 @@ void TAnaF::buildLayout()
     main->addWidget(splitter, 1);
 
     // Navigation tree
-    TreeView1 = new QTreeWidget(splitter);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setColumnCount(1);
-    TreeView1->setRootIsDecorated(false);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    TreeView1->setAllColumnsShowFocus(true);
-    TreeView1->viewport()->setCursor(Qt::PointingHandCursor);
-    TreeView1->setIconSize(QSize(20, 20));
-    TreeView1->setMinimumWidth(100);
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+    navigationTree = new QTreeWidget(splitter);
+    navigationTree->setObjectName(QStringLiteral("TreeView1"));
+    navigationTree->setHeaderHidden(true);
+    navigationTree->setColumnCount(1);
+    navigationTree->setRootIsDecorated(false);
+    navigationTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    navigationTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    navigationTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    navigationTree->setAllColumnsShowFocus(true);
+    navigationTree->viewport()->setCursor(Qt::PointingHandCursor);
+    navigationTree->setIconSize(QSize(20, 20));
+    navigationTree->setMinimumWidth(100);
+    connect(navigationTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { treeSelectionChanged(current); });
-    TreeView1->installEventFilter(this);
+    navigationTree->installEventFilter(this);
 
     // Right side: login status, title strip, the menu panel's area
     auto* right = new QWidget(splitter);
@@ -203,24 +203,24 @@ void TAnaF::buildLayout()
     QWidget* status = strip(right, "Panel4", 30, QStringLiteral("background: #eef2f8; border-bottom: 1px solid #c8d3e3;"));
     auto* sl = new QHBoxLayout(status);
     sl->setContentsMargins(8, 0, 4, 0);
-    Label1 = new QLabel(QStringLiteral("Oturum Kapalı"), status);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
+    sessionStatusLabel = new QLabel(QStringLiteral("Oturum Kapalı"), status);
+    sessionStatusLabel->setObjectName(QStringLiteral("Label1"));
+    QFont bold = sessionStatusLabel->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    Label1->setStyleSheet(QStringLiteral("color: #8b0000;"));
-    sl->addWidget(Label1);
+    sessionStatusLabel->setFont(bold);
+    sessionStatusLabel->setStyleSheet(QStringLiteral("color: #8b0000;"));
+    sl->addWidget(sessionStatusLabel);
     sl->addStretch(1);
-    SpeedButton1 = new QToolButton(status);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setToolTip(QStringLiteral("Oturumu Kapat"));
-    SpeedButton1->setStatusTip(QStringLiteral("Oturumu Kapat"));
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Logout(); });
-    sl->addWidget(SpeedButton1);
+    logoutButton = new QToolButton(status);
+    logoutButton->setObjectName(QStringLiteral("SpeedButton1"));
+    logoutButton->setToolTip(QStringLiteral("Oturumu Kapat"));
+    logoutButton->setStatusTip(QStringLiteral("Oturumu Kapat"));
+    logoutButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    logoutButton->setAutoRaise(true);
+    logoutButton->setCursor(Qt::PointingHandCursor);
+    logoutButton->setFocusPolicy(Qt::NoFocus);
+    connect(logoutButton, &QToolButton::clicked, this, [this] { Logout(); });
+    sl->addWidget(logoutButton);
     rl->addWidget(status);
 
     QWidget* title = strip(right, "Panel6", 34, QStringLiteral("background: white; border-bottom: 2px solid #f0c060;"));
@@ -236,63 +236,63 @@ void TAnaF::buildLayout()
     tl->addWidget(RxLabelBaslik);
     rl->addWidget(title);
 
-    ZYOzelMenu1 = new TZYOzelMenu(right);
-    ZYOzelMenu1->setObjectName(QStringLiteral("ZYOzelMenu1"));
-    ZYOzelMenu1->setFrameShape(QFrame::NoFrame);
-    ZYOzelMenu1->setFocusPolicy(Qt::NoFocus);
-    ZYOzelMenu1->setAutoFillBackground(true);
-    ZYOzelMenu1->setPalette(pal);
-    ZYOzelMenu1->content()->setAutoFillBackground(true);
-    ZYOzelMenu1->content()->setPalette(pal);
-    rl->addWidget(ZYOzelMenu1, 1);
+    groupMenuPanel = new TZYOzelMenu(right);
+    groupMenuPanel->setObjectName(QStringLiteral("ZYOzelMenu1"));
+    groupMenuPanel->setFrameShape(QFrame::NoFrame);
+    groupMenuPanel->setFocusPolicy(Qt::NoFocus);
+    groupMenuPanel->setAutoFillBackground(true);
+    groupMenuPanel->setPalette(pal);
+    groupMenuPanel->content()->setAutoFillBackground(true);
+    groupMenuPanel->content()->setPalette(pal);
+    rl->addWidget(groupMenuPanel, 1);
     // The keys of the panel arrive here; the edit sits outside the visible area.
-    ZYOzelEdit1 = new TZYOzelEdit(ZYOzelMenu1);
-    ZYOzelEdit1->setObjectName(QStringLiteral("ZYOzelEdit1"));
-    ZYOzelEdit1->setZYOzelMenu(ZYOzelMenu1);
+    menuPanelKeyEdit = new TZYOzelEdit(groupMenuPanel);
+    menuPanelKeyEdit->setObjectName(QStringLiteral("ZYOzelEdit1"));
+    menuPanelKeyEdit->setMenuPanel(groupMenuPanel);
 
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({153, 627});
 
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    setMenuBar(MainMenu1);
+    mainMenuBar = new QMenuBar(this);
+    mainMenuBar->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(mainMenuBar);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusPanel0 = new QLabel(QStringLiteral("MERVATON Tavrion"), StatusBar1);
-    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    StatusBar1->addWidget(StatusPanel0, 1);
-    setStatusBar(StatusBar1);
+    mainStatusBar = new QStatusBar(this);
+    mainStatusBar->setObjectName(QStringLiteral("StatusBar1"));
+    statusPanelLabel = new QLabel(QStringLiteral("MERVATON Tavrion"), mainStatusBar);
+    statusPanelLabel->setObjectName(QStringLiteral("StatusPanel0"));
+    mainStatusBar->addWidget(statusPanelLabel, 1);
+    setStatusBar(mainStatusBar);
 
     // Enter in the tree moves on to the panel's edit.
-    setTabOrder(TreeView1, ZYOzelEdit1);
+    setTabOrder(navigationTree, menuPanelKeyEdit);
 }
 
 void TAnaF::buildSpeedBar()
 {
-    SpeedBar1 = new TSpeedBar(this);
+    speedBar = new TSpeedBar(this);
     // Before the first activation has ended the bar is still being set up for the login.
-    SpeedBar1->setAutoSaveAllowed([this] { return firstActivationDone(); });
+    speedBar->setAutoSaveAllowed([this] { return firstActivationDone(); });
     PopupSPEED = new QMenu(this);
     PopupSPEED->setObjectName(QStringLiteral("PopupSPEED"));
     QAction* reset = PopupSPEED->addAction(QStringLiteral("Orjinal durumuna getir"));
     reset->setObjectName(QStringLiteral("Orjinaldurumunagetir1"));
-    connect(reset, &QAction::triggered, this, [this] { AraubuunuSfrla1Click(); });
-    SpeedBar1->setPopupMenu(PopupSPEED);
-    connect(SpeedBar1, &TSpeedBar::customizeRequested, this, [this] { AraubuunuDzenle1Click(); });
+    connect(reset, &QAction::triggered, this, [this] { resetSpeedBar(); });
+    speedBar->setPopupMenu(PopupSPEED);
+    connect(speedBar, &TSpeedBar::customizeRequested, this, [this] { customizeSpeedBar(); });
 }
 
 void TAnaF::RaporGridSakla(TZYRXDBGrid* grid) { ::RaporGridSakla(grid); }
 
 void TAnaF::BuildMenuTree()
 {
-    TreeView1->clear();
+    navigationTree->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
-    for (QAction* a : MainMenu1->actions()) {
+    for (QAction* a : mainMenuBar->actions()) {
         if (a->isSeparator() || !a->isVisible() || a->property("Tag").toInt() != 2)
             continue;
-        auto* node = new QTreeWidgetItem(TreeView1, QStringList{StripAmpersand(a->text())});
+        auto* node = new QTreeWidgetItem(navigationTree, QStringList{StripAmpersand(a->text())});
         node->setIcon(0, icon);
     }
     selectFirstNavigationNode();
@@ -300,13 +300,13 @@ void TAnaF::BuildMenuTree()
 
 void TAnaF::selectFirstNavigationNode()
 {
-    if (TreeView1->topLevelItemCount() == 0)
+    if (navigationTree->topLevelItemCount() == 0)
         return;
-    QTreeWidgetItem* first = TreeView1->topLevelItem(0);
-    if (TreeView1->currentItem() == first)
+    QTreeWidgetItem* first = navigationTree->topLevelItem(0);
+    if (navigationTree->currentItem() == first)
         treeSelectionChanged(first); // the menus may have changed since it was shown
     else
-        TreeView1->setCurrentItem(first);
+        navigationTree->setCurrentItem(first);
 }
 
 void TAnaF::treeSelectionChanged(QTreeWidgetItem* current)
@@ -320,7 +320,7 @@ void TAnaF::showMenuGroup(const QString& nodeText)
 {
     QAction* group = nullptr;
     if (!nodeText.isEmpty()) {
-        for (QAction* a : MainMenu1->actions()) {
+        for (QAction* a : mainMenuBar->actions()) {
             if (!a->isSeparator() && StripAmpersand(a->text()) == nodeText) {
                 group = a;
                 break;
@@ -328,14 +328,14 @@ void TAnaF::showMenuGroup(const QString& nodeText)
         }
     }
     if (group)
-        ZYOzelMenu1->MenuOlustur(ZYOzelMenu1, MainMenu1, group);
+        groupMenuPanel->MenuOlustur(groupMenuPanel, mainMenuBar, group);
     else
-        ZYOzelMenu1->MenuTemizle();
+        groupMenuPanel->MenuTemizle();
 }
 
 bool TAnaF::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+    if (watched == navigationTree && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             FocusNextControl(this);
@@ -348,12 +348,12 @@ bool TAnaF::eventFilter(QObject* watched, QEvent* event)
 void TAnaF::SpeedBarAktar()
 {
     ++m_speedBarBuilds;
-    SpeedBar1->build(MainMenu1->actions(), Login().speedBarIniFile);
+    speedBar->build(mainMenuBar->actions(), Login().speedBarIniFile);
 }
 
-void TAnaF::AraubuunuDzenle1Click() { SpeedBar1->customize(); }
+void TAnaF::customizeSpeedBar() { speedBar->customize(); }
 
-void TAnaF::AraubuunuSfrla1Click()
+void TAnaF::resetSpeedBar()
 {
     if (QuestionBox(QStringLiteral("Araç çubuğu sıfırlanacak. Devam etmek istiyor musunuz"), true) != MbYes)
         return;
@@ -365,7 +365,7 @@ void TAnaF::AraubuunuSfrla1Click()
     SpeedBarAktar();
 }
 
-void TAnaF::setStatusLabel(const QString& text) { Label1->setText(text); }
+void TAnaF::setStatusLabel(const QString& text) { sessionStatusLabel->setText(text); }
 
 void TAnaF::closeMainWindow() { close(); }
 
@@ -402,10 +402,10 @@ void TAnaF::connectMaintenanceEvents()
     TD_Genel* dm = D_Genel();
     if (!dm)
         return;
-    ZYFBUtil1.setDatabase(&dm->DB_KUSAK);
+    databaseMaintenance.setDatabase(&dm->DB_KUSAK);
     dm->structureCheckEnabled = true;
-    connect(dm, &TD_Genel::maintenanceNeededServer, this, [this] { ZYFBUtil1ODSServer(); });
-    connect(dm, &TD_Genel::maintenanceNeededClient, this, [this] { ZYFBUtil1ODSClient(); });
+    connect(dm, &TD_Genel::maintenanceNeededServer, this, [this] { repairOutdatedDatabaseOnServer(); });
+    connect(dm, &TD_Genel::maintenanceNeededClient, this, [this] { warnOutdatedDatabaseOnClient(); });
 }
 
 // ---------------------------------------------------------------- activation, login, logout
@@ -453,7 +453,7 @@ void TAnaF::runFirstActivation()
     if (!databaseConnected() || Login().restoreMode)
         closeMainWindow();
     else
-        ZyNot1->NotlariYukle();
+        stickyNotes->NotlariYukle();
     m_firstActivation = false;
     m_activationRunning = false;
 }
@@ -467,7 +467,7 @@ void TAnaF::Logout()
     IslemF->repaint();
     if (TD_Genel* dm = D_Genel())
         dm->closeConnection();
-    Label1->setText(QStringLiteral("Oturum Kapalı"));
+    sessionStatusLabel->setText(QStringLiteral("Oturum Kapalı"));
     IslemF->hide();
     showLogin();
     if (!databaseConnected())
@@ -476,7 +476,7 @@ void TAnaF::Logout()
 
 void TAnaF::closeEvent(QCloseEvent* event)
 {
-    ZyNot1->TumNotlariKaydet();
+    stickyNotes->TumNotlariKaydet();
     FSAyar().save(); // a failure is told by the store
     event->accept();
     QMainWindow::closeEvent(event);
@@ -488,7 +488,7 @@ void TAnaF::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------- menu items
 
-void TAnaF::Kapat1Click()
+void TAnaF::confirmAndClose()
 {
     MessageRequest r;
     r.caption = QStringLiteral("Soru");
@@ -512,11 +512,11 @@ void TAnaF::openHelpFile(const QString& fileName)
     ShellOpen(file, QString());
 }
 
-void TAnaF::Yardim1Click() { openHelpFile(QStringLiteral("yardim.chm")); }
+void TAnaF::openProgramHelp() { openHelpFile(QStringLiteral("yardim.chm")); }
 
-void TAnaF::Irtibat1Click() { openHelpFile(QStringLiteral("yardim_irtibat.chm")); }
+void TAnaF::openContactHelp() { openHelpFile(QStringLiteral("yardim_irtibat.chm")); }
 
-void TAnaF::Hakkinda1Click()
+void TAnaF::showAbout()
 {
     MessageRequest r;
     r.caption = windowTitle();
@@ -529,21 +529,21 @@ void TAnaF::Hakkinda1Click()
     DialogService::instance().message(this, r);
 }
 
-void TAnaF::WebSite1Click() { ShellOpen(QStringLiteral("https://") + kMakerWebAddress, QString()); }
+void TAnaF::openWebSite() { ShellOpen(QStringLiteral("https://") + kMakerWebAddress, QString()); }
 
-void TAnaF::GenelAyarlar1Click() { ShowModalForm(K_PrgAyarF, this); }
+void TAnaF::openGeneralSettings() { ShowModalForm(K_PrgAyarF, this); }
 
-void TAnaF::KullancyazelAyarlar1Click() { ShowModalForm(K_OzelAyarlarF, this); }
+void TAnaF::openUserSettings() { ShowModalForm(K_OzelAyarlarF, this); }
 
-void TAnaF::KullaniciKayt1Click() { OpenUsersScreen(this); }
+void TAnaF::openUserAccounts() { OpenUsersScreen(this); }
 
-void TAnaF::ifreAyarlar2Click()
+void TAnaF::changePassword()
 {
     if (OpenPasswordScreen(this))
         Logout();
 }
 
-void TAnaF::KisiKayit1Click()
+void TAnaF::openNewPersonCard()
 {
     // The card opens on no rows and starts a new person when it sees this flag.
     NewCardRequested = true;
@@ -552,55 +552,55 @@ void TAnaF::KisiKayit1Click()
     NewCardRequested = false;
 }
 
-void TAnaF::KisiKartArama1Click()
+void TAnaF::openPersonSearch()
 {
     TF_KisiF* list = nullptr;
     ShowModalForm(list, this);
 }
 
-void TAnaF::AkrabalikBagi1Click() { OpenRelationScreen(this, QString()); }
+void TAnaF::openKinshipOfTwo() { OpenRelationScreen(this, QString()); }
 
-void TAnaF::GedcomAl1Click() { RunGedcomImport(this); }
+void TAnaF::importGedcom() { RunGedcomImport(this); }
 
-void TAnaF::GedcomVer1Click() { RunGedcomExport(this); }
+void TAnaF::exportGedcom() { RunGedcomExport(this); }
 
-void TAnaF::Ebeveyn1Click()
+void TAnaF::openFourGenerationParents()
 {
     TF_KusakF* generations = nullptr;
     ShowModalForm(generations, this);
 }
 
-void TAnaF::AltKusak1Click()
+void TAnaF::openDescendantTree()
 {
     TF_inAgac_F* screen = nullptr;
     ShowModalForm(screen, this);
 }
 
-void TAnaF::UstKusak1Click()
+void TAnaF::openAncestorTree()
 {
     TF_upAgac_F* screen = nullptr;
     ShowModalForm(screen, this);
 }
 
-void TAnaF::EsAltKusak1Click()
+void TAnaF::openDescendantTreeBySpouse()
 {
     TF_inAgac2_F* screen = nullptr;
     ShowModalForm(screen, this);
 }
 
-void TAnaF::Derece21Click()
+void TAnaF::openSecondDegreeKinList()
 {
     TF_Akr_2F* screen = nullptr;
     ShowModalForm(screen, this);
 }
 
-void TAnaF::Kuzen1Click()
+void TAnaF::openCousinGeneration()
 {
     TF_Kzn_F* screen = nullptr;
     ShowModalForm(screen, this);
 }
 
-void TAnaF::Derece11Click()
+void TAnaF::openFirstDegreeKinList()
 {
     TF_Akr_1F* kin = nullptr;
     ShowModalForm(kin, this);

@@ -41,23 +41,23 @@ public:
 
     // Header strip
     QLabel* ImagePRG;
-    QLabel* Label2;
-    QLabel* ImageBASLIK1;
-    QLabel* ImageBaslik2;
+    QLabel* productTitleLabel;
+    QLabel* headerBannerLabel;
+    QLabel* headerTreeLabel;
     // Login status strip
-    QLabel* Label1;
-    QToolButton* SpeedButton1;
+    QLabel* sessionStatusLabel;
+    QToolButton* logoutButton;
     // Navigation and the menu panel of the selected group
-    QTreeWidget* TreeView1;
+    QTreeWidget* navigationTree;
     QLabel* RxLabelBaslik;
-    TZYOzelMenu* ZYOzelMenu1;
-    TZYOzelEdit* ZYOzelEdit1;
+    TZYOzelMenu* groupMenuPanel;
+    TZYOzelEdit* menuPanelKeyEdit;
     // The speed bar and its right-click menu ("Orjinal durumuna getir")
-    TSpeedBar* SpeedBar1;
+    TSpeedBar* speedBar;
     QMenu* PopupSPEED;
-    QMenuBar* MainMenu1;
-    QStatusBar* StatusBar1;
-    QLabel* StatusPanel0;   // the status bar's one panel
+    QMenuBar* mainMenuBar;
+    QStatusBar* mainStatusBar;
+    QLabel* statusPanelLabel;   // the status bar's one panel
 
     // The context menu of every list grid: layouts, exports, customising, full screen.
     TPopupGrid* PopupGrid;
@@ -66,7 +66,7 @@ public:
     void RaporGridSakla(TZYRXDBGrid* grid);
 
     // Icons of the 32-pixel list; FormAyar takes screen icons from here.
-    QList<QPixmap> ImageList32;
+    QList<QPixmap> largeIcons;
 
     // A menu item (its action; a group's action is its menu's menuAction) by name, or nullptr.
     QAction* menuItem(const QString& name) const;
@@ -78,50 +78,50 @@ public:
     void SpeedBarAktar();
     int speedBarBuildCount() const { return m_speedBarBuilds; }
     // "Araç Çubuğunu Düzenle" and a double click on the bar.
-    void AraubuunuDzenle1Click();
+    void customizeSpeedBar();
     // "Araç Çubuğunu Sıfırla" and "Orjinal durumuna getir": asks, then drops the user's layout.
-    void AraubuunuSfrla1Click();
+    void resetSpeedBar();
     // The menu panel shows the group of the tree node with this text.
     void showMenuGroup(const QString& nodeText);
 
     // Logout: close the connection and show the login again; no login ends the program.
     void Logout();
     // The "Kapat" item: asks before closing.
-    void Kapat1Click();
-    void Yardim1Click();
-    void Irtibat1Click();
-    void Hakkinda1Click();
-    void WebSite1Click();
-    void GenelAyarlar1Click();
-    void KullancyazelAyarlar1Click();
-    void KullaniciKayt1Click();
+    void confirmAndClose();
+    void openProgramHelp();
+    void openContactHelp();
+    void showAbout();
+    void openWebSite();
+    void openGeneralSettings();
+    void openUserSettings();
+    void openUserAccounts();
     // "Şifre Değiştirme": a changed password logs out at once.
-    void ifreAyarlar2Click();
-    void KisiKayit1Click();
-    void KisiKartArama1Click();
-    void AkrabalikBagi1Click();
-    void GedcomAl1Click();
-    void GedcomVer1Click();
-    void Ebeveyn1Click();
-    void AltKusak1Click();
-    void UstKusak1Click();
-    void EsAltKusak1Click();
-    void Derece11Click();
-    void Derece21Click();
-    void Kuzen1Click();
+    void changePassword();
+    void openNewPersonCard();
+    void openPersonSearch();
+    void openKinshipOfTwo();
+    void importGedcom();
+    void exportGedcom();
+    void openFourGenerationParents();
+    void openDescendantTree();
+    void openAncestorTree();
+    void openDescendantTreeBySpouse();
+    void openFirstDegreeKinList();
+    void openSecondDegreeKinList();
+    void openCousinGeneration();
     // Accessories (AnaFormAccessories.cpp)
-    void AralarMensnDzenle1Click();
-    void YeniNotEkle1Click();
-    void NotlarGster1Click();
-    void NotlarGizle1Click();
-    void ProgramSrmnKontrolEt1Click();
-    TZyNot* ZyNot1 = nullptr;
-    TZyAraclar* ZyAraclar1 = nullptr;
-    TZyCalc* ZyCalc1 = nullptr;
+    void editToolsMenu();
+    void addNewNote();
+    void showNotes();
+    void hideNotes();
+    void checkProgramVersion();
+    TZyNot* stickyNotes = nullptr;
+    TZyAraclar* toolsMenu = nullptr;
+    TZyCalc* calculator = nullptr;
 
     // Backup and restore (BackupMenu.cpp). The component is filled before each use.
-    TZYIBYedek ZYIBYedek1;
-    TZYFBUtil ZYFBUtil1;
+    TZYIBYedek databaseBackup;
+    TZYFBUtil databaseMaintenance;
     void YedeklemeClick();
     // Disconnects, restores, connects again; a restore start ends after it.
     void GeriYukleClick();
@@ -129,8 +129,8 @@ public:
     void YedekKontrol();
     // A database older than the engine's structure: maintenance on the server machine, a
     // message on a client workstation; the login stays open or the user logs in again.
-    void ZYFBUtil1ODSServer();
-    void ZYFBUtil1ODSClient();
+    void repairOutdatedDatabaseOnServer();
+    void warnOutdatedDatabaseOnClient();
 
     // The first activation starts from the first show unless a test turned that off.
     void setFirstActivationOnShow(bool on) { m_firstActivationOnShow = on; }

@@ -49,8 +49,8 @@ void fillBackupComponent(TZYIBYedek& c, const QString& caption, const QString& p
 
 void TAnaF::YedeklemeClick()
 {
-    fillBackupComponent(ZYIBYedek1, windowTitle(), Login().currentPassword);
-    ZYIBYedek1.Yedek(this);
+    fillBackupComponent(databaseBackup, windowTitle(), Login().currentPassword);
+    databaseBackup.Yedek(this);
 }
 
 void TAnaF::GeriYukleClick()
@@ -59,8 +59,8 @@ void TAnaF::GeriYukleClick()
     if (!dm)
         return;
     dm->closeConnection();
-    fillBackupComponent(ZYIBYedek1, windowTitle(), savedAdminPassword());
-    ZYIBYedek1.GeriYukle({&dm->DB_KUSAK}, this);
+    fillBackupComponent(databaseBackup, windowTitle(), savedAdminPassword());
+    databaseBackup.GeriYukle({&dm->DB_KUSAK}, this);
     try {
         ReconnectAfterRestore(*dm);
     } catch (...) {
@@ -75,8 +75,8 @@ void TAnaF::YedekKontrol()
     check.otoYedek = FSAyar().readBool(kAyarSection, QStringLiteral("OTOYEDEK"), true);
     check.yedekTuru = FSAyar().readString(kAyarSection, QStringLiteral("YEDEKTURU"));
     check.runBackup = [this] {
-        fillBackupComponent(ZYIBYedek1, windowTitle(), savedAdminPassword());
-        ZYIBYedek1.OtoYedek(this);
+        fillBackupComponent(databaseBackup, windowTitle(), savedAdminPassword());
+        databaseBackup.OtoYedek(this);
     };
     backup::RunAutoBackupCheck(check);
 }
@@ -95,18 +95,18 @@ void afterMaintenanceMessage(TAnaF* window)
 }
 } // namespace
 
-void TAnaF::ZYFBUtil1ODSServer()
+void TAnaF::repairOutdatedDatabaseOnServer()
 {
     ShowInfo(QStringLiteral("Dikkat : Kullanmakta olduğunuz veritabanına bakım yapılması gerekiyor.\r\n"
                             "Şimdi veritabanı bakım sistemi çalışacaktır.\r\n"
                             "Lütfen diğer kullanıcıların bağlı olmadıklarından emin olun."));
     if (TD_Genel* dm = D_Genel())
         dm->closeConnection();
-    RunMaintenance(ZYFBUtil1, DataDir(), DataDir() + QStringLiteral("DBRepair.Log"), {}, this, serviceHost());
+    RunMaintenance(databaseMaintenance, DataDir(), DataDir() + QStringLiteral("DBRepair.Log"), {}, this, serviceHost());
     afterMaintenanceMessage(this);
 }
 
-void TAnaF::ZYFBUtil1ODSClient()
+void TAnaF::warnOutdatedDatabaseOnClient()
 {
     ShowInfo(QStringLiteral("Dikkat : Kullanmakta olduğunuz veritabanına bakım yapılması gerekiyor.\r\n"
                             "Programa \"Yetkili\" olarak oturum açınız.\r\n"

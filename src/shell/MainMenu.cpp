@@ -28,52 +28,52 @@ struct MenuRow {
 // column; -1: kept off the speed bar and the menu panel. Hints are the speed-bar button texts.
 const MenuRow kMenu[] = {
     {0, Group, "Kayt1", "Kişi", 2, "", nullptr},
-    {1, Item, "KisiKayit1", "Kişi Kart Kaydı", 0, "Kişi Kayıt", &TAnaF::KisiKayit1Click},
-    {1, Item, "KisiKartArama1", "Kişi Kartı Arama", 0, "Kişi Arama", &TAnaF::KisiKartArama1Click},
-    {1, Item, "AkrabalikBagi1", "İki Kişi Arasındaki Akrabalık", 0, "İki K.Akr.", &TAnaF::AkrabalikBagi1Click},
-    {1, Item, "GedcomAl1", "GEDCOM Dosyasından Al...", 0, "GEDCOM Al", &TAnaF::GedcomAl1Click},
-    {1, Item, "GedcomVer1", "GEDCOM Dosyasına Ver...", 0, "GEDCOM Ver", &TAnaF::GedcomVer1Click},
+    {1, Item, "KisiKayit1", "Kişi Kart Kaydı", 0, "Kişi Kayıt", &TAnaF::openNewPersonCard},
+    {1, Item, "KisiKartArama1", "Kişi Kartı Arama", 0, "Kişi Arama", &TAnaF::openPersonSearch},
+    {1, Item, "AkrabalikBagi1", "İki Kişi Arasındaki Akrabalık", 0, "İki K.Akr.", &TAnaF::openKinshipOfTwo},
+    {1, Item, "GedcomAl1", "GEDCOM Dosyasından Al...", 0, "GEDCOM Al", &TAnaF::importGedcom},
+    {1, Item, "GedcomVer1", "GEDCOM Dosyasına Ver...", 0, "GEDCOM Ver", &TAnaF::exportGedcom},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
     {1, Group, "Raporlar2", "Raporlar", 65, "", nullptr},
-    {2, Item, "AltKusak", "Alt Kuşak Soy Ağacı", 0, "Alt Kuşak", &TAnaF::AltKusak1Click},
-    {2, Item, "UstKusak", "Üst Kuşak Soy Ağacı", 0, "Üst Kuşak", &TAnaF::UstKusak1Click},
-    {2, Item, "EtennenAltKuakSoyAac1", "Eş'e Göre Alt Kuşak Soy Ağacı", 0, "Eş'e G.Alt.K.", &TAnaF::EsAltKusak1Click},
-    {2, Item, "Ebeveyn", "4 Kuşak Ebeveyn", 0, "4 K.Ebeveyn", &TAnaF::Ebeveyn1Click},
-    {2, Item, "Kuzen", "Kuzen Kuşağı", 0, "Kzn. Kuşak", &TAnaF::Kuzen1Click},
-    {2, Item, "Derece1", "1. Derece Akrabalık (Aile) Listesi", 0, "1.Derece Akr.", &TAnaF::Derece11Click},
-    {2, Item, "Derece2", "2. Derece Akrabalık Listesi", 0, "2.Derece Akr.", &TAnaF::Derece21Click},
+    {2, Item, "AltKusak", "Alt Kuşak Soy Ağacı", 0, "Alt Kuşak", &TAnaF::openDescendantTree},
+    {2, Item, "UstKusak", "Üst Kuşak Soy Ağacı", 0, "Üst Kuşak", &TAnaF::openAncestorTree},
+    {2, Item, "EtennenAltKuakSoyAac1", "Eş'e Göre Alt Kuşak Soy Ağacı", 0, "Eş'e G.Alt.K.", &TAnaF::openDescendantTreeBySpouse},
+    {2, Item, "Ebeveyn", "4 Kuşak Ebeveyn", 0, "4 K.Ebeveyn", &TAnaF::openFourGenerationParents},
+    {2, Item, "Kuzen", "Kuzen Kuşağı", 0, "Kzn. Kuşak", &TAnaF::openCousinGeneration},
+    {2, Item, "Derece1", "1. Derece Akrabalık (Aile) Listesi", 0, "1.Derece Akr.", &TAnaF::openFirstDegreeKinList},
+    {2, Item, "Derece2", "2. Derece Akrabalık Listesi", 0, "2.Derece Akr.", &TAnaF::openSecondDegreeKinList},
 
     {0, Group, "ifreAyarlar1", "Yetkili K&işi", 2, "", nullptr},
     {1, Item, "OturumuKapat", "Oturumu Kapat", -1, "Otrm. Kapat", &TAnaF::Logout},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
-    {1, Item, "AraubuunuDzenle1", "Araç Çubuğunu Düzenle", 0, "Arç.Çb.Dz.", &TAnaF::AraubuunuDzenle1Click},
-    {1, Item, "AraubuunuSfrla1", "Araç Çubuğunu Sıfırla", 0, "Ar.Çb.Sf.", &TAnaF::AraubuunuSfrla1Click},
+    {1, Item, "AraubuunuDzenle1", "Araç Çubuğunu Düzenle", 0, "Arç.Çb.Dz.", &TAnaF::customizeSpeedBar},
+    {1, Item, "AraubuunuSfrla1", "Araç Çubuğunu Sıfırla", 0, "Ar.Çb.Sf.", &TAnaF::resetSpeedBar},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
-    {1, Item, "KullaniciKayt1", "&Kullanıcı Kayıt", 0, "Kull. Kayıt", &TAnaF::KullaniciKayt1Click},
+    {1, Item, "KullaniciKayt1", "&Kullanıcı Kayıt", 0, "Kull. Kayıt", &TAnaF::openUserAccounts},
     {1, Group, "Ayarlar1", "Ayarlar", 65, "", nullptr},
-    {2, Item, "KullancyazelAyarlar1", "Kullanıcıya Özel Ayarlar", 0, "Özel Ayarlar", &TAnaF::KullancyazelAyarlar1Click},
-    {2, Item, "GenelAyarlar1", "Genel Ayarlar", 0, "Gen. Ayar", &TAnaF::GenelAyarlar1Click},
-    {2, Item, "ifreAyarlar2", "Şifre Değiştirme", 0, "Sif. Değ.", &TAnaF::ifreAyarlar2Click},
+    {2, Item, "KullancyazelAyarlar1", "Kullanıcıya Özel Ayarlar", 0, "Özel Ayarlar", &TAnaF::openUserSettings},
+    {2, Item, "GenelAyarlar1", "Genel Ayarlar", 0, "Gen. Ayar", &TAnaF::openGeneralSettings},
+    {2, Item, "ifreAyarlar2", "Şifre Değiştirme", 0, "Sif. Değ.", &TAnaF::changePassword},
     {1, Group, "Yedek2", "Yedekleme", 65, "", nullptr},
     {2, Item, "Yedekleme1", "Yedekleme", 0, "Yedeklm.", &TAnaF::YedeklemeClick},
     {2, Item, "GeriYukle", "Geri Yükleme", 0, "Geri Yukle", &TAnaF::GeriYukleClick},
 
     {0, Group, "MenuAraclar", "&Araçlar", 0, "", nullptr},
-    {1, Item, "AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz.", &TAnaF::AralarMensnDzenle1Click},
+    {1, Item, "AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz.", &TAnaF::editToolsMenu},
 
     {0, Group, "Notlar1", "Notlar", 2, "", nullptr},
-    {1, Item, "YeniNotEkle1", "Yeni Not Ekle", 0, "Yeni Not", &TAnaF::YeniNotEkle1Click},
-    {1, Item, "NotlarGster1", "Notları Göster", 0, "Not Göster", &TAnaF::NotlarGster1Click},
-    {1, Item, "NotlarGizle1", "Notları Gizle", 0, "Not Gizle", &TAnaF::NotlarGizle1Click},
+    {1, Item, "YeniNotEkle1", "Yeni Not Ekle", 0, "Yeni Not", &TAnaF::addNewNote},
+    {1, Item, "NotlarGster1", "Notları Göster", 0, "Not Göster", &TAnaF::showNotes},
+    {1, Item, "NotlarGizle1", "Notları Gizle", 0, "Not Gizle", &TAnaF::hideNotes},
 
     {0, Group, "Yardm1", "&Yardım", 2, "", nullptr},
-    {1, Item, "Yardim1", "Tavrion Yardım", 0, "Yardım", &TAnaF::Yardim1Click},
-    {1, Item, "Irtibat1", "Irtibat", 0, "", &TAnaF::Irtibat1Click},
-    {1, Item, "Hakkinda1", "&Hakkında", 0, "Hakkında", &TAnaF::Hakkinda1Click},
-    {1, Item, "WebSite1", nullptr, 0, "WWW", &TAnaF::WebSite1Click},
-    {1, Item, "ProgramSrmnKontrolEt1", "Program Sürümünü Kontrol Et", 0, "Sürüm Knt.", &TAnaF::ProgramSrmnKontrolEt1Click},
+    {1, Item, "Yardim1", "Tavrion Yardım", 0, "Yardım", &TAnaF::openProgramHelp},
+    {1, Item, "Irtibat1", "Irtibat", 0, "", &TAnaF::openContactHelp},
+    {1, Item, "Hakkinda1", "&Hakkında", 0, "Hakkında", &TAnaF::showAbout},
+    {1, Item, "WebSite1", nullptr, 0, "WWW", &TAnaF::openWebSite},
+    {1, Item, "ProgramSrmnKontrolEt1", "Program Sürümünü Kontrol Et", 0, "Sürüm Knt.", &TAnaF::checkProgramVersion},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
-    {1, Item, "Kapat1", "Kapat", 0, "Kapat", &TAnaF::Kapat1Click},
+    {1, Item, "Kapat1", "Kapat", 0, "Kapat", &TAnaF::confirmAndClose},
 };
 
 // Pictures of the entries; the speed bar and the menu panel show them too.
@@ -147,7 +147,7 @@ void TAnaF::buildMainMenu()
         const QString caption = row.caption ? QString::fromUtf8(row.caption) : kMakerWebAddress;
         QAction* action = nullptr;
         if (row.kind == Group) {
-            QMenu* menu = parent ? parent->addMenu(caption) : MainMenu1->addMenu(caption);
+            QMenu* menu = parent ? parent->addMenu(caption) : mainMenuBar->addMenu(caption);
             menu->setObjectName(QString::fromUtf8(row.name));
             menu->setToolTipsVisible(true);
             parents[row.level] = menu;
@@ -187,6 +187,6 @@ void TAnaF::setAdminItemsVisible(bool visible)
         if (QAction* a = menuItem(name))
             a->setVisible(visible);
     // The panel must not keep showing what was just hidden.
-    if (QTreeWidgetItem* current = TreeView1->currentItem())
+    if (QTreeWidgetItem* current = navigationTree->currentItem())
         showMenuGroup(current->text(0));
 }

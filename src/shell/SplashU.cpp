@@ -37,13 +37,13 @@ TSplashF::TSplashF(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
     LabelSrm->setStyleSheet(QStringLiteral("color: #dde7f5; background: transparent;"));
     LabelSrm->setGeometry(30, 104, 386, 20);
 
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setRange(0, 3);
-    Gauge1->setValue(0);
-    Gauge1->setTextVisible(false);
-    Gauge1->setGeometry(30, 166, 382, 10);
-    Gauge1->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #9fb6d6; border-radius: 4px; background: #17335c; }"
+    startupProgressBar = new QProgressBar(this);
+    startupProgressBar->setObjectName(QStringLiteral("Gauge1"));
+    startupProgressBar->setRange(0, 3);
+    startupProgressBar->setValue(0);
+    startupProgressBar->setTextVisible(false);
+    startupProgressBar->setGeometry(30, 166, 382, 10);
+    startupProgressBar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #9fb6d6; border-radius: 4px; background: #17335c; }"
                                          "QProgressBar::chunk { border-radius: 3px; background: #f0c060; }"));
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -54,7 +54,7 @@ TSplashF::TSplashF(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
 
 void TSplashF::step()
 {
-    Gauge1->setValue(Gauge1->value() + 1);
+    startupProgressBar->setValue(startupProgressBar->value() + 1);
     repaint();
     QCoreApplication::processEvents();
 }

@@ -14,7 +14,7 @@ public:
 
     QLabel* LabelPrg;     // product name
     QLabel* LabelSrm;     // display version
-    QProgressBar* Gauge1; // 0..3, one step per created part
+    QProgressBar* startupProgressBar; // 0..3, one step per created part
 
     // Adds 1 to the gauge and lets the window repaint.
     void step();

@@ -24,14 +24,14 @@ void FormAyar(QWidget* form, int index)
     const auto& source = MainWindowAccessPoint().look;
     const FormLook look = source ? source() : FormLook();
     if (QLabel* p = picture(form, "ImageBASLIK1"))
-        p->setPixmap(orFallback(look.header1, &HeaderPicture1));
+        p->setPixmap(orFallback(look.headerBanner, &HeaderPicture1));
     if (QLabel* p = picture(form, "ImageBASLIK2"))
-        p->setPixmap(orFallback(look.header2, &HeaderPicture2));
+        p->setPixmap(orFallback(look.headerTree, &HeaderPicture2));
     if (QLabel* p = picture(form, "ImageTOP")) {
         if (index == -1) {
             p->setPixmap(ProgramIconPixmap(32));
-        } else if (index >= 0 && index < look.icons32.size()) {
-            p->setPixmap(look.icons32.at(index));
+        } else if (index >= 0 && index < look.largeIcons.size()) {
+            p->setPixmap(look.largeIcons.at(index));
         }
     }
 }

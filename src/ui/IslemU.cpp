@@ -21,24 +21,24 @@ TIslemF::TIslemF(QWidget* parent)
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFixedHeight(24);
-    Label1->setContentsMargins(8, 0, 8, 0);
-    Label1->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    captionLabel = new QLabel(this);
+    captionLabel->setObjectName(QStringLiteral("Label1"));
+    captionLabel->setFixedHeight(24);
+    captionLabel->setContentsMargins(8, 0, 8, 0);
+    captionLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     // Fixed colours in every state: the window is disabled on purpose.
-    Label1->setStyleSheet(QStringLiteral("background: #1f4f9a; color: white; font-weight: bold;"));
-    layout->addWidget(Label1);
+    captionLabel->setStyleSheet(QStringLiteral("background: #1f4f9a; color: white; font-weight: bold;"));
+    layout->addWidget(captionLabel);
 
-    Label2 = new QLabel(QStringLiteral("Lütfen Bekleyiniz..."), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setAlignment(Qt::AlignCenter);
-    QFont f = Label2->font();
+    pleaseWaitLabel = new QLabel(QStringLiteral("Lütfen Bekleyiniz..."), this);
+    pleaseWaitLabel->setObjectName(QStringLiteral("Label2"));
+    pleaseWaitLabel->setAlignment(Qt::AlignCenter);
+    QFont f = pleaseWaitLabel->font();
     f.setPointSize(12);
     f.setBold(true);
-    Label2->setFont(f);
-    Label2->setStyleSheet(QStringLiteral("color: #000080;"));
-    layout->addWidget(Label2, 1);
+    pleaseWaitLabel->setFont(f);
+    pleaseWaitLabel->setStyleSheet(QStringLiteral("color: #000080;"));
+    layout->addWidget(pleaseWaitLabel, 1);
 
     // It only informs; clicks and keys go nowhere.
     setEnabled(false);
@@ -47,7 +47,7 @@ TIslemF::TIslemF(QWidget* parent)
 void TIslemF::setVisible(bool visible)
 {
     if (visible) {
-        Label1->setText(MainWindowCaption());
+        captionLabel->setText(MainWindowCaption());
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect g = screen->geometry();
             move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);

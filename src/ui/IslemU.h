@@ -9,8 +9,8 @@ class TIslemF : public QWidget {
 public:
     explicit TIslemF(QWidget* parent = nullptr);
 
-    QLabel* Label1; // the title strip: the main window's caption, refreshed on every show
-    QLabel* Label2; // "Lütfen Bekleyiniz..."
+    QLabel* captionLabel; // the title strip: the main window's caption, refreshed on every show
+    QLabel* pleaseWaitLabel; // "Lütfen Bekleyiniz..."
 
     // Refreshes the caption and centres the window on the desktop before it appears.
     void setVisible(bool visible) override;

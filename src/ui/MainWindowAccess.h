@@ -13,9 +13,9 @@ class QWidget;
 
 // The pictures FormAyar copies onto every screen.
 struct FormLook {
-    QPixmap header1;        // ImageBASLIK1
-    QPixmap header2;        // ImageBaslik2
-    QList<QPixmap> icons32; // ImageList32
+    QPixmap headerBanner;        // ImageBASLIK1
+    QPixmap headerTree;        // ImageBaslik2
+    QList<QPixmap> largeIcons; // ImageList32
 };
 
 struct MainWindowAccess {

@@ -53,49 +53,49 @@ void TK_PersonelF::buildUi()
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(2);
 
-    ZYFormHeader1 = new TZYFormHeader(this);
-    ZYFormHeader1->setObjectName(QStringLiteral("ZYFormHeader1"));
-    ZYFormHeader1->setTitle(QStringLiteral("Kullanıcı Kaydı"));
-    top->addWidget(ZYFormHeader1);
+    titleHeader = new TZYFormHeader(this);
+    titleHeader->setObjectName(QStringLiteral("ZYFormHeader1"));
+    titleHeader->setTitle(QStringLiteral("Kullanıcı Kaydı"));
+    top->addWidget(titleHeader);
 
     auto* toolBar = new QWidget(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     auto* tl = new QHBoxLayout(toolBar);
     tl->setContentsMargins(4, 0, 4, 0);
-    ToolButton1 = new QToolButton(toolBar);
-    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    ToolButton1->setText(QStringLiteral("Kapat"));
-    ToolButton1->setToolTip(QStringLiteral("Kapat (Esc)"));
-    ToolButton1->setIcon(standardIcon(QStyle::SP_DialogCloseButton));
-    ToolButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ToolButton1->setFocusPolicy(Qt::NoFocus);
-    connect(ToolButton1, &QToolButton::clicked, this, &TK_PersonelF::reject);
-    tl->addWidget(ToolButton1);
+    closeButton = new QToolButton(toolBar);
+    closeButton->setObjectName(QStringLiteral("ToolButton1"));
+    closeButton->setText(QStringLiteral("Kapat"));
+    closeButton->setToolTip(QStringLiteral("Kapat (Esc)"));
+    closeButton->setIcon(standardIcon(QStyle::SP_DialogCloseButton));
+    closeButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    closeButton->setFocusPolicy(Qt::NoFocus);
+    connect(closeButton, &QToolButton::clicked, this, &TK_PersonelF::reject);
+    tl->addWidget(closeButton);
     tl->addStretch();
     top->addWidget(toolBar);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(buildGeneralPage(), QStringLiteral("Genel Bilgiler"));
-    PageControl1->addTab(buildPrivatePage(), QStringLiteral("Özel Bilgiler"));
-    PageControl1->addTab(buildRightsPage(), QStringLiteral("Yetkilendirme"));
-    top->addWidget(PageControl1, 1);
+    userTabs = new QTabWidget(this);
+    userTabs->setObjectName(QStringLiteral("PageControl1"));
+    userTabs->addTab(buildGeneralPage(), QStringLiteral("Genel Bilgiler"));
+    userTabs->addTab(buildPrivatePage(), QStringLiteral("Özel Bilgiler"));
+    userTabs->addTab(buildRightsPage(), QStringLiteral("Yetkilendirme"));
+    top->addWidget(userTabs, 1);
     top->addWidget(buildSystemGroup());
     top->addWidget(buildNavigator());
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    top->addWidget(StatusBar1);
+    recordStatusBar = new QStatusBar(this);
+    recordStatusBar->setObjectName(QStringLiteral("StatusBar1"));
+    recordStatusBar->setSizeGripEnabled(false);
+    top->addWidget(recordStatusBar);
 }
 
 QWidget* TK_PersonelF::buildGeneralPage()
 {
-    TabSheet1 = new QWidget(this);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    auto* f = compactForm(TabSheet1);
+    generalInfoPage = new QWidget(this);
+    generalInfoPage->setObjectName(QStringLiteral("TabSheet1"));
+    auto* f = compactForm(generalInfoPage);
     auto edit = [&](const char* field, int width = 0) {
-        auto* e = new QLineEdit(TabSheet1);
+        auto* e = new QLineEdit(generalInfoPage);
         e->setObjectName(QString::fromLatin1(field));
         if (width)
             e->setFixedWidth(width);
@@ -119,7 +119,7 @@ QWidget* TK_PersonelF::buildGeneralPage()
     f->addRow(QStringLiteral("Adres "), address);
     f->addRow(QStringLiteral("Özel Kodu "), edit("OZELKODU"));
     f->addRow(QStringLiteral("Telefon "), edit("TELEFONU"));
-    DOG_TARIHI = new TRxDateEdit(TabSheet1);
+    DOG_TARIHI = new TRxDateEdit(generalInfoPage);
     DOG_TARIHI->setObjectName(QStringLiteral("DOG_TARIHI"));
     DOG_TARIHI->setFixedWidth(110);
     DOG_TARIHI->setToolTip(QStringLiteral("Tarih seçiniz"));
@@ -127,16 +127,16 @@ QWidget* TK_PersonelF::buildGeneralPage()
     DOG_TARIHI->installEventFilter(this);
     f->addRow(QStringLiteral("Doğum Tarihi "), DOG_TARIHI);
     f->addRow(QStringLiteral("Doğum Yeri "), edit("DOG_YERI"));
-    return TabSheet1;
+    return generalInfoPage;
 }
 
 QWidget* TK_PersonelF::buildPrivatePage()
 {
-    TabSheet2 = new QWidget(this);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    auto* f = compactForm(TabSheet2);
+    privateInfoPage = new QWidget(this);
+    privateInfoPage->setObjectName(QStringLiteral("TabSheet2"));
+    auto* f = compactForm(privateInfoPage);
     auto edit = [&](const char* field) {
-        auto* e = new QLineEdit(TabSheet2);
+        auto* e = new QLineEdit(privateInfoPage);
         e->setObjectName(QString::fromLatin1(field));
         m_binder->bind(e, QString::fromLatin1(field));
         e->installEventFilter(this);
@@ -144,7 +144,7 @@ QWidget* TK_PersonelF::buildPrivatePage()
     };
     f->addRow(QStringLiteral("Cep Tel. "), edit("CEP_TEL"));
     E_MAIL = edit("E_MAIL");
-    MailBtn = new QToolButton(TabSheet2);
+    MailBtn = new QToolButton(privateInfoPage);
     MailBtn->setObjectName(QStringLiteral("MailBtn"));
     MailBtn->setToolTip(QStringLiteral("Mail yaz"));
     MailBtn->setIcon(standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -161,42 +161,42 @@ QWidget* TK_PersonelF::buildPrivatePage()
     for (const char* field : {"ACIKLAMA1", "ACIKLAMA2", "ACIKLAMA3"})
         remarks->addWidget(edit(field));
     f->addRow(QStringLiteral("Açıklama "), remarks);
-    return TabSheet2;
+    return privateInfoPage;
 }
 
 QWidget* TK_PersonelF::buildRightsPage()
 {
-    TabSheet3 = new QWidget(this);
-    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    auto* page = new QVBoxLayout(TabSheet3);
-    auto* group = new QGroupBox(QStringLiteral(" Kullanıcı Genel Yetkileri "), TabSheet3);
+    rightsPage = new QWidget(this);
+    rightsPage->setObjectName(QStringLiteral("TabSheet3"));
+    auto* page = new QVBoxLayout(rightsPage);
+    auto* group = new QGroupBox(QStringLiteral(" Kullanıcı Genel Yetkileri "), rightsPage);
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto* gl = new QVBoxLayout(group);
-    MData = new TMData(this);
-    RxDBGrid1 = new QTableView(group);
-    RxDBGrid1->setObjectName(QStringLiteral("RxDBGrid1"));
-    RxDBGrid1->setModel(MData);
-    RxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    RxDBGrid1->verticalHeader()->hide();
-    RxDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    RxDBGrid1->setFixedHeight(RxDBGrid1->horizontalHeader()->sizeHint().height() + 30);
-    connect(RxDBGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) { RxDBGrid1CellClick(index.column()); });
-    gl->addWidget(RxDBGrid1);
+    rightsModel = new TMData(this);
+    rightsGrid = new QTableView(group);
+    rightsGrid->setObjectName(QStringLiteral("RxDBGrid1"));
+    rightsGrid->setModel(rightsModel);
+    rightsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rightsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    rightsGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    rightsGrid->verticalHeader()->hide();
+    rightsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    rightsGrid->setFixedHeight(rightsGrid->horizontalHeader()->sizeHint().height() + 30);
+    connect(rightsGrid, &QTableView::clicked, this, [this](const QModelIndex& index) { toggleRight(index.column()); });
+    gl->addWidget(rightsGrid);
     page->addWidget(group);
-    page->addWidget(redLabel(QStringLiteral("Kullanıcının Tüm Kayıtlar Üzerindeki Yetkisi"), TabSheet3));
-    Button1 = new QPushButton(QStringLiteral("Yetkileri Düzenle"), TabSheet3);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setToolTip(QStringLiteral("Kullanıcı Yetkilerini Düzenle"));
-    Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Yetkilendir(); }); });
+    page->addWidget(redLabel(QStringLiteral("Kullanıcının Tüm Kayıtlar Üzerindeki Yetkisi"), rightsPage));
+    editRightsButton = new QPushButton(QStringLiteral("Yetkileri Düzenle"), rightsPage);
+    editRightsButton->setObjectName(QStringLiteral("Button1"));
+    editRightsButton->setToolTip(QStringLiteral("Kullanıcı Yetkilerini Düzenle"));
+    editRightsButton->setAutoDefault(false);
+    connect(editRightsButton, &QPushButton::clicked, this, [this] { runGuarded([this] { Yetkilendir(); }); });
     auto* bl = new QHBoxLayout;
     bl->addStretch();
-    bl->addWidget(Button1);
+    bl->addWidget(editRightsButton);
     page->addLayout(bl);
     page->addStretch();
-    return TabSheet3;
+    return rightsPage;
 }
 
 QWidget* TK_PersonelF::buildSystemGroup()
@@ -226,7 +226,7 @@ QWidget* TK_PersonelF::buildSystemGroup()
 
 QWidget* TK_PersonelF::buildNavigator()
 {
-    DBNavigator1 = BuildNavigatorBar(
+    navigatorBar = BuildNavigatorBar(
         this,
         {
             {&NavFirst, "NavFirst", "İlk kayıt (Ctrl+PgUp)", QStyle::SP_MediaSkipBackward, [this] { FirstClick(); }},
@@ -241,5 +241,5 @@ QWidget* TK_PersonelF::buildNavigator()
             {&NavRefresh, "NavRefresh", "Kaydı yenile", QStyle::SP_BrowserReload, [this] { RefreshClick(); }},
         },
         36);
-    return DBNavigator1;
+    return navigatorBar;
 }

@@ -103,35 +103,35 @@ void TK_PersonelF::runGuarded(const std::function<void()>& step)
 
 // ---------------------------------------------------------------- rights
 
-void TK_PersonelF::Yetkilendir() { ::Yetkilendir(m_dm, user->text(), MData->rights()); }
+void TK_PersonelF::Yetkilendir() { ::Yetkilendir(m_dm, user->text(), rightsModel->rights()); }
 
-UserRights TK_PersonelF::rightsRow() const { return MData->rights(); }
+UserRights TK_PersonelF::rightsRow() const { return rightsModel->rights(); }
 
 QString TK_PersonelF::typedPassword() const { return pwd->text(); }
 
 void TK_PersonelF::RxeYetkiAktar()
 {
-    if (m_dying || !MData)
+    if (m_dying || !rightsModel)
         return;
     const Dataset& ds = users();
     const bool hasRow = ds.active() && (ds.isEditing() || ds.recNo() >= 0);
-    MData->load(hasRow ? UserRights::fromRow(ds) : UserRights{});
+    rightsModel->load(hasRow ? UserRights::fromRow(ds) : UserRights{});
 }
 
 void TK_PersonelF::afterUserInsert()
 {
     if (m_dying)
         return;
-    PageControl1->setCurrentWidget(TabSheet1);
+    userTabs->setCurrentWidget(generalInfoPage);
     ADI->setFocus();
 }
 
-void TK_PersonelF::RxDBGrid1CellClick(int column)
+void TK_PersonelF::toggleRight(int column)
 {
     Dataset& ds = users();
     if (!ds.active() || (!ds.isEditing() && ds.recNo() < 0))
         return; // no user to give the rights to
-    MData->toggle(column);
+    rightsModel->toggle(column);
     // The change is saved with the user row.
     if (!ds.isEditing())
         runGuarded([&ds] { ds.edit(); });
@@ -178,8 +178,8 @@ void TK_PersonelF::updateNavigator()
     NavPost->setEnabled(editing);
     NavCancel->setEnabled(editing);
     NavRefresh->setEnabled(hasRow && !editing);
-    if (StatusBar1)
-        StatusBar1->showMessage(hasRow ? QStringLiteral("Kayıt : %1 / %2").arg(ds.recNo() + 1).arg(users().fetchedCount())
+    if (recordStatusBar)
+        recordStatusBar->showMessage(hasRow ? QStringLiteral("Kayıt : %1 / %2").arg(ds.recNo() + 1).arg(users().fetchedCount())
                                        : QString());
 }
 
@@ -281,7 +281,7 @@ void TK_PersonelF::showEvent(QShowEvent* event)
         const QRect r = s->availableGeometry();
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
     }
-    PageControl1->setCurrentWidget(TabSheet1);
+    userTabs->setCurrentWidget(generalInfoPage);
     ADI->setFocus();
     RxeYetkiAktar();
     updateNavigator();

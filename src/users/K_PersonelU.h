@@ -39,7 +39,7 @@ public:
     void afterUserInsert() override;
 
     // A click on a cell of the rights grid.
-    void RxDBGrid1CellClick(int column);
+    void toggleRight(int column);
     void MailClick();
 
     // Navigator.
@@ -54,28 +54,28 @@ public:
     void CancelClick();
     void RefreshClick();
 
-    TZYFormHeader* ZYFormHeader1 = nullptr;
-    QToolButton* ToolButton1 = nullptr; // "Kapat"
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr; // "Genel Bilgiler"
-    QWidget* TabSheet2 = nullptr; // "Özel Bilgiler"
-    QWidget* TabSheet3 = nullptr; // "Yetkilendirme"
+    TZYFormHeader* titleHeader = nullptr;
+    QToolButton* closeButton = nullptr; // "Kapat"
+    QTabWidget* userTabs = nullptr;
+    QWidget* generalInfoPage = nullptr; // "Genel Bilgiler"
+    QWidget* privateInfoPage = nullptr; // "Özel Bilgiler"
+    QWidget* rightsPage = nullptr; // "Yetkilendirme"
     QLineEdit* BLPERKODU = nullptr;
     QLineEdit* ADI = nullptr;
     QLineEdit* E_MAIL = nullptr;
     TRxDateEdit* DOG_TARIHI = nullptr;
     QToolButton* MailBtn = nullptr;
-    TMData* MData = nullptr;
-    QTableView* RxDBGrid1 = nullptr;
-    QPushButton* Button1 = nullptr; // "Yetkileri Düzenle"
+    TMData* rightsModel = nullptr;
+    QTableView* rightsGrid = nullptr;
+    QPushButton* editRightsButton = nullptr; // "Yetkileri Düzenle"
     QLineEdit* user = nullptr;
     QLineEdit* pwd = nullptr;
     QLabel* LabelNot = nullptr;
-    QWidget* DBNavigator1 = nullptr;
+    QWidget* navigatorBar = nullptr;
     QToolButton *NavFirst = nullptr, *NavPrior = nullptr, *NavNext = nullptr, *NavLast = nullptr;
     QToolButton *NavInsert = nullptr, *NavDelete = nullptr, *NavEdit = nullptr, *NavPost = nullptr;
     QToolButton *NavCancel = nullptr, *NavRefresh = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    QStatusBar* recordStatusBar = nullptr;
 
     // Closing: pending changes are saved, dropped or kept as the user answers.
     void reject() override;

@@ -26,10 +26,10 @@ TK_SifreDegF::TK_SifreDegF(TD_Genel& module, QWidget* parent) : QDialog(parent),
     setWindowTitle(MainWindowCaption());
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 8);
-    ZYFormHeader1 = new TZYFormHeader(this);
-    ZYFormHeader1->setObjectName(QStringLiteral("ZYFormHeader1"));
-    ZYFormHeader1->setTitle(QStringLiteral("Şifre Değiştir"));
-    top->addWidget(ZYFormHeader1);
+    titleHeader = new TZYFormHeader(this);
+    titleHeader->setObjectName(QStringLiteral("ZYFormHeader1"));
+    titleHeader->setTitle(QStringLiteral("Şifre Değiştir"));
+    top->addWidget(titleHeader);
 
     auto* form = new QFormLayout;
     form->setContentsMargins(16, 8, 16, 8);
@@ -40,41 +40,41 @@ TK_SifreDegF::TK_SifreDegF(TD_Genel& module, QWidget* parent) : QDialog(parent),
         e->installEventFilter(this);
         return e;
     };
-    Edit3 = edit("Edit3");
-    Edit1 = edit("Edit1");
-    Edit2 = edit("Edit2");
-    form->addRow(QStringLiteral("Eski Şifre "), Edit3);
-    form->addRow(QStringLiteral("Yeni Şifre "), Edit1);
-    form->addRow(QStringLiteral("Şifre Tekrarı "), Edit2);
+    oldPasswordEdit = edit("Edit3");
+    newPasswordEdit = edit("Edit1");
+    repeatPasswordEdit = edit("Edit2");
+    form->addRow(QStringLiteral("Eski Şifre "), oldPasswordEdit);
+    form->addRow(QStringLiteral("Yeni Şifre "), newPasswordEdit);
+    form->addRow(QStringLiteral("Şifre Tekrarı "), repeatPasswordEdit);
     top->addLayout(form);
 
-    BitBtn1 = new QPushButton(QStringLiteral("Tamam"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(QStringLiteral("İptal"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &TK_SifreDegF::Tamam);
-    connect(BitBtn2, &QPushButton::clicked, this, &TK_SifreDegF::reject);
+    okButton = new QPushButton(QStringLiteral("Tamam"), this);
+    okButton->setObjectName(QStringLiteral("BitBtn1"));
+    okButton->setAutoDefault(false);
+    cancelButton = new QPushButton(QStringLiteral("İptal"), this);
+    cancelButton->setObjectName(QStringLiteral("BitBtn2"));
+    cancelButton->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, &TK_SifreDegF::Tamam);
+    connect(cancelButton, &QPushButton::clicked, this, &TK_SifreDegF::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     buttons->setContentsMargins(16, 0, 16, 0);
     top->addLayout(buttons);
     setFixedSize(340, 220);
-    setTabOrder(Edit3, Edit1);
-    setTabOrder(Edit1, Edit2);
+    setTabOrder(oldPasswordEdit, newPasswordEdit);
+    setTabOrder(newPasswordEdit, repeatPasswordEdit);
 }
 
 void TK_SifreDegF::Tamam()
 {
-    const QString problem = PasswordChangeProblem(Edit3->text(), Edit1->text(), Edit2->text(), Login().currentPassword);
+    const QString problem = PasswordChangeProblem(oldPasswordEdit->text(), newPasswordEdit->text(), repeatPasswordEdit->text(), Login().currentPassword);
     if (!problem.isEmpty()) {
         ShowInfo(problem);
         return;
     }
-    ChangeLoginPassword(m_dm, Edit1->text());
+    ChangeLoginPassword(m_dm, newPasswordEdit->text());
     ShowInfo(QStringLiteral("Şifreniz değiştirildi."));
     accept();
 }
@@ -84,7 +84,7 @@ void TK_SifreDegF::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormAyar(this);
-    Edit3->setFocus();
+    oldPasswordEdit->setFocus();
 }
 
 void TK_SifreDegF::keyPressEvent(QKeyEvent* event)

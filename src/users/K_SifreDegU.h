@@ -18,12 +18,12 @@ public:
     // screen open with its fields as typed. A refusal of the server raises.
     void Tamam();
 
-    TZYFormHeader* ZYFormHeader1 = nullptr;
-    QLineEdit* Edit3 = nullptr; // old password
-    QLineEdit* Edit1 = nullptr; // new password
-    QLineEdit* Edit2 = nullptr; // new password again
-    QPushButton* BitBtn1 = nullptr; // "Tamam"
-    QPushButton* BitBtn2 = nullptr; // "İptal"
+    TZYFormHeader* titleHeader = nullptr;
+    QLineEdit* oldPasswordEdit = nullptr; // old password
+    QLineEdit* newPasswordEdit = nullptr; // new password
+    QLineEdit* repeatPasswordEdit = nullptr; // new password again
+    QPushButton* okButton = nullptr; // "Tamam"
+    QPushButton* cancelButton = nullptr; // "İptal"
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -49,16 +49,16 @@ TEST_F(MainWindowAccessories, ToolsMenuAndCalculator)
 {
     TAnaF w;
     w.setFirstActivationOnShow(false);
-    ASSERT_TRUE(w.ZyAraclar1);
-    EXPECT_EQ(w.ZyAraclar1->SbtFileName, IniDir() + "AraclarSabit.Ini");
-    EXPECT_EQ(w.ZyAraclar1->TnmFileName, IniDir() + "AraclarTanim.Ini");
-    EXPECT_EQ(w.ZyAraclar1->MenuItem, w.menuGroup(u("MenuAraclar")));
-    EXPECT_EQ(w.ZyCalc1->CalcCaption, u("MERVATON"));
+    ASSERT_TRUE(w.toolsMenu);
+    EXPECT_EQ(w.toolsMenu->SbtFileName, IniDir() + "AraclarSabit.Ini");
+    EXPECT_EQ(w.toolsMenu->TnmFileName, IniDir() + "AraclarTanim.Ini");
+    EXPECT_EQ(w.toolsMenu->toolsMenu, w.menuGroup(u("MenuAraclar")));
+    EXPECT_EQ(w.calculator->CalcCaption, u("MERVATON"));
 
     w.menuItem(u("AraclarSabit2"))->trigger();
-    ASSERT_TRUE(w.ZyCalc1->isOpen());
-    EXPECT_EQ(w.ZyCalc1->window()->CaptionLine->text(), u("MERVATON"));
-    w.ZyCalc1->window()->close();
+    ASSERT_TRUE(w.calculator->isOpen());
+    EXPECT_EQ(w.calculator->window()->CaptionLine->text(), u("MERVATON"));
+    w.calculator->window()->close();
 
     w.menuItem(u("AraclarSabit0"))->trigger();
     EXPECT_EQ(dialogs.lastText(), ProgramDir() + u("ZY_ARAC/ZyAjanda dosyasi bulunamadi.\r\nBu programi internet sitemizdeki "
@@ -94,10 +94,10 @@ TEST_F(MainWindowAccessories, NotesFollowTheLoginAndKeepTheirPlace)
 {
     TAnaF w;
     w.setFirstActivationOnShow(false);
-    ASSERT_TRUE(w.ZyNot1);
-    EXPECT_EQ(w.ZyNot1->NotDizini, DataDir());
-    EXPECT_TRUE(w.ZyNot1->Active());
-    EXPECT_EQ(w.ZyNot1->ParentForm, &w);
+    ASSERT_TRUE(w.stickyNotes);
+    EXPECT_EQ(w.stickyNotes->NotDizini, DataDir());
+    EXPECT_TRUE(w.stickyNotes->Active());
+    EXPECT_EQ(w.stickyNotes->ParentForm, &w);
     NoteData n;
     n.Date = QDate::currentDate().addDays(-1);
     n.Hour = u("00");
@@ -105,17 +105,17 @@ TEST_F(MainWindowAccessories, NotesFollowTheLoginAndKeepTheirPlace)
     QDir().mkpath(DataDir());
     const QString file = DataDir() + "20240101_00000000_1.INI";
     ASSERT_TRUE(notefile::write(file, n));
-    w.ZyNot1->NotlariYukle();
-    ASSERT_EQ(w.ZyNot1->notes().size(), 1);
+    w.stickyNotes->NotlariYukle();
+    ASSERT_EQ(w.stickyNotes->notes().size(), 1);
     // "Oturum Kapalı": nothing fires.
-    w.ZyNot1->CheckReminders();
-    EXPECT_EQ(w.ZyNot1->soundsPlayed(), 0);
+    w.stickyNotes->CheckReminders();
+    EXPECT_EQ(w.stickyNotes->soundsPlayed(), 0);
     w.setStatusLabel(u("Server - Yetkili"));
-    w.ZyNot1->CheckReminders();
-    EXPECT_EQ(w.ZyNot1->soundsPlayed(), 1);
-    EXPECT_TRUE(w.ZyNot1->notes().first()->blinking());
+    w.stickyNotes->CheckReminders();
+    EXPECT_EQ(w.stickyNotes->soundsPlayed(), 1);
+    EXPECT_TRUE(w.stickyNotes->notes().first()->blinking());
 
-    w.ZyNot1->notes().first()->move(222, 111);
+    w.stickyNotes->notes().first()->move(222, 111);
     w.show();
     w.close();
     EXPECT_EQ(notefile::read(file)->Left, 222);

@@ -105,10 +105,10 @@ TEST_F(Notes, LoadShowsEachNoteWhereItWasLeft)
     TZyNot1F* na = noteOf(fa);
     ASSERT_TRUE(na);
     EXPECT_EQ(na->pos(), QPoint(60, 40));
-    EXPECT_EQ(na->Label3->text(), QLocale().toString(QDate(2024, 3, 7), QLocale::ShortFormat));
-    EXPECT_EQ(na->Label4->text(), u("09:15"));
-    EXPECT_EQ(na->Label5->text(), u("Çarşı\r\nekmek al"));
-    EXPECT_FALSE(na->Image1->isHidden());
+    EXPECT_EQ(na->dateLabel->text(), QLocale().toString(QDate(2024, 3, 7), QLocale::ShortFormat));
+    EXPECT_EQ(na->timeLabel->text(), u("09:15"));
+    EXPECT_EQ(na->noteTextLabel->text(), u("Çarşı\r\nekmek al"));
+    EXPECT_FALSE(na->alarmIconLabel->isHidden());
     EXPECT_TRUE(na->isVisible());
     EXPECT_EQ(na->property("Tag").toInt(), kNoteTag);
     EXPECT_TRUE(na->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -116,7 +116,7 @@ TEST_F(Notes, LoadShowsEachNoteWhereItWasLeft)
     EXPECT_FALSE(na->mask().isEmpty());
     TZyNot1F* ne = noteOf(fe);
     EXPECT_EQ(ne->pos(), QPoint(screen.width() - ne->width() - 5, screen.height() - ne->height() - 5));
-    EXPECT_TRUE(ne->Image1->isHidden());
+    EXPECT_TRUE(ne->alarmIconLabel->isHidden());
     EXPECT_EQ(noteOf(fn)->pos(), QPoint(-30, -20));
     EXPECT_FALSE(noteOf(fh)->isVisible());
 
@@ -151,16 +151,16 @@ TEST_F(Notes, ReminderCheck)
     for (const QString& f : {off, tomorrow, later})
         EXPECT_FALSE(noteOf(f)->blinking()) << f.toStdString();
     // The blink timer toggles the blinking icon.
-    const bool before = noteOf(due)->Image3->isVisible();
-    EXPECT_TRUE(testenv::waitUntil([&] { return noteOf(due)->Image3->isVisible() != before; }, 3000));
+    const bool before = noteOf(due)->blinkIconLabel->isVisible();
+    EXPECT_TRUE(testenv::waitUntil([&] { return noteOf(due)->blinkIconLabel->isVisible() != before; }, 3000));
 
     // A fired note fires again until its alarm is switched off.
     notes.CheckReminders();
     EXPECT_EQ(notes.soundsPlayed(), 2);
-    QTest::mouseClick(noteOf(due)->Image1, Qt::LeftButton);
+    QTest::mouseClick(noteOf(due)->alarmIconLabel, Qt::LeftButton);
     EXPECT_FALSE(noteOf(due)->blinking());
-    EXPECT_TRUE(noteOf(due)->Image1->isHidden());
-    EXPECT_TRUE(noteOf(due)->Image3->isHidden());
+    EXPECT_TRUE(noteOf(due)->alarmIconLabel->isHidden());
+    EXPECT_TRUE(noteOf(due)->blinkIconLabel->isHidden());
     EXPECT_FALSE(notefile::read(due)->Alarm);
     noteOf(passed)->alarmKapat();
     notes.CheckReminders();
@@ -223,14 +223,14 @@ TEST_F(Notes, DeleteAsksFirst)
     const QString a = addFile("1.INI", note(QDate(2024, 3, 7), "08", "00", false));
     notes.NotlariYukle();
     dialogs.answers.push_back(MbNo);
-    noteOf(a)->SpeedButton1->click();
+    noteOf(a)->deleteButton->click();
     EXPECT_EQ(dialogs.lastText(), u("Not Silinsin mi?"));
     EXPECT_EQ(dialogs.messages.back().caption, u("Soru"));
     EXPECT_EQ(dialogs.messages.back().defaultButton, MbNo);
     EXPECT_TRUE(QFile::exists(a));
     ASSERT_EQ(notes.notes().size(), 1);
     dialogs.answers.push_back(MbYes);
-    noteOf(a)->SpeedButton1->click();
+    noteOf(a)->deleteButton->click();
     EXPECT_FALSE(QFile::exists(a));
     EXPECT_TRUE(notes.notes().isEmpty());
 }
@@ -243,7 +243,7 @@ TEST_F(Notes, NewNoteThroughTheEditor)
         EXPECT_EQ(e->ComboSaat->itemText(0), u("08"));
         EXPECT_EQ(e->ComboSaat->itemText(23), u("07"));
         EXPECT_EQ(e->ComboDakika->count(), 12);
-        EXPECT_EQ(e->DateTimePicker1->date(), QDate::currentDate());
+        EXPECT_EQ(e->reminderDateEdit->date(), QDate::currentDate());
         // An empty hour is refused and the editor stays.
         e->ComboSaat->setCurrentText(QString());
         e->BtnKaydet->click();
@@ -252,18 +252,18 @@ TEST_F(Notes, NewNoteThroughTheEditor)
         EXPECT_TRUE(e->isVisible());
         e->ComboSaat->setCurrentText(u("21"));
         e->ComboDakika->setCurrentText(u("45"));
-        e->DateTimePicker1->setDate(QDate(2024, 5, 1));
+        e->reminderDateEdit->setDate(QDate(2024, 5, 1));
         e->CheckAlarm->setChecked(true);
-        e->Memo1->setPlainText(u("Toplantı\nsaat 22"));
+        e->noteTextEdit->setPlainText(u("Toplantı\nsaat 22"));
         QTest::keyClick(e, Qt::Key_F2);
     });
     notes.YeniNotEkle();
     ASSERT_EQ(notes.notes().size(), 1);
     TZyNot1F* n = notes.notes().first();
     EXPECT_TRUE(n->isVisible());
-    EXPECT_EQ(n->Label4->text(), u("21:45"));
-    EXPECT_EQ(n->Label5->text(), u("Toplantı\r\nsaat 22"));
-    EXPECT_FALSE(n->Image1->isHidden());
+    EXPECT_EQ(n->timeLabel->text(), u("21:45"));
+    EXPECT_EQ(n->noteTextLabel->text(), u("Toplantı\r\nsaat 22"));
+    EXPECT_FALSE(n->alarmIconLabel->isHidden());
     EXPECT_TRUE(QFileInfo(n->FileName).fileName().contains(QRegularExpression(u("^\\d{8}_\\d{8,9}_\\d{1,4}\\.INI$"))));
     const auto saved = notefile::read(n->FileName);
     ASSERT_TRUE(saved);
@@ -290,15 +290,15 @@ TEST_F(Notes, EditingKeepsThePlaceAndStopsTheBlink)
     onNextModal<TZyNot2F>([](TZyNot2F* e) {
         EXPECT_TRUE(e->CheckGoster->isVisible());
         EXPECT_EQ(e->ComboSaat->currentText(), u("09"));
-        EXPECT_EQ(e->Memo1->toPlainText(), u("eski"));
+        EXPECT_EQ(e->noteTextEdit->toPlainText(), u("eski"));
         e->CheckAlarm->setChecked(false);
-        e->Memo1->setPlainText(u("yeni"));
+        e->noteTextEdit->setPlainText(u("yeni"));
         e->BtnKaydet->click();
     });
-    QTest::mouseDClick(w->Image2, Qt::LeftButton);
-    EXPECT_EQ(w->Label5->text(), u("yeni"));
+    QTest::mouseDClick(w->editIconLabel, Qt::LeftButton);
+    EXPECT_EQ(w->noteTextLabel->text(), u("yeni"));
     EXPECT_FALSE(w->blinking());
-    EXPECT_TRUE(w->Image1->isHidden());
+    EXPECT_TRUE(w->alarmIconLabel->isHidden());
     const auto saved = notefile::read(file);
     EXPECT_EQ(saved->Top, 70);
     EXPECT_EQ(saved->Left, 80);
@@ -312,10 +312,10 @@ TEST_F(Notes, UnwritableFolderAndNoParent)
     blocker.close();
     notes.NotDizini = home.path() + "dosya/Notlar/"; // below a file: never writable
     onNextModal<TZyNot2F>([this](TZyNot2F* e) {
-        e->Memo1->setPlainText(u("kaybolmasın"));
+        e->noteTextEdit->setPlainText(u("kaybolmasın"));
         e->BtnKaydet->click();
         EXPECT_TRUE(e->isVisible()); // told, and the text is still there
-        EXPECT_EQ(e->Memo1->toPlainText(), u("kaybolmasın"));
+        EXPECT_EQ(e->noteTextEdit->toPlainText(), u("kaybolmasın"));
         EXPECT_TRUE(dialogs.lastText().contains(u("yazılamadı"))) << dialogs.lastText().toStdString();
         e->BtnVazgec->click();
     });

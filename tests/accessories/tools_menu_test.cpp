@@ -36,8 +36,8 @@ protected:
     {
         tools.SbtFileName = home.path() + "AraclarSabit.Ini";
         tools.TnmFileName = home.path() + "AraclarTanim.Ini";
-        tools.MenuItem = &menu;
-        tools.ImageList = &images;
+        tools.toolsMenu = &menu;
+        tools.menuImages = &images;
         tools.Sabitler = {{u("Ajanda"), u("Ajanda"), 0, u("F10"), u("/opt/zy/ajanda")},
                           {u("Rehber"), u("Rehber"), 1, u("F11"), u("/opt/zy/rehber")},
                           {u("Hesap Makinesi"), QString(), 2, u("F12"), QString()}};
@@ -124,21 +124,21 @@ TEST_F(ToolsMenu, EditingDialogRemovesAndAddsEntries)
                     .isEmpty());
     tools.AraclarYukle();
     onNextModal<TK_ZyAracMenuF>([this](TK_ZyAracMenuF* d) {
-        EXPECT_EQ(d->ListBox1->count(), 5);
+        EXPECT_EQ(d->toolEntryList->count(), 5);
         // Nothing selected: "Kaldır" is refused with a message.
         d->kaldir();
         EXPECT_EQ(dialogs.lastText(), u("Düzenlenecek elemanı seçiniz."));
         EXPECT_EQ(dialogs.messages.back().caption, u("Bilgi"));
-        d->ListBox1->setCurrentRow(2);
+        d->toolEntryList->setCurrentRow(2);
         EXPECT_FALSE(d->BtnKaldir->isEnabled()); // fixed entries stay
-        d->ListBox1->setCurrentRow(3);
+        d->toolEntryList->setCurrentRow(3);
         EXPECT_TRUE(d->BtnKaldir->isEnabled());
         dialogs.answers.push_back(MbYes);
         d->BtnKaldir->click();
         EXPECT_EQ(dialogs.lastText(), u("Eski menusunu silmek istiyor musunuz?"));
         EXPECT_EQ(dialogs.messages.back().caption, u("Onay"));
         EXPECT_EQ(dialogs.messages.back().defaultButton, MbNo);
-        EXPECT_EQ(d->ListBox1->count(), 4);
+        EXPECT_EQ(d->toolEntryList->count(), 4);
 
         onNextModal<TK_ZyAracEkleF>([this](TK_ZyAracEkleF* e) {
             // No name: told, and the dialog stays with what was typed.
@@ -156,7 +156,7 @@ TEST_F(ToolsMenu, EditingDialogRemovesAndAddsEntries)
             e->BtnTamam->click();
         });
         d->BtnEkle->click();
-        EXPECT_EQ(d->ListBox1->count(), 5);
+        EXPECT_EQ(d->toolEntryList->count(), 5);
         d->BtnKapat->click();
     });
     EXPECT_TRUE(tools.MenuDuzenle());

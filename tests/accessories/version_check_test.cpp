@@ -201,7 +201,7 @@ TEST_F(VersionCheck, FailuresAreToldAndCloseTheDialog)
         EXPECT_EQ(dialogs.messages[0].text, u("İstek zaman aşımına uğradı.\r\nLütfen internet bağlantınızı kontrol ediniz."));
         EXPECT_TRUE(d.LabelSurum->text().isEmpty());
         EXPECT_EQ(d.CheckOto->isChecked(), true);
-        EXPECT_EQ(d.TrackBar1->value(), 14);
+        EXPECT_EQ(d.intervalSlider->value(), 14);
     }
     EXPECT_EQ(settingsLines(), (QStringList{u("OTOKONTROL=True"), u("ARALIK=14")}));
 }
@@ -219,7 +219,7 @@ TEST_F(VersionCheck, WindowAnswersWhileWaiting)
     // The settings page works meanwhile.
     d.CheckOto->setChecked(true);
     EXPECT_FALSE(d.GroupAralik->isHidden());
-    d.TrackBar1->setValue(21);
+    d.intervalSlider->setValue(21);
     EXPECT_EQ(d.LabelAralik->text(), u("21"));
     // Closing while waiting drops the request without a message.
     d.reject();
@@ -240,7 +240,7 @@ TEST_F(VersionCheck, ExecuteRunsTheModalDialogAndTheAddressIsASetting)
     http.body = "SURUM=1.02.08";
     onNextModal<TSurumKontrolF>([&](TSurumKontrolF* d) {
         EXPECT_EQ(d->windowTitle(), u("MERVATON Tavrion s1.02.08f"));
-        EXPECT_EQ(d->PageControl1->count(), 1); // the settings page only with OtoKontrol
+        EXPECT_EQ(d->versionCheckTabs->count(), 1); // the settings page only with OtoKontrol
         ASSERT_TRUE(testenv::waitUntil([&] { return d->PanelTamam->isVisible(); }, 10000));
         d->BtnTamam->click();
     });

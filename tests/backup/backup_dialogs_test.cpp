@@ -124,7 +124,7 @@ TEST_F(BackupDialogs, BackupWindowRunsTheServicesWithCloseDisabledUntilTheEnd)
     EXPECT_EQ(dialog.EditKaynak->text(), source);
     EXPECT_EQ(dialog.EditHedef->text(), component.HedefDizin);
     EXPECT_FALSE(dialog.EditBilgiDizin->isVisible());
-    EXPECT_EQ(dialog.Pages->currentWidget(), dialog.PanelGiris);
+    EXPECT_EQ(dialog.inputProgressPages->currentWidget(), dialog.PanelGiris);
 
     // What the window shows while the service works: pending events run between its lines.
     QStringList seen;
@@ -145,7 +145,7 @@ TEST_F(BackupDialogs, BackupWindowRunsTheServicesWithCloseDisabledUntilTheEnd)
     EXPECT_GT(seen.size(), 3) << seen.join("\n").toStdString();
     EXPECT_TRUE(dialog.BtnKapat->isEnabled());
     EXPECT_TRUE(dialog.BtnGeri->isEnabled());
-    EXPECT_FALSE(dialog.PanelIslem->Animate1->isVisible());
+    EXPECT_FALSE(dialog.PanelIslem->busyProgressBar->isVisible());
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Yedekleme işlemi tamamlandı..."));
     dialog.grab().save(QDir::tempPath() + "/tavrion-yedekleme.png");
 
@@ -162,7 +162,7 @@ TEST_F(BackupDialogs, BackupWindowRunsTheServicesWithCloseDisabledUntilTheEnd)
     // "Geri" goes back to the input; the same stamp again stops unless overwriting. Both this
     // minute's and the next minute's folder exist, so the clock cannot slip past the check.
     QTest::mouseClick(dialog.BtnGeri, Qt::LeftButton);
-    EXPECT_EQ(dialog.Pages->currentWidget(), dialog.PanelGiris);
+    EXPECT_EQ(dialog.inputProgressPages->currentWidget(), dialog.PanelGiris);
     const QDateTime now = QDateTime::currentDateTime();
     for (const QDateTime& t : {now, now.addSecs(60)})
         QDir().mkpath(component.HedefDizin + "/" + BackupStamp(t.date(), t.time()));
@@ -210,9 +210,9 @@ TEST_F(BackupDialogs, RestoreWindowListsTheSetsAndRestoresTheChosenOne)
     open.open();
     TZYIBRestoreF dialog(component, {&open});
     dialog.show();
-    EXPECT_EQ(dialog.PageControl1->currentWidget(), dialog.TabOtomatik);
-    ASSERT_EQ(dialog.ListView1->topLevelItemCount(), 1);
-    QTreeWidgetItem* row = dialog.ListView1->topLevelItem(0);
+    EXPECT_EQ(dialog.restoreTabs->currentWidget(), dialog.TabOtomatik);
+    ASSERT_EQ(dialog.backupSetList->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = dialog.backupSetList->topLevelItem(0);
     EXPECT_EQ(row->text(0), kManualKind);
     EXPECT_EQ(row->text(3), source);
     EXPECT_EQ(row->text(4), set);
@@ -225,11 +225,11 @@ TEST_F(BackupDialogs, RestoreWindowListsTheSetsAndRestoresTheChosenOne)
     EXPECT_EQ(dialogs.messages[0].text, u("Geri Yükleme için yedeklemelerden birini seçmelisiniz..."));
     EXPECT_EQ(names(source + "/KUSAK.FDB"), "Kaya,Kerem,Yeni");
 
-    dialog.ListView1->setCurrentItem(row);
+    dialog.backupSetList->setCurrentItem(row);
     row->setSelected(true);
     dialog.GeriYukleListeden();
     EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_FALSE(dialog.PageControl1->isVisible());
+    EXPECT_FALSE(dialog.restoreTabs->isVisible());
     EXPECT_TRUE(dialog.BtnKapat->isEnabled());
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Geri Yükleme işlemi tamamlandı..."));
     EXPECT_EQ(names(source + "/KUSAK.FDB"), "Kaya,Kerem");
@@ -245,7 +245,7 @@ TEST_F(BackupDialogs, ShortInfoFileStopsTheListingWithAWarning)
     writeFile(component.YedekBilgiDizini + "/BACKUP_9999_99.IBD", "Manuel Yedekleme\r\n01.01.2024\r\n");
     TZYIBRestoreF dialog(component, {});
     dialog.show();
-    EXPECT_EQ(dialog.ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.backupSetList->topLevelItemCount(), 1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, u("Dikkat"));
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(u("Yedekleme dosyaları incelenirken hatayla karşılaşıldı...\r\n")));
@@ -259,14 +259,14 @@ TEST_F(BackupDialogs, ResetKeepsTheSetsForTheManualPage)
 
     TZYIBRestoreF dialog(component, {});
     dialog.show();
-    ASSERT_EQ(dialog.ListView1->topLevelItemCount(), 1);
+    ASSERT_EQ(dialog.backupSetList->topLevelItemCount(), 1);
     dialogs.answers = {MbNo};
     dialog.BilgileriSifirla();
-    EXPECT_EQ(dialog.ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.backupSetList->topLevelItemCount(), 1);
     dialogs.answers = {MbYes};
     dialog.BilgileriSifirla();
     EXPECT_EQ(dialogs.messages.back().text, u("Tüm Yedekleme bilgilerini silmek istediğinizden eminmisiniz?"));
-    EXPECT_EQ(dialog.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(dialog.backupSetList->topLevelItemCount(), 0);
     EXPECT_TRUE(QDir(component.YedekBilgiDizini).entryList({"*.IBD"}, QDir::Files).isEmpty());
     dialogs.messages.clear();
     dialog.GeriYukleListeden();
@@ -274,7 +274,7 @@ TEST_F(BackupDialogs, ResetKeepsTheSetsForTheManualPage)
     EXPECT_EQ(dialogs.messages[0].text, u("Geri Yüklenecek Yedekleme bulunamadı..."));
 
     // The manual page: a missing file is refused; the set's own info file is shown and restored.
-    dialog.PageControl1->setCurrentWidget(dialog.TabManuel);
+    dialog.restoreTabs->setCurrentWidget(dialog.TabManuel);
     dialog.EditBilgiDosyasi->setText(set + "/YOK.IBD");
     dialog.BilgiDosyasiGoster();
     EXPECT_EQ(dialog.LabelTip->text(), "");
@@ -304,7 +304,7 @@ TEST_F(BackupDialogs, DamagedBackupIsReportedAndTheDatabaseStays)
 
     TZYIBRestoreF dialog(component, {});
     dialog.show();
-    dialog.ListView1->setCurrentItem(dialog.ListView1->topLevelItem(0));
+    dialog.backupSetList->setCurrentItem(dialog.backupSetList->topLevelItem(0));
     dialog.GeriYukleListeden();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, u("Dikkat"));
@@ -338,8 +338,8 @@ TEST_F(BackupDialogs, AutomaticBackupRunsByItselfAndClosesTwoSecondsLater)
     dialog.Calistir();
     EXPECT_TRUE(dialog.done());
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Yedeklenecek dosya bulunamadı..."));
-    EXPECT_TRUE(dialog.Timer1->isActive());
-    EXPECT_EQ(dialog.Timer1->interval(), 2000);
+    EXPECT_TRUE(dialog.closeTimer->isActive());
+    EXPECT_EQ(dialog.closeTimer->interval(), 2000);
 }
 
 TEST(AutoBackupCheck, RecordFileDecidesAndIsWrittenAfterEveryRun)

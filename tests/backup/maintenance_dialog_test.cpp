@@ -81,9 +81,9 @@ TEST_F(MaintenanceDialog, BothQuestionsThenEveryTickedFile)
     const QString log = root + "DBRepair.Log";
     TZYFBBacResF dialog(util, TZYFBUtil::maintenanceList(root), log);
     dialog.show();
-    ASSERT_EQ(dialog.CheckListBox1->count(), 2);
-    EXPECT_EQ(dialog.CheckListBox1->item(0)->text(), root + "Eski/ESKI.GDB");
-    EXPECT_EQ(dialog.CheckListBox1->item(0)->checkState(), Qt::Checked);
+    ASSERT_EQ(dialog.databaseFileList->count(), 2);
+    EXPECT_EQ(dialog.databaseFileList->item(0)->text(), root + "Eski/ESKI.GDB");
+    EXPECT_EQ(dialog.databaseFileList->item(0)->checkState(), Qt::Checked);
     EXPECT_FALSE(dialog.grab().toImage().isNull());
 
     // A no at either question: nothing happens.
@@ -97,7 +97,7 @@ TEST_F(MaintenanceDialog, BothQuestionsThenEveryTickedFile)
 
     // The old file unticked; the run does the other one only.
     const QByteArray old = bytes(root + "Eski/ESKI.GDB");
-    dialog.CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+    dialog.databaseFileList->item(0)->setCheckState(Qt::Unchecked);
     dialogs.messages.clear();
     dialogs.answers = {MbYes, MbYes};
     dialog.Start();
@@ -113,7 +113,7 @@ TEST_F(MaintenanceDialog, BothQuestionsThenEveryTickedFile)
     EXPECT_EQ(dialogs.messages[2].caption, u("Bilgi"));
     EXPECT_TRUE(dialogs.messages[2].text.contains(log));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.CheckListBox1->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(dialog.databaseFileList->item(1)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(MaintenanceDialog, AFileThatIsNoDatabaseStaysTickedAndIsReported)
@@ -130,7 +130,7 @@ TEST_F(MaintenanceDialog, AFileThatIsNoDatabaseStaysTickedAndIsReported)
     dialogs.answers = {MbYes, MbYes};
     dialog.Start();
     EXPECT_EQ(bytes(junk), QByteArray("bu bir veritabanı değil"));
-    EXPECT_EQ(dialog.CheckListBox1->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(dialog.databaseFileList->item(0)->checkState(), Qt::Checked);
     // The warning, then the summary.
     ASSERT_EQ(dialogs.messages.size(), 4u);
     EXPECT_TRUE(dialogs.messages[2].text.startsWith(u("Dikkat : Bazı veritabanlarının bakımı tamamlanamadı.")));

@@ -38,7 +38,7 @@ struct MenuWindow {
         layout->addWidget(panel);
         edit = new TZYOzelEdit(panel->content());
         edit->setObjectName("ZYOzelEdit1");
-        panel->setZYOzelEdit(edit);
+        panel->setSearchEdit(edit);
     }
     QStringList captions(bool right) const
     {
@@ -361,7 +361,7 @@ TEST(ZYOzelMenu, OSVistaHidesThePanelWhileBuildingAndTheEditSitsOffScreen)
     EXPECT_TRUE(w.panel->isVisible());
     EXPECT_EQ(w.edit->geometry().topLeft(), QPoint(-1000, 20));
     EXPECT_EQ(w.edit->width(), 10);
-    EXPECT_EQ(w.edit->ZYOzelMenu(), w.panel);
+    EXPECT_EQ(w.edit->menuPanel(), w.panel);
 }
 
 TEST(ZYOzelMenu, LabelEventsReachThePanelAfterTheSelection)
@@ -407,12 +407,12 @@ TEST(ZYOzelMenu, EmptyPanelShowsNoSelectionAndLostPartnersAreDropped)
     EXPECT_EQ(clicks, 0);
 
     delete w.edit;
-    EXPECT_EQ(w.panel->ZYOzelEdit(), nullptr);
+    EXPECT_EQ(w.panel->searchEdit(), nullptr);
     auto* edit = new TZYOzelEdit(&w.window);
-    edit->setZYOzelMenu(w.panel);
-    EXPECT_EQ(w.panel->ZYOzelEdit(), edit);
+    edit->setMenuPanel(w.panel);
+    EXPECT_EQ(w.panel->searchEdit(), edit);
     delete w.panel;
-    EXPECT_EQ(edit->ZYOzelMenu(), nullptr);
+    EXPECT_EQ(edit->menuPanel(), nullptr);
     QTest::keyClick(edit, Qt::Key_Down); // a plain edit now
     delete edit;
 }

@@ -88,7 +88,7 @@ TEST(ZyBtnEdit, ButtonSitsInsideTheRightEdgeAndTextStopsBeforeIt)
 {
     EditWindow w;
     ASSERT_TRUE(ctl::showActive(&w.window));
-    TZyEditButton* b = w.edit->ZyWinButton();
+    TZyEditButton* b = w.edit->editButton();
     EXPECT_EQ(b->objectName(), "EditButton");
     EXPECT_EQ(b->width(), 21);
     EXPECT_TRUE(b->isVisible());
@@ -127,7 +127,7 @@ TEST(ZyBtnEdit, ButtonClickFiresOnBtnClickAndKeepsTheFocus)
     int clicks = 0;
     QObject::connect(w.edit, &ZyButtonEditBase::OnBtnClick, [&] { ++clicks; });
     w.edit->setFocus();
-    QTest::mouseClick(w.edit->ZyWinButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w.edit->editButton(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(sender, w.edit);
     EXPECT_TRUE(w.edit->hasFocus());
@@ -269,9 +269,9 @@ TEST_F(ZyDBBtnEditTest, FollowsTheRowAndTypingEditsIt)
     EXPECT_EQ(ds->state(), Dataset::State::Browse);
 
     edit->setButtonWidth(30);
-    EXPECT_EQ(edit->ZyWinButton()->width(), 30);
+    EXPECT_EQ(edit->editButton()->width(), 30);
     EXPECT_EQ(edit->textMargins().right(), 32);
     edit->setButtonWidth(0);
-    EXPECT_FALSE(edit->ZyWinButton()->isVisible());
+    EXPECT_FALSE(edit->editButton()->isVisible());
     EXPECT_EQ(edit->textMargins().right(), 2);
 }

@@ -45,8 +45,8 @@ protected:
     QStringList entries(const TDBGCustomizeF& dlg) const
     {
         QStringList out;
-        for (int i = 0; i < dlg.CheckListBox1->count(); ++i) {
-            const QListWidgetItem* item = dlg.CheckListBox1->item(i);
+        for (int i = 0; i < dlg.columnList->count(); ++i) {
+            const QListWidgetItem* item = dlg.columnList->item(i);
             out << (item->checkState() == Qt::Checked ? "[x] " : "[ ] ") + item->text();
         }
         return out;
@@ -59,7 +59,7 @@ protected:
         EXPECT_EQ(dlg.BtnRenk->isEnabled(), on);
         return on;
     }
-    static void select(TDBGCustomizeF& dlg, int row) { dlg.CheckListBox1->setCurrentRow(row); }
+    static void select(TDBGCustomizeF& dlg, int row) { dlg.columnList->setCurrentRow(row); }
 
     GridDialogs dialogs;
 };
@@ -73,7 +73,7 @@ TEST_F(GridCustomizeTest, DialogShowsOneTickedEntryPerColumnAndTheCounts)
     EXPECT_TRUE(dlg.CheckHepsi->isChecked());
     EXPECT_EQ(dlg.CheckHepsi->text(), QString::fromUtf8("Hepsini Kaldır"));
     EXPECT_EQ(dlg.SpinSabit->value(), 1);
-    const QLabel* status = dlg.StatusBar1->findChild<QLabel*>();
+    const QLabel* status = dlg.columnCountStatusBar->findChild<QLabel*>();
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text(), QString::fromUtf8("Toplam Sütun Sayısı : 5"));
     bool labelled = false;
@@ -85,7 +85,7 @@ TEST_F(GridCustomizeTest, DialogShowsOneTickedEntryPerColumnAndTheCounts)
     EXPECT_FALSE(buttonsEnabled(dlg));
     select(dlg, 2);
     EXPECT_TRUE(buttonsEnabled(dlg));
-    dlg.CheckListBox1->clearSelection();
+    dlg.columnList->clearSelection();
     EXPECT_FALSE(buttonsEnabled(dlg));
     dlg.BtnRenk->click(); // disabled: no colour dialog
     EXPECT_TRUE(dialogs.colors.empty());
@@ -114,10 +114,10 @@ TEST_F(GridCustomizeTest, MovingSwapsWithTheNeighbourAndStopsAtTheEnds)
         for (const GridColumn& col : dlg.state().columns())
             fields << col.fieldName;
         EXPECT_EQ(fields.join(' '), QString::fromLatin1(c.order));
-        EXPECT_EQ(dlg.CheckListBox1->currentRow(), c.selected);
+        EXPECT_EQ(dlg.columnList->currentRow(), c.selected);
         EXPECT_TRUE(buttonsEnabled(dlg)); // the moved entry stays selected
-        for (int i = 0; i < dlg.CheckListBox1->count(); ++i)
-            EXPECT_TRUE(dlg.CheckListBox1->item(i)->text().endsWith('-' + fields[i]));
+        for (int i = 0; i < dlg.columnList->count(); ++i)
+            EXPECT_TRUE(dlg.columnList->item(i)->text().endsWith('-' + fields[i]));
     }
     EXPECT_EQ(fieldOrder(), QStringList({"ID", "AD", "SOYAD", "NOTLAR", "DOG"})); // never applied
 }
@@ -133,8 +133,8 @@ TEST_F(GridCustomizeTest, TamamAppliesOrderTicksFontColourAndFrozenCount)
     TDBGCustomizeF dlg(grid, form.get());
     select(dlg, 1);
     dlg.BtnAsagi->click();                                    // AD after SOYAD
-    dlg.CheckListBox1->item(3)->setCheckState(Qt::Checked);   // NOTLAR shown
-    dlg.CheckListBox1->item(0)->setCheckState(Qt::Unchecked); // ID hidden
+    dlg.columnList->item(3)->setCheckState(Qt::Checked);   // NOTLAR shown
+    dlg.columnList->item(0)->setCheckState(Qt::Unchecked); // ID hidden
     QFont big("DejaVu Serif", 14);
     big.setItalic(true);
     dialogs.chosenFonts.push_back(big);
@@ -216,9 +216,9 @@ TEST_F(GridCustomizeTest, VazgecThroughCustomizeGridLeavesTheGridUnchanged)
         seen = true;
         // Centred on the window the grid is on (no main window here).
         EXPECT_LE((dlg->geometry().center() - form->geometry().center()).manhattanLength(), 40);
-        dlg->CheckListBox1->setCurrentRow(0);
+        dlg->columnList->setCurrentRow(0);
         dlg->BtnAsagi->click();
-        dlg->CheckListBox1->item(2)->setCheckState(Qt::Unchecked);
+        dlg->columnList->item(2)->setCheckState(Qt::Unchecked);
         dialogs.colors.push_back(Qt::red);
         dlg->BtnRenk->click();
         dlg->SpinSabit->setValue(4);

@@ -275,20 +275,20 @@ TEST_F(GridViewTest, PopupGridItemsActOnTheGridItWasOpenedOn)
     const QString dir = iniDir();
     RaporGridSakla(grid);
     grid->moveColumn(0, 4);
-    popup.YerlesimKaydet1->trigger();
+    popup.saveLayoutAction->trigger();
     EXPECT_EQ(IniFile(dir + "F_TestF.agr").readInt("ID", "INDEX", -1), 4);
     grid->setColumnVisible(0, false);
-    popup.OrjinalYukle1->trigger();
+    popup.loadOriginalLayoutAction->trigger();
     EXPECT_EQ(fieldOrder(), QStringList({"ID", "AD", "SOYAD", "NOTLAR", "DOG"}));
     EXPECT_TRUE(grid->column(1).visible);
-    popup.YerlesimYukle1->trigger();
+    popup.loadSavedLayoutAction->trigger();
     EXPECT_EQ(fieldOrder(), QStringList({"AD", "SOYAD", "NOTLAR", "DOG", "ID"}));
 
     // On any other control the items do nothing.
     QWidget other;
     popup.setPopupComponent(&other);
     grid->moveColumn(4, 0);
-    popup.YerlesimYukle1->trigger();
+    popup.loadSavedLayoutAction->trigger();
     EXPECT_EQ(fieldOrder().first(), "ID");
 }
 
@@ -318,7 +318,7 @@ TEST_F(GridViewTest, MainWindowOwnsTheGridMenuAndKeepsTheScreensLayouts)
     QApplication::sendEvent(grid->viewport(), &e);
     EXPECT_EQ(w.PopupGrid->popupComponent(), grid);
     w.PopupGrid->hide();
-    w.PopupGrid->OrjinalYukle1->trigger();
+    w.PopupGrid->loadOriginalLayoutAction->trigger();
     EXPECT_EQ(fieldOrder(), QStringList({"ID", "AD", "SOYAD", "NOTLAR", "DOG"}));
     EXPECT_TRUE(grid->column(4).visible);
     ErrorHandler::install(nullptr);

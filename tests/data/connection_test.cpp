@@ -419,30 +419,30 @@ TEST_F(NetworkSettingsTest, OnShowFollowsTheMode)
     form.show();
     const QColor face = form.palette().color(QPalette::Active, QPalette::Button);
     EXPECT_EQ(form.LabelBaslik->text(), "Network Ayarları");
-    EXPECT_FALSE(form.CheckBox1->isChecked());
-    EXPECT_FALSE(form.GroupBox1->isEnabled());
-    EXPECT_EQ(form.Edit1->palette().color(QPalette::Base), face);
-    EXPECT_EQ(form.ComboBox1->palette().color(QPalette::Base), face);
+    EXPECT_FALSE(form.clientModeCheckBox->isChecked());
+    EXPECT_FALSE(form.clientSettingsGroup->isEnabled());
+    EXPECT_EQ(form.serverNameEdit->palette().color(QPalette::Base), face);
+    EXPECT_EQ(form.protocolCombo->palette().color(QPalette::Base), face);
     EXPECT_TRUE(form.CheckBoxYerelSunucu->isEnabled());
     EXPECT_FALSE(form.CheckBoxYerelSunucu->isChecked());
-    EXPECT_EQ(form.ComboBox1->currentText(), "TCP/IP");
-    EXPECT_EQ(form.ComboBox1->count(), 3);
-    EXPECT_TRUE(form.ComboBox1->isEditable());
+    EXPECT_EQ(form.protocolCombo->currentText(), "TCP/IP");
+    EXPECT_EQ(form.protocolCombo->count(), 3);
+    EXPECT_TRUE(form.protocolCombo->isEditable());
 
-    form.CheckBox1->setChecked(true);
-    EXPECT_TRUE(form.GroupBox1->isEnabled());
-    EXPECT_EQ(form.Edit1->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_EQ(form.Edit2->palette().color(QPalette::Base), QColor(Qt::white));
+    form.clientModeCheckBox->setChecked(true);
+    EXPECT_TRUE(form.clientSettingsGroup->isEnabled());
+    EXPECT_EQ(form.serverNameEdit->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(form.databaseFolderEdit->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_FALSE(form.CheckBoxYerelSunucu->isEnabled());
 
     writeSettings({false, "srv", "D:\\Data", "SPX", false});
     TK_IBAyarF client;
     client.show();
-    EXPECT_TRUE(client.CheckBox1->isChecked());
-    EXPECT_TRUE(client.GroupBox1->isEnabled());
-    EXPECT_EQ(client.Edit1->text(), "srv");
-    EXPECT_EQ(client.Edit2->text(), "D:\\Data");
-    EXPECT_EQ(client.ComboBox1->currentText(), "SPX");
+    EXPECT_TRUE(client.clientModeCheckBox->isChecked());
+    EXPECT_TRUE(client.clientSettingsGroup->isEnabled());
+    EXPECT_EQ(client.serverNameEdit->text(), "srv");
+    EXPECT_EQ(client.databaseFolderEdit->text(), "D:\\Data");
+    EXPECT_EQ(client.protocolCombo->currentText(), "SPX");
 }
 
 TEST_F(NetworkSettingsTest, ChecksTheClientFieldsInOrder)
@@ -459,10 +459,10 @@ TEST_F(NetworkSettingsTest, ChecksTheClientFieldsInOrder)
     for (const Case& c : cases) {
         TK_IBAyarF form;
         form.show();
-        form.CheckBox1->setChecked(true);
-        form.Edit1->setText(c.server);
-        form.Edit2->setText(c.folder);
-        form.ComboBox1->setEditText(c.protocol);
+        form.clientModeCheckBox->setChecked(true);
+        form.serverNameEdit->setText(c.server);
+        form.databaseFolderEdit->setText(c.folder);
+        form.protocolCombo->setEditText(c.protocol);
         dialogs.messages.clear();
         EXPECT_FALSE(form.save());
         EXPECT_EQ(dialogs.lastText(), c.message);
@@ -473,10 +473,10 @@ TEST_F(NetworkSettingsTest, ChecksTheClientFieldsInOrder)
 
     TK_IBAyarF form;
     form.show();
-    form.CheckBox1->setChecked(true);
-    form.Edit1->setText("srv");
-    form.Edit2->setText("/data/");
-    form.ComboBox1->setEditText("NetBEUI");
+    form.clientModeCheckBox->setChecked(true);
+    form.serverNameEdit->setText("srv");
+    form.databaseFolderEdit->setText("/data/");
+    form.protocolCombo->setEditText("NetBEUI");
     EXPECT_TRUE(form.save());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(savedValue("ServerClient"), "False");
@@ -489,9 +489,9 @@ TEST_F(NetworkSettingsTest, WithTheBoxClearSavesEmptyServerFields)
 {
     TK_IBAyarF form;
     form.show();
-    form.Edit1->clear();
-    form.Edit2->clear();
-    form.ComboBox1->setEditText("");
+    form.serverNameEdit->clear();
+    form.databaseFolderEdit->clear();
+    form.protocolCombo->setEditText("");
     form.CheckBoxYerelSunucu->setChecked(true);
     EXPECT_TRUE(form.save());
     EXPECT_TRUE(dialogs.messages.empty());
@@ -507,16 +507,16 @@ TEST_F(NetworkSettingsTest, CloseNeedsTheSettingsFile)
 {
     TK_IBAyarF form;
     form.show();
-    form.Button3->click();
+    form.closeButton->click();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(dialogs.lastText(), "Network ayarlarını yapmalısınız...");
     writeSettings(ConnectionSettings{});
-    form.Button3->click();
+    form.closeButton->click();
     EXPECT_FALSE(form.isVisible());
 
     TK_IBAyarF other;
     other.show();
-    other.Button1->click();
+    other.closeProgramButton->click();
     EXPECT_EQ(main.closed, 1);
     EXPECT_FALSE(other.isVisible());
 }

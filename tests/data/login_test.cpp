@@ -295,7 +295,7 @@ TEST_F(LoginTest, VazgecEndsTheProgram)
     Login().loginMayClose = false;
     TK_PasswordF again;
     again.show();
-    again.IQGrap2->click();
+    again.cancelButton->click();
     EXPECT_FALSE(dm.connected());
     EXPECT_TRUE(Login().loginMayClose);
     EXPECT_EQ(main.closed, 1);
@@ -345,7 +345,7 @@ TEST_F(LoginTest, EnterInThePasswordOrOnTheCheckBoxLogsIn)
         TK_PasswordF form;
         form.show();
         typeText(form.EditPass, "abc");
-        QTest::keyClick(viaCheckBox ? static_cast<QWidget*>(form.CheckBox1) : form.EditPass, Qt::Key_Return);
+        QTest::keyClick(viaCheckBox ? static_cast<QWidget*>(form.rememberPasswordCheckBox) : form.EditPass, Qt::Key_Return);
         EXPECT_TRUE(dm.connected()) << viaCheckBox;
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
@@ -469,7 +469,7 @@ TEST_F(ClientLoginTest, UserLoginOverTcp)
     typeText(form.EditUser, user.toLower());
     EXPECT_EQ(form.EditUser->text(), user);
     typeText(form.EditPass, password);
-    form.CheckBox1->setChecked(true);
+    form.rememberPasswordCheckBox->setChecked(true);
     form.login();
 
     ASSERT_TRUE(dm.connected());
@@ -576,7 +576,7 @@ TEST_F(ClientLoginTest, RememberedPasswordLogsInByItselfOncePerProgramStart)
         TK_PasswordF form;
         form.show();
         EXPECT_EQ(form.EditUser->text(), user);
-        EXPECT_TRUE(form.CheckBox1->isChecked());
+        EXPECT_TRUE(form.rememberPasswordCheckBox->isChecked());
         EXPECT_EQ(form.EditPass->text(), password);
         EXPECT_EQ(form.focusWidget(), form.EditPass);
         QTest::qWait(150);
@@ -629,14 +629,14 @@ TEST_F(LoginTest, NetworkButtonShowsTheFieldsAgainAfterTheSettings)
     // The user turns this workstation into the server.
     QTimer::singleShot(0, [] {
         ASSERT_NE(K_IBAyarF, nullptr);
-        K_IBAyarF->CheckBox1->setChecked(false);
-        K_IBAyarF->Button2->click();
+        K_IBAyarF->clientModeCheckBox->setChecked(false);
+        K_IBAyarF->okButton->click();
     });
-    form.IQGrap4->click();
+    form.networkSettingsButton->click();
     EXPECT_EQ(K_IBAyarF, nullptr);
     EXPECT_EQ(form.EditUser->text(), "Yetkili");
     EXPECT_FALSE(form.EditUser->isEnabled());
-    EXPECT_EQ(form.IQGrap4->toolTip(), "Network Ayarları");
+    EXPECT_EQ(form.networkSettingsButton->toolTip(), "Network Ayarları");
 }
 
 TEST_F(LoginTest, ProgramKapatOnTheNetworkSettingsEndsTheProgram)
@@ -646,9 +646,9 @@ TEST_F(LoginTest, ProgramKapatOnTheNetworkSettingsEndsTheProgram)
     form.show();
     QTimer::singleShot(0, [] {
         ASSERT_NE(K_IBAyarF, nullptr);
-        K_IBAyarF->Button1->click();
+        K_IBAyarF->closeProgramButton->click();
     });
-    form.IQGrap4->click();
+    form.networkSettingsButton->click();
     EXPECT_EQ(K_IBAyarF, nullptr);
     EXPECT_FALSE(form.isVisible()); // not left alone on an empty screen
     EXPECT_EQ(form.result(), int(QDialog::Rejected));
@@ -661,15 +661,15 @@ TEST_F(LoginTest, InstallationHelp)
     {
         TK_YardimF help;
         EXPECT_EQ(help.LabelBaslik->text(), "MERVATON Tavrion Kurulum Yardımı");
-        EXPECT_EQ(help.Memo1->toPlainText(), "Yardım dosyası bulunamadı");
-        EXPECT_TRUE(help.Memo1->isReadOnly());
+        EXPECT_EQ(help.helpTextEdit->toPlainText(), "Yardım dosyası bulunamadı");
+        EXPECT_TRUE(help.helpTextEdit->isReadOnly());
     }
     QFile f(ProgramDir() + "KURULUM.TXT");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Kurulum\r\n\xDE" "ifre"); // Windows-1254 "Şifre"
     f.close();
     TK_YardimF help;
-    EXPECT_EQ(help.Memo1->toPlainText(), "Kurulum\nŞifre");
+    EXPECT_EQ(help.helpTextEdit->toPlainText(), "Kurulum\nŞifre");
     help.show();
     QTest::keyClick(&help, Qt::Key_Escape);
     EXPECT_FALSE(help.isVisible());

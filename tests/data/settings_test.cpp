@@ -394,16 +394,16 @@ TEST_F(SettingsTest, CounterDialogAcceptsDigitsOnly)
     EXPECT_EQ(dialog.BtnIptal->text(), QStringLiteral("İptal"));
     EXPECT_EQ(dialog.BtnIptal->toolTip(), QStringLiteral("Değişikliği uygulamadan pencereyi kapat"));
     dialog.show();
-    QTest::keyClicks(dialog.Edit1, QStringLiteral("1a2-3 ,4"));
+    QTest::keyClicks(dialog.counterEdit, QStringLiteral("1a2-3 ,4"));
     QKeyEvent turkish(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ş"));
-    QCoreApplication::sendEvent(dialog.Edit1, &turkish);
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("1234"));
-    QTest::keyClick(dialog.Edit1, Qt::Key_Backspace);
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("123"));
-    dialog.Edit1->selectAll();
-    dialog.Edit1->insert(QStringLiteral("x9")); // pasted text passes the same test
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("123"));
-    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    QCoreApplication::sendEvent(dialog.counterEdit, &turkish);
+    EXPECT_EQ(dialog.counterEdit->text(), QStringLiteral("1234"));
+    QTest::keyClick(dialog.counterEdit, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.counterEdit->text(), QStringLiteral("123"));
+    dialog.counterEdit->selectAll();
+    dialog.counterEdit->insert(QStringLiteral("x9")); // pasted text passes the same test
+    EXPECT_EQ(dialog.counterEdit->text(), QStringLiteral("123"));
+    QTest::keyClick(dialog.counterEdit, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -424,13 +424,13 @@ TEST_F(SettingsTest, SettingsScreenEditsTheRow)
     TK_PrgAyarF form(*module);
     form.show();
 
-    ASSERT_EQ(form.TreeView1->topLevelItemCount(), 3);
+    ASSERT_EQ(form.sectionTree->topLevelItemCount(), 3);
     const QStringList nodes = {QStringLiteral("Kişi Kart Ayarları"), QStringLiteral("Yedekleme"),
                                QStringLiteral("Genel Ayarlar")};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(form.TreeView1->topLevelItem(i)->text(0), nodes[i]);
+        EXPECT_EQ(form.sectionTree->topLevelItem(i)->text(0), nodes[i]);
     EXPECT_EQ(form.LabelBaslik->text(), nodes[0]);
-    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(form.settingsPages->currentIndex(), 0);
     EXPECT_TRUE(form.CROTONO->isChecked());
     EXPECT_EQ(form.CRNO->text(), QStringLiteral("1"));
     EXPECT_TRUE(form.CRNO->isReadOnly());
@@ -441,30 +441,30 @@ TEST_F(SettingsTest, SettingsScreenEditsTheRow)
     QDir().mkpath(QStringLiteral("/tmp"));
     form.grab().save(QStringLiteral("/tmp/k_prgayar.png"));
 
-    form.TreeView1->setCurrentItem(form.TreeView1->topLevelItem(2));
+    form.sectionTree->setCurrentItem(form.sectionTree->topLevelItem(2));
     EXPECT_EQ(form.LabelBaslik->text(), nodes[2]);
-    EXPECT_EQ(form.PageControl1->currentIndex(), 2);
-    EXPECT_EQ(form.G[0]->text(),
+    EXPECT_EQ(form.settingsPages->currentIndex(), 2);
+    EXPECT_EQ(form.diagramOptionCheckBoxes[0]->text(),
               QStringLiteral("Alt Kuşak Yatay Ağaç şemasında Çocuk, Annede ve Babada (Her ikisindede) görünsün"));
-    EXPECT_EQ(form.G[3]->text(), QStringLiteral("Üst Kuşak Ağaç şemalarına "));
-    EXPECT_EQ(form.G[4]->parentWidget(), form.GroupBox1);
-    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Yatay Ağaç Şemalarına Resim Eklensin"));
-    EXPECT_TRUE(form.G[1]->isChecked());
+    EXPECT_EQ(form.diagramOptionCheckBoxes[3]->text(), QStringLiteral("Üst Kuşak Ağaç şemalarına "));
+    EXPECT_EQ(form.diagramOptionCheckBoxes[4]->parentWidget(), form.diagramPicturesGroup);
+    EXPECT_EQ(form.diagramPicturesGroup->title(), QStringLiteral("Yatay Ağaç Şemalarına Resim Eklensin"));
+    EXPECT_TRUE(form.diagramOptionCheckBoxes[1]->isChecked());
     EXPECT_EQ(form.SEMA_ES_GENISLIK->value(), 120);
     form.grab().save(QStringLiteral("/tmp/k_prgayar_genel.png"));
 
     // A click puts the row into edit; "Vazgeç" drops the change.
     Dataset& ds = module->Ayar_Ds;
-    form.G[0]->click();
+    form.diagramOptionCheckBoxes[0]->click();
     EXPECT_EQ(ds.state(), Dataset::State::Edit);
     EXPECT_EQ(ds.value(QStringLiteral("G1")).toString(), QStringLiteral("True"));
     form.BtnVazgec->click();
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
-    EXPECT_FALSE(form.G[0]->isChecked());
+    EXPECT_FALSE(form.diagramOptionCheckBoxes[0]->isChecked());
     EXPECT_EQ(committed(QStringLiteral("G1")).toString(), QStringLiteral("False"));
 
     // Closing with a pending change asks; Cancel keeps the screen and the change.
-    form.G[0]->click();
+    form.diagramOptionCheckBoxes[0]->click();
     fake.answers = {MbCancel};
     form.BtnKapat->click();
     ASSERT_EQ(fake.messages.size(), 1u);
@@ -522,9 +522,9 @@ TEST_F(SettingsTest, CounterButtonRunsTheCounterDialog)
     form.show();
 
     onCounterDialog([](TK_OtoNoF& d) {
-        EXPECT_EQ(d.Label1->text(), QStringLiteral("Verilmeye Hazır Kişi Kodu"));
-        EXPECT_EQ(d.Edit1->text(), QStringLiteral("1"));
-        d.Edit1->setText(QStringLiteral("250"));
+        EXPECT_EQ(d.fieldCaptionLabel->text(), QStringLiteral("Verilmeye Hazır Kişi Kodu"));
+        EXPECT_EQ(d.counterEdit->text(), QStringLiteral("1"));
+        d.counterEdit->setText(QStringLiteral("250"));
         d.BtnUygula->click();
     });
     form.BtnCariKod->click();
@@ -534,12 +534,12 @@ TEST_F(SettingsTest, CounterButtonRunsTheCounterDialog)
 
     // "İptal" changes nothing; "Uygula" with 0 shows the message and changes nothing.
     onCounterDialog([](TK_OtoNoF& d) {
-        d.Edit1->setText(QStringLiteral("7"));
+        d.counterEdit->setText(QStringLiteral("7"));
         d.BtnIptal->click();
     });
     form.BtnCariKod->click();
     onCounterDialog([](TK_OtoNoF& d) {
-        d.Edit1->setText(QStringLiteral("0"));
+        d.counterEdit->setText(QStringLiteral("0"));
         d.BtnUygula->click();
     });
     form.BtnCariKod->click();
@@ -561,7 +561,7 @@ TEST_F(SettingsTest, BackupPageReadsAndWritesAyarIni)
     AyarVarsayilan(*module);
     TK_PrgAyarF form(*module);
     form.show();
-    form.TreeView1->setCurrentItem(form.TreeView1->topLevelItem(1));
+    form.sectionTree->setCurrentItem(form.sectionTree->topLevelItem(1));
     EXPECT_EQ(form.LabelBaslik->text(), QStringLiteral("Yedekleme"));
     EXPECT_FALSE(form.CheckOtoYedek->isChecked());
     EXPECT_EQ(form.ComboYedekTuru->currentIndex(), 1);

@@ -74,34 +74,34 @@ TEST_F(DiagramScreens, TheDiagramPageDrawsThePersonsTreeAndKeepsIt)
 {
     TF_inAgac_F s;
     open(s, "Ali");
-    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     ASSERT_TRUE(s.panel());
     EXPECT_EQ(boxKeys(s), (QList<qint64>{keys["Ali"], keys["Can"], keys["Emre"], keys["Elif"]}));
     EXPECT_TRUE(s.panel()->layout().boxes()[0].description.startsWith(u("Ali Yıldız\r\n")));
-    EXPECT_EQ(s.ScrollBox2->widget(), s.panel());
+    EXPECT_EQ(s.diagramScrollArea->widget(), s.panel());
 
     // Zoom, a collapsed box; away and back on the same person: the same diagram.
-    s.RxSpinEdit1->setValue(150);
+    s.zoomSpinBox->setValue(150);
     s.ApplyTypedZoom();
     EXPECT_EQ(s.panel()->layout().zoom(), 150);
     const TTreePanel* first = s.panel();
-    s.PageControl2->setCurrentWidget(s.TabSheet5);
-    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    s.listAndTreeTabs->setCurrentWidget(s.listPage);
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     EXPECT_EQ(s.panel(), first);
     EXPECT_EQ(s.panel()->layout().zoom(), 150);
 
     // Another person: a new diagram at 100 percent.
-    s.PageControl2->setCurrentWidget(s.TabSheet5);
+    s.listAndTreeTabs->setCurrentWidget(s.listPage);
     ASSERT_TRUE(s.QLIST.locate(u("BLKISIKODU"), keys["Can"]));
-    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     EXPECT_EQ(boxKeys(s), (QList<qint64>{keys["Can"], keys["Emre"]}));
-    EXPECT_EQ(s.RxSpinEdit1->value(), 100);
+    EXPECT_EQ(s.zoomSpinBox->value(), 100);
     EXPECT_EQ(s.panel()->layout().zoom(), 100);
 
     // F5 on the diagram page zooms in here.
     ASSERT_EQ(s.kartbulAction->shortcut(), QKeySequence(Qt::Key_F5));
     s.kartbulAction->trigger();
-    EXPECT_EQ(s.RxSpinEdit1->value(), 110);
+    EXPECT_EQ(s.zoomSpinBox->value(), 110);
     EXPECT_EQ(s.panel()->layout().zoom(), 110);
 
     const QImage shot = s.grab().toImage();
@@ -113,21 +113,21 @@ TEST_F(DiagramScreens, AncestorsAndBySpouse)
 {
     TF_upAgac_F up;
     open(up, "Emre");
-    up.PageControl2->setCurrentWidget(up.TabSheet7);
+    up.listAndTreeTabs->setCurrentWidget(up.horizontalTreePage);
     EXPECT_EQ(boxKeys(up), (QList<qint64>{keys["Emre"], keys["Can"], keys["Ali"], keys["Ayşe"], keys["Zeynep"]}));
     // A changed name shows only after a rebuild; F5 rebuilds here and keeps the zoom typed.
     db.exec(u("UPDATE KISI SET AD='Cemal' WHERE BLKISIKODU=") + QString::number(keys["Can"]));
-    up.PageControl2->setCurrentWidget(up.TabSheet5);
-    up.PageControl2->setCurrentWidget(up.TabSheet7);
+    up.listAndTreeTabs->setCurrentWidget(up.listPage);
+    up.listAndTreeTabs->setCurrentWidget(up.horizontalTreePage);
     EXPECT_TRUE(up.panel()->layout().boxes()[1].description.startsWith(u("Can ")));
-    up.RxSpinEdit1->setValue(130);
+    up.zoomSpinBox->setValue(130);
     up.kartbulAction->trigger(); // F5
     EXPECT_TRUE(up.panel()->layout().boxes()[1].description.startsWith(u("Cemal ")));
     EXPECT_EQ(up.panel()->layout().zoom(), 130);
 
     TF_inAgac2_F es;
     open(es, "Ali");
-    es.PageControl2->setCurrentWidget(es.TabSheet7);
+    es.listAndTreeTabs->setCurrentWidget(es.horizontalTreePage);
     // Ali (spouse colour), Ayşe as his wife, their children, Can's wife Zeynep and their son.
     ASSERT_EQ(boxKeys(es), (QList<qint64>{keys["Ali"], keys["Ayşe"], keys["Can"], keys["Zeynep"], keys["Emre"], keys["Elif"]}));
     EXPECT_EQ(es.panel()->layout().boxes()[0].kind, 2);
@@ -146,8 +146,8 @@ TEST_F(DiagramScreens, AnEmptyListSaysSoAndKeepsTheListInFront)
     s.NameEdit->setText(u("Yok Böyle Biri"));
     s.Filter();
     dialogs.messages.clear();
-    s.PageControl2->setCurrentWidget(s.TabSheet7);
-    EXPECT_EQ(s.PageControl2->currentWidget(), s.TabSheet5);
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
+    EXPECT_EQ(s.listAndTreeTabs->currentWidget(), s.listPage);
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.lastText(), u("Listede Kayıt Yok !"));
     EXPECT_FALSE(s.panel());
@@ -157,7 +157,7 @@ TEST_F(DiagramScreens, SavingThePictureGivesTheBitmapAndItsPieces)
 {
     TF_inAgac_F s;
     open(s, "Ali");
-    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     const QString name = db.home().path() + "Aile";
     dialogs.files.push_back(name);
     s.SaveAsPicture();
@@ -179,7 +179,7 @@ TEST_F(DiagramScreens, ADoubleClickOpensTheBoxsCardAndTheToggleCollapses)
 {
     TF_inAgac_F s;
     open(s, "Ali");
-    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     TTreePanel* panel = s.panel();
     const QRect can = panel->layout().boxRect(1);
     QVariant shown;
@@ -213,7 +213,7 @@ TEST_F(DiagramScreens, OpenedForOnePersonFromTheList)
         auto* screen = qobject_cast<TF_upAgac_F*>(QApplication::activeModalWidget());
         ASSERT_TRUE(screen);
         drawn = boxKeys(*screen);
-        onDiagramPage = screen->PageControl2->currentWidget() == screen->TabSheet7;
+        onDiagramPage = screen->listAndTreeTabs->currentWidget() == screen->horizontalTreePage;
         screen->reject();
     });
     list.OpenScreenForPerson(u("TF_upAgac_F"));
@@ -231,8 +231,8 @@ TEST_F(DiagramScreens, TheBySpouseFilterPanelFoldsAwayOnItsSplitter)
     open(s, "Ali");
     auto* splitter = s.findChild<QSplitter*>(u("JvNetscapeSplitter1"));
     ASSERT_TRUE(splitter);
-    EXPECT_EQ(splitter->widget(0), s.Panel4);
-    EXPECT_EQ(s.Panel4->objectName(), u("PanelSOL"));
+    EXPECT_EQ(splitter->widget(0), s.filterPanel);
+    EXPECT_EQ(s.filterPanel->objectName(), u("PanelSOL"));
     EXPECT_EQ(splitter->handle(1)->toolTip(), u("Filtreleme Kriterlerini Gizle"));
     const int open = splitter->sizes().value(0);
     ASSERT_GT(open, 0);

@@ -129,10 +129,10 @@ TEST_F(OzelAyarlarTest, ControlsCaptionsRangesAndHints)
         SCOPED_TRACE(name);
         EXPECT_NE(d.findChild<QWidget*>(QString::fromLatin1(name)), nullptr);
     }
-    EXPECT_EQ(d.ZYFormHeader1->Title(), u("Kullanıcıya Özel Tanımlar"));
-    EXPECT_EQ(d.ZYFormHeader1->TitleFontColor(), QColor(Qt::red));
-    EXPECT_EQ(d.ZySpeedButton1->toolTip(), u("Yukarı taşı"));
-    EXPECT_EQ(d.ZySpeedButton2->toolTip(), u("Aşağı Taşı"));
+    EXPECT_EQ(d.titleHeader->Title(), u("Kullanıcıya Özel Tanımlar"));
+    EXPECT_EQ(d.titleHeader->TitleFontColor(), QColor(Qt::red));
+    EXPECT_EQ(d.moveFieldUpButton->toolTip(), u("Yukarı taşı"));
+    EXPECT_EQ(d.moveFieldDownButton->toolTip(), u("Aşağı Taşı"));
     for (QToolButton* b : {d.ButtonBAYANES, d.ButtonBAYES, d.ButtonBAYANCOCUK, d.ButtonBAYCOCUK, d.ButtonCIZGI})
         EXPECT_EQ(b->toolTip(), u("Renk Değiştir"));
     EXPECT_EQ(d.LabelEBAYAN->text(), u("Bayan Eş"));
@@ -141,15 +141,15 @@ TEST_F(OzelAyarlarTest, ControlsCaptionsRangesAndHints)
     EXPECT_EQ(d.LabelCBAY->text(), u("Bay Çocuk"));
     EXPECT_EQ(d.LabelCIZGI->text(), u("Çizgi Rengi"));
     EXPECT_EQ(d.CheckRENK->text(), u("Renk Yok"));
-    EXPECT_EQ(d.Button1->text(), u("Font"));
+    EXPECT_EQ(d.fontButton->text(), u("Font"));
     EXPECT_EQ(d.CheckDARALT->text(), u("Alt kuşak olan kişilerde şema daraltma işareti göster"));
-    EXPECT_EQ(d.ZyWinButton7->Caption(), u("Varsayılan ayarları yükle"));
-    EXPECT_EQ(d.ZyWinButton5->Caption(), u("Değişiklikleri Kaydet"));
-    EXPECT_EQ(d.ZyWinButton6->Caption(), u("Kaydetmeden kapat"));
+    EXPECT_EQ(d.loadDefaultsButton->Caption(), u("Varsayılan ayarları yükle"));
+    EXPECT_EQ(d.saveButton->Caption(), u("Değişiklikleri Kaydet"));
+    EXPECT_EQ(d.closeWithoutSavingButton->Caption(), u("Kaydetmeden kapat"));
     EXPECT_EQ(d.Kapat->shortcut(), QKeySequence(Qt::Key_Escape));
-    EXPECT_EQ(d.GroupBox1->title(), u("Genel Ayarlar"));
-    EXPECT_EQ(d.GroupBox2->title(), u("Alt kuşak ağaç şema ayarı"));
-    EXPECT_EQ(d.GroupBox3->title(), u("Kaydederken parça şema boyutu (cm)"));
+    EXPECT_EQ(d.generalSettingsGroup->title(), u("Genel Ayarlar"));
+    EXPECT_EQ(d.captionFieldsGroup->title(), u("Alt kuşak ağaç şema ayarı"));
+    EXPECT_EQ(d.pieceSizeGroup->title(), u("Kaydederken parça şema boyutu (cm)"));
     EXPECT_EQ(d.PanelRENK->palette().color(QPalette::Window), QColor(Qt::white));
 
     EXPECT_EQ(d.RxSpinSEMA->minimum(), 30);
@@ -244,31 +244,31 @@ TEST_F(OzelAyarlarTest, TickingAndMovingFieldsChangesTheSavedTemplate)
 
     // "Yukarı taşı" moves LAKAP above ADI_SOYADI; it stays selected.
     d->RxCheckListCAPTIONS->setCurrentItem(item(*d, "LAKAP"));
-    d->ZySpeedButton1->click();
+    d->moveFieldUpButton->click();
     EXPECT_EQ(d->RxCheckListCAPTIONS->item(0)->text(), "LAKAP");
     EXPECT_EQ(d->RxCheckListCAPTIONS->currentItem()->text(), "LAKAP");
     EXPECT_TRUE(d->RxCheckListCAPTIONS->currentItem()->isSelected());
     EXPECT_EQ(d->LabelORNEK->text().split('\n').first(), "(Kara)");
     // Not past the first.
-    d->ZySpeedButton1->click();
+    d->moveFieldUpButton->click();
     EXPECT_EQ(d->RxCheckListCAPTIONS->item(0)->text(), "LAKAP");
 
     // "Aşağı Taşı" not past the last.
     d->RxCheckListCAPTIONS->setCurrentRow(d->RxCheckListCAPTIONS->count() - 1);
     const QStringList before = listItems(*d);
-    d->ZySpeedButton2->click();
+    d->moveFieldDownButton->click();
     EXPECT_EQ(listItems(*d), before);
     // Down one place.
     d->RxCheckListCAPTIONS->setCurrentItem(item(*d, "DOG_TAR"));
-    d->ZySpeedButton2->click();
+    d->moveFieldDownButton->click();
     EXPECT_EQ(listItems(*d).indexOf("DOG_TAR"), listItems(*d).indexOf("OL_TAR") + 1);
-    d->ZySpeedButton1->click();
+    d->moveFieldUpButton->click();
     // Nothing selected: nothing moves.
     d->RxCheckListCAPTIONS->clearSelection();
     d->RxCheckListCAPTIONS->setCurrentRow(-1);
     const QStringList still = listItems(*d);
-    d->ZySpeedButton1->click();
-    d->ZySpeedButton2->click();
+    d->moveFieldUpButton->click();
+    d->moveFieldDownButton->click();
     EXPECT_EQ(listItems(*d), still);
 
     // Tick IL, untick ANNE_AD.
@@ -277,7 +277,7 @@ TEST_F(OzelAyarlarTest, TickingAndMovingFieldsChangesTheSavedTemplate)
     EXPECT_TRUE(d->LabelORNEK->text().contains("[IL]"));
     EXPECT_FALSE(d->LabelORNEK->text().contains(u("Ayşe")));
 
-    d->ZyWinButton5->click();
+    d->saveButton->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->result(), QDialog::Accepted);
     const QString saved = "[LAKAP]|[ADI_SOYADI]|[BABA_AD]|[DOG_TAR]|[OL_TAR]|[IL]";
@@ -301,7 +301,7 @@ TEST_F(OzelAyarlarTest, UntickingEveryFieldStoresAnEmptyTemplate)
         d->RxCheckListCAPTIONS->item(i)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(d->LabelORNEK->text(), QString());
     EXPECT_EQ(d->PanelDIAGRAM->height(), 7); // only the margins
-    d->ZyWinButton5->click();
+    d->saveButton->click();
     EXPECT_EQ(fileValue("PANEL_CAPTIONS"), QString());
     EXPECT_EQ(CaptionBoxHeight(8, CurrentDiagramSettings().panelCaptions, 7), 7);
 }
@@ -320,7 +320,7 @@ TEST_F(OzelAyarlarTest, NoColourSavesWhiteBoxesAndBlackLineAndText)
     for (QToolButton* b : {d->ButtonBAYANES, d->ButtonBAYES, d->ButtonBAYANCOCUK, d->ButtonBAYCOCUK, d->ButtonCIZGI})
         EXPECT_FALSE(b->isVisible());
 
-    d->ZyWinButton5->click();
+    d->saveButton->click();
     for (const char* key : {"EBAYAN", "EBAY", "CBAYAN", "CBAY"})
         EXPECT_EQ(fileValue(key), "16777215") << key;
     EXPECT_EQ(fileValue("CIZGIRENGI"), "0");
@@ -368,7 +368,7 @@ TEST_F(OzelAyarlarTest, DefaultsThenCloseWithoutSavingBringBackTheFile)
     for (const bool byEscape : {false, true}) {
         SCOPED_TRACE(byEscape ? "Esc" : "Kaydetmeden kapat");
         auto d = open();
-        d->ZyWinButton7->click();
+        d->loadDefaultsButton->click();
         EXPECT_EQ(d->CheckedTemplate(), kDefaultCaptionTemplate);
         EXPECT_EQ(d->RxSpinSEMA->value(), 120);
         EXPECT_EQ(d->RxSpinCIZGI->value(), 3); // the default 2 lies below the range
@@ -387,7 +387,7 @@ TEST_F(OzelAyarlarTest, DefaultsThenCloseWithoutSavingBringBackTheFile)
         if (byEscape)
             QTest::keyClick(d.get(), Qt::Key_Escape);
         else
-            d->ZyWinButton6->click();
+            d->closeWithoutSavingButton->click();
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(d->result(), QDialog::Rejected);
         const DiagramSettings now = CurrentDiagramSettings();
@@ -402,7 +402,7 @@ TEST_F(OzelAyarlarTest, TheCloseBoxNeitherSavesNorRereads)
 {
     writeAyar(kCustomFile);
     auto d = open();
-    d->ZyWinButton7->click();
+    d->loadDefaultsButton->click();
     d->close();
     EXPECT_FALSE(d->isVisible());
     // The defaults stay in memory; the file keeps its values.
@@ -416,8 +416,8 @@ TEST_F(OzelAyarlarTest, DefaultsSavedKeepTheFontFaceAndStoreLineWidthThree)
 {
     writeAyar(kCustomFile);
     auto d = open();
-    d->ZyWinButton7->click();
-    d->ZyWinButton5->click();
+    d->loadDefaultsButton->click();
+    d->saveButton->click();
     const DiagramSettings s = fileSettings();
     EXPECT_EQ(s.lineWidth, 3);
     EXPECT_EQ(s.panelCaptions, kDefaultCaptionTemplate);
@@ -493,7 +493,7 @@ TEST_F(OzelAyarlarTest, ColourDialogs)
     EXPECT_EQ(d->ShapeEBAYAN->brushStored(), 16711680u);
     EXPECT_EQ(dialogs.colorRequests.size(), 6u);
 
-    d->ZyWinButton5->click();
+    d->saveButton->click();
     EXPECT_EQ(fileValue("CBAY"), "255");
     EXPECT_EQ(fileValue("CIZGIRENGI"), "65280");
     EXPECT_EQ(fileValue("EBAYAN"), "16711680");
@@ -504,7 +504,7 @@ TEST_F(OzelAyarlarTest, FontDialog)
 {
     auto d = open();
     // Cancelled: started with the sample text's font, nothing changes.
-    d->Button1->click();
+    d->fontButton->click();
     ASSERT_EQ(dialogs.fontRequests.size(), 1u);
     EXPECT_EQ(dialogs.fontRequests[0].pointSize(), 8);
     EXPECT_TRUE(dialogs.fontRequests[0].bold());
@@ -517,14 +517,14 @@ TEST_F(OzelAyarlarTest, FontDialog)
     dialogs.fonts.push_back(true);
     dialogs.fontChoices.push_back(chosen);
     dialogs.fontColors.push_back(QColor(255, 255, 0));
-    d->Button1->click();
+    d->fontButton->click();
     EXPECT_EQ(d->LabelORNEK->font().family(), "DejaVu Serif");
     EXPECT_EQ(d->LabelORNEK->font().pointSize(), 12);
     EXPECT_EQ(d->PanelDIAGRAM->height(), 130); // 6 × 12 × 1.8 = 129.6
     for (QLabel* l : {d->LabelORNEK, d->LabelEBAYAN, d->LabelEBAY, d->LabelCBAYAN, d->LabelCBAY})
         EXPECT_EQ(textColor(l), 65535u) << l->objectName().toStdString();
 
-    d->ZyWinButton5->click();
+    d->saveButton->click();
     EXPECT_EQ(fileValue("LabelSEMAORNEK.Font.Name"), "DejaVu Serif");
     EXPECT_EQ(fileValue("LabelSEMAORNEK.Font.Height"), "-16");
     EXPECT_EQ(fileValue("LabelSEMAORNEK.Font.Style"), "[fsUnderline]");

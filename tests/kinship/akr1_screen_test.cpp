@@ -140,9 +140,9 @@ TEST_F(Akr1Screen, EachMoveFillsTheThreeGridsWithTheirLabels)
         EXPECT_EQ(rows(screen.Q_AB), c.parents);
         EXPECT_EQ(rows(screen.Cocuk_Q), c.children);
         EXPECT_EQ(rows(screen.Q_Kardes), c.siblings);
-        EXPECT_EQ(screen.Panel13->text(), u(c.person) + u(" Yıldız için Anne - Baba Listesi"));
-        EXPECT_EQ(screen.Panel7->text(), u(c.person) + u(" Yıldız için Kardeş Listesi"));
-        EXPECT_EQ(screen.Panel15->text(), u("Seçili Olan Kişi İçin Çocuk Listesi"));
+        EXPECT_EQ(screen.parentsCaption->text(), u(c.person) + u(" Yıldız için Anne - Baba Listesi"));
+        EXPECT_EQ(screen.siblingsCaption->text(), u(c.person) + u(" Yıldız için Kardeş Listesi"));
+        EXPECT_EQ(screen.childrenCaption->text(), u("Seçili Olan Kişi İçin Çocuk Listesi"));
     }
 
     // The children's parents' names, and the photograph of the current parent.
@@ -150,13 +150,13 @@ TEST_F(Akr1Screen, EachMoveFillsTheThreeGridsWithTheirLabels)
     ASSERT_TRUE(screen.Cocuk_Q.locate(u("AD"), u("Mert")));
     EXPECT_EQ(screen.Cocuk_Q.text(u("ANNE_ADI_2")), u("Selin Yıldız"));
     EXPECT_EQ(screen.Cocuk_Q.text(u("BABA_ADI_2")), u("Ali Yıldız"));
-    EXPECT_EQ(screen.pictureName(screen.ZYRXDBGrid4)->text(), u("Mert"));
+    EXPECT_EQ(screen.pictureName(screen.childrenGrid)->text(), u("Mert"));
     showPerson("Can");
     ASSERT_TRUE(screen.Q_AB.locate(u("AD"), u("Ali")));
-    EXPECT_FALSE(screen.picture(screen.ZYRXDBGrid2)->image().isNull());
-    EXPECT_EQ(screen.pictureName(screen.ZYRXDBGrid2)->text(), u("Ali"));
+    EXPECT_FALSE(screen.picture(screen.parentsGrid)->image().isNull());
+    EXPECT_EQ(screen.pictureName(screen.parentsGrid)->text(), u("Ali"));
     ASSERT_TRUE(screen.Q_AB.locate(u("AD"), u("Ayşe")));
-    EXPECT_TRUE(screen.picture(screen.ZYRXDBGrid2)->image().isNull());
+    EXPECT_TRUE(screen.picture(screen.parentsGrid)->image().isNull());
 
     // A filter that finds nobody empties the three grids.
     screen.NameEdit->setText(u("Yok"));
@@ -169,10 +169,10 @@ TEST_F(Akr1Screen, EachMoveFillsTheThreeGridsWithTheirLabels)
 TEST_F(Akr1Screen, GridsHaveTheRelativesColumnSet)
 {
     openScreen();
-    ASSERT_EQ(screen.ZYRXDBGrid2->objectName(), u("ZYRXDBGrid2"));
-    EXPECT_EQ(screen.ZYRXDBGrid2->columnCount(), 40);
-    EXPECT_EQ(screen.ZYRXDBGrid2->column(0).fieldName, u("DURUM"));
-    for (TZYRXDBGrid* grid : {screen.ZYRXDBGrid4, screen.ZYRXDBGrid3}) {
+    ASSERT_EQ(screen.parentsGrid->objectName(), u("ZYRXDBGrid2"));
+    EXPECT_EQ(screen.parentsGrid->columnCount(), 40);
+    EXPECT_EQ(screen.parentsGrid->column(0).fieldName, u("DURUM"));
+    for (TZYRXDBGrid* grid : {screen.childrenGrid, screen.siblingsGrid}) {
         SCOPED_TRACE(grid->objectName().toStdString());
         EXPECT_EQ(grid->columnCount(), 42);
         EXPECT_EQ(grid->column(3).fieldName, u("ANNE_ADI_2"));
@@ -197,11 +197,11 @@ TEST_F(Akr1Screen, ARelativesCardOpensOnItAndTheRowsComeBack)
         shown = card->KISI_DS.value(u("BLKISIKODU"));
         card->reject();
     });
-    const QModelIndex i = screen.ZYRXDBGrid3->model()->index(screen.Q_Kardes.recNo(), 1);
-    static_cast<QAbstractItemView*>(screen.ZYRXDBGrid3)->scrollTo(i);
-    const QPoint at = screen.ZYRXDBGrid3->visualRect(i).center();
-    QTest::mouseClick(screen.ZYRXDBGrid3->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(screen.ZYRXDBGrid3->viewport(), Qt::LeftButton, {}, at);
+    const QModelIndex i = screen.siblingsGrid->model()->index(screen.Q_Kardes.recNo(), 1);
+    static_cast<QAbstractItemView*>(screen.siblingsGrid)->scrollTo(i);
+    const QPoint at = screen.siblingsGrid->visualRect(i).center();
+    QTest::mouseClick(screen.siblingsGrid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(screen.siblingsGrid->viewport(), Qt::LeftButton, {}, at);
 
     EXPECT_EQ(shown.toLongLong(), keys.value(u("Mert")));
     EXPECT_EQ(screen.QLIST.recNo(), listRow);
@@ -212,7 +212,7 @@ TEST_F(Akr1Screen, ARelativesCardOpensOnItAndTheRowsComeBack)
     // An empty grid says so instead of opening a card.
     showPerson("Ali");
     dialogs.messages.clear();
-    QTest::keyClick(screen.ZYRXDBGrid2, Qt::Key_Return);
+    QTest::keyClick(screen.parentsGrid, Qt::Key_Return);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.front().text, u("Listede Kayıt Yok !"));
 }
@@ -229,11 +229,11 @@ TEST_F(Akr1Screen, NavigationTakesThePersonOfTheFocusedGrid)
     showPerson("Can");
     ASSERT_TRUE(screen.Q_AB.locate(u("AD"), u("Selin")));
     ASSERT_TRUE(screen.Q_Kardes.locate(u("AD"), u("Mert")));
-    QAction* button = screen.ToolBar1->findChild<QAction*>(u("BtnTF_Akr_2F"));
+    QAction* button = screen.commandToolBar->findChild<QAction*>(u("BtnTF_Akr_2F"));
     ASSERT_TRUE(button);
     const std::pair<QWidget*, const char*> cases[] = {
-        {screen.ZYRXDBGrid1, "Can"}, {screen.ZYRXDBGrid2, "Selin"}, {screen.ZYRXDBGrid3, "Mert"},
-        {screen.ZYRXDBGrid4, "Can"}, {screen.NameEdit, "Can"},
+        {screen.listGrid, "Can"}, {screen.parentsGrid, "Selin"}, {screen.siblingsGrid, "Mert"},
+        {screen.childrenGrid, "Can"}, {screen.NameEdit, "Can"},
     };
     for (const auto& [focus, person] : cases) {
         SCOPED_TRACE(focus->objectName().toStdString());

@@ -104,8 +104,8 @@ TEST_F(KinScreens, SecondDegreeListAndTree)
     open(s, "Can");
     EXPECT_EQ(rows(s), QStringList({u("Cemil:Amca"), u("Fatma:Baba Anne"), u("Gül:Teyze"), u("Hasan:Dede"), u("Kemal:Büyük Baba"),
                                     u("Murat:Dayı"), u("Sevim:Hala"), u("Veli:Amca"), u("Zehra:Anne Anne")}));
-    EXPECT_EQ(s.Panel13->text(), u("Can Kaya İçin 2. Derece Akraba Listesi"));
-    EXPECT_EQ(s.ZYRXDBGrid2->column(0).fieldName, u("DURUMU_C"));
+    EXPECT_EQ(s.relativesCaption->text(), u("Can Kaya İçin 2. Derece Akraba Listesi"));
+    EXPECT_EQ(s.relativesGrid->column(0).fieldName, u("DURUMU_C"));
 
     // Mother only (Sevim): the mother's side, her half-brothers by her father as "Dayı".
     ASSERT_TRUE(s.QLIST.locate(u("BLKISIKODU"), keys["Nil"]));
@@ -113,12 +113,12 @@ TEST_F(KinScreens, SecondDegreeListAndTree)
     // No parents: nothing, and the diagram is the root alone.
     ASSERT_TRUE(s.QLIST.locate(u("BLKISIKODU"), keys["Kemal"]));
     EXPECT_TRUE(rows(s).isEmpty());
-    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     EXPECT_EQ(drawn(s), QStringList({u("0 Kemal Kaya 0")}));
 
-    s.PageControl2->setCurrentWidget(s.TabSheet5);
+    s.listAndTreeTabs->setCurrentWidget(s.listPage);
     ASSERT_TRUE(s.QLIST.locate(u("BLKISIKODU"), keys["Can"]));
-    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     const QStringList tree = drawn(s);
     ASSERT_EQ(tree.size(), 1 + 2 + 9);
     EXPECT_EQ(tree[0], u("0 Can Kaya 0"));
@@ -155,10 +155,10 @@ TEST_F(KinScreens, CousinsWithTheirUncleOrAunt)
     // Sevim's daughter has no recorded father: still a cousin.
     EXPECT_EQ(rows(s, true), QStringList({u("Ece:Amca Çocuğu:Veli Kaya"), u("Efe:Amca Çocuğu:Veli Kaya"),
                                           u("Nil:Hala Çocuğu:Sevim Kaya"), u("Su:Teyze Çocuğu:Gül Kaya")}));
-    EXPECT_EQ(s.Panel13->text(), u("Can Kaya İçin Kuzen Listesi"));
+    EXPECT_EQ(s.relativesCaption->text(), u("Can Kaya İçin Kuzen Listesi"));
     if (!qEnvironmentVariableIsEmpty("TAVRION_SHOTS"))
         s.grab().save(qEnvironmentVariable("TAVRION_SHOTS") + "/kuzen_liste.png");
-    s.PageControl2->setCurrentWidget(s.TabSheet7);
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     const QStringList tree = drawn(s);
     EXPECT_EQ(tree.size(), 1 + 2 + 4);
     EXPECT_TRUE(tree.contains(u("2 (Hala Çocuğu) /Nil/Kaya 1")));
@@ -189,7 +189,7 @@ TEST_F(KinScreens, ARelativesCardAndTheWayBack)
         shown = card->KISI_DS.value(u("BLKISIKODU"));
         card->reject();
     });
-    QTest::keyClick(s.ZYRXDBGrid2, Qt::Key_Return);
+    QTest::keyClick(s.relativesGrid, Qt::Key_Return);
     EXPECT_EQ(shown.toLongLong(), keys["Murat"]);
     EXPECT_EQ(s.QLIST.text(u("AD")), u("Can"));
     EXPECT_EQ(s.Relatives.text(u("AD")), u("Murat"));
@@ -210,7 +210,7 @@ TEST_F(KinScreens, OpenedForOnePersonShowsTheDiagram)
         ASSERT_TRUE(screen);
         tree = drawn(*screen);
         listed = screen->QLIST.recordCount();
-        onDiagram = screen->PageControl2->currentWidget() == screen->TabSheet7;
+        onDiagram = screen->listAndTreeTabs->currentWidget() == screen->horizontalTreePage;
         screen->reject();
     });
     list.OpenScreenForPerson(u("TF_Kzn_F"));

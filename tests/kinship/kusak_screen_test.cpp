@@ -26,16 +26,16 @@ protected:
     QStringList childNames()
     {
         QStringList names;
-        if (!screen.QLIST.active())
+        if (!screen.childrenQuery.active())
             return names;
-        for (screen.QLIST.first(); !screen.QLIST.eof(); screen.QLIST.next())
-            names << screen.QLIST.text(u("AD"));
+        for (screen.childrenQuery.first(); !screen.childrenQuery.eof(); screen.childrenQuery.next())
+            names << screen.childrenQuery.text(u("AD"));
         names.sort();
         return names;
     }
     void showPerson(const QString& role)
     {
-        screen.Edit1->setText(key(role));
+        screen.personKeyEdit->setText(key(role));
         screen.Build();
     }
 
@@ -53,16 +53,16 @@ TEST_F(KusakScreen, BoxesShowTheBuiltTreeAtTheirPlaces)
     EXPECT_EQ(screen.box(1)->text().replace(u("\n"), u(" ")), u("Can Yıldız"));
     EXPECT_EQ(screen.box(8)->text().replace(u("\n"), u(" ")), u("Hüseyin Yıldız"));
     EXPECT_EQ(screen.box(9)->text(), u("?"));
-    EXPECT_EQ(screen.Panel6->text(), u("Can Yıldız İçin Çocuklar"));
+    EXPECT_EQ(screen.childrenCaption->text(), u("Can Yıldız İçin Çocuklar"));
     EXPECT_EQ(childNames(), (QStringList{u("Emre"), u("İpek")}));
     int shown = 0;
-    for (int c = 0; c < screen.DBGrid1->model()->columnCount(); ++c)
-        shown += screen.DBGrid1->isColumnHidden(c) ? 0 : 1;
+    for (int c = 0; c < screen.childrenGrid->model()->columnCount(); ++c)
+        shown += screen.childrenGrid->isColumnHidden(c) ? 0 : 1;
     EXPECT_EQ(shown, 3);
 
     screen.BoxClick(9); // empty: nothing happens
     EXPECT_FALSE(screen.moving());
-    EXPECT_EQ(screen.Edit1->text(), key(u("subject")));
+    EXPECT_EQ(screen.personKeyEdit->text(), key(u("subject")));
 }
 
 TEST_F(KusakScreen, AClickedAncestorFliesUpAndBecomesThePerson)
@@ -71,7 +71,7 @@ TEST_F(KusakScreen, AClickedAncestorFliesUpAndBecomesThePerson)
     screen.BoxClick(6); // the mother's father
     EXPECT_TRUE(screen.moving());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !screen.moving(); }, 10000));
-    EXPECT_EQ(screen.Edit1->text(), key(u("gfM")));
+    EXPECT_EQ(screen.personKeyEdit->text(), key(u("gfM")));
     EXPECT_EQ(screen.box(6)->geometry(), KusakBoxRect(6));
     EXPECT_TRUE(screen.box(6)->isVisibleTo(&screen));
     EXPECT_EQ(screen.box(1)->text().replace(u("\n"), u(" ")), u("Osman Yıldız"));
@@ -81,13 +81,13 @@ TEST_F(KusakScreen, AClickedAncestorFliesUpAndBecomesThePerson)
 TEST_F(KusakScreen, ADoubleClickedChildBecomesThePerson)
 {
     showPerson(u("subject"));
-    const int row = screen.QLIST.locate(u("BLKISIKODU"), keys.value(u("son"))) ? screen.QLIST.recNo() : -1;
+    const int row = screen.childrenQuery.locate(u("BLKISIKODU"), keys.value(u("son"))) ? screen.childrenQuery.recNo() : -1;
     ASSERT_GE(row, 0);
-    screen.QLIST.moveTo(1 - row); // the grid's current row decides, not where the dataset stands
-    const int column = static_cast<DatasetModel*>(screen.DBGrid1->model())->columnOfField(u("AD"));
-    screen.DBGrid1->setCurrentIndex(screen.DBGrid1->model()->index(row, column));
+    screen.childrenQuery.moveTo(1 - row); // the grid's current row decides, not where the dataset stands
+    const int column = static_cast<DatasetModel*>(screen.childrenGrid->model())->columnOfField(u("AD"));
+    screen.childrenGrid->setCurrentIndex(screen.childrenGrid->model()->index(row, column));
     screen.ChildDoubleClick();
-    EXPECT_EQ(screen.Edit1->text(), key(u("son")));
+    EXPECT_EQ(screen.personKeyEdit->text(), key(u("son")));
     EXPECT_EQ(screen.result().box(2).key, key(u("subject")));
     EXPECT_TRUE(childNames().isEmpty());
 }
@@ -110,7 +110,7 @@ TEST_F(KusakScreen, ReportListsTheChildrenAndDrawsTheChart)
         SCOPED_TRACE(c.label);
         if (!c.person.isEmpty())
             showPerson(c.person);
-        const rpt::ReportDocument doc = rpt::layoutReport(KusakReport(screen.QLIST, screen.result()));
+        const rpt::ReportDocument doc = rpt::layoutReport(KusakReport(screen.childrenQuery, screen.result()));
         ASSERT_GE(doc.pageCount(), 1);
         EXPECT_EQ(doc.layout.orientation(), QPageLayout::Landscape);
         QStringList texts;

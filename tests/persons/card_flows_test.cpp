@@ -47,8 +47,8 @@ TEST_F(CardFlows, NewCardFromTheMenuSavesWithTheNextAutomaticCode)
     EXPECT_EQ(c->KAY_TAR->text(), QDate::currentDate().toString("dd.MM.yyyy"));
     EXPECT_EQ(fieldText(c.get(), "KAYDEDEN"), "Yetkili");
     EXPECT_TRUE(c->AD->text().isEmpty());
-    EXPECT_EQ(c->PageControl1->currentWidget(), c->TabSheet1);
-    EXPECT_FALSE(c->PageControl1->isTabVisible(c->PageControl1->indexOf(c->TabSheet2)));
+    EXPECT_EQ(c->cardTabs->currentWidget(), c->personalPage);
+    EXPECT_FALSE(c->cardTabs->isTabVisible(c->cardTabs->indexOf(c->marriagesPage)));
     EXPECT_FALSE(c->Edited);
     EXPECT_TRUE(c->PanelKaydeden->isVisible()); // server mode
     EXPECT_TRUE(c->PanelDuzenleyen->isVisible());
@@ -131,13 +131,13 @@ TEST_F(CardFlows, NameAndGenderAreRequiredBeforeASave)
         type(c->AD, QString::fromUtf8(k.name));
         if (*k.gender)
             chooseGender(*c, QString::fromUtf8(k.gender));
-        c->PageControl1->setCurrentWidget(c->TabSheet3);
+        c->cardTabs->setCurrentWidget(c->otherInfoPage);
         fake.messages.clear();
         c->PostClick();
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.lastText(), QString::fromUtf8(k.message));
         EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Insert);
-        EXPECT_EQ(c->PageControl1->currentWidget(), c->TabSheet1);
+        EXPECT_EQ(c->cardTabs->currentWidget(), c->personalPage);
         EXPECT_EQ(c->focusWidget(), k.focusOnName ? static_cast<QWidget*>(c->AD) : static_cast<QWidget*>(c->CINSIYET));
         EXPECT_TRUE(c->KISI_DS.isNull("BLKISIKODU")); // no key is drawn for a refused save
     }
@@ -343,11 +343,11 @@ TEST_F(CardFlows, ASaveComesBackToItsPageAndSelectedSpouse)
     auto c = card(p);
     ASSERT_EQ(c->ES_DS.recordCount(), 2);
     c->ES_DS.locate("BLKISIKODU", double(second));
-    c->PageControl1->setCurrentWidget(c->TabSheet3);
-    type(field(c->TabSheet3, "TEL1"), "5551234");
+    c->cardTabs->setCurrentWidget(c->otherInfoPage);
+    type(field(c->otherInfoPage, "TEL1"), "5551234");
     c->PostClick();
     EXPECT_EQ(committed(p, "TEL1").toString(), "5551234");
-    EXPECT_EQ(c->PageControl1->currentWidget(), c->TabSheet3);
+    EXPECT_EQ(c->cardTabs->currentWidget(), c->otherInfoPage);
     EXPECT_EQ(c->ES_DS.value("BLKISIKODU").toLongLong(), second);
 }
 
@@ -449,8 +449,8 @@ TEST_F(CardFlows, EnterMovesToTheNextFieldAndFromOzelKod2ToKayitTarihi)
     QTest::keyClick(c->AD, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), field(c.get(), "SOYAD"));
-    c->OZEL_KOD2->setFocus();
-    QTest::keyClick(c->OZEL_KOD2, Qt::Key_Enter, Qt::KeypadModifier);
+    c->secondSpecialCodeEdit->setFocus();
+    QTest::keyClick(c->secondSpecialCodeEdit, Qt::Key_Enter, Qt::KeypadModifier);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), c->KAY_TAR);
     // In the address memo Enter moves on too instead of breaking the line.
@@ -465,7 +465,7 @@ TEST_F(CardFlows, EnterMovesToTheNextFieldAndFromOzelKod2ToKayitTarihi)
 TEST_F(CardFlows, ToolBarScreensNeedASavedPerson)
 {
     auto c = newCard();
-    for (QToolButton* b : {c->ToolButton1, c->ToolButton2, c->ToolButton5, c->ToolButton3, c->ToolButton4}) {
+    for (QToolButton* b : {c->descendantsButton, c->ancestorsButton, c->spouseDescendantsButton, c->cousinsButton, c->secondDegreeRelativesButton}) {
         fake.messages.clear();
         b->click();
         ASSERT_EQ(fake.messages.size(), 1u) << b->text().toStdString();
@@ -488,30 +488,30 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
     EXPECT_FALSE(c->PanelDuzenleyen->isVisible());
     EXPECT_TRUE(c->BoxBLKISIKODU->isVisible());
     EXPECT_EQ(c->size(), QSize(702, 640));
-    EXPECT_EQ(c->PageControl1->tabText(0), "Kişisel Bilgileri");
-    EXPECT_EQ(c->PageControl1->tabText(1), "Diğer Bilgileri");
-    EXPECT_EQ(c->PageControl1->tabText(2), "Evlilik Bilgileri");
-    EXPECT_EQ(c->PageControl2->tabText(0), "Eş Evlilik Bilgileri");
-    EXPECT_EQ(c->PageControl2->tabText(1), "Anne - Baba Evlilik Bilgileri");
+    EXPECT_EQ(c->cardTabs->tabText(0), "Kişisel Bilgileri");
+    EXPECT_EQ(c->cardTabs->tabText(1), "Diğer Bilgileri");
+    EXPECT_EQ(c->cardTabs->tabText(2), "Evlilik Bilgileri");
+    EXPECT_EQ(c->marriageTabs->tabText(0), "Eş Evlilik Bilgileri");
+    EXPECT_EQ(c->marriageTabs->tabText(1), "Anne - Baba Evlilik Bilgileri");
 
     const char* personal[] = {"KISI_KOD", "AD", "SOYAD", "DOG_TAR", "DOG_YER", "AILE_AD", "CINSIYET",
                               "LAKAP", "ADRES", "IL", "ILCE", "OZEL_KOD1", "OZEL_KOD2", "KAY_TAR"};
     for (size_t i = 0; i < std::size(personal); ++i) {
-        QWidget* w = field(c->TabSheet1, personal[i]);
+        QWidget* w = field(c->personalPage, personal[i]);
         ASSERT_NE(w, nullptr) << personal[i];
         if (i > 0) { // tab order as listed
-            EXPECT_EQ(nextTabStop(field(c->TabSheet1, personal[i - 1])), w) << personal[i];
+            EXPECT_EQ(nextTabStop(field(c->personalPage, personal[i - 1])), w) << personal[i];
         }
     }
     for (const char* f : {"MEZUNIYET", "OKUL_AD", "O_IL", "O_ILCE", "E_NOT", "SAGLIK", "S_NOT", "TIC_UNV", "IS_TEL", "IS_FAX",
                           "IS_ADRES", "IS_IL", "IS_ILCE", "T_NOT", "OL_TAR", "M_HAL", "ASKERLIK", "TEL1", "TEL2",
                           "CEP_TEL1", "CEP_TEL2", "K_NOT"})
-        EXPECT_NE(field(c->TabSheet3, f), nullptr) << f;
-    for (QWidget* group : {static_cast<QWidget*>(c->GroupBox10), static_cast<QWidget*>(c->GroupBox11)})
+        EXPECT_NE(field(c->otherInfoPage, f), nullptr) << f;
+    for (QWidget* group : {static_cast<QWidget*>(c->parentsMarriageGroup), static_cast<QWidget*>(c->spouseMarriageGroup)})
         for (const char* f : {"EV_TAR", "YER", "EV_NOT", "EK_1", "AYR_TAR", "EK_2"})
             EXPECT_NE(field(group, f), nullptr) << f;
     // Both marriage groups caption their date alike.
-    for (QGroupBox* group : {c->GroupBox10, c->GroupBox11}) {
+    for (QGroupBox* group : {c->parentsMarriageGroup, c->spouseMarriageGroup}) {
         auto* form = qobject_cast<QFormLayout*>(group->layout());
         ASSERT_NE(form, nullptr);
         auto* caption = qobject_cast<QLabel*>(form->labelForField(field(group, "EV_TAR")));
@@ -527,12 +527,12 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
         return l;
     };
     EXPECT_EQ(items(c->CINSIYET), QStringList({"Bay", "Bayan"}));
-    EXPECT_EQ(items(field(c->TabSheet3, "MEZUNIYET")),
+    EXPECT_EQ(items(field(c->otherInfoPage, "MEZUNIYET")),
               QStringList({"İlk Okul", "Orta Okul", "İlk Öğretim", "Lise", "Yüksek Okul", "Üniversite", "Yüksek Lisans",
                            "Doktora"}));
-    EXPECT_EQ(items(field(c->TabSheet3, "M_HAL")), QStringList({"Bekar", "Evli"}));
-    EXPECT_EQ(items(field(c->TabSheet3, "ASKERLIK")), QStringList({"Yaptı", "Yapmadı", "Tecilli", "Muaf"}));
-    EXPECT_EQ(items(field(c->GroupBox11, "EK_1")), QStringList({"Resmi", "Gayri Resmi"}));
+    EXPECT_EQ(items(field(c->otherInfoPage, "M_HAL")), QStringList({"Bekar", "Evli"}));
+    EXPECT_EQ(items(field(c->otherInfoPage, "ASKERLIK")), QStringList({"Yaptı", "Yapmadı", "Tecilli", "Muaf"}));
+    EXPECT_EQ(items(field(c->spouseMarriageGroup, "EK_1")), QStringList({"Resmi", "Gayri Resmi"}));
 
     const std::pair<QToolButton*, const char*> hints[] = {
         {c->NavInsert, "Yeni kayıt ekle (Ctrl+F2)"}, {c->NavDelete, "Kaydı sil (Ctrl+F3)"},
@@ -545,10 +545,10 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
     // A value chosen from a list is stored as its text; the gender as its code.
     type(c->AD, "Ali");
     chooseGender(*c, "Bayan");
-    auto* askerlik = qobject_cast<QComboBox*>(field(c->TabSheet3, "ASKERLIK"));
+    auto* askerlik = qobject_cast<QComboBox*>(field(c->otherInfoPage, "ASKERLIK"));
     QTest::keyClick(askerlik, Qt::Key_Down);
     QTest::keyClick(askerlik, Qt::Key_Down);
-    type(field(c->TabSheet3, "OL_TAR"), "03.04.2001");
+    type(field(c->otherInfoPage, "OL_TAR"), "03.04.2001");
     c->PostClick();
     const qint64 key = c->personKey().toLongLong();
     EXPECT_EQ(committed(key, "CINSIYET").toString(), "1");

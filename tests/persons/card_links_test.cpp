@@ -23,7 +23,7 @@ namespace {
 
 using CardLinks = CardTest;
 
-bool marriagePageShown(TK_KisiF& c) { return c.PageControl1->isTabVisible(c.PageControl1->indexOf(c.TabSheet2)); }
+bool marriagePageShown(TK_KisiF& c) { return c.cardTabs->isTabVisible(c.cardTabs->indexOf(c.marriagesPage)); }
 
 QStringList keys(Dataset& ds)
 {
@@ -71,7 +71,7 @@ TEST_F(CardLinks, ParentsFromTheSearchAndTheirChildlessLinkEndsWithTheChildsSave
         c->BtnAnneKayitli->click();
         EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
         EXPECT_EQ(fieldText(c->AnnePanel.box, "AnneAD"), "Ayşe");
-        EXPECT_EQ(fieldText(c->AnnePanel2.box, "AnneAD"), "Ayşe");
+        EXPECT_EQ(fieldText(c->marriagePageMotherPanel.box, "AnneAD"), "Ayşe");
         EXPECT_EQ(fieldText(c.get(), "AILE_AD"), k.ownFamilyName); // never from the mother
         EXPECT_FALSE(SearchConfirmed);
 
@@ -81,7 +81,7 @@ TEST_F(CardLinks, ParentsFromTheSearchAndTheirChildlessLinkEndsWithTheChildsSave
         EXPECT_EQ(fieldText(c->BabaPanel.box, "BabaBLKISIKODU"), key(f));
         EXPECT_EQ(fieldText(c.get(), "AILE_AD"), k.expectedFamilyName);
         EXPECT_TRUE(marriagePageShown(*c));
-        EXPECT_TRUE(c->GroupBox10->isEnabled());
+        EXPECT_TRUE(c->parentsMarriageGroup->isEnabled());
 
         // Nothing is saved before the card is.
         EXPECT_TRUE(committed(child, "BABA_KOD").isNull());
@@ -157,12 +157,12 @@ TEST_F(CardLinks, ParentAsANewCard)
         auto c = card(child);
         qint64 created = 0;
         onModalCard([&](TK_KisiF& s) {
-            EXPECT_EQ(s.Label1->text(), QString::fromUtf8(k.title));
+            EXPECT_EQ(s.titleLabel->text(), QString::fromUtf8(k.title));
             EXPECT_EQ(s.KISI_DS.state(), Dataset::State::Insert);
             EXPECT_EQ(s.CINSIYET->currentText(), QString::fromUtf8(k.gender));
             EXPECT_FALSE(s.CINSIYET->isEnabled());
-            for (QWidget* w : std::initializer_list<QWidget*>{s.ZyWinButton1, s.ToolButton1, s.ToolButton2, s.ToolButton5,
-                                                              s.ToolButton3, s.ToolButton4, s.NavInsert})
+            for (QWidget* w : std::initializer_list<QWidget*>{s.findPersonButton, s.descendantsButton, s.ancestorsButton, s.spouseDescendantsButton,
+                                                              s.cousinsButton, s.secondDegreeRelativesButton, s.NavInsert})
                 EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
             type(s.AD, "Veli");
             s.PostClick();
@@ -213,7 +213,7 @@ TEST_F(CardLinks, ChildlessSpouseFromTheSearchIsListedOnBothCardsAndRemovedFromE
         EXPECT_EQ(keys(c->ES_DS), QStringList{key(s)});
         EXPECT_EQ(keys(c->EsEvlilik_Q), QStringList{key(s)});
         EXPECT_TRUE(marriagePageShown(*c));
-        EXPECT_TRUE(c->GroupBox11->isEnabled());
+        EXPECT_TRUE(c->spouseMarriageGroup->isEnabled());
         EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Browse);
     }
     auto onS = card(s);
@@ -258,11 +258,11 @@ TEST_F(CardLinks, SpouseAsANewCardGetsTheOppositeGender)
     auto c = card(p);
     qint64 created = 0;
     onModalCard([&](TK_KisiF& s) {
-        EXPECT_EQ(s.Label1->text(), "Ali Demir için EŞ kaydı");
+        EXPECT_EQ(s.titleLabel->text(), "Ali Demir için EŞ kaydı");
         EXPECT_EQ(s.KISI_DS.state(), Dataset::State::Insert);
         EXPECT_EQ(s.CINSIYET->currentText(), "Bayan");
         EXPECT_FALSE(s.CINSIYET->isEnabled());
-        EXPECT_FALSE(s.ZyWinButton1->isVisible());
+        EXPECT_FALSE(s.findPersonButton->isVisible());
         EXPECT_TRUE(s.NavInsert->isVisible());
         type(s.AD, "Deniz");
         s.PostClick();
@@ -307,19 +307,19 @@ TEST_F(CardLinks, MarriageRowsStoreTheManAsBabaKodFromEitherCard)
         EXPECT_TRUE(marriagePageShown(*c));
         EXPECT_TRUE(keys(c->ES_DS).isEmpty());
         EXPECT_EQ(keys(c->EsEvlilik_Q), QStringList{key(fromMan ? woman : man)});
-        EXPECT_TRUE(c->GroupBox11->isEnabled());
-        EXPECT_FALSE(c->GroupBox10->isEnabled());
+        EXPECT_TRUE(c->spouseMarriageGroup->isEnabled());
+        EXPECT_FALSE(c->parentsMarriageGroup->isEnabled());
 
         // Typing into the empty marriage starts it and the person's edit; cancel drops both.
-        type(field(c->GroupBox11, "EK_2"), "x");
+        type(field(c->spouseMarriageGroup, "EK_2"), "x");
         EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Insert);
         EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
         c->CancelClick();
         EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Browse);
-        EXPECT_TRUE(fieldText(c->GroupBox11, "EK_2").isEmpty());
+        EXPECT_TRUE(fieldText(c->spouseMarriageGroup, "EK_2").isEmpty());
 
-        type(field(c->GroupBox11, "YER"), "Bursa");
-        type(field(c->GroupBox11, "EV_TAR"), "01.06.1990");
+        type(field(c->spouseMarriageGroup, "YER"), "Bursa");
+        type(field(c->spouseMarriageGroup, "EV_TAR"), "01.06.1990");
         c->PostClick();
         EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Browse);
         EXPECT_EQ(committedValue("SELECT COUNT(*)" + where).toInt(), 1);
@@ -330,16 +330,16 @@ TEST_F(CardLinks, MarriageRowsStoreTheManAsBabaKodFromEitherCard)
 
         // The other spouse's card and the child's parents' page show the same row.
         auto other = card(fromMan ? woman : man);
-        EXPECT_EQ(fieldText(other->GroupBox11, "YER"), "Bursa");
-        type(field(other->GroupBox11, "EV_NOT"), "ikinci");
+        EXPECT_EQ(fieldText(other->spouseMarriageGroup, "YER"), "Bursa");
+        type(field(other->spouseMarriageGroup, "EV_NOT"), "ikinci");
         other->PostClick();
         EXPECT_EQ(committedValue("SELECT COUNT(*)" + where).toInt(), 1);
         EXPECT_EQ(committedValue("SELECT EV_NOT" + where).toString(), "ikinci");
         other.reset();
         auto onChild = card(child);
-        EXPECT_TRUE(onChild->GroupBox10->isEnabled());
-        EXPECT_EQ(fieldText(onChild->GroupBox10, "YER"), "Bursa");
-        EXPECT_EQ(fieldText(onChild->GroupBox10, "EV_TAR"), "01.06.1990");
+        EXPECT_TRUE(onChild->parentsMarriageGroup->isEnabled());
+        EXPECT_EQ(fieldText(onChild->parentsMarriageGroup, "YER"), "Bursa");
+        EXPECT_EQ(fieldText(onChild->parentsMarriageGroup, "EV_TAR"), "01.06.1990");
     }
 }
 
@@ -371,23 +371,23 @@ TEST_F(CardLinks, EachSpouseInTheListHasItsOwnMarriageSavedOrDroppedWithThePerso
     const TwoMarriages t = twoMarriages(db);
     auto c = card(t.man);
     ASSERT_EQ(keys(c->EsEvlilik_Q), QStringList({key(t.first), key(t.second)}));
-    EXPECT_EQ(fieldText(c->GroupBox11, "YER"), "Bursa");
+    EXPECT_EQ(fieldText(c->spouseMarriageGroup, "YER"), "Bursa");
 
     for (bool save : {false, true}) {
         SCOPED_TRACE(save ? "saved" : "cancelled");
         // Details typed for one spouse stay with the card while another spouse is shown.
         c->EsEvlilik_Q.moveTo(1);
-        EXPECT_TRUE(fieldText(c->GroupBox11, "YER").isEmpty());
-        type(field(c->GroupBox11, "YER"), "Adana");
+        EXPECT_TRUE(fieldText(c->spouseMarriageGroup, "YER").isEmpty());
+        type(field(c->spouseMarriageGroup, "YER"), "Adana");
         EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
         c->EsEvlilik_Q.moveTo(0);
-        EXPECT_EQ(fieldText(c->GroupBox11, "YER"), "Bursa");
-        type(field(c->GroupBox11, "EV_NOT"), "ilk");
+        EXPECT_EQ(fieldText(c->spouseMarriageGroup, "YER"), "Bursa");
+        type(field(c->spouseMarriageGroup, "EV_NOT"), "ilk");
         c->EsEvlilik_Q.moveTo(1);
-        EXPECT_EQ(fieldText(c->GroupBox11, "YER"), "Adana");
+        EXPECT_EQ(fieldText(c->spouseMarriageGroup, "YER"), "Adana");
         EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Insert);
         c->EsEvlilik_Q.moveTo(0);
-        EXPECT_EQ(fieldText(c->GroupBox11, "EV_NOT"), "ilk");
+        EXPECT_EQ(fieldText(c->spouseMarriageGroup, "EV_NOT"), "ilk");
         // Nothing is written before the card's save.
         EXPECT_EQ(committedValue(t.where(t.second, "COUNT(*)")).toInt(), 0);
         EXPECT_TRUE(committedValue(t.where(t.first, "EV_NOT")).isNull());
@@ -396,9 +396,9 @@ TEST_F(CardLinks, EachSpouseInTheListHasItsOwnMarriageSavedOrDroppedWithThePerso
             c->CancelClick();
             EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Browse);
             EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Browse);
-            EXPECT_TRUE(fieldText(c->GroupBox11, "EV_NOT").isEmpty());
+            EXPECT_TRUE(fieldText(c->spouseMarriageGroup, "EV_NOT").isEmpty());
             c->EsEvlilik_Q.moveTo(1);
-            EXPECT_TRUE(fieldText(c->GroupBox11, "YER").isEmpty());
+            EXPECT_TRUE(fieldText(c->spouseMarriageGroup, "YER").isEmpty());
             EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Browse);
             EXPECT_EQ(committedValue(t.where(t.second, "COUNT(*)")).toInt(), 0);
             EXPECT_TRUE(committedValue(t.where(t.first, "EV_NOT")).isNull());
@@ -422,9 +422,9 @@ TEST_F(CardLinks, ARefusedSaveOfThePersonWritesNoneOfItsMarriages)
         const TwoMarriages t = twoMarriages(db);
         auto c = card(t.man);
         c->EsEvlilik_Q.moveTo(1);
-        type(field(c->GroupBox11, "YER"), "Adana");
+        type(field(c->spouseMarriageGroup, "YER"), "Adana");
         c->EsEvlilik_Q.moveTo(0);
-        type(field(c->GroupBox11, "EV_NOT"), "ilk");
+        type(field(c->spouseMarriageGroup, "EV_NOT"), "ilk");
         type(field(c.get(), "SOYAD"), "oğlu");
 
         // Another workstation saves a new surname meanwhile: this save is refused as a whole.
@@ -444,12 +444,12 @@ TEST_F(CardLinks, ARefusedSaveOfThePersonWritesNoneOfItsMarriages)
         EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
         EXPECT_EQ(fieldText(c.get(), "SOYAD"), "Demiroğlu");
         EXPECT_EQ(c->ES_EV_DS.state(), Dataset::State::Edit);
-        EXPECT_EQ(fieldText(c->GroupBox11, "EV_NOT"), "ilk");
+        EXPECT_EQ(fieldText(c->spouseMarriageGroup, "EV_NOT"), "ilk");
         EXPECT_EQ(committedValue(t.where(t.second, "COUNT(*)")).toInt(), 0);
         EXPECT_TRUE(committedValue(t.where(t.first, "EV_NOT")).isNull());
         EXPECT_EQ(committed(t.man, "SOYAD").toString(), "Yıldız");
         c->EsEvlilik_Q.moveTo(1);
-        EXPECT_EQ(fieldText(c->GroupBox11, "YER"), "Adana");
+        EXPECT_EQ(fieldText(c->spouseMarriageGroup, "YER"), "Adana");
         c->EsEvlilik_Q.moveTo(0);
 
         if (!saveAgain) {
@@ -491,8 +491,8 @@ TEST_F(CardLinks, ParentsMarriageEnteredOnTheChildsCard)
     const qint64 woman = db.addPerson("Ayşe", "Kaya", "1");
     const qint64 child = db.addPerson("Can", "Demir", "0", man, woman);
     auto c = card(child);
-    EXPECT_FALSE(c->GroupBox11->isEnabled());
-    type(field(c->GroupBox10, "YER"), "İzmir");
+    EXPECT_FALSE(c->spouseMarriageGroup->isEnabled());
+    type(field(c->parentsMarriageGroup, "YER"), "İzmir");
     EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
     c->PostClick();
     EXPECT_EQ(committedValue(QStringLiteral("SELECT YER FROM EVLILIK WHERE BABA_KOD = '%1' AND ANNE_KOD = '%2'")
@@ -540,7 +540,7 @@ TEST_F(CardLinks, KisiBulMovesTheCardToTheChosenPerson)
     type(field(c.get(), "LAKAP"), "x");
     pickInSearch(a, 0, 0);
     fake.answers = {MbCancel};
-    c->ZyWinButton1->click();
+    c->findPersonButton->click();
     EXPECT_EQ(fake.lastText(), "Kart üzerindeki değişiklikleri kaydetmek ister misiniz?");
     EXPECT_EQ(c->personKey().toLongLong(), b);
     EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);

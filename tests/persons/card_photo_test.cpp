@@ -60,12 +60,12 @@ TEST_F(CardPhoto, PicturesOfEachFormatAreStoredAsBitmaps)
         SCOPED_TRACE(k.file.toStdString());
         const qint64 p = db.addPerson("Ali", "Demir", "0");
         auto c = card(p);
-        EXPECT_FALSE(c->DBImage1->isVisibleTo(c.get()));
+        EXPECT_FALSE(c->personPhoto->isVisibleTo(c.get()));
         fake.files = {k.file};
         c->BtnFotoEkle->click();
         EXPECT_TRUE(fake.messages.empty()) << fake.lastText().toStdString();
         EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
-        EXPECT_TRUE(c->DBImage1->isVisibleTo(c.get()));
+        EXPECT_TRUE(c->personPhoto->isVisibleTo(c.get()));
         c->PostClick();
         const QByteArray stored = storedPhoto(p);
         ASSERT_TRUE(stored.startsWith("BM"));
@@ -74,8 +74,8 @@ TEST_F(CardPhoto, PicturesOfEachFormatAreStoredAsBitmaps)
 
         // Shown again when the card is opened next time.
         c = card(p);
-        EXPECT_TRUE(c->DBImage1->isVisibleTo(c.get()));
-        EXPECT_EQ(c->DBImage1->image().size(), k.size);
+        EXPECT_TRUE(c->personPhoto->isVisibleTo(c.get()));
+        EXPECT_EQ(c->personPhoto->image().size(), k.size);
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(CardPhoto, ShowingAndRemovingNeedAPicture)
 
     c->BtnFotoKaldir->click();
     EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
-    EXPECT_TRUE(c->DBImage1->image().isNull());
+    EXPECT_TRUE(c->personPhoto->image().isNull());
     c->PostClick();
     EXPECT_TRUE(storedPhoto(p).isEmpty());
 }
@@ -165,7 +165,7 @@ TEST_F(CardPhoto, AStoredPictureThatIsNoBitmapIsReportedNotShown)
     auto c = card(p);
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.lastText(), kBadPictureMessage);
-    EXPECT_TRUE(c->DBImage1->isBad());
+    EXPECT_TRUE(c->personPhoto->isBad());
     // Reported once per person, not at every reload.
     c->RefreshClick();
     EXPECT_EQ(fake.messages.size(), 1u);

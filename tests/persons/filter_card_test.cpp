@@ -57,12 +57,12 @@ TEST_F(FilterCard, EveryTriggerOpensTheCurrentPersonAndComesBackToIt)
     const std::pair<const char*, std::function<void()>> triggers[] = {
         {"F8", [&] { s.KartacAction->trigger(); }},
         {"tool bar", [&] { s.ToolKartAc->trigger(); }},
-        {"Enter in the grid", [&] { QTest::keyClick(s.ZYRXDBGrid1, Qt::Key_Return); }},
+        {"Enter in the grid", [&] { QTest::keyClick(s.listGrid, Qt::Key_Return); }},
         {"double click", [&] {
-             const QModelIndex i = s.ZYRXDBGrid1->model()->index(s.QLIST.recNo(), 0);
-             const QPoint at = s.ZYRXDBGrid1->visualRect(i).center();
-             QTest::mouseClick(s.ZYRXDBGrid1->viewport(), Qt::LeftButton, {}, at);
-             QTest::mouseDClick(s.ZYRXDBGrid1->viewport(), Qt::LeftButton, {}, at);
+             const QModelIndex i = s.listGrid->model()->index(s.QLIST.recNo(), 0);
+             const QPoint at = s.listGrid->visualRect(i).center();
+             QTest::mouseClick(s.listGrid->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(s.listGrid->viewport(), Qt::LeftButton, {}, at);
          }},
     };
     int row = 1;
@@ -127,25 +127,25 @@ TEST_F(FilterCard, SearchFillsTheCodeAndFiltersOnlyWhenConfirmed)
     s.show();
     // Cancelled: nothing changes, no list.
     withSearch([&] { s.kartbulAction->trigger(); }, [](TA_KisiAraF& f) { f.done(mrCancel); });
-    EXPECT_EQ(s.ZyBtnEdit1->text(), "");
+    EXPECT_EQ(s.personCodeEdit->text(), "");
     EXPECT_FALSE(s.QLIST.active());
     // Confirmed on Deniz (code A1): only Deniz is listed, not A10.
-    withSearch([&] { emit s.ZyBtnEdit1->OnBtnClick(); }, [&](TA_KisiAraF& f) {
-        f.Edit1->setText("Deniz");
+    withSearch([&] { emit s.personCodeEdit->OnBtnClick(); }, [&](TA_KisiAraF& f) {
+        f.searchTextEdit->setText("Deniz");
         f.Search();
         ASSERT_TRUE(f.Q_KisiARA.locate("AD", "Deniz"));
         f.done(mrOk);
     });
-    EXPECT_EQ(s.ZyBtnEdit1->text(), "A1");
+    EXPECT_EQ(s.personCodeEdit->text(), "A1");
     EXPECT_EQ(s.statusText(1), "1");
     EXPECT_EQ(s.QLIST.text("AD"), "Deniz");
     // Confirmed with an empty result: the criterion stays as it was.
     withSearch([&] { s.FindBySearch(); }, [&](TA_KisiAraF& f) {
-        f.Edit1->setText("yokböylebiri");
+        f.searchTextEdit->setText("yokböylebiri");
         f.Search();
         f.done(mrOk);
     });
-    EXPECT_EQ(s.ZyBtnEdit1->text(), "A1");
+    EXPECT_EQ(s.personCodeEdit->text(), "A1");
 }
 
 } // namespace

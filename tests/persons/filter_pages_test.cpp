@@ -57,7 +57,7 @@ protected:
     void CanvasToBitmap(const QString& fileName, int formatIndex) override { pictures.emplace_back(fileName, formatIndex); }
     void RebuildDiagram() override { ++rebuilds; }
     void diagramPageShown(QWidget* page) override { pagesShown.push_back(page); }
-    void diagramPageF5() override { ++diagramF5; }
+    void diagramPageF5Pressed() override { ++diagramF5; }
 };
 
 class FilterPages : public ::testing::Test {
@@ -75,7 +75,7 @@ protected:
         auto s = std::make_unique<PagesScreen>();
         s->show();
         s->Hepsi();
-        s->PageControl2->setCurrentWidget(s->TabSheet7);
+        s->listAndTreeTabs->setCurrentWidget(s->horizontalTreePage);
         return s;
     }
     static std::vector<int> percents(const PagesScreen& s)
@@ -93,30 +93,30 @@ protected:
 TEST_F(FilterPages, PagesToolsAndMenuAreBuiltOnlyWhenAsked)
 {
     PagesScreen s;
-    ASSERT_TRUE(s.PageControl2);
-    EXPECT_EQ(s.findChild<QTabWidget*>("PageControl2"), s.PageControl2);
+    ASSERT_TRUE(s.listAndTreeTabs);
+    EXPECT_EQ(s.findChild<QTabWidget*>("PageControl2"), s.listAndTreeTabs);
     const char* pages[][2] = {{"TabSheet5", "Filtrelenen Kayıtlar"},
                               {"TabSheet6", "Dikey Ağaç Şeması"},
                               {"TabSheet7", "Yatay Ağaç Şeması"}};
-    ASSERT_EQ(s.PageControl2->count(), 3);
+    ASSERT_EQ(s.listAndTreeTabs->count(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(s.PageControl2->widget(i)->objectName(), pages[i][0]);
-        EXPECT_EQ(s.PageControl2->tabText(i), QString::fromUtf8(pages[i][1]));
+        EXPECT_EQ(s.listAndTreeTabs->widget(i)->objectName(), pages[i][0]);
+        EXPECT_EQ(s.listAndTreeTabs->tabText(i), QString::fromUtf8(pages[i][1]));
     }
-    EXPECT_TRUE(s.TabSheet5->isAncestorOf(s.ZYRXDBGrid1));
-    EXPECT_TRUE(s.TabSheet6->isAncestorOf(s.findChild<QTreeWidget*>("TV1")));
-    EXPECT_TRUE(s.TabSheet7->isAncestorOf(s.findChild<QScrollArea*>("ScrollBox2")));
-    EXPECT_EQ(s.RxSpinEdit1->minimum(), 10);
-    EXPECT_EQ(s.RxSpinEdit1->maximum(), 1000);
-    EXPECT_EQ(s.RxSpinEdit1->singleStep(), 10);
-    EXPECT_EQ(s.RxSpinEdit1->value(), 100);
+    EXPECT_TRUE(s.listPage->isAncestorOf(s.listGrid));
+    EXPECT_TRUE(s.verticalTreePage->isAncestorOf(s.findChild<QTreeWidget*>("TV1")));
+    EXPECT_TRUE(s.horizontalTreePage->isAncestorOf(s.findChild<QScrollArea*>("ScrollBox2")));
+    EXPECT_EQ(s.zoomSpinBox->minimum(), 10);
+    EXPECT_EQ(s.zoomSpinBox->maximum(), 1000);
+    EXPECT_EQ(s.zoomSpinBox->singleStep(), 10);
+    EXPECT_EQ(s.zoomSpinBox->value(), 100);
     EXPECT_EQ(s.ZoomInButton->toolTip(), "Yakınlaştır (+)");
     EXPECT_EQ(s.ZoomOutButton->toolTip(), "Uzaklaştır (-)");
     EXPECT_EQ(s.RebuildButton->toolTip(), "Şemayı Yeniden Oluştur (F5)");
     EXPECT_EQ(s.SavePictureButton->Caption(), "Resim Olarak Kaydet");
     EXPECT_EQ(s.SavePictureButton->toolTip(), "Resim Olarak Kaydet (*.Jpg, *.Bmp)");
-    EXPECT_EQ(s.ZySpeedButton1->text(), "Ayarla");
-    ASSERT_EQ(s.PopupMenu1->actions().size(), 2);
+    EXPECT_EQ(s.applyZoomButton->text(), "Ayarla");
+    ASSERT_EQ(s.screenModeMenu->actions().size(), 2);
     EXPECT_EQ(s.TamEkranAction->text(), "Tam Ekran");
     EXPECT_TRUE(s.TamEkranAction->isEnabled());
     EXPECT_EQ(s.NormalEkranAction->text(), "Normal Ekran");
@@ -125,7 +125,7 @@ TEST_F(FilterPages, PagesToolsAndMenuAreBuiltOnlyWhenAsked)
     ListScreenOptions plain = pagesOptions(false);
     plain.diagramPages = false;
     TListScreen list(plain);
-    EXPECT_FALSE(list.PageControl2);
+    EXPECT_FALSE(list.listAndTreeTabs);
     EXPECT_FALSE(list.findChild<QTabWidget*>("PageControl2"));
     EXPECT_FALSE(list.findChild<QSpinBox*>("RxSpinEdit1"));
 }
@@ -149,16 +149,16 @@ TEST_F(FilterPages, TurningAPageWithAnEmptyListReturnsToTheList)
             s.NameEdit->setText(c.nameCriterion);
             s.Filter();
         }
-        for (QWidget* page : {s.TabSheet6, s.TabSheet7}) {
+        for (QWidget* page : {s.verticalTreePage, s.horizontalTreePage}) {
             dialogs.messages.clear();
-            s.PageControl2->setCurrentWidget(page);
-            EXPECT_EQ(s.PageControl2->currentWidget(), s.TabSheet5);
+            s.listAndTreeTabs->setCurrentWidget(page);
+            EXPECT_EQ(s.listAndTreeTabs->currentWidget(), s.listPage);
             ASSERT_EQ(dialogs.messages.size(), 1u);
             EXPECT_EQ(dialogs.messages[0].text, "Listede Kayıt Yok !");
             EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::None);
         }
         for (QWidget* page : s.pagesShown)
-            EXPECT_EQ(page, s.TabSheet5) << "a diagram page was shown with an empty list";
+            EXPECT_EQ(page, s.listPage) << "a diagram page was shown with an empty list";
     }
 
     // With rows the page stays and the screen hears of it.
@@ -166,17 +166,17 @@ TEST_F(FilterPages, TurningAPageWithAnEmptyListReturnsToTheList)
     s.show();
     s.Hepsi();
     dialogs.messages.clear();
-    s.PageControl2->setCurrentWidget(s.TabSheet7);
-    EXPECT_EQ(s.PageControl2->currentWidget(), s.TabSheet7);
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
+    EXPECT_EQ(s.listAndTreeTabs->currentWidget(), s.horizontalTreePage);
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_FALSE(s.pagesShown.empty());
-    EXPECT_EQ(s.pagesShown.back(), s.TabSheet7);
+    EXPECT_EQ(s.pagesShown.back(), s.horizontalTreePage);
 }
 
 TEST_F(FilterPages, ZoomToolsStepWithinLimitsUnderTheWaitCursor)
 {
     auto s = onDiagramPage();
-    QSpinBox* edit = s->RxSpinEdit1;
+    QSpinBox* edit = s->zoomSpinBox;
     struct Step {
         const char* name;
         int start;
@@ -189,9 +189,9 @@ TEST_F(FilterPages, ZoomToolsStepWithinLimitsUnderTheWaitCursor)
         {"zoom in at the top", 1000, [&] { s->ZoomIn(); }, 1000},
         {"zoom out at the bottom", 10, [&] { s->ZoomOut(); }, 10},
         {"keypad plus", 200, [&] { QTest::keyClick(edit, Qt::Key_Plus, Qt::KeypadModifier); }, 210},
-        {"keypad minus in a filter edit", 200, [&] { QTest::keyClick(s->Edit7, Qt::Key_Minus, Qt::KeypadModifier); }, 190},
+        {"keypad minus in a filter edit", 200, [&] { QTest::keyClick(s->surnameEdit, Qt::Key_Minus, Qt::KeypadModifier); }, 190},
         {"keypad plus on the page tabs", 300,
-         [&] { QTest::keyClick(s->PageControl2->tabBar(), Qt::Key_Plus, Qt::KeypadModifier); }, 310},
+         [&] { QTest::keyClick(s->listAndTreeTabs->tabBar(), Qt::Key_Plus, Qt::KeypadModifier); }, 310},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.name);
@@ -204,7 +204,7 @@ TEST_F(FilterPages, ZoomToolsStepWithinLimitsUnderTheWaitCursor)
         EXPECT_EQ(edit->value(), st.applied);
     }
     EXPECT_FALSE(QApplication::overrideCursor());
-    EXPECT_EQ(s->Edit7->text(), "") << "the key went to the zoom, not into the edit";
+    EXPECT_EQ(s->surnameEdit->text(), "") << "the key went to the zoom, not into the edit";
 
     // A typed percentage, through "Ayarla" and through Enter, without filtering again.
     const QStringList statement = s->statement();
@@ -215,26 +215,26 @@ TEST_F(FilterPages, ZoomToolsStepWithinLimitsUnderTheWaitCursor)
         std::function<void()> act;
     };
     const Typed typed[] = {
-        {"Ayarla", "250", [&] { QTest::mouseClick(s->ZySpeedButton1, Qt::LeftButton); }},
+        {"Ayarla", "250", [&] { QTest::mouseClick(s->applyZoomButton, Qt::LeftButton); }},
         {"Enter", "370", [&] { QTest::keyClick(edit, Qt::Key_Return); }},
     };
     for (const Typed& t : typed) {
         SCOPED_TRACE(t.name);
         s->zooms.clear();
-        s->ZYRXDBGrid1->setFocus();
+        s->listGrid->setFocus();
         edit->findChild<QLineEdit*>()->setText(t.text);
         t.act();
         EXPECT_EQ(percents(*s), std::vector<int>{QString(t.text).toInt()});
         EXPECT_TRUE(s->focusWidget() == edit || edit->isAncestorOf(s->focusWidget()));
     }
     EXPECT_EQ(s->statement(), statement);
-    EXPECT_EQ(s->PageControl2->currentWidget(), s->TabSheet7);
+    EXPECT_EQ(s->listAndTreeTabs->currentWidget(), s->horizontalTreePage);
 
     // Keypad keys zoom only on the diagram page; the main keyboard's plus never does.
     s->zooms.clear();
     QTest::keyClick(edit, Qt::Key_Plus);
-    s->PageControl2->setCurrentWidget(s->TabSheet5);
-    QTest::keyClick(s->Edit7, Qt::Key_Plus, Qt::KeypadModifier);
+    s->listAndTreeTabs->setCurrentWidget(s->listPage);
+    QTest::keyClick(s->surnameEdit, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_TRUE(s->zooms.empty());
 }
 
@@ -274,17 +274,17 @@ TEST_F(FilterPages, FullScreenHidesThePanelsAndComesBack)
         SCOPED_TRACE(hideToolbar ? "tool bar screen" : "header screen");
         PagesScreen s(hideToolbar);
         s.show();
-        QWidget* second = hideToolbar ? static_cast<QWidget*>(s.ToolBar1) : s.Panel2;
-        QWidget* kept = hideToolbar ? static_cast<QWidget*>(s.Panel2) : s.ToolBar1;
+        QWidget* second = hideToolbar ? static_cast<QWidget*>(s.commandToolBar) : s.headerPanel;
+        QWidget* kept = hideToolbar ? static_cast<QWidget*>(s.headerPanel) : s.commandToolBar;
         for (int round = 0; round < 2; ++round) {
             s.TamEkranAction->trigger();
-            EXPECT_FALSE(s.Panel4->isVisible());
+            EXPECT_FALSE(s.filterPanel->isVisible());
             EXPECT_FALSE(second->isVisible());
             EXPECT_TRUE(kept->isVisible());
             EXPECT_FALSE(s.TamEkranAction->isEnabled());
             EXPECT_TRUE(s.NormalEkranAction->isEnabled());
             s.NormalEkranAction->trigger();
-            EXPECT_TRUE(s.Panel4->isVisible());
+            EXPECT_TRUE(s.filterPanel->isVisible());
             EXPECT_TRUE(second->isVisible());
             EXPECT_TRUE(s.TamEkranAction->isEnabled());
             EXPECT_FALSE(s.NormalEkranAction->isEnabled());
@@ -306,16 +306,16 @@ TEST_F(FilterPages, FilterBringsBackTheListAndF5BelongsToTheDiagramPage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s->PageControl2->setCurrentWidget(s->TabSheet7);
-        ASSERT_EQ(s->PageControl2->currentWidget(), s->TabSheet7);
-        s->Edit7->setFocus();
+        s->listAndTreeTabs->setCurrentWidget(s->horizontalTreePage);
+        ASSERT_EQ(s->listAndTreeTabs->currentWidget(), s->horizontalTreePage);
+        s->surnameEdit->setFocus();
         c.act();
-        EXPECT_EQ(s->PageControl2->currentWidget(), s->TabSheet5);
-        EXPECT_EQ(s->focusWidget(), s->ZYRXDBGrid1);
+        EXPECT_EQ(s->listAndTreeTabs->currentWidget(), s->listPage);
+        EXPECT_EQ(s->focusWidget(), s->listGrid);
         EXPECT_EQ(s->QLIST.recordCount(), 2);
     }
 
-    s->PageControl2->setCurrentWidget(s->TabSheet7);
+    s->listAndTreeTabs->setCurrentWidget(s->horizontalTreePage);
     s->kartbulAction->trigger();
     EXPECT_EQ(s->diagramF5, 1);
     QTest::mouseClick(s->RebuildButton, Qt::LeftButton);

@@ -108,13 +108,13 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
     EXPECT_EQ(gender->itemText(1), "Bayan");
     EXPECT_EQ(gender->currentIndex(), -1);
     EXPECT_EQ(s.sortIndex(), 0);
-    EXPECT_EQ(s.RG1Items->button(5)->text(), "Baba Kodu");
-    EXPECT_EQ(s.CH1->text(), "Sıralamayı Ters Çevir");
+    EXPECT_EQ(s.sortButtonGroup->button(5)->text(), "Baba Kodu");
+    EXPECT_EQ(s.reverseSortCheckBox->text(), "Sıralamayı Ters Çevir");
     EXPECT_EQ(s.ComboKAYDEDEN->lineEdit()->maxLength(), 15);
     EXPECT_TRUE(s.ComboDUZENLEYEN->isEditable());
-    EXPECT_EQ(s.RxDateEdit1->Text(), "  .  .    ");
-    s.RxDateEdit1->setDate(QDate(2003, 2, 1));
-    EXPECT_EQ(s.RxDateEdit1->Text(), "01.02.2003");
+    EXPECT_EQ(s.recordDateFromEdit->Text(), "  .  .    ");
+    s.recordDateFromEdit->setDate(QDate(2003, 2, 1));
+    EXPECT_EQ(s.recordDateFromEdit->Text(), "01.02.2003");
 
     const char* buttons[][3] = {{"ZyWinButton4", "Filtrele", "Filtrele (F2)"},
                                 {"ZyWinButton5", "Hepsi", "Kayıtları Göster (F3)"},
@@ -138,12 +138,12 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
     }
 
     QStringList tools;
-    for (QAction* a : s.ToolBar1->actions())
+    for (QAction* a : s.commandToolBar->actions())
         tools << a->text();
     EXPECT_EQ(tools, QStringList({"Kişi Kartını Aç", "Yazdır", "Özelleştir", "Alt Kuşak", "Üst Kuşak", "Eşten İn.Alt Kuş.",
                                   "Kzn.Kuşağı", "2.Der.Akr.", "GEDCOM'a Ver", "Kapat"}));
     QStringList hints;
-    for (QAction* a : s.ToolBar1->actions().mid(3, 5))
+    for (QAction* a : s.commandToolBar->actions().mid(3, 5))
         hints << a->toolTip();
     EXPECT_EQ(hints, QStringList({"Alt Kuşak Soyağacı", "Üst Kuşak Soyağacı", "Eşten İnen Alt Kuşak", "Kuzen Kuşağı",
                                   "2.Derece Akraba Listesi"}));
@@ -154,7 +154,7 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
 TEST_F(FilterScreen, GridColumnsAndTitles)
 {
     TF_KisiF s;
-    const TZYRXDBGrid* g = s.ZYRXDBGrid1;
+    const TZYRXDBGrid* g = s.listGrid;
     ASSERT_EQ(g->columnCount(), 42);
     const char* expected[][2] = {{"AD", "Adı"}, {"SOYAD", "Soyadı"}, {"ANNE_AD", "Anne"}, {"BABA_AD", "Baba"},
                                  {"AILE_AD", "Aile Adı (Sülale)"}, {"CNS", "Cinsiyeti"}, {"GURUP", "Gurubu"},
@@ -178,8 +178,8 @@ TEST_F(FilterScreen, GridColumnsAndTitles)
     o.nameEditName = "EditAdi";
     o.gurupColumn = false;
     TListScreen other(o);
-    EXPECT_EQ(other.ZYRXDBGrid1->columnCount(), 41);
-    EXPECT_EQ(ColumnIndexByField(other.ZYRXDBGrid1, "GURUP"), -1);
+    EXPECT_EQ(other.listGrid->columnCount(), 41);
+    EXPECT_EQ(ColumnIndexByField(other.listGrid, "GURUP"), -1);
     EXPECT_TRUE(other.findChild<QLineEdit*>("EditAdi"));
     EXPECT_FALSE(other.findChild<QLineEdit*>("Edit6"));
     // Without a print handler F4 does nothing; the print command itself still answers.
@@ -197,7 +197,7 @@ TEST_F(FilterScreen, DefaultColumnWidthsShowWholeDatesAndTitles)
     s->resize(1200, 700);
     s->Filter();
     ASSERT_EQ(s->QLIST.recordCount(), 3);
-    TZYRXDBGrid* g = s->ZYRXDBGrid1;
+    TZYRXDBGrid* g = s->listGrid;
     QHeaderView* header = g->horizontalHeader();
     int dates = 0;
     for (int i = 0; i < g->columnCount(); ++i) {
@@ -223,7 +223,7 @@ TEST_F(FilterScreen, ShownScreenShowsNoListUntilTheFirstFilter)
     auto s = shown();
     EXPECT_FALSE(s->QLIST.active());
     EXPECT_EQ(s->statusText(1), "");
-    EXPECT_EQ(s->PageControl1->currentWidget(), s->TabSheet1);
+    EXPECT_EQ(s->filterTabs->currentWidget(), s->filterPage);
     EXPECT_TRUE(QFile::exists(IniDir() + "Siralama.Ini")); // created empty
     EXPECT_EQ(QFile(IniDir() + "Siralama.Ini").size(), 0);
     EXPECT_TRUE(QFile::exists(IniDir() + "F_KisiF_o.agr")); // design layout kept
@@ -237,13 +237,13 @@ TEST_F(FilterScreen, RecorderBoxesAndColumnsByLoginKind)
     // A saved user layout that shows both recorder columns.
     {
         auto s = std::make_unique<TF_KisiF>();
-        SaveGridLayout(s->ZYRXDBGrid1, IniDir() + "F_KisiF.ini");
+        SaveGridLayout(s->listGrid, IniDir() + "F_KisiF.ini");
     }
     for (bool server : {true, false}) {
         Login().serverMode = server;
         auto s = shown();
-        EXPECT_EQ(s->PageControl1->isTabVisible(3), server);
-        const TZYRXDBGrid* g = s->ZYRXDBGrid1;
+        EXPECT_EQ(s->filterTabs->isTabVisible(3), server);
+        const TZYRXDBGrid* g = s->listGrid;
         if (server) {
             QStringList items;
             for (int i = 0; i < s->ComboKAYDEDEN->count(); ++i)
@@ -264,7 +264,7 @@ TEST_F(FilterScreen, RecorderBoxesAndColumnsByLoginKind)
                 }
             EXPECT_EQ(hidden, 2);
             // Reloading the user's layout cannot bring them back.
-            LoadGridLayout(s->ZYRXDBGrid1, IniDir() + "F_KisiF.ini");
+            LoadGridLayout(s->listGrid, IniDir() + "F_KisiF.ini");
             for (int i = 0; i < g->columnCount(); ++i) {
                 if (g->column(i).fieldName.isEmpty()) {
                     EXPECT_FALSE(g->column(i).visible);
@@ -283,21 +283,21 @@ TEST_F(FilterScreen, FilterCountsAndListsByEveryTrigger)
     auto s = shown();
     // The button.
     s->NameEdit->setText("e");
-    s->ZyWinButton4->click();
+    s->filterButton->click();
     EXPECT_EQ(listNames(*s), QStringList({"Ayşe", "Ece"}));
     EXPECT_EQ(s->statusText(1), "2");
     EXPECT_EQ(s->QLIST.recNo(), 0);
     // Enter in a criterion control, including the gender box and a recorder box.
-    s->Edit7->setText("demir");
-    QTest::keyClick(s->Edit7, Qt::Key_Return);
+    s->surnameEdit->setText("demir");
+    QTest::keyClick(s->surnameEdit, Qt::Key_Return);
     EXPECT_EQ(listNames(*s), QStringList({"Ece"}));
     s->NameEdit->clear();
-    s->ComboBox1->setCurrentIndex(0);
-    QTest::keyClick(s->ComboBox1, Qt::Key_Enter);
+    s->genderCombo->setCurrentIndex(0);
+    QTest::keyClick(s->genderCombo, Qt::Key_Enter);
     EXPECT_EQ(listNames(*s), QStringList({"Can"}));
     EXPECT_EQ(s->statusText(1), "1");
-    s->ComboBox1->setCurrentIndex(-1);
-    s->Edit7->clear();
+    s->genderCombo->setCurrentIndex(-1);
+    s->surnameEdit->clear();
     s->ComboKAYDEDEN->setEditText("Yetkili");
     QTest::keyClick(s->ComboKAYDEDEN->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(s->statusText(1), "3");
@@ -333,10 +333,10 @@ TEST_F(FilterScreen, CountEqualsRowsForManyCriteria)
     const std::function<void(TListScreen&)> setups[] = {
         [](TListScreen&) {},
         [](TListScreen& x) { x.NameEdit->setText("1"); },
-        [](TListScreen& x) { x.Edit7->setText("ı"); },
-        [](TListScreen& x) { x.Edit7->setText("i"); x.ComboBox1->setCurrentIndex(1); },
-        [](TListScreen& x) { x.Edit1->setText("10"); x.Edit2->setText("30"); },
-        [](TListScreen& x) { x.Edit1->setText("10"); x.setSortIndex(3); x.CH1->setChecked(true); },
+        [](TListScreen& x) { x.surnameEdit->setText("ı"); },
+        [](TListScreen& x) { x.surnameEdit->setText("i"); x.genderCombo->setCurrentIndex(1); },
+        [](TListScreen& x) { x.keyFromEdit->setText("10"); x.keyToEdit->setText("30"); },
+        [](TListScreen& x) { x.keyFromEdit->setText("10"); x.setSortIndex(3); x.reverseSortCheckBox->setChecked(true); },
     };
     for (const auto& setup : setups) {
         s->Clear();
@@ -349,17 +349,17 @@ TEST_F(FilterScreen, CountEqualsRowsForManyCriteria)
 TEST_F(FilterScreen, ClearResetsEveryCriterion)
 {
     auto s = shown();
-    for (QLineEdit* e : {s->Edit1, s->Edit2, static_cast<QLineEdit*>(s->ZyBtnEdit1), s->Edit4, s->Edit5, s->NameEdit,
-                         s->Edit7, s->Edit8, s->Edit9, s->EditLAKAP})
+    for (QLineEdit* e : {s->keyFromEdit, s->keyToEdit, static_cast<QLineEdit*>(s->personCodeEdit), s->familyNameEdit, s->firstSpecialCodeEdit, s->NameEdit,
+                         s->surnameEdit, s->birthPlaceEdit, s->secondSpecialCodeEdit, s->EditLAKAP})
         e->setText("x");
-    s->ComboBox1->setCurrentIndex(1);
-    for (TRxDateEdit* e : {s->RxDateEdit1, s->RxDateEdit2, s->RxDateEdit3, s->RxDateEdit4})
+    s->genderCombo->setCurrentIndex(1);
+    for (TRxDateEdit* e : {s->recordDateFromEdit, s->recordDateToEdit, s->birthDateToEdit, s->birthDateFromEdit})
         e->setDate(QDate(2000, 1, 2));
     s->setSortIndex(4);
-    s->CH1->setChecked(true);
+    s->reverseSortCheckBox->setChecked(true);
     s->ComboKAYDEDEN->setEditText("Yetkili");
     s->ComboDUZENLEYEN->setEditText("ayse");
-    s->PageControl1->setCurrentWidget(s->TabSheet3);
+    s->filterTabs->setCurrentWidget(s->sortPage);
 
     action(*s, "Temiz")->trigger();
     KisiFilterCriteria defaults;
@@ -370,12 +370,12 @@ TEST_F(FilterScreen, ClearResetsEveryCriterion)
     EXPECT_EQ(c.gender, -1);
     EXPECT_EQ(c.sortIndex, 0);
     EXPECT_FALSE(c.sortDescending);
-    EXPECT_EQ(s->RxDateEdit3->Text(), kEmptyDateText);
-    EXPECT_EQ(s->PageControl1->currentWidget(), s->TabSheet1);
+    EXPECT_EQ(s->birthDateToEdit->Text(), kEmptyDateText);
+    EXPECT_EQ(s->filterTabs->currentWidget(), s->filterPage);
     // The button does the same.
-    s->Edit4->setText("y");
-    s->ZyWinButton6->click();
-    EXPECT_EQ(s->Edit4->text(), "");
+    s->familyNameEdit->setText("y");
+    s->clearButton->click();
+    EXPECT_EQ(s->familyNameEdit->text(), "");
 }
 
 TEST_F(FilterScreen, SavedSortChoiceWinsOverTheClearedState)
@@ -389,7 +389,7 @@ TEST_F(FilterScreen, SavedSortChoiceWinsOverTheClearedState)
     f.close();
     auto s = shown();
     EXPECT_EQ(s->sortIndex(), 3);
-    EXPECT_TRUE(s->CH1->isChecked());
+    EXPECT_TRUE(s->reverseSortCheckBox->isChecked());
     s->Filter();
     EXPECT_EQ(s->statement().last(), "ORDER BY K.SOYAD DESC");
     const QStringList names = listNames(*s);
@@ -406,7 +406,7 @@ TEST_F(FilterScreen, DamagedSortFileKeepsTheDesignSortWithAMessage)
     f.close();
     auto s = shown();
     EXPECT_EQ(s->sortIndex(), 0);
-    EXPECT_FALSE(s->CH1->isChecked());
+    EXPECT_FALSE(s->reverseSortCheckBox->isChecked());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.lastText().contains("Siralama.Ini"));
     EXPECT_TRUE(dialogs.messages[0].caption.endsWith(" - Bilgi"));
@@ -422,7 +422,7 @@ TEST_F(FilterScreen, DamagedSortRecordIsPassedOverForALaterOne)
     f.close();
     auto s = shown();
     EXPECT_EQ(s->sortIndex(), 3);
-    EXPECT_TRUE(s->CH1->isChecked());
+    EXPECT_TRUE(s->reverseSortCheckBox->isChecked());
     ASSERT_EQ(dialogs.messages.size(), 1u); // told once
     EXPECT_TRUE(dialogs.lastText().contains("Siralama.Ini"));
     EXPECT_TRUE(dialogs.lastText().contains("1. kayıt"));
@@ -452,19 +452,19 @@ TEST_F(FilterScreen, EmptyListMessagesAndBadDates)
     s->NameEdit->clear();
     s->Filter();
     dialogs.messages.clear();
-    s->RxDateEdit4->setText("31.02.2000");
+    s->birthDateFromEdit->setText("31.02.2000");
     EXPECT_THROW(s->Filter(), SilentAbort);
     EXPECT_EQ(dialogs.lastText(), "Geçersiz tarih : 31.02.2000");
-    s->RxDateEdit4->setText("01.0");
+    s->birthDateFromEdit->setText("01.0");
     EXPECT_THROW(s->Filter(), SilentAbort);
     EXPECT_EQ(s->statusText(1), "3");
     EXPECT_TRUE(s->QLIST.active());
     // A key bound the server cannot convert: the error propagates, the list is closed.
-    s->RxDateEdit4->clear();
-    s->Edit1->setText("abc");
+    s->birthDateFromEdit->clear();
+    s->keyFromEdit->setText("abc");
     EXPECT_THROW(s->Filter(), fb::Error);
     EXPECT_FALSE(s->QLIST.active());
-    s->Edit1->clear();
+    s->keyFromEdit->clear();
     s->Filter();
     EXPECT_EQ(s->statusText(1), "3");
 }
@@ -514,12 +514,12 @@ TEST_F(FilterScreen, OpensAnotherScreenForTheCurrentPerson)
     });
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(opened);
-        keys << opened->Edit1->text() << opened->Edit2->text();
+        keys << opened->keyFromEdit->text() << opened->keyToEdit->text();
         seen = opened->seen;
         flag = opened->flagDuringShow;
         opened->KapatAction->trigger();
     });
-    s->ToolBar1->findChild<QAction*>("BtnTF_Akr_2F")->trigger();
+    s->commandToolBar->findChild<QAction*>("BtnTF_Akr_2F")->trigger();
     EXPECT_EQ(keys, QStringList({QString::number(demir), QString::number(demir)}));
     EXPECT_EQ(seen, QStringList({"Can"}));
     EXPECT_TRUE(flag); // set while the target used it
@@ -536,12 +536,12 @@ TEST_F(FilterScreen, OpensAnotherScreenForTheCurrentPerson)
 TEST_F(FilterScreen, CustomiseOpensTheGridMenuOnTheGrid)
 {
     auto s = shown();
-    auto* menu = qobject_cast<TPopupGrid*>(s->ZYRXDBGrid1->popupMenu());
+    auto* menu = qobject_cast<TPopupGrid*>(s->listGrid->popupMenu());
     ASSERT_TRUE(menu);
     EXPECT_FALSE(menu->isVisible());
     s->ToolOzellestir->trigger();
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_EQ(menu->popupComponent(), s->ZYRXDBGrid1);
+    EXPECT_EQ(menu->popupComponent(), s->listGrid);
     menu->close();
 }
 

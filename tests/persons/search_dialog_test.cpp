@@ -56,8 +56,8 @@ protected:
     // A search for the unrelated persons (group "Komşu"), all seven of them.
     static void searchNeighbours(TA_KisiAraF& d)
     {
-        d.Edit2->setText("Komşu");
-        QTest::keyClick(d.Edit1, Qt::Key_F2);
+        d.groupEdit->setText("Komşu");
+        QTest::keyClick(d.searchTextEdit, Qt::Key_F2);
         ASSERT_TRUE(d.Q_KisiARA.active());
         ASSERT_EQ(d.Q_KisiARA.recordCount(), 7);
     }
@@ -77,30 +77,30 @@ TEST_F(SearchDialog, LayoutCaptionsAndStartState)
     EXPECT_EQ(d.windowTitle(), MainWindowCaption());
     EXPECT_TRUE(d.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(d.ZYFormHeader1->Title(), "Kişi Arama");
-    EXPECT_EQ(d.Panel1->width(), 148);
-    EXPECT_EQ(d.Label1->text(), "Arama");
-    EXPECT_EQ(d.Label2->text(), "Gurubu");
-    EXPECT_EQ(d.Label3->text(), "Arama Kriteri");
-    EXPECT_EQ(d.ZyWinButton1->Caption(), "Filtrele (F2)");
+    EXPECT_EQ(d.titleHeader->Title(), "Kişi Arama");
+    EXPECT_EQ(d.criteriaPanel->width(), 148);
+    EXPECT_EQ(d.searchTextLabel->text(), "Arama");
+    EXPECT_EQ(d.groupLabel->text(), "Gurubu");
+    EXPECT_EQ(d.criterionLabel->text(), "Arama Kriteri");
+    EXPECT_EQ(d.filterButton->Caption(), "Filtrele (F2)");
     const std::pair<QRadioButton*, const char*> radios[] = {
-        {d.RB1, "Kişi Kodu"}, {d.RB2, "Kişi Adı"}, {d.RB4, "Aile Adı"}, {d.RB5, "Hepsi"}};
+        {d.byPersonCodeRadio, "Kişi Kodu"}, {d.byFirstNameRadio, "Kişi Adı"}, {d.byFamilyNameRadio, "Aile Adı"}, {d.allPersonsRadio, "Hepsi"}};
     for (const auto& [rb, text] : radios) {
         EXPECT_EQ(rb->text(), QString::fromUtf8(text));
-        EXPECT_EQ(rb->isChecked(), rb == d.RB2) << text;
+        EXPECT_EQ(rb->isChecked(), rb == d.byFirstNameRadio) << text;
     }
     EXPECT_EQ(d.BTNOK->Caption(), "Tamam");
     EXPECT_EQ(d.BTNVAZ->Caption(), "Vazgeç");
     const char* columns[][2] = {{"AD", "Adı"},           {"SOYAD", "Soyadı"},        {"ANNE_ADI", "Anne"},
                                 {"BABA_ADI", "Baba"},    {"AILE_AD", "Aile Adı"},    {"KISI_KOD", "Kişi Kodu"},
                                 {"BLKISIKODU", "Bl.Kisi.Kd."}};
-    ASSERT_EQ(d.ZYRXDBGrid1->columnCount(), 7);
+    ASSERT_EQ(d.resultsGrid->columnCount(), 7);
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(d.ZYRXDBGrid1->column(i).fieldName, columns[i][0]);
-        EXPECT_EQ(d.ZYRXDBGrid1->column(i).title, QString::fromUtf8(columns[i][1]));
+        EXPECT_EQ(d.resultsGrid->column(i).fieldName, columns[i][0]);
+        EXPECT_EQ(d.resultsGrid->column(i).title, QString::fromUtf8(columns[i][1]));
     }
-    EXPECT_EQ(d.findChild<QWidget*>("ZYRXDBGrid1"), d.ZYRXDBGrid1);
-    EXPECT_EQ(d.findChild<QWidget*>("Edit1"), d.Edit1);
+    EXPECT_EQ(d.findChild<QWidget*>("ZYRXDBGrid1"), d.resultsGrid);
+    EXPECT_EQ(d.findChild<QWidget*>("Edit1"), d.searchTextEdit);
 }
 
 TEST_F(SearchDialog, ShowEmptiesTheEditsFocusesEdit1AndKeepsTheGridLayouts)
@@ -108,21 +108,21 @@ TEST_F(SearchDialog, ShowEmptiesTheEditsFocusesEdit1AndKeepsTheGridLayouts)
     {
         // The user's saved layout: a wider first column.
         TA_KisiAraF saved;
-        GridColumn c = saved.ZYRXDBGrid1->column(0);
+        GridColumn c = saved.resultsGrid->column(0);
         c.width = 222;
-        saved.ZYRXDBGrid1->setColumn(0, c);
-        SaveGridLayout(saved.ZYRXDBGrid1, IniDir() + "A_KisiAraF.ini");
+        saved.resultsGrid->setColumn(0, c);
+        SaveGridLayout(saved.resultsGrid, IniDir() + "A_KisiAraF.ini");
     }
     TA_KisiAraF d;
-    d.Edit1->setText("eski");
-    d.Edit2->setText("metin");
+    d.searchTextEdit->setText("eski");
+    d.groupEdit->setText("metin");
     runModal(d, [&] {
-        EXPECT_TRUE(d.Edit1->text().isEmpty());
-        EXPECT_TRUE(d.Edit2->text().isEmpty());
-        EXPECT_EQ(d.focusWidget(), d.Edit1);
+        EXPECT_TRUE(d.searchTextEdit->text().isEmpty());
+        EXPECT_TRUE(d.groupEdit->text().isEmpty());
+        EXPECT_EQ(d.focusWidget(), d.searchTextEdit);
         EXPECT_FALSE(d.Q_KisiARA.active()); // empty until the first search
         EXPECT_TRUE(QFile::exists(IniDir() + "A_KisiAraF_o.agr"));
-        EXPECT_EQ(d.ZYRXDBGrid1->column(0).width, 222);
+        EXPECT_EQ(d.resultsGrid->column(0).width, 222);
         d.done(mrCancel);
     });
     QFile::remove(IniDir() + "A_KisiAraF.agr");
@@ -132,13 +132,13 @@ TEST_F(SearchDialog, F2SearchesAndEnterInTheSearchEditConfirms)
 {
     TA_KisiAraF d;
     const int result = runModal(d, [&] {
-        QTest::keyClicks(d.Edit1, "i");
-        d.Edit2->setText("komşu");
-        QTest::keyClick(d.Edit1, Qt::Key_F2);
+        QTest::keyClicks(d.searchTextEdit, "i");
+        d.groupEdit->setText("komşu");
+        QTest::keyClick(d.searchTextEdit, Qt::Key_F2);
         EXPECT_EQ(rows(d), QSet<QString>({"ismailU", "ismailL"}));
-        EXPECT_EQ(d.focusWidget(), d.ZYRXDBGrid1);
+        EXPECT_EQ(d.focusWidget(), d.resultsGrid);
         EXPECT_TRUE(d.isVisible()); // F2 only searches
-        QTest::keyClick(d.Edit1, Qt::Key_Return);
+        QTest::keyClick(d.searchTextEdit, Qt::Key_Return);
     });
     EXPECT_EQ(result, mrOk);
     EXPECT_TRUE(SearchConfirmed);
@@ -171,8 +171,8 @@ TEST_F(SearchDialog, EscVazgecAndTheCloseBoxNeverHandOverAPerson)
         std::function<void(TA_KisiAraF&)> close;
     };
     const Case cases[] = {
-        {"Esc in the grid", [](TA_KisiAraF& d) { QTest::keyClick(d.ZYRXDBGrid1, Qt::Key_Escape); }},
-        {"Esc in the search edit", [](TA_KisiAraF& d) { QTest::keyClick(d.Edit1, Qt::Key_Escape); }},
+        {"Esc in the grid", [](TA_KisiAraF& d) { QTest::keyClick(d.resultsGrid, Qt::Key_Escape); }},
+        {"Esc in the search edit", [](TA_KisiAraF& d) { QTest::keyClick(d.searchTextEdit, Qt::Key_Escape); }},
         {"Vazgeç", [](TA_KisiAraF& d) { QTest::mouseClick(d.BTNVAZ, Qt::LeftButton); }},
         {"close box", [](TA_KisiAraF& d) { d.close(); }},
     };
@@ -202,10 +202,10 @@ TEST_F(SearchDialog, TamamAndDoubleClickConfirmTheChosenRow)
     {
         TA_KisiAraF d;
         runModal(d, [&] {
-            d.Edit2->setText("Komşu");
-            d.ZyWinButton1->click(); // "Filtrele (F2)"
+            d.groupEdit->setText("Komşu");
+            d.filterButton->click(); // "Filtrele (F2)"
             ASSERT_EQ(d.Q_KisiARA.recordCount(), 7);
-            d.ZYRXDBGrid1->setCurrentIndex(d.ZYRXDBGrid1->model()->index(1, 0));
+            d.resultsGrid->setCurrentIndex(d.resultsGrid->model()->index(1, 0));
             QTest::mouseClick(d.BTNOK, Qt::LeftButton);
         });
         EXPECT_TRUE(SearchConfirmed);
@@ -216,10 +216,10 @@ TEST_F(SearchDialog, TamamAndDoubleClickConfirmTheChosenRow)
         QString chosen;
         runModal(d, [&] {
             searchNeighbours(d);
-            const QRect cell = d.ZYRXDBGrid1->visualRect(d.ZYRXDBGrid1->model()->index(2, 0));
-            QTest::mouseClick(d.ZYRXDBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+            const QRect cell = d.resultsGrid->visualRect(d.resultsGrid->model()->index(2, 0));
+            QTest::mouseClick(d.resultsGrid->viewport(), Qt::LeftButton, {}, cell.center());
             chosen = d.Q_KisiARA.text("AD");
-            QTest::mouseDClick(d.ZYRXDBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(d.resultsGrid->viewport(), Qt::LeftButton, {}, cell.center());
         });
         EXPECT_TRUE(SearchConfirmed);
         EXPECT_EQ(d.Q_KisiARA.recNo(), 2);
@@ -231,9 +231,9 @@ TEST_F(SearchDialog, ParentNamesAreShownBesideEachPerson)
 {
     TA_KisiAraF d;
     runModal(d, [&] {
-        d.RB5->setChecked(true); // "Hepsi": the text is ignored
-        d.Edit1->setText("yok böyle biri");
-        QTest::keyClick(d.Edit1, Qt::Key_F2);
+        d.allPersonsRadio->setChecked(true); // "Hepsi": the text is ignored
+        d.searchTextEdit->setText("yok böyle biri");
+        QTest::keyClick(d.searchTextEdit, Qt::Key_F2);
         ASSERT_TRUE(d.Q_KisiARA.locate("BLKISIKODU", family->key("subject")));
         EXPECT_EQ(d.Q_KisiARA.text("ANNE_ADI"), "Emine Kaya");
         EXPECT_EQ(d.Q_KisiARA.text("BABA_ADI"), "Ahmet Kaya");
@@ -248,9 +248,9 @@ TEST_F(SearchDialog, SpouseModeForTheCardsPerson)
     d.EsModu = true;
     ASSERT_TRUE(ReopenDataset(d.Kisi_Q, "KISI", "BLKISIKODU=" + QString::number(family->key("subject"))));
     runModal(d, [&] {
-        QTest::keyClick(d.Edit1, Qt::Key_F2);
+        QTest::keyClick(d.searchTextEdit, Qt::Key_F2);
         EXPECT_EQ(rows(d), QSet<QString>({"stepmother", "brotherWife", "cmMother", "irmakU", "irmakL", "aysel", "gunay"}));
-        QTest::keyClick(d.ZYRXDBGrid1, Qt::Key_Return);
+        QTest::keyClick(d.resultsGrid, Qt::Key_Return);
     });
     EXPECT_TRUE(SearchConfirmed);
 }
@@ -267,11 +267,11 @@ TEST_F(SearchDialog, AModeWithoutASubjectIsRefused)
 TEST_F(SearchDialog, ARejectedStatementLeavesTheListClosed)
 {
     TA_KisiAraF d;
-    d.Edit1->setText("Ali");
+    d.searchTextEdit->setText("Ali");
     d.Search();
     ASSERT_TRUE(d.Q_KisiARA.active());
     // A character the connection's code page cannot carry.
-    d.Edit1->setText(QString::fromUtf8("中"));
+    d.searchTextEdit->setText(QString::fromUtf8("中"));
     EXPECT_ANY_THROW(d.Search());
     EXPECT_FALSE(d.Q_KisiARA.active());
 }

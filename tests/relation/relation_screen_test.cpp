@@ -89,8 +89,8 @@ TEST_F(RelationDb, ScreenAnswersSwapsCopiesAndRedraws)
     EXPECT_FALSE(screen.BtnKopyala->isEnabled());
     screen.setPerson(0, keyText("Ayşe"));
     screen.setPerson(1, keyText("Zeynep"));
-    EXPECT_EQ(screen.EditKisi1->text(), u("Ayşe Yılmaz"));
-    EXPECT_EQ(screen.EditKisi2->text(), u("Zeynep Kaya"));
+    EXPECT_EQ(screen.firstPersonEdit->text(), u("Ayşe Yılmaz"));
+    EXPECT_EQ(screen.secondPersonEdit->text(), u("Zeynep Kaya"));
     EXPECT_EQ(screen.LabelCumle->text(), u("Zeynep Kaya, Ayşe Yılmaz'ın görümcesidir."));
     ASSERT_EQ(screen.ListZincir->count(), 1);
     EXPECT_EQ(screen.ListZincir->item(0)->text(),
@@ -123,7 +123,7 @@ TEST_F(RelationDb, ScreenAnswersSwapsCopiesAndRedraws)
 
     screen.BtnDegistir->click();
     EXPECT_EQ(screen.personKey(0), keyText("Zeynep"));
-    EXPECT_EQ(screen.EditKisi1->text(), u("Zeynep Kaya"));
+    EXPECT_EQ(screen.firstPersonEdit->text(), u("Zeynep Kaya"));
     EXPECT_EQ(screen.LabelCumle->text(), u("Ayşe Yılmaz, Zeynep Kaya'nın yengesidir."));
 
     screen.setPerson(1, keyText("Kemal"));
@@ -142,7 +142,7 @@ TEST_F(RelationDb, ScreenAnswersSwapsCopiesAndRedraws)
     EXPECT_EQ(screen.LabelCumle->text(), u("İki kez aynı kişi seçildi."));
     screen.setPerson(1, u("424242"));
     EXPECT_TRUE(screen.personKey(1).isEmpty());
-    EXPECT_TRUE(screen.EditKisi2->text().isEmpty());
+    EXPECT_TRUE(screen.secondPersonEdit->text().isEmpty());
     EXPECT_EQ(screen.LabelCumle->text(), u("Birinci ve ikinci kişiyi seçiniz."));
 }
 
@@ -157,7 +157,7 @@ TEST_F(RelationDb, PersonsArePickedWithTheSearch)
         ReopenDataset(s->Q_KisiARA, u("KISI"), u("BLKISIKODU=%1").arg(mehmet));
         s->done(mrOk);
     });
-    screen.BtnKisi2->click();
+    screen.pickSecondPersonButton->click();
     EXPECT_EQ(screen.personKey(1), keyText("Mehmet"));
     EXPECT_EQ(screen.LabelCumle->text(), u("Mehmet Kaya, Burak Demir'in kayınbiraderidir."));
     // A cancelled search changes nothing.
@@ -166,7 +166,7 @@ TEST_F(RelationDb, PersonsArePickedWithTheSearch)
         ASSERT_NE(s, nullptr);
         s->done(mrCancel);
     });
-    screen.BtnKisi1->click();
+    screen.pickFirstPersonButton->click();
     EXPECT_EQ(screen.personKey(0), keyText("Burak"));
 }
 
@@ -177,11 +177,11 @@ TEST_F(RelationDb, CardButtonOpensTheScreenOnTheCardsPerson)
     {
         TK_KisiF card;
         ReopenDataset(card.KISI_DS, u("KISI"), u("BLKISIKODU=%1").arg(key("Ayşe")));
-        card.ToolButton6->click();
+        card.relationButton->click();
         EXPECT_EQ(opened, QStringList{keyText("Ayşe")});
         EXPECT_TRUE(fake.messages.empty());
         ReopenDataset(card.KISI_DS, u("KISI"), u("BLKISIKODU=0"));
-        card.ToolButton6->click();
+        card.relationButton->click();
         EXPECT_EQ(opened.size(), 1);
         EXPECT_EQ(fake.lastText(), kChoosePersonMessage);
     }
@@ -191,7 +191,7 @@ TEST_F(RelationDb, CardButtonOpensTheScreenOnTheCardsPerson)
     QTimer::singleShot(0, [&first] {
         auto* s = qobject_cast<TF_AkrBagF*>(QApplication::activeModalWidget());
         ASSERT_NE(s, nullptr);
-        first = s->EditKisi1->text();
+        first = s->firstPersonEdit->text();
         s->BtnKapat->click();
     });
     CurrentRelationScreenOpener()(nullptr, keyText("Mehmet"));

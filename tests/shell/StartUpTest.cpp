@@ -189,9 +189,9 @@ TEST(Splash, StartUpStepsMoveTheGaugeAndFreeTheSplash)
         [&] {
             ASSERT_NE(SplashF, nullptr);
             EXPECT_TRUE(SplashF->isVisible());
-            seen.push_back(SplashF->Gauge1->value());
+            seen.push_back(SplashF->startupProgressBar->value());
         },
-        [&] { seen.push_back(SplashF->Gauge1->value()); }, 0);
+        [&] { seen.push_back(SplashF->startupProgressBar->value()); }, 0);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
     EXPECT_EQ(SplashF, nullptr);
 
@@ -211,15 +211,15 @@ TEST(PleaseWait, CaptionIsRefreshedOnEveryShow)
         EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(w.isEnabled());
-        EXPECT_EQ(w.Label2->text(), QStringLiteral("Lütfen Bekleyiniz..."));
+        EXPECT_EQ(w.pleaseWaitLabel->text(), QStringLiteral("Lütfen Bekleyiniz..."));
 
         w.show();
-        EXPECT_EQ(w.Label1->text(), caption);
+        EXPECT_EQ(w.captionLabel->text(), caption);
         EXPECT_EQ(w.pos(), screenCentred(w.size()));
         w.hide();
         caption = QStringLiteral("MERVATON Tavrion s1.02.08f - [YETKILI]");
         w.show();
-        EXPECT_EQ(w.Label1->text(), caption);
+        EXPECT_EQ(w.captionLabel->text(), caption);
     }
     SetMainWindowCaptionSource(nullptr);
     EXPECT_EQ(MainWindowCaption(), ProgramIdentity::mainCaption());

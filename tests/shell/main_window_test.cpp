@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, MainMenuHoldsEveryEntryWithCaptionTagHintAndPlace)
             EXPECT_EQ(a->statusTip(), hint);
         }
         const QList<QAction*> siblings =
-            e.parent ? w.menuGroup(QString::fromLatin1(e.parent))->actions() : w.MainMenu1->actions();
+            e.parent ? w.menuGroup(QString::fromLatin1(e.parent))->actions() : w.mainMenuBar->actions();
         EXPECT_TRUE(siblings.contains(a));
         EXPECT_TRUE(a->isVisible());
         const bool isGroup = a->menu() != nullptr;
@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, MainMenuHoldsEveryEntryWithCaptionTagHintAndPlace)
         EXPECT_EQ(isGroup, hasEntries);
     }
     QStringList actualOrder;
-    collect(w.MainMenu1->actions(), actualOrder);
+    collect(w.mainMenuBar->actions(), actualOrder);
     EXPECT_EQ(actualOrder, expectedOrder);
 
     EXPECT_EQ(w.menuItem("Kapat1")->shortcut(), QKeySequence(Qt::Key_Escape));
@@ -225,13 +225,13 @@ TEST_F(MainWindowTest, FrameLayoutAndStartState)
     EXPECT_EQ(w.windowTitle(), "MERVATON Tavrion s1.02.08f");
     EXPECT_EQ(MainWindowCaption(), "MERVATON Tavrion s1.02.08f");
     EXPECT_EQ(w.minimumSize(), QSize(780, 580));
-    EXPECT_EQ(w.Label1->text(), "Oturum Kapalı");
-    EXPECT_EQ(w.Label2->text(), "MERVATON Tavrion Soyağacı");
-    EXPECT_EQ(w.SpeedButton1->toolTip(), "Oturumu Kapat");
-    EXPECT_EQ(w.StatusPanel0->text(), "MERVATON Tavrion");
+    EXPECT_EQ(w.sessionStatusLabel->text(), "Oturum Kapalı");
+    EXPECT_EQ(w.productTitleLabel->text(), "MERVATON Tavrion Soyağacı");
+    EXPECT_EQ(w.logoutButton->toolTip(), "Oturumu Kapat");
+    EXPECT_EQ(w.statusPanelLabel->text(), "MERVATON Tavrion");
     EXPECT_FALSE(w.ImagePRG->pixmap().isNull());
-    EXPECT_FALSE(w.TreeView1->rootIsDecorated());
-    EXPECT_EQ(w.TreeView1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(w.navigationTree->rootIsDecorated());
+    EXPECT_EQ(w.navigationTree->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_TRUE(w.firstActivation());
     EXPECT_FALSE(w.firstActivationDone());
     EXPECT_EQ(&ErrorHandler::current(), &w.errorHandler());
@@ -250,20 +250,20 @@ TEST_F(MainWindowTest, NavigationTreeShowsTheVisibleTagTwoGroups)
     TAnaF w;
     auto texts = [&] {
         QStringList t;
-        for (int i = 0; i < w.TreeView1->topLevelItemCount(); ++i)
-            t << w.TreeView1->topLevelItem(i)->text(0);
+        for (int i = 0; i < w.navigationTree->topLevelItemCount(); ++i)
+            t << w.navigationTree->topLevelItem(i)->text(0);
         return t;
     };
     EXPECT_EQ(texts(), QStringList({"Kişi", "Yetkili Kişi", "Notlar", "Yardım"}));
-    EXPECT_EQ(w.TreeView1->currentItem(), w.TreeView1->topLevelItem(0));
+    EXPECT_EQ(w.navigationTree->currentItem(), w.navigationTree->topLevelItem(0));
     EXPECT_EQ(w.RxLabelBaslik->text(), "     Kişi");
 
     // A hidden group is left out on the next build; rebuilding does not add nodes twice.
     w.menuItem("Notlar1")->setVisible(false);
-    w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(2));
+    w.navigationTree->setCurrentItem(w.navigationTree->topLevelItem(2));
     w.BuildMenuTree();
     EXPECT_EQ(texts(), QStringList({"Kişi", "Yetkili Kişi", "Yardım"}));
-    EXPECT_EQ(w.TreeView1->currentItem()->text(0), "Kişi");
+    EXPECT_EQ(w.navigationTree->currentItem()->text(0), "Kişi");
 }
 
 TEST_F(MainWindowTest, AdministratorItemsHideAndShowExactlyTheFour)
@@ -365,8 +365,8 @@ TEST_F(MainWindowTest, FormAyarCopiesCaptionAndPictures)
 {
     TAnaF w;
     w.setWindowTitle("MERVATON Tavrion s1.02.08f");
-    w.ImageList32 = {QPixmap(8, 8), QPixmap(16, 16)};
-    w.ImageList32[1].fill(Qt::red);
+    w.largeIcons = {QPixmap(8, 8), QPixmap(16, 16)};
+    w.largeIcons[1].fill(Qt::red);
 
     QDialog form;
     auto* b1 = new QLabel(&form);
@@ -378,12 +378,12 @@ TEST_F(MainWindowTest, FormAyarCopiesCaptionAndPictures)
 
     FormAyar(&form);
     EXPECT_EQ(form.windowTitle(), "MERVATON Tavrion s1.02.08f");
-    EXPECT_EQ(b1->pixmap().toImage(), w.ImageBASLIK1->pixmap().toImage());
-    EXPECT_EQ(b2->pixmap().toImage(), w.ImageBaslik2->pixmap().toImage());
+    EXPECT_EQ(b1->pixmap().toImage(), w.headerBannerLabel->pixmap().toImage());
+    EXPECT_EQ(b2->pixmap().toImage(), w.headerTreeLabel->pixmap().toImage());
     EXPECT_EQ(top->pixmap().toImage(), w.ImagePRG->pixmap().toImage());
 
     FormAyar(&form, 1);
-    EXPECT_EQ(top->pixmap().toImage(), w.ImageList32[1].toImage());
+    EXPECT_EQ(top->pixmap().toImage(), w.largeIcons[1].toImage());
 
     // A form without the pictures only gets the caption.
     QDialog plain;
@@ -405,7 +405,7 @@ TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
 
     EXPECT_TRUE(dm.connected());
     EXPECT_TRUE(QFile::exists(home.path() + "Data/KUSAK.FDB"));
-    EXPECT_EQ(w.Label1->text(), "Server - Yetkili");
+    EXPECT_EQ(w.sessionStatusLabel->text(), "Server - Yetkili");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(closed.count(), 0);
     EXPECT_FALSE(Login().restoreMode);
@@ -436,7 +436,7 @@ TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
     bool sawLoggedOut = false;
     QString passwordAfterRerun = "?";
     whenLoginShows([&](QWidget* form) {
-        sawLoggedOut = w.Label1->text() == "Oturum Kapalı" && !dm.connected() && !IslemF->isVisible();
+        sawLoggedOut = w.sessionStatusLabel->text() == "Oturum Kapalı" && !dm.connected() && !IslemF->isVisible();
         auto* pass = form->findChild<QLineEdit*>(QStringLiteral("EditPass"));
         pass->setText("yazildi");
         w.errorHandler().hooks().rerunLoginOnShow();
@@ -447,12 +447,12 @@ TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
     EXPECT_TRUE(sawLoggedOut);
     EXPECT_EQ(passwordAfterRerun, "");
     EXPECT_TRUE(dm.connected());
-    EXPECT_EQ(w.Label1->text(), "Server - Yetkili");
+    EXPECT_EQ(w.sessionStatusLabel->text(), "Server - Yetkili");
     EXPECT_TRUE(w.isVisible());
 
     // The logout button does the same; leaving the login without logging in ends the program.
     whenLoginShows(pressCancel);
-    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(w.logoutButton, Qt::LeftButton);
     EXPECT_FALSE(dm.connected());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(closed.count(), 1);

@@ -87,15 +87,15 @@ QStringList captions(const TZYOzelMenu* panel)
 
 QTreeWidgetItem* node(TAnaF& w, const QString& text)
 {
-    for (int i = 0; i < w.TreeView1->topLevelItemCount(); ++i)
-        if (w.TreeView1->topLevelItem(i)->text(0) == text)
-            return w.TreeView1->topLevelItem(i);
+    for (int i = 0; i < w.navigationTree->topLevelItemCount(); ++i)
+        if (w.navigationTree->topLevelItem(i)->text(0) == text)
+            return w.navigationTree->topLevelItem(i);
     return nullptr;
 }
 
 TZYOzelLabel* label(TAnaF& w, const QString& caption)
 {
-    for (TZYOzelLabel* l : w.ZYOzelMenu1->labels())
+    for (TZYOzelLabel* l : w.groupMenuPanel->labels())
         if (l->Caption() == caption)
             return l;
     return nullptr;
@@ -118,18 +118,18 @@ protected:
 TEST_F(NavigationTest, PanelShowsTheGroupOfTheSelectedNode)
 {
     TAnaF w;
-    EXPECT_EQ(w.findChild<TZYOzelMenu*>("ZYOzelMenu1"), w.ZYOzelMenu1);
-    EXPECT_EQ(w.findChild<TZYOzelEdit*>("ZYOzelEdit1"), w.ZYOzelEdit1);
-    EXPECT_EQ(w.ZYOzelEdit1->ZYOzelMenu(), w.ZYOzelMenu1);
+    EXPECT_EQ(w.findChild<TZYOzelMenu*>("ZYOzelMenu1"), w.groupMenuPanel);
+    EXPECT_EQ(w.findChild<TZYOzelEdit*>("ZYOzelEdit1"), w.menuPanelKeyEdit);
+    EXPECT_EQ(w.menuPanelKeyEdit->menuPanel(), w.groupMenuPanel);
     EXPECT_EQ(w.findChild<QWidget*>("PanelOzelMenu"), nullptr);
 
     for (const auto& [text, expected] : kPanels) {
         SCOPED_TRACE(text);
         QTreeWidgetItem* n = node(w, QString::fromUtf8(text));
         ASSERT_NE(n, nullptr);
-        w.TreeView1->setCurrentItem(n);
+        w.navigationTree->setCurrentItem(n);
         EXPECT_EQ(w.RxLabelBaslik->text(), "     " + QString::fromUtf8(text));
-        const QList<TZYOzelLabel*>& labels = w.ZYOzelMenu1->labels();
+        const QList<TZYOzelLabel*>& labels = w.groupMenuPanel->labels();
         ASSERT_EQ(labels.size(), int(expected.size()));
         for (int i = 0; i < labels.size(); ++i) {
             const Label& e = expected[i];
@@ -143,17 +143,17 @@ TEST_F(NavigationTest, PanelShowsTheGroupOfTheSelectedNode)
     }
 
     // A group hidden while its node is shown leaves the panel at once.
-    w.TreeView1->setCurrentItem(node(w, "Yetkili Kişi"));
+    w.navigationTree->setCurrentItem(node(w, "Yetkili Kişi"));
     w.setAdminItemsVisible(false);
-    EXPECT_EQ(captions(w.ZYOzelMenu1), QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla", "Kullanıcıya Özel Ayarlar"}));
+    EXPECT_EQ(captions(w.groupMenuPanel), QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla", "Kullanıcıya Özel Ayarlar"}));
     w.setAdminItemsVisible(true);
-    EXPECT_EQ(w.ZYOzelMenu1->labels().size(), 8);
+    EXPECT_EQ(w.groupMenuPanel->labels().size(), 8);
 
     // Selecting the first node again refreshes the panel even when it is selected already.
-    w.TreeView1->setCurrentItem(node(w, "Kişi"));
+    w.navigationTree->setCurrentItem(node(w, "Kişi"));
     w.menuItem("KisiKartArama1")->setVisible(false);
     w.selectFirstNavigationNode();
-    EXPECT_FALSE(captions(w.ZYOzelMenu1).contains("Kişi Kartı Arama"));
+    EXPECT_FALSE(captions(w.groupMenuPanel).contains("Kişi Kartı Arama"));
 }
 
 TEST_F(NavigationTest, ClicksAndKeysOnThePanelRunTheMenuItems)
@@ -174,25 +174,25 @@ TEST_F(NavigationTest, ClicksAndKeysOnThePanelRunTheMenuItems)
     EXPECT_EQ(cousins.count(), 1);
 
     // Enter in the tree moves on to the panel's edit, which selects the first label.
-    w.TreeView1->setCurrentItem(node(w, "Yardım"));
-    w.TreeView1->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return w.TreeView1->hasFocus(); }, 2000));
-    QTest::keyClick(w.TreeView1, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return w.ZYOzelEdit1->hasFocus(); }, 2000));
-    EXPECT_EQ(w.TreeView1->currentItem()->text(0), "Yardım");
-    EXPECT_TRUE(w.ZYOzelMenu1->selectionShown());
-    EXPECT_EQ(w.ZYOzelMenu1->selectedNumber(), 1);
+    w.navigationTree->setCurrentItem(node(w, "Yardım"));
+    w.navigationTree->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return w.navigationTree->hasFocus(); }, 2000));
+    QTest::keyClick(w.navigationTree, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return w.menuPanelKeyEdit->hasFocus(); }, 2000));
+    EXPECT_EQ(w.navigationTree->currentItem()->text(0), "Yardım");
+    EXPECT_TRUE(w.groupMenuPanel->selectionShown());
+    EXPECT_EQ(w.groupMenuPanel->selectedNumber(), 1);
 
     // Down twice reaches "Hakkında"; Enter runs it.
     QSignalSpy about(w.menuItem("Hakkinda1"), &QAction::triggered);
-    QTest::keyClick(w.ZYOzelEdit1, Qt::Key_Down);
-    QTest::keyClick(w.ZYOzelEdit1, Qt::Key_Down);
-    EXPECT_EQ(w.ZYOzelMenu1->selectedLabel()->Caption(), "Hakkında");
-    QTest::keyClick(w.ZYOzelEdit1, Qt::Key_Return);
+    QTest::keyClick(w.menuPanelKeyEdit, Qt::Key_Down);
+    QTest::keyClick(w.menuPanelKeyEdit, Qt::Key_Down);
+    EXPECT_EQ(w.groupMenuPanel->selectedLabel()->Caption(), "Hakkında");
+    QTest::keyClick(w.menuPanelKeyEdit, Qt::Key_Return);
     EXPECT_EQ(about.count(), 1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, w.windowTitle());
-    EXPECT_TRUE(w.ZYOzelEdit1->text().isEmpty());
+    EXPECT_TRUE(w.menuPanelKeyEdit->text().isEmpty());
 }
 
 // ---------------------------------------------------------------- a user who is not the administrator
@@ -279,21 +279,21 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     w.show();
     ASSERT_TRUE(waitUntil([&] { return w.firstActivationDone(); }));
     ASSERT_TRUE(dm.connected());
-    EXPECT_EQ(w.Label1->text(), "Client - Ayşe Kaya");
+    EXPECT_EQ(w.sessionStatusLabel->text(), "Client - Ayşe Kaya");
     EXPECT_FALSE(QFile::exists(record));
 
     // The first node is selected and shown.
-    EXPECT_EQ(w.TreeView1->currentItem()->text(0), "Kişi");
+    EXPECT_EQ(w.navigationTree->currentItem()->text(0), "Kişi");
     EXPECT_EQ(w.RxLabelBaslik->text(), "     Kişi");
-    EXPECT_EQ(w.ZYOzelMenu1->labels().size(), 12);
+    EXPECT_EQ(w.groupMenuPanel->labels().size(), 12);
 
     // First run for this user: the default bar, in a file of the user's own.
     const QString userFile = IniDir() + "Speed_" + user + ".Ini";
     EXPECT_EQ(Login().speedBarIniFile, userFile);
     EXPECT_TRUE(QFile::exists(userFile));
-    EXPECT_EQ(w.toolBarArea(w.SpeedBar1), Qt::RightToolBarArea);
+    EXPECT_EQ(w.toolBarArea(w.speedBar), Qt::RightToolBarArea);
     QStringList shown;
-    for (const TSpeedItem* i : w.SpeedBar1->shownItems())
+    for (const TSpeedItem* i : w.speedBar->shownItems())
         shown << i->objectName();
     EXPECT_EQ(shown, QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
     QFile after(adminFile);
@@ -302,19 +302,19 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
 
     // No button and no panel entry for what only the administrator may do.
     for (const char* item : {"KullaniciKayt1", "GenelAyarlar1", "ifreAyarlar2", "Yedekleme1", "GeriYukle"}) {
-        EXPECT_EQ(w.SpeedBar1->item(QString::fromLatin1(item) + "_SP"), nullptr) << item;
+        EXPECT_EQ(w.speedBar->item(QString::fromLatin1(item) + "_SP"), nullptr) << item;
         EXPECT_EQ(IniFile(userFile).hasKey(QString::fromLatin1(item) + "_SP", "Visible"), false) << item;
     }
-    EXPECT_NE(w.SpeedBar1->item("KullancyazelAyarlar1_SP"), nullptr);
-    w.TreeView1->setCurrentItem(node(w, "Yetkili Kişi"));
+    EXPECT_NE(w.speedBar->item("KullancyazelAyarlar1_SP"), nullptr);
+    w.navigationTree->setCurrentItem(node(w, "Yetkili Kişi"));
     EXPECT_EQ(w.RxLabelBaslik->text(), "     Yetkili Kişi");
-    EXPECT_EQ(captions(w.ZYOzelMenu1), QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla", "Kullanıcıya Özel Ayarlar"}));
-    EXPECT_EQ(w.ZYOzelMenu1->leftCount(), 2);
-    EXPECT_EQ(w.ZYOzelMenu1->rightCount(), 1);
+    EXPECT_EQ(captions(w.groupMenuPanel), QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla", "Kullanıcıya Özel Ayarlar"}));
+    EXPECT_EQ(w.groupMenuPanel->leftCount(), 2);
+    EXPECT_EQ(w.groupMenuPanel->rightCount(), 1);
 
     QTest::qWait(50);
     EXPECT_TRUE(w.grab().save("/tmp/anaf_nav_yetkili.png"));
-    w.TreeView1->setCurrentItem(node(w, "Kişi"));
+    w.navigationTree->setCurrentItem(node(w, "Kişi"));
     QTest::qWait(50);
     EXPECT_TRUE(w.grab().save("/tmp/anaf_nav.png"));
 }

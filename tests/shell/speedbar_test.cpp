@@ -237,14 +237,14 @@ TEST_F(SpeedBarTest, MainMenuGivesItsButtons)
     Login().speedBarIniFile = IniDir() + "Speed_ALI.Ini";
     w.SpeedBarAktar();
 
-    EXPECT_EQ(w.SpeedBar1->sectionNames(), QStringList({"Kişi", "Yetkili Kişi", "Araçlar", "Notlar", "Yardım"}));
+    EXPECT_EQ(w.speedBar->sectionNames(), QStringList({"Kişi", "Yetkili Kişi", "Araçlar", "Notlar", "Yardım"}));
     QStringList expectedNames;
     for (const ExpectedButton& e : kMainButtons)
         expectedNames << e.name;
-    EXPECT_EQ(names(w.SpeedBar1->items()), expectedNames);
+    EXPECT_EQ(names(w.speedBar->items()), expectedNames);
     for (const ExpectedButton& e : kMainButtons) {
         SCOPED_TRACE(e.name);
-        TSpeedItem* b = w.SpeedBar1->item(e.name);
+        TSpeedItem* b = w.speedBar->item(e.name);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->Section, QString::fromUtf8(e.section));
         EXPECT_EQ(b->Caption, QString::fromUtf8(e.caption));
@@ -261,7 +261,7 @@ TEST_F(SpeedBarTest, MainMenuGivesItsButtons)
 
     // A click runs the menu item.
     w.show();
-    TSpeedItem* about = w.SpeedBar1->item("Hakkinda1_SP");
+    TSpeedItem* about = w.speedBar->item("Hakkinda1_SP");
     ASSERT_TRUE(about->isVisible());
     QTest::mouseClick(about, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -271,9 +271,9 @@ TEST_F(SpeedBarTest, MainMenuGivesItsButtons)
     w.setAdminItemsVisible(false);
     w.SpeedBarAktar();
     for (const char* gone : {"KullaniciKayt1_SP", "GenelAyarlar1_SP", "ifreAyarlar2_SP", "Yedekleme1_SP", "GeriYukle_SP"})
-        EXPECT_EQ(w.SpeedBar1->item(gone), nullptr) << gone;
-    EXPECT_NE(w.SpeedBar1->item("KullancyazelAyarlar1_SP"), nullptr);
-    EXPECT_EQ(w.SpeedBar1->findChildren<TSpeedItem*>().size(), w.SpeedBar1->items().size());
+        EXPECT_EQ(w.speedBar->item(gone), nullptr) << gone;
+    EXPECT_NE(w.speedBar->item("KullancyazelAyarlar1_SP"), nullptr);
+    EXPECT_EQ(w.speedBar->findChildren<TSpeedItem*>().size(), w.speedBar->items().size());
 }
 
 // ---------------------------------------------------------------- the layout file
@@ -339,7 +339,7 @@ TEST_F(SpeedBarTest, LayoutFileRoundTripAndDamagedFiles)
     f.close();
     Login().speedBarIniFile = path;
     w.SpeedBarAktar();
-    EXPECT_EQ(names(w.SpeedBar1->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
+    EXPECT_EQ(names(w.speedBar->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
     EXPECT_TRUE(LoadSpeedBarLayout(path).has_value());
 }
 
@@ -380,20 +380,20 @@ TEST_F(SpeedBarTest, NothingIsSavedDuringTheBuildOrBeforeTheFirstActivationEnded
     w.show();
     Login().speedBarIniFile = path;
     w.SpeedBarAktar();
-    EXPECT_EQ(names(w.SpeedBar1->shownItems()), QStringList({"Kapat1_SP", "Hakkinda1_SP"}));
+    EXPECT_EQ(names(w.speedBar->shownItems()), QStringList({"Kapat1_SP", "Hakkinda1_SP"}));
     EXPECT_EQ(fileText(path), before);
 
     // The user moves a button and shows another before the login has finished.
-    dragTo(w.SpeedBar1->item("Kapat1_SP"), QPoint(2, 69));
-    EXPECT_EQ(names(w.SpeedBar1->shownItems()), QStringList({"Hakkinda1_SP", "Kapat1_SP"}));
+    dragTo(w.speedBar->item("Kapat1_SP"), QPoint(2, 69));
+    EXPECT_EQ(names(w.speedBar->shownItems()), QStringList({"Hakkinda1_SP", "Kapat1_SP"}));
     whenShows("SpeedBarCustomizeF", [](QWidget* form) {
         auto* f = static_cast<TSpeedBarCustomizeF*>(form);
         f->setButtonShown("Yardim1_SP", true);
         f->BtnTamam->click();
     });
     w.menuItem("AraubuunuDzenle1")->trigger();
-    EXPECT_TRUE(w.SpeedBar1->item("Yardim1_SP")->shownOnBar());
-    w.SpeedBar1->setPositionByUser(SpeedBarPosition::Top);
+    EXPECT_TRUE(w.speedBar->item("Yardim1_SP")->shownOnBar());
+    w.speedBar->setPositionByUser(SpeedBarPosition::Top);
     EXPECT_EQ(fileText(path), before);
     EXPECT_FALSE(w.firstActivationDone());
 }
@@ -406,7 +406,7 @@ TEST_F(SpeedBarTest, FirstLoginGivesTheDefaultBarAndRearrangedBarsComeBack)
     EXPECT_EQ(Login().speedBarIniFile, path);
 
     // First run: right-hand bar with the four help buttons, saved at once.
-    TSpeedBar* bar = w.SpeedBar1;
+    TSpeedBar* bar = w.speedBar;
     EXPECT_EQ(w.toolBarArea(bar), Qt::RightToolBarArea);
     EXPECT_EQ(bar->position(), SpeedBarPosition::Right);
     EXPECT_EQ(names(bar->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
@@ -473,7 +473,7 @@ TEST_F(SpeedBarTest, FirstLoginGivesTheDefaultBarAndRearrangedBarsComeBack)
     w.menuItem("OturumuKapat")->trigger();
     ASSERT_TRUE(dm.connected());
     EXPECT_EQ(w.speedBarBuildCount(), 2);
-    bar = w.SpeedBar1;
+    bar = w.speedBar;
     EXPECT_EQ(w.toolBarArea(bar), Qt::TopToolBarArea);
     EXPECT_EQ(names(bar->shownItems()), QStringList({"Kapat1_SP", "Hakkinda1_SP", "AltKusak_SP", "Yardim1_SP"}));
     EXPECT_EQ(positions(bar->shownItems()), QList<QPoint>({{4, 2}, {69, 2}, {134, 2}, {199, 2}}));
@@ -482,8 +482,8 @@ TEST_F(SpeedBarTest, FirstLoginGivesTheDefaultBarAndRearrangedBarsComeBack)
     // Another user's bar lives in a file of its own.
     Login().speedBarIniFile = IniDir() + "Speed_ALI.Ini";
     w.SpeedBarAktar();
-    EXPECT_EQ(names(w.SpeedBar1->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
-    EXPECT_EQ(w.toolBarArea(w.SpeedBar1), Qt::RightToolBarArea);
+    EXPECT_EQ(names(w.speedBar->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
+    EXPECT_EQ(w.toolBarArea(w.speedBar), Qt::RightToolBarArea);
     EXPECT_TRUE(QFile::exists(IniDir() + "Speed_ALI.Ini"));
     EXPECT_EQ(fileText(path), arranged);
 }
@@ -493,8 +493,8 @@ TEST_F(SpeedBarTest, ResetAsksWithNoPreselected)
     TAnaF w;
     logIn(w);
     const QString path = Login().speedBarIniFile;
-    w.SpeedBar1->setPositionByUser(SpeedBarPosition::Top);
-    dragTo(w.SpeedBar1->item("Yardim1_SP"), QPoint(300, 2));
+    w.speedBar->setPositionByUser(SpeedBarPosition::Top);
+    dragTo(w.speedBar->item("Yardim1_SP"), QPoint(300, 2));
     const QString arranged = fileText(path);
     ASSERT_TRUE(arranged.contains("Position=Top"));
 
@@ -509,7 +509,7 @@ TEST_F(SpeedBarTest, ResetAsksWithNoPreselected)
     EXPECT_EQ(q.buttons, MbYes | MbNo);
     EXPECT_EQ(q.defaultButton, MbNo);
     EXPECT_EQ(fileText(path), arranged);
-    EXPECT_EQ(w.SpeedBar1->position(), SpeedBarPosition::Top);
+    EXPECT_EQ(w.speedBar->position(), SpeedBarPosition::Top);
     const int builds = w.speedBarBuildCount();
 
     // Yes, from the bar's own menu: the file goes, the default bar is built and saved.
@@ -521,8 +521,8 @@ TEST_F(SpeedBarTest, ResetAsksWithNoPreselected)
     EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].defaultButton, MbNo);
     EXPECT_EQ(w.speedBarBuildCount(), builds + 1);
-    EXPECT_EQ(w.toolBarArea(w.SpeedBar1), Qt::RightToolBarArea);
-    EXPECT_EQ(names(w.SpeedBar1->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
+    EXPECT_EQ(w.toolBarArea(w.speedBar), Qt::RightToolBarArea);
+    EXPECT_EQ(names(w.speedBar->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
     EXPECT_TRUE(fileText(path).contains("Position=Right"));
 
     // The reset button on the bar itself may rebuild the bar from its own click.
@@ -531,13 +531,13 @@ TEST_F(SpeedBarTest, ResetAsksWithNoPreselected)
         f->setButtonShown("AraubuunuSfrla1_SP", true);
         f->BtnTamam->click();
     });
-    w.AraubuunuDzenle1Click();
-    TSpeedItem* resetButton = w.SpeedBar1->item("AraubuunuSfrla1_SP");
+    w.customizeSpeedBar();
+    TSpeedItem* resetButton = w.speedBar->item("AraubuunuSfrla1_SP");
     ASSERT_TRUE(resetButton && resetButton->isVisible());
     dialogs.answers = {MbYes};
     QTest::mouseClick(resetButton, Qt::LeftButton);
     QTest::qWait(20);
-    EXPECT_EQ(names(w.SpeedBar1->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
+    EXPECT_EQ(names(w.speedBar->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
 }
 
 } // namespace

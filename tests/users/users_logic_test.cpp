@@ -135,14 +135,14 @@ TEST(PasswordChangeChecks, AFailedCheckLeavesTheScreenOpenAsTyped)
     TD_Genel module; // never connected: the check fails before the server is asked
     TK_SifreDegF f(module);
     f.show();
-    typeText(f.Edit3, QStringLiteral("eski"));
-    typeText(f.Edit1, QStringLiteral("a"));
-    typeText(f.Edit2, QStringLiteral("b"));
-    f.BitBtn1->click();
+    typeText(f.oldPasswordEdit, QStringLiteral("eski"));
+    typeText(f.newPasswordEdit, QStringLiteral("a"));
+    typeText(f.repeatPasswordEdit, QStringLiteral("b"));
+    f.okButton->click();
     EXPECT_EQ(dialogs.lastText(), "Hatalı Eski Şifre...");
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(f.Edit1->text(), "a");
-    EXPECT_EQ(f.Edit3->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(f.newPasswordEdit->text(), "a");
+    EXPECT_EQ(f.oldPasswordEdit->echoMode(), QLineEdit::Password);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Rejected);

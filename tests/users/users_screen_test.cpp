@@ -65,11 +65,11 @@ protected:
         typeText(f.user, typedName);
         typeText(f.pwd, password);
         if (insert)
-            f.RxDBGrid1CellClick(TMData::ColInsert);
+            f.toggleRight(TMData::ColInsert);
         if (edit)
-            f.RxDBGrid1CellClick(TMData::ColEdit);
+            f.toggleRight(TMData::ColEdit);
         if (del)
-            f.RxDBGrid1CellClick(TMData::ColDelete);
+            f.toggleRight(TMData::ColDelete);
         f.PostClick();
     }
 
@@ -203,9 +203,9 @@ TEST_F(UsersScreenTest, EachRightGrantedAndRevokedShowsInTheUsersNextLogin)
     // The administrator takes insert away and gives edit and delete.
     ASSERT_TRUE(dm().Kullanici_Ds.locate("USERNAME", name));
     EXPECT_EQ(f.rightsRow(), (UserRights{true, false, false}));
-    f.RxDBGrid1CellClick(TMData::ColInsert);
-    f.RxDBGrid1CellClick(TMData::ColEdit);
-    f.RxDBGrid1CellClick(TMData::ColDelete);
+    f.toggleRight(TMData::ColInsert);
+    f.toggleRight(TMData::ColEdit);
+    f.toggleRight(TMData::ColDelete);
     EXPECT_EQ(dm().Kullanici_Ds.state(), Dataset::State::Edit);
     f.PostClick();
     ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
@@ -229,8 +229,8 @@ TEST_F(UsersScreenTest, EachRightGrantedAndRevokedShowsInTheUsersNextLogin)
               0);
 
     // "Yetkileri Düzenle" applies the grid at once, before the row is saved.
-    f.RxDBGrid1CellClick(TMData::ColDelete);
-    f.Button1->click();
+    f.toggleRight(TMData::ColDelete);
+    f.editRightsButton->click();
     client->close();
     client = clientLogin(name, QStringLiteral("p1"));
     e = onPersons(*client, deletePerson(third));
@@ -427,8 +427,8 @@ TEST_F(UsersScreenTest, ClosingWithChangesAsksAndCancelKeepsTheScreen)
     TK_PersonelF f(dm());
     f.show();
     f.InsertClick();
-    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
-    EXPECT_EQ(f.MData->rights(), UserRights{}); // a new row shows "Yok" three times
+    EXPECT_EQ(f.userTabs->currentWidget(), f.generalInfoPage);
+    EXPECT_EQ(f.rightsModel->rights(), UserRights{}); // a new row shows "Yok" three times
     typeText(f.ADI, QStringLiteral("Kapanış"));
     dialogs.answers = {MbCancel};
     f.reject();
@@ -463,10 +463,10 @@ TEST_F(UsersScreenTest, PasswordChangeOfTheLoginsOwnAccount)
     {
         TK_SifreDegF screen(other);
         screen.show();
-        typeText(screen.Edit3, QStringLiteral("eski1"));
-        typeText(screen.Edit1, QStringLiteral("yeni2"));
-        typeText(screen.Edit2, QStringLiteral("yeni2"));
-        QTest::keyClick(screen.Edit2, Qt::Key_Return); // Enter does what "Tamam" does
+        typeText(screen.oldPasswordEdit, QStringLiteral("eski1"));
+        typeText(screen.newPasswordEdit, QStringLiteral("yeni2"));
+        typeText(screen.repeatPasswordEdit, QStringLiteral("yeni2"));
+        QTest::keyClick(screen.repeatPasswordEdit, Qt::Key_Return); // Enter does what "Tamam" does
         EXPECT_EQ(dialogs.lastText(), "Şifreniz değiştirildi.");
         EXPECT_EQ(screen.result(), QDialog::Accepted);
     }
@@ -519,7 +519,7 @@ TEST_F(UsersScreenTest, MainMenuItemsOpenTheScreens)
         if (!K_PersonelF || !K_PersonelF->isVisible())
             return;
         poll.stop();
-        usersTitle = K_PersonelF->ZYFormHeader1->Title();
+        usersTitle = K_PersonelF->titleHeader->Title();
         QTimer::singleShot(0, &w, [&] {
             QWidget* calc = QApplication::activeModalWidget();
             calculatorTakesInput = calc && calc != K_PersonelF && calc->objectName() == "ZyCalcMainF";
@@ -549,7 +549,7 @@ TEST_F(UsersScreenTest, MainMenuItemsOpenTheScreens)
     EXPECT_TRUE(shown);
     EXPECT_EQ(K_SifreDegF, nullptr);
     EXPECT_TRUE(dm().connected());
-    EXPECT_EQ(w.Label1->text(), "Server - Yetkili");
+    EXPECT_EQ(w.sessionStatusLabel->text(), "Server - Yetkili");
 
     // On the embedded engine both items only say why.
     Login().throughLocalServer = false;
