@@ -3,11 +3,11 @@
 #include "data/DataModule.h"
 #include "fb/ClientSignals.h"
 #include "fb/EmbeddedLock.h"
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 #include "shell/Application.h"
 #include "core/ProgramIdentity.h"
 #include "shell/SignalCloser.h"
-#include "shell/SplashU.h"
+#include "shell/Splash.h"
 #include "shell/StartUp.h"
 
 #include <QDialog>
@@ -54,8 +54,8 @@ int main(int argc, char** argv)
 {
     g_clock.start();
     TavrionApplication app(argc, argv);
-    std::unique_ptr<TD_Genel> dataModule;
-    std::unique_ptr<TAnaF> mainWindow;
+    std::unique_ptr<DataModule> dataModule;
+    std::unique_ptr<MainWindow> mainWindow;
     bool endRequested = false;
     // The desktop session ending (or Ctrl+C) closes the program as its main window closes, without
     // the "Kapat" question: open dialogs are dismissed, settings written, the connection closed.
@@ -83,15 +83,15 @@ int main(int argc, char** argv)
         return 0;
     ApplyProgramIdentity();
 
-    RunWithSplash([&] { dataModule = std::make_unique<TD_Genel>(); timing("veri modülü"); },
-                  [&] { mainWindow = std::make_unique<TAnaF>(); timing("ana pencere"); },
+    RunWithSplash([&] { dataModule = std::make_unique<DataModule>(); timing("veri modülü"); },
+                  [&] { mainWindow = std::make_unique<MainWindow>(); timing("ana pencere"); },
                   envFlag("TAVRION_NO_SPLASH_DELAY") ? 0 : 1500);
     timing("açılış penceresi kapandı");
     if (endRequested)
         return 0;
 
     // The program ends with its main window, whatever other windows are still open.
-    QObject::connect(mainWindow.get(), &TAnaF::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(mainWindow.get(), &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Without a window manager nothing maximises the window; it starts at the screen's size then.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         mainWindow->setGeometry(screen->availableGeometry());

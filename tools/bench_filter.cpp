@@ -6,12 +6,12 @@
 // persons defaults to 100000. Each case runs once to warm up, then kRuns times alternating the
 // two readers; the median of each is printed with the ratio and the peak memory of the process.
 #include "BenchStats.h"
-#include "controls/ZYRXDBGrid.h"
+#include "controls/DataGrid.h"
 #include "data/DataModule.h"
 #include "data/LoginState.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
-#include "persons/F_KisiU.h"
+#include "persons/PersonListScreen.h"
 #include "family/KisiFilter.h"
 
 #include "FamilyGenerator.h"
@@ -46,7 +46,7 @@ double rssMb()
 
 // The two statements alone: the count, then the list opened and as many rows read (every
 // column) as the grid's first screen took from the dataset.
-double statementsAlone(TD_Genel& dm, const QStringList& lines, int rows, QString* count)
+double statementsAlone(DataModule& dm, const QStringList& lines, int rows, QString* count)
 {
     QElapsedTimer t;
     t.start();
@@ -66,7 +66,7 @@ double statementsAlone(TD_Genel& dm, const QStringList& lines, int rows, QString
 }
 
 // The count with the ordering line kept inside the sub-select, for comparison.
-double sortedCount(TD_Genel& dm, const QStringList& lines)
+double sortedCount(DataModule& dm, const QStringList& lines)
 {
     QStringList inner = lines;
     inner[0] = QStringLiteral("SELECT K.BLKISIKODU FROM KISI K");
@@ -82,7 +82,7 @@ double sortedCount(TD_Genel& dm, const QStringList& lines)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double screenFilter(TF_KisiF& s, int* rows)
+double screenFilter(PersonListScreen& s, int* rows)
 {
     QElapsedTimer t;
     t.start();
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     const QString path = home.path() + QStringLiteral("/KUSAK.FDB");
 
     createEmptyDatabase(path, kParams);
-    TD_Genel dm;
+    DataModule dm;
     setD_Genel(&dm);
     dm.DB_KUSAK.setDatabaseName(path);
     dm.DB_KUSAK.setParams(kParams);
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     const long baseKb = peakKb();
     const double baseRss = rssMb();
 
-    TF_KisiF screen;
+    PersonListScreen screen;
     screen.resize(1280, 800);
     screen.show();
     QApplication::processEvents();

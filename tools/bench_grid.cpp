@@ -8,7 +8,7 @@
 // rows defaults to 100000. --db reuses a database a run with --keep left (rows must match). The database is an embedded one of the program's own structure in a
 // temporary folder, filled by a child process so that its memory does not count here. The grid
 // runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
-#include "controls/ZYRXDBGrid.h"
+#include "controls/DataGrid.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
@@ -131,7 +131,7 @@ struct Screen {
         ds.setSql(QStringLiteral("SELECT * FROM KISI ORDER BY BLKISIKODU"));
         form.resize(1024, 700);
         auto* layout = new QVBoxLayout(&form);
-        grid = new TZYRXDBGrid(&form);
+        grid = new DataGrid(&form);
         layout->addWidget(grid);
         grid->setDataset(&ds);
         form.show();
@@ -139,7 +139,7 @@ struct Screen {
     }
     Dataset ds;
     QWidget form;
-    TZYRXDBGrid* grid = nullptr;
+    DataGrid* grid = nullptr;
 };
 
 // Wall-clock and processor time (all threads, the embedded engine's too) of one step.

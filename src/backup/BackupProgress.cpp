@@ -1,6 +1,6 @@
 #include "backup/BackupProgress.h"
 
-#include "controls/ZYFormHeader.h"
+#include "controls/FormHeader.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,7 +15,7 @@ QVBoxLayout* SetUpBackupWindow(QDialog* window, const QString& objectName, const
     window->setWindowTitle(caption);
     window->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     auto* v = new QVBoxLayout(window);
-    auto* header = new TZYFormHeader(window);
+    auto* header = new FormHeader(window);
     header->setObjectName(QStringLiteral("ZYFormHeader1"));
     header->setTitle(title);
     v->addWidget(header);

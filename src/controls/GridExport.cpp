@@ -1,5 +1,5 @@
 #include "controls/GridExport.h"
-#include "controls/ZYRXDBGrid.h"
+#include "controls/DataGrid.h"
 #include "core/Messages.h"
 #include "core/ShellOpen.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 // Walks every row of the grid's dataset with its after-scroll handler held back and its
 // controls frozen; the handler runs once at the end, on the last row.
-void walkRows(TZYRXDBGrid* grid, const std::function<void()>& perRow)
+void walkRows(DataGrid* grid, const std::function<void()>& perRow)
 {
     Dataset& ds = *grid->dataset();
     Dataset::Handler handler = std::move(ds.afterScroll);
@@ -46,7 +46,7 @@ void walkRows(TZYRXDBGrid* grid, const std::function<void()>& perRow)
         ds.afterScroll(ds);
 }
 
-std::vector<int> visibleColumns(const TZYRXDBGrid* grid)
+std::vector<int> visibleColumns(const DataGrid* grid)
 {
     std::vector<int> cols;
     for (int i = 0; i < grid->columnCount(); ++i)
@@ -97,7 +97,7 @@ QString ExportNotOpenedText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-QStringList GridTextLines(TZYRXDBGrid* grid)
+QStringList GridTextLines(DataGrid* grid)
 {
     if (!grid || !grid->dataActive())
         return {};
@@ -117,7 +117,7 @@ QStringList GridTextLines(TZYRXDBGrid* grid)
     return lines;
 }
 
-QStringList GridHtmlLines(TZYRXDBGrid* grid)
+QStringList GridHtmlLines(DataGrid* grid)
 {
     if (!grid || !grid->dataActive())
         return {};
@@ -172,7 +172,7 @@ QString FreeExportFile(const QString& basePath)
         QStringLiteral("%1 dosyası oluşturulamadı.").arg(QDir::toNativeSeparators(basePath + QStringLiteral("1.txt"))).toStdString());
 }
 
-QString ExportGridToExcel(TZYRXDBGrid* grid, const QString& basePath, int mode)
+QString ExportGridToExcel(DataGrid* grid, const QString& basePath, int mode)
 {
     (void)mode; // the program only ever opens the file in the spreadsheet program
     if (!grid || !grid->dataActive())
@@ -185,7 +185,7 @@ QString ExportGridToExcel(TZYRXDBGrid* grid, const QString& basePath, int mode)
     return path;
 }
 
-QString ExportGridToHtml(TZYRXDBGrid* grid, const QString& basePath)
+QString ExportGridToHtml(DataGrid* grid, const QString& basePath)
 {
     if (!grid || !grid->dataActive())
         return {};

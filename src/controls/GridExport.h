@@ -5,14 +5,14 @@
 #include <QString>
 #include <QStringList>
 
-class TZYRXDBGrid;
+class DataGrid;
 
 // The lines of the text export: the titles, then one line per row. Walks the dataset from its
 // first row to its last with its after-scroll handler held back; the handler runs once at the
 // end, with the dataset on its last row.
-QStringList GridTextLines(TZYRXDBGrid* grid);
+QStringList GridTextLines(DataGrid* grid);
 // The lines of the HTML page; every title and field text is HTML-escaped.
-QStringList GridHtmlLines(TZYRXDBGrid* grid);
+QStringList GridHtmlLines(DataGrid* grid);
 
 // The first of basePath + "1.txt", "2.txt", ... that is free for writing (one that another
 // program holds open is skipped). Throws when none can be created.
@@ -23,6 +23,6 @@ QString ExportNotOpenedText(const QString& path);
 
 // Writes the text export (UTF-8, CR LF) and opens it. Only mode 1 (open in the spreadsheet
 // program) exists. Returns the file written; empty when the grid has no open dataset.
-QString ExportGridToExcel(TZYRXDBGrid* grid, const QString& basePath, int mode = 1);
+QString ExportGridToExcel(DataGrid* grid, const QString& basePath, int mode = 1);
 // Writes basePath + ".html" (replaced each time) and opens it. Returns the file written.
-QString ExportGridToHtml(TZYRXDBGrid* grid, const QString& basePath);
+QString ExportGridToHtml(DataGrid* grid, const QString& basePath);

@@ -1,5 +1,5 @@
 #include "controls/GridLayout.h"
-#include "controls/ZYRXDBGrid.h"
+#include "controls/DataGrid.h"
 #include "core/IniFile.h"
 #include "core/Win1254.h"
 #include "core/Messages.h"
@@ -85,7 +85,7 @@ void setAsideUnreadable(const QString& iniName)
     ShowInfo(text);
 }
 
-void convertLegacy(TZYRXDBGrid* grid, const QString& iniName)
+void convertLegacy(DataGrid* grid, const QString& iniName)
 {
     QFile f(iniName);
     if (!f.open(QIODevice::ReadOnly))
@@ -124,7 +124,7 @@ QString GridLayoutFileName(const QString& fileName)
     return base + QStringLiteral(".agr");
 }
 
-void SaveGridLayout(TZYRXDBGrid* grid, const QString& fileName)
+void SaveGridLayout(DataGrid* grid, const QString& fileName)
 {
     if (!grid || !grid->hasDataSource() || fileName.isEmpty())
         return;
@@ -154,7 +154,7 @@ void SaveGridLayout(TZYRXDBGrid* grid, const QString& fileName)
         QFile::remove(fileName);
 }
 
-void LoadGridLayout(TZYRXDBGrid* grid, const QString& fileName)
+void LoadGridLayout(DataGrid* grid, const QString& fileName)
 {
     if (!grid || !grid->hasDataSource() || fileName.isEmpty())
         return;

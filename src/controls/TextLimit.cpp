@@ -1,6 +1,6 @@
 #include "controls/TextLimit.h"
 
-#include "controls/ZyBtnEdit.h"
+#include "controls/ButtonEdit.h"
 #include "core/Messages.h"
 
 #include <QAction>
@@ -63,7 +63,7 @@ TextLimitGuard* ensureGuard(QWidget* field)
     return g ? g : new TextLimitGuard(field);
 }
 
-bool isZyEdit(const QWidget* field) { return qobject_cast<const ZyButtonEditBase*>(field) != nullptr; }
+bool isZyEdit(const QWidget* field) { return qobject_cast<const ButtonEditBase*>(field) != nullptr; }
 
 bool readOnly(const QWidget* field)
 {

@@ -202,7 +202,7 @@ QString VersionMismatchMessage(const QString& serverVersion, const QString& prog
     return text;
 }
 
-bool SurumKontrol(TD_Genel& dm, bool serverMode, const QString& programVersion)
+bool SurumKontrol(DataModule& dm, bool serverMode, const QString& programVersion)
 {
     Dataset& ayar = dm.Ayar_Ds;
     const QString serverVersion = ayar.value(QStringLiteral("PROG_SURUM")).toString();
@@ -224,7 +224,7 @@ bool SurumKontrol(TD_Genel& dm, bool serverMode, const QString& programVersion)
 // ---------------------------------------------------------------- the login
 
 namespace {
-void closeModuleDatasets(TD_Genel& dm)
+void closeModuleDatasets(DataModule& dm)
 {
     // Each one lets go of its cursor itself before the connection goes.
     for (Dataset* ds : {&dm.Ayar_Ds, &dm.Kullanici_Ds, &dm.KullaniciAra_Ds, &dm.Kullanici_Q, &dm.Mesaj_Q})
@@ -232,14 +232,14 @@ void closeModuleDatasets(TD_Genel& dm)
 }
 } // namespace
 
-void CloseLoginConnection(TD_Genel& dm)
+void CloseLoginConnection(DataModule& dm)
 {
     if (dm.connected())
         closeModuleDatasets(dm);
     dm.closeConnection();
 }
 
-void ForceCloseLoginConnection(TD_Genel& dm)
+void ForceCloseLoginConnection(DataModule& dm)
 {
     try {
         closeModuleDatasets(dm);
@@ -249,7 +249,7 @@ void ForceCloseLoginConnection(TD_Genel& dm)
     dm.DB_KUSAK.forceClose();
 }
 
-LoginResult RunLogin(TD_Genel& dm, const LoginInput& input)
+LoginResult RunLogin(DataModule& dm, const LoginInput& input)
 {
     LoginState& login = Login();
     IniFile& ini = FSAyar();
@@ -312,7 +312,7 @@ LoginResult RunLogin(TD_Genel& dm, const LoginInput& input)
             return LoginResult::Refused;
         }
 
-        MainWindowLink* main = MainWindow();
+        MainWindowLink* main = CurrentMainWindow();
         const bool adminLogin = cs.serverClient || login.currentUser == kAdminUser;
         if (!adminLogin) {
             Dataset& users = dm.Kullanici_Ds;
@@ -363,7 +363,7 @@ LoginResult RunLogin(TD_Genel& dm, const LoginInput& input)
     return LoginResult::LoggedIn;
 }
 
-void ReconnectAfterRestore(TD_Genel& dm)
+void ReconnectAfterRestore(DataModule& dm)
 {
     dm.DB_KUSAK.open();
     dm.Ayar_Ds.open();

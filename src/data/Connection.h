@@ -10,7 +10,7 @@
 #include <optional>
 
 class IniFile;
-class TD_Genel;
+class DataModule;
 
 // Connection keys of Ayar.Ini (section kAyarSection).
 inline const QString kKeyServerClient = QStringLiteral("ServerClient");
@@ -83,7 +83,7 @@ QString VersionMismatchMessage(const QString& serverVersion, const QString& prog
 // Server mode: writes the program version into AYAR.PROG_SURUM when it differs; true.
 // Client mode: true when the versions agree, otherwise shows the refusal and returns false.
 // Ayar_Ds must be open on the settings row.
-bool SurumKontrol(TD_Genel& dm, bool serverMode, const QString& programVersion = ProgramIdentity::Version);
+bool SurumKontrol(DataModule& dm, bool serverMode, const QString& programVersion = ProgramIdentity::Version);
 
 // ---------------------------------------------------------------- the login
 
@@ -100,15 +100,15 @@ enum class LoginResult {
 };
 
 // Closes the data module's datasets, then the connection (the login's first step, "Vazgeç").
-void CloseLoginConnection(TD_Genel& dm);
+void CloseLoginConnection(DataModule& dm);
 // As CloseLoginConnection, but never throws (a login that failed half-way).
-void ForceCloseLoginConnection(TD_Genel& dm);
+void ForceCloseLoginConnection(DataModule& dm);
 
 // The login's "Tamam": connects with the settings of Ayar.Ini, upgrades and checks the database,
 // sets the login globals, saves the remembered values and prepares the main window.
 // Connection errors propagate to the error handler (the connection is closed first).
-LoginResult RunLogin(TD_Genel& dm, const LoginInput& input);
+LoginResult RunLogin(DataModule& dm, const LoginInput& input);
 
 // After a restore: the same connection again with the shared datasets and the settings'
 // defaults. Throws what the connection throws when the file is not usable.
-void ReconnectAfterRestore(TD_Genel& dm);
+void ReconnectAfterRestore(DataModule& dm);

@@ -10,15 +10,15 @@
 #include <utility>
 
 namespace {
-TD_Genel* g_module = nullptr;
+DataModule* g_module = nullptr;
 }
 
-TD_Genel* D_Genel() { return g_module; }
-void setD_Genel(TD_Genel* module) { g_module = module; }
+DataModule* CurrentDataModule() { return g_module; }
+void setD_Genel(DataModule* module) { g_module = module; }
 
 bool needsMaintenance(int odsMajor, int odsMinor) { return odsMajor < 11 || (odsMajor == 11 && odsMinor < 1); }
 
-TD_Genel::TD_Genel(QObject* parent)
+DataModule::DataModule(QObject* parent)
     : QObject(parent),
       TR_KUSAK(DB_KUSAK),
       NewKodu_Tr(DB_KUSAK),
@@ -54,28 +54,28 @@ TD_Genel::TD_Genel(QObject* parent)
     installUserHandlers(*this);
 }
 
-TD_Genel::~TD_Genel()
+DataModule::~DataModule()
 {
     DB_KUSAK.forceClose();
     if (g_module == this)
         g_module = nullptr;
 }
 
-void TD_Genel::commitRetaining()
+void DataModule::commitRetaining()
 {
     if (TR_KUSAK.active())
         TR_KUSAK.commitRetaining();
 }
 
-void TD_Genel::rollbackRetaining()
+void DataModule::rollbackRetaining()
 {
     if (TR_KUSAK.active())
         TR_KUSAK.rollbackRetaining();
 }
 
-void TD_Genel::closeConnection() { DB_KUSAK.close(); }
+void DataModule::closeConnection() { DB_KUSAK.close(); }
 
-QStringList TD_Genel::UserNameList()
+QStringList DataModule::UserNameList()
 {
     QStringList names{QStringLiteral(" "), QStringLiteral("Yetkili")};
     Kullanici_Q.close();
@@ -87,7 +87,7 @@ QStringList TD_Genel::UserNameList()
     return names;
 }
 
-void TD_Genel::checkStructure()
+void DataModule::checkStructure()
 {
     const fb::OdsVersion v = DB_KUSAK.odsVersion();
     if (!needsMaintenance(v.major, v.minor))

@@ -1,6 +1,7 @@
 #pragma once
 // The shared data module: the one connection DB_KUSAK, its default transaction TR_KUSAK, and
 // the datasets several screens share.
+// Formerly TD_Genel.
 #include "data/Dataset.h"
 #include "fb/Firebird.h"
 
@@ -12,11 +13,11 @@
 
 inline const QString DatabaseFileName = QStringLiteral("KUSAK.FDB");
 
-class TD_Genel : public QObject {
+class DataModule : public QObject {
     Q_OBJECT
 public:
-    explicit TD_Genel(QObject* parent = nullptr);
-    ~TD_Genel() override;
+    explicit DataModule(QObject* parent = nullptr);
+    ~DataModule() override;
 
     fb::Database DB_KUSAK;
     fb::Transaction TR_KUSAK;
@@ -54,8 +55,8 @@ private:
 };
 
 // The program's data module; created at start-up before the main window.
-TD_Genel* D_Genel();
-void setD_Genel(TD_Genel* module);
+DataModule* CurrentDataModule();
+void setD_Genel(DataModule* module);
 
 // Databases older than on-disk structure 11.1 need maintenance.
 bool needsMaintenance(int odsMajor, int odsMinor);

@@ -4,5 +4,5 @@ namespace {
 MainWindowLink* g_link = nullptr;
 }
 
-MainWindowLink* MainWindow() { return g_link; }
+MainWindowLink* CurrentMainWindow() { return g_link; }
 void setMainWindow(MainWindowLink* link) { g_link = link; }

@@ -15,5 +15,5 @@ public:
 };
 
 // The running main window; nullptr before it exists and in tests that do without it.
-MainWindowLink* MainWindow();
+MainWindowLink* CurrentMainWindow();
 void setMainWindow(MainWindowLink* link);

@@ -69,7 +69,7 @@ void storeCounter(Dataset& ds, int n, bool wasEditing)
 
 } // namespace
 
-void AyarVarsayilan(TD_Genel& m)
+void AyarVarsayilan(DataModule& m)
 {
     Dataset& ds = m.Ayar_Ds;
     if (!ds.active())
@@ -105,12 +105,12 @@ void CheckSettingsRow(const Dataset& ayar)
     }
 }
 
-void installSettingsRecordHandlers(TD_Genel& m)
+void installSettingsRecordHandlers(DataModule& m)
 {
     m.Ayar_Ds.beforePost = [](Dataset& ds) { CheckSettingsRow(ds); };
 }
 
-int NextGeneratorValue(TD_Genel& m, const QString& generator, int step)
+int NextGeneratorValue(DataModule& m, const QString& generator, int step)
 {
     if (!isGeneratorName(generator))
         return -1;
@@ -153,7 +153,7 @@ int NextGeneratorValue(TD_Genel& m, const QString& generator, int step)
 
 int NextGeneratorValue(const QString& generator, int step)
 {
-    TD_Genel* m = D_Genel();
+    DataModule* m = CurrentDataModule();
     return m ? NextGeneratorValue(*m, generator, step) : -1;
 }
 
@@ -166,7 +166,7 @@ QString ZeroFill(const QString& number, const QString& choice)
     return (QStringLiteral("0000000000") + number).right(d);
 }
 
-QString NextPersonCode(TD_Genel& m)
+QString NextPersonCode(DataModule& m)
 {
     // One advancing step: the drawn value minus one is this code's number, the drawn value the
     // next one's. A separate read before the step would let two workstations share a number.
@@ -189,13 +189,13 @@ QString NextPersonCode(TD_Genel& m)
 
 QString NextPersonCode()
 {
-    TD_Genel* m = D_Genel();
+    DataModule* m = CurrentDataModule();
     if (!m)
         throw fb::Error(QStringLiteral("Veri modülü oluşturulmadı."));
     return NextPersonCode(*m);
 }
 
-QString SetCounter(TD_Genel& m, const QString& text)
+QString SetCounter(DataModule& m, const QString& text)
 {
     // Anything but a run of digits (empty text, a sign) reads as not greater than 0.
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));

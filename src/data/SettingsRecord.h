@@ -4,7 +4,7 @@
 #include <QString>
 
 class Dataset;
-class TD_Genel;
+class DataModule;
 
 // Person-code settings of a new settings row (CROTONO, CRBASEK, CRBASSAYI).
 inline const QString kDefaultAutoCode = QStringLiteral("1");
@@ -12,18 +12,18 @@ inline const QString kDefaultCodePrefix = QStringLiteral("KS");
 inline const QString kDefaultCodeDigits = QStringLiteral("5 Basamağa Tamamla");
 
 // Appends the row with its defaults when AYAR has none; otherwise does nothing.
-void AyarVarsayilan(TD_Genel& module);
+void AyarVarsayilan(DataModule& module);
 
 // Refuses (throws Refusal) a settings row whose SEMA_ES_GENISLIK is outside 30..250.
 void CheckSettingsRow(const Dataset& ayar);
 
 // Installs the before-post check on Ayar_Ds; the data module calls it once.
-void installSettingsRecordHandlers(TD_Genel& module);
+void installSettingsRecordHandlers(DataModule& module);
 
 // The generator's value after adding step (0 reads it), in a short transaction of its own
 // (NewKodu_Tr). -1 when it cannot be read, or does not fit 32 bits; nothing is shown.
-int NextGeneratorValue(TD_Genel& module, const QString& generator, int step);
-int NextGeneratorValue(const QString& generator, int step); // on D_Genel()
+int NextGeneratorValue(DataModule& module, const QString& generator, int step);
+int NextGeneratorValue(const QString& generator, int step); // on CurrentDataModule()
 
 // The last d characters of "0000000000" followed by number, d being the first character of
 // choice read as a digit ("5 Basamağa tamamla"); a longer number keeps its last d digits.
@@ -34,8 +34,8 @@ QString ZeroFill(const QString& number, const QString& choice);
 // one advancing step (so two workstations never share a number) and keeping CRNO at the number
 // the next code will carry. Refuses (throws Refusal) when the generator cannot be read; then
 // nothing is written.
-QString NextPersonCode(TD_Genel& module);
-QString NextPersonCode(); // on D_Genel()
+QString NextPersonCode(DataModule& module);
+QString NextPersonCode(); // on CurrentDataModule()
 
 // Largest counter the settings accept: the next draw must still fit 32 bits.
 inline constexpr qint64 kMaxPersonCounter = 2147483646;
@@ -43,4 +43,4 @@ inline constexpr qint64 kMaxPersonCounter = 2147483646;
 // Sets CRNO and the generator KISI_ID to the number typed into the counter dialog. Returns the
 // refusal (nothing changed) when the text is not a number from 1 to kMaxPersonCounter, empty
 // text when it was set; a refused post of the row propagates.
-QString SetCounter(TD_Genel& module, const QString& text);
+QString SetCounter(DataModule& module, const QString& text);

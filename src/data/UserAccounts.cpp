@@ -22,7 +22,7 @@ QString fieldText(const Dataset& row, const char* field)
 }
 
 // Every privilege statement runs the same way on the module's statement object.
-void runPrivilegeStatement(TD_Genel& dm, const QString& sql)
+void runPrivilegeStatement(DataModule& dm, const QString& sql)
 {
     fb::Statement& st = dm.Kullanici_SQL;
     st.prepare(sql);
@@ -36,7 +36,7 @@ void requireUserName(const QString& userName)
         throw Refusal(problem);
 }
 
-QStringList procedureNames(TD_Genel& dm, const QString& sql)
+QStringList procedureNames(DataModule& dm, const QString& sql)
 {
     Dataset& q = dm.Kullanici_Q;
     q.close();
@@ -109,7 +109,7 @@ QString ProcYetkiKaldirSql(const QString& procedureName, const QString& userName
 
 // ---------------------------------------------------------------- privilege loops
 
-QStringList UserTableNames(TD_Genel& dm)
+QStringList UserTableNames(DataModule& dm)
 {
     fb::Statement st(dm.DB_KUSAK, dm.TR_KUSAK);
     st.prepare(kUserTablesSql);
@@ -121,7 +121,7 @@ QStringList UserTableNames(TD_Genel& dm)
     return names;
 }
 
-void YetkiVer(TD_Genel& dm, bool select, bool insert, bool del, bool update, const QString& userName,
+void YetkiVer(DataModule& dm, bool select, bool insert, bool del, bool update, const QString& userName,
               const QString& tableName)
 {
     requireUserName(userName);
@@ -132,42 +132,42 @@ void YetkiVer(TD_Genel& dm, bool select, bool insert, bool del, bool update, con
     dm.TR_KUSAK.commitRetaining();
 }
 
-void YetkiKaldir(TD_Genel& dm, const QString& userName, const QString& tableName)
+void YetkiKaldir(DataModule& dm, const QString& userName, const QString& tableName)
 {
     requireUserName(userName);
     runPrivilegeStatement(dm, YetkiKaldirSql(userName, tableName));
     dm.TR_KUSAK.commitRetaining();
 }
 
-void TumYetkileriKaldir(TD_Genel& dm, const QString& userName)
+void TumYetkileriKaldir(DataModule& dm, const QString& userName)
 {
     requireUserName(userName);
     for (const QString& table : UserTableNames(dm))
         YetkiKaldir(dm, userName, table);
 }
 
-void TumuneYetkiVer(TD_Genel& dm, bool select, bool insert, bool del, bool update, const QString& userName)
+void TumuneYetkiVer(DataModule& dm, bool select, bool insert, bool del, bool update, const QString& userName)
 {
     requireUserName(userName);
     for (const QString& table : UserTableNames(dm))
         YetkiVer(dm, select, insert, del, update, userName, table);
 }
 
-void StoredProcYetkiKaldir(TD_Genel& dm, const QString& userName)
+void StoredProcYetkiKaldir(DataModule& dm, const QString& userName)
 {
     requireUserName(userName);
     for (const QString& proc : procedureNames(dm, kProcRevokeListSql))
         runPrivilegeStatement(dm, ProcYetkiKaldirSql(proc, userName));
 }
 
-void StoredProcYetkiVer(TD_Genel& dm, const QString& userName)
+void StoredProcYetkiVer(DataModule& dm, const QString& userName)
 {
     requireUserName(userName);
     for (const QString& proc : procedureNames(dm, kProcGrantListSql))
         runPrivilegeStatement(dm, ProcYetkiVerSql(proc, userName));
 }
 
-void Yetkilendir(TD_Genel& dm, const QString& userName, const UserRights& rights)
+void Yetkilendir(DataModule& dm, const QString& userName, const UserRights& rights)
 {
     requireUserName(userName);
     TumYetkileriKaldir(dm, userName);
@@ -178,7 +178,7 @@ void Yetkilendir(TD_Genel& dm, const QString& userName, const UserRights& rights
 
 // ---------------------------------------------------------------- accounts
 
-fb::Service UserService(TD_Genel& dm)
+fb::Service UserService(DataModule& dm)
 {
     const LoginState& login = Login();
     QString host;
@@ -189,7 +189,7 @@ fb::Service UserService(TD_Genel& dm)
     return fb::Service(host, dm.DB_KUSAK.param(QStringLiteral("user_name")), dm.DB_KUSAK.param(QStringLiteral("password")));
 }
 
-bool Personel_Ara(TD_Genel& dm, const QString& userName)
+bool Personel_Ara(DataModule& dm, const QString& userName)
 {
     return UserService(dm).userExists(userName);
 }
@@ -227,7 +227,7 @@ QString UserNameProblem(const QString& userName)
     return {};
 }
 
-QString UserRowProblem(TD_Genel& dm, const UserRowInput& row, const QVariant& ownKey)
+QString UserRowProblem(DataModule& dm, const UserRowInput& row, const QVariant& ownKey)
 {
     if (row.adi.isEmpty())
         return QStringLiteral("Kullanıcı adını girmelisiniz.");
@@ -263,7 +263,7 @@ QString PasswordChangeProblem(const QString& oldPassword, const QString& newPass
     return {};
 }
 
-void ChangeLoginPassword(TD_Genel& dm, const QString& newPassword)
+void ChangeLoginPassword(DataModule& dm, const QString& newPassword)
 {
     fb::UserInfo account;
     account.userName = dm.DB_KUSAK.param(QStringLiteral("user_name"));
@@ -271,7 +271,7 @@ void ChangeLoginPassword(TD_Genel& dm, const QString& newPassword)
     UserService(dm).modifyUser(account);
 }
 
-void BlankStoredUserPasswords(TD_Genel& dm)
+void BlankStoredUserPasswords(DataModule& dm)
 {
     fb::Statement st(dm.DB_KUSAK, dm.TR_KUSAK);
     st.prepare(QStringLiteral("UPDATE PERSONEL SET USERPWD = NULL\r\nWHERE USERPWD IS NOT NULL"));
@@ -281,14 +281,14 @@ void BlankStoredUserPasswords(TD_Genel& dm)
 
 // ---------------------------------------------------------------- the users screen
 
-UsersScreenLink* UsersScreen() { return g_screen; }
+UsersScreenLink* CurrentUsersScreen() { return g_screen; }
 void setUsersScreen(UsersScreenLink* screen) { g_screen = screen; }
 
 namespace {
 
-void beforeUserPost(TD_Genel& dm, Dataset& ds, UserEditState& state)
+void beforeUserPost(DataModule& dm, Dataset& ds, UserEditState& state)
 {
-    UsersScreenLink* screen = UsersScreen();
+    UsersScreenLink* screen = CurrentUsersScreen();
     const QString userName = fieldText(ds, "USERNAME");
     const bool isNew = ds.state() == Dataset::State::Insert;
     const bool renamed = !isNew && !state.nameBeforeEdit.isEmpty()
@@ -341,7 +341,7 @@ void beforeUserPost(TD_Genel& dm, Dataset& ds, UserEditState& state)
 }
 
 // A renamed user's old account and grants go once the row holds the new name.
-void dropRenamedAccount(TD_Genel& dm, UserEditState& state)
+void dropRenamedAccount(DataModule& dm, UserEditState& state)
 {
     const QString old = state.renamedFrom;
     state.renamedFrom.clear();
@@ -355,7 +355,7 @@ void dropRenamedAccount(TD_Genel& dm, UserEditState& state)
     dm.commitRetaining();
 }
 
-void beforeUserDelete(TD_Genel& dm, Dataset& ds)
+void beforeUserDelete(DataModule& dm, Dataset& ds)
 {
     if (ConfirmBox(1) != MbYes)
         Abort();
@@ -372,7 +372,7 @@ void beforeUserDelete(TD_Genel& dm, Dataset& ds)
 
 } // namespace
 
-void installUserHandlers(TD_Genel& dm)
+void installUserHandlers(DataModule& dm)
 {
     auto state = std::make_shared<UserEditState>();
     Dataset& ds = dm.Kullanici_Ds;
@@ -386,20 +386,20 @@ void installUserHandlers(TD_Genel& dm)
     ds.afterDelete = [&dm](Dataset&) { dm.commitRetaining(); };
     ds.afterInsert = [state](Dataset&) {
         state->nameBeforeEdit.clear();
-        if (UsersScreenLink* screen = UsersScreen()) {
+        if (UsersScreenLink* screen = CurrentUsersScreen()) {
             screen->RxeYetkiAktar();
             screen->afterUserInsert();
         }
     };
     ds.afterScroll = [](Dataset&) {
-        if (UsersScreenLink* screen = UsersScreen())
+        if (UsersScreenLink* screen = CurrentUsersScreen())
             screen->RxeYetkiAktar();
     };
     ds.afterCancel = [&dm, state](Dataset&) {
         state->nameBeforeEdit.clear();
         state->renamedFrom.clear();
         dm.rollbackRetaining();
-        if (UsersScreenLink* screen = UsersScreen())
+        if (UsersScreenLink* screen = CurrentUsersScreen())
             screen->RxeYetkiAktar();
     };
 }

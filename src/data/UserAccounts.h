@@ -8,7 +8,7 @@
 #include <QVariant>
 
 class Dataset;
-class TD_Genel;
+class DataModule;
 namespace fb {
 class Database;
 class Service;
@@ -48,25 +48,25 @@ QString ProcYetkiKaldirSql(const QString& procedureName, const QString& userName
 // On the data module's Kullanici_SQL and Kullanici_Q, in TR_KUSAK. Every table statement is
 // committed (retaining) as it runs; procedure statements wait for the next commit or rollback.
 // A name that could not be a server account is refused (Refusal) before any statement runs.
-QStringList UserTableNames(TD_Genel& dm);
-void YetkiVer(TD_Genel& dm, bool select, bool insert, bool del, bool update, const QString& userName,
+QStringList UserTableNames(DataModule& dm);
+void YetkiVer(DataModule& dm, bool select, bool insert, bool del, bool update, const QString& userName,
               const QString& tableName);
-void YetkiKaldir(TD_Genel& dm, const QString& userName, const QString& tableName);
-void TumYetkileriKaldir(TD_Genel& dm, const QString& userName);
-void TumuneYetkiVer(TD_Genel& dm, bool select, bool insert, bool del, bool update, const QString& userName);
-void StoredProcYetkiKaldir(TD_Genel& dm, const QString& userName);
-void StoredProcYetkiVer(TD_Genel& dm, const QString& userName);
+void YetkiKaldir(DataModule& dm, const QString& userName, const QString& tableName);
+void TumYetkileriKaldir(DataModule& dm, const QString& userName);
+void TumuneYetkiVer(DataModule& dm, bool select, bool insert, bool del, bool update, const QString& userName);
+void StoredProcYetkiKaldir(DataModule& dm, const QString& userName);
+void StoredProcYetkiVer(DataModule& dm, const QString& userName);
 // Revokes everything, then grants SELECT and what the rights row says on every table, and
 // EXECUTE on every procedure.
-void Yetkilendir(TD_Genel& dm, const QString& userName, const UserRights& rights);
+void Yetkilendir(DataModule& dm, const QString& userName, const UserRights& rights);
 
 // ---------------------------------------------------------------- accounts
 
 // The service manager the connection's own server answers on (the embedded engine, the local
 // server or, for a client login, its server), with the login's user name and password.
-fb::Service UserService(TD_Genel& dm);
+fb::Service UserService(DataModule& dm);
 // True when the server has an account of that name (letter case aside).
-bool Personel_Ara(TD_Genel& dm, const QString& userName);
+bool Personel_Ara(DataModule& dm, const QString& userName);
 
 // Program users only mean something when other workstations reach the database through a
 // server: false for a server-mode login on the embedded engine.
@@ -84,17 +84,17 @@ struct UserRowInput {
     QString adi, soyadi, userName, password;
     bool newAccountNeeded = false; // new row or renamed user: a password is required
 };
-QString UserRowProblem(TD_Genel& dm, const UserRowInput& row, const QVariant& ownKey);
+QString UserRowProblem(DataModule& dm, const UserRowInput& row, const QVariant& ownKey);
 
 // The password change screen's checks, in order; empty when the change may go ahead.
 QString PasswordChangeProblem(const QString& oldPassword, const QString& newPassword, const QString& repeated,
                               const QString& currentPassword);
 // Sets the password of the login's own account (SYSDBA for the administrator).
-void ChangeLoginPassword(TD_Genel& dm, const QString& newPassword);
+void ChangeLoginPassword(DataModule& dm, const QString& newPassword);
 
 // Passwords older versions kept in PERSONEL.USERPWD, readable by every user, are blanked; the
 // server accounts keep them. Commits with retaining.
-void BlankStoredUserPasswords(TD_Genel& dm);
+void BlankStoredUserPasswords(DataModule& dm);
 
 // ---------------------------------------------------------------- the users screen
 
@@ -108,9 +108,9 @@ public:
     virtual void afterUserInsert() = 0;         // first page, focus on ADI
 };
 // Set only while the users screen is open; the events do nothing of the screen's without it.
-UsersScreenLink* UsersScreen();
+UsersScreenLink* CurrentUsersScreen();
 void setUsersScreen(UsersScreenLink* screen);
 
 // BeforePost, AfterPost, BeforeDelete, AfterDelete, AfterInsert, AfterScroll and AfterCancel of
 // dm.Kullanici_Ds.
-void installUserHandlers(TD_Genel& dm);
+void installUserHandlers(DataModule& dm);

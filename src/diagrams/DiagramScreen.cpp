@@ -1,6 +1,6 @@
 #include "diagrams/DiagramScreen.h"
 
-#include "controls/ZyWinButton.h"
+#include "controls/FlatButton.h"
 #include "core/Messages.h"
 #include "core/FrontEnd.h"
 #include "core/Refusal.h"
@@ -10,7 +10,7 @@
 #include "diagrams/LegendShapes.h"
 #include "family/BoxCaption.h"
 #include "family/DiagramSettings.h"
-#include "persons/K_KisiU.h"
+#include "persons/PersonCard.h"
 #include "ui/DialogService.h"
 
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ namespace {
 
 bool settingOn(const QString& field)
 {
-    TD_Genel* dm = D_Genel();
+    DataModule* dm = CurrentDataModule();
     return dm && dm->Ayar_Ds.active() && !dm->Ayar_Ds.isEmpty() && dm->Ayar_Ds.value(field).toString() == QLatin1String("True");
 }
 
@@ -41,19 +41,19 @@ ListScreenOptions withPages(ListScreenOptions o)
 
 } // namespace
 
-TDiagramScreen::TDiagramScreen(const DiagramScreenOptions& options, QWidget* parent)
-    : TListScreen(withPages(options.list), parent), m_diagram(options)
+DiagramScreen::DiagramScreen(const DiagramScreenOptions& options, QWidget* parent)
+    : ListScreen(withPages(options.list), parent), m_diagram(options)
 {
     QLIST.addCalcField(QStringLiteral("ADI_SOYADI"), fb::SqlType::Text, 60);
     listAndTreeTabs->setTabVisible(listAndTreeTabs->indexOf(verticalTreePage), false);
 
     // Beyond the bitmap: other picture files and the printer.
-    auto* extra = new TZyWinButton(diagramToolsPanel);
+    auto* extra = new FlatButton(diagramToolsPanel);
     extra->setObjectName(QStringLiteral("BtnBaskaKaydet"));
     extra->setCaption(QStringLiteral("Başka Biçimde Kaydet"));
     extra->setToolTip(QStringLiteral("SVG, PDF ya da PNG olarak kaydet"));
     extra->setFixedSize(160, 28);
-    auto* print = new TZyWinButton(diagramToolsPanel);
+    auto* print = new FlatButton(diagramToolsPanel);
     print->setObjectName(QStringLiteral("BtnSemaYazdir"));
     print->setCaption(QStringLiteral("Yazdır"));
     print->setToolTip(QStringLiteral("Şemayı sayfalara bölerek yazdır"));
@@ -62,11 +62,11 @@ TDiagramScreen::TDiagramScreen(const DiagramScreenOptions& options, QWidget* par
     const int at = bar->indexOf(zoomPanel) + 1;
     bar->insertWidget(at, extra);
     bar->insertWidget(at + 1, print);
-    connect(extra, &TZyWinButton::OnClick, this, [this] { SaveAsOtherFile(); });
-    connect(print, &TZyWinButton::OnClick, this, [this] { PrintDiagram(); });
+    connect(extra, &FlatButton::OnClick, this, [this] { SaveAsOtherFile(); });
+    connect(print, &FlatButton::OnClick, this, [this] { PrintDiagram(); });
     int pos = at + 2;
     for (const auto& [name, label] : m_diagram.legend) {
-        auto* shape = new TLegendShape(name, diagramToolsPanel);
+        auto* shape = new LegendShape(name, diagramToolsPanel);
         shape->setFixedSize(30, 20);
         if (name == QLatin1String("Shape5"))
             shape->setBrushColor(QColor(0, 128, 128)); // the colour of group boxes
@@ -77,32 +77,32 @@ TDiagramScreen::TDiagramScreen(const DiagramScreenOptions& options, QWidget* par
     }
 }
 
-TDiagramScreen::~TDiagramScreen() { delete m_panel; }
+DiagramScreen::~DiagramScreen() { delete m_panel; }
 
-QWidget* TDiagramScreen::legendShape(const QString& name) const
+QWidget* DiagramScreen::legendShape(const QString& name) const
 {
-    for (TLegendShape* f : m_legend)
+    for (LegendShape* f : m_legend)
         if (f->objectName() == name)
             return f;
     return nullptr;
 }
 
-void TDiagramScreen::paintLegend()
+void DiagramScreen::paintLegend()
 {
     PaintLegendShapes(m_legend);
 }
 
-void TDiagramScreen::beforeShowSteps() { paintLegend(); }
+void DiagramScreen::beforeShowSteps() { paintLegend(); }
 
-void TDiagramScreen::calcFields(Dataset& dataset)
+void DiagramScreen::calcFields(Dataset& dataset)
 {
-    TListScreen::calcFields(dataset);
+    ListScreen::calcFields(dataset);
     dataset.setValue(QStringLiteral("ADI_SOYADI"), dataset.text(QStringLiteral("AD")) + QLatin1Char(' ') + dataset.text(QStringLiteral("SOYAD")));
 }
 
-QString TDiagramScreen::currentKey() const { return KeyValueText(QLIST.value(QStringLiteral("BLKISIKODU"))); }
+QString DiagramScreen::currentKey() const { return KeyValueText(QLIST.value(QStringLiteral("BLKISIKODU"))); }
 
-bool TDiagramScreen::BuildTree()
+bool DiagramScreen::BuildTree()
 {
     if (!QLIST.active() || QLIST.isEmpty()) {
         listAndTreeTabs->setCurrentWidget(listPage);
@@ -121,15 +121,15 @@ bool TDiagramScreen::BuildTree()
     return true;
 }
 
-TreeNodes TDiagramScreen::makeTree(qint64 key, const DiagramBuildOptions& options)
+TreeNodes DiagramScreen::makeTree(qint64 key, const DiagramBuildOptions& options)
 {
-    return m_diagram.build ? m_diagram.build(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, key, options) : TreeNodes();
+    return m_diagram.build ? m_diagram.build(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, key, options) : TreeNodes();
 }
 
-void TDiagramScreen::CreatePanel()
+void DiagramScreen::CreatePanel()
 {
     delete m_panel;
-    m_panel = new TTreePanel(this);
+    m_panel = new TreePanel(this);
     const DiagramSettings s = CurrentDiagramSettings();
     m_panel->BoxWidth = s.boxWidth;
     m_panel->BoxHeight = m_diagram.boxHeight > 0 ? m_diagram.boxHeight : CaptionBoxHeight(s.font.pointSize(), s.panelCaptions);
@@ -137,13 +137,13 @@ void TDiagramScreen::CreatePanel()
     m_panel->TreeView = &m_tree;
     m_panel->ShowPhotos = settingOn(m_diagram.photoSwitch);
     m_panel->readPhotos = [](const std::vector<qint64>& keys) {
-        return ReadPhotos(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, keys);
+        return ReadPhotos(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, keys);
     };
-    connect(m_panel, &TTreePanel::openPersonCard, this, [this](qint64 key) { OpenPersonCard(key); });
+    connect(m_panel, &TreePanel::openPersonCard, this, [this](qint64 key) { OpenPersonCard(key); });
     m_panel->BuildDiagram(diagramScrollArea);
 }
 
-void TDiagramScreen::diagramPageShown(QWidget* page)
+void DiagramScreen::diagramPageShown(QWidget* page)
 {
     if (page != horizontalTreePage)
         return;
@@ -160,7 +160,7 @@ void TDiagramScreen::diagramPageShown(QWidget* page)
     CreatePanel();
 }
 
-void TDiagramScreen::RebuildDiagram()
+void DiagramScreen::RebuildDiagram()
 {
     m_force = true;
     struct Reset {
@@ -178,13 +178,13 @@ void TDiagramScreen::RebuildDiagram()
     m_panel->ApplyZoom(zoomSpinBox->value());
 }
 
-void TDiagramScreen::ApplyZoom(int percent)
+void DiagramScreen::ApplyZoom(int percent)
 {
     if (m_panel)
         m_panel->ApplyZoom(percent);
 }
 
-void TDiagramScreen::diagramPageF5Pressed()
+void DiagramScreen::diagramPageF5Pressed()
 {
     switch (m_diagram.f5) {
     case DiagramScreenOptions::F5::Rebuild: RebuildDiagram(); break;
@@ -193,7 +193,7 @@ void TDiagramScreen::diagramPageF5Pressed()
     }
 }
 
-void TDiagramScreen::openedForPerson()
+void DiagramScreen::openedForPerson()
 {
     if (!BuildTree())
         return;
@@ -203,7 +203,7 @@ void TDiagramScreen::openedForPerson()
     listAndTreeTabs->setCurrentWidget(horizontalTreePage);
 }
 
-void TDiagramScreen::CanvasToBitmap(const QString& fileName, int formatIndex)
+void DiagramScreen::CanvasToBitmap(const QString& fileName, int formatIndex)
 {
     if (!m_panel)
         return;
@@ -214,7 +214,7 @@ void TDiagramScreen::CanvasToBitmap(const QString& fileName, int formatIndex)
     }
 }
 
-void TDiagramScreen::SaveAsOtherFile()
+void DiagramScreen::SaveAsOtherFile()
 {
     if (!m_panel)
         return;
@@ -235,23 +235,23 @@ void TDiagramScreen::SaveAsOtherFile()
     }
 }
 
-void TDiagramScreen::PrintDiagram()
+void DiagramScreen::PrintDiagram()
 {
     if (m_panel)
         m_panel->PrintPreview();
 }
 
-void TDiagramScreen::OpenPersonCard(qint64 key)
+void DiagramScreen::OpenPersonCard(qint64 key)
 {
     if (key <= 0)
         return;
-    std::unique_ptr<TK_KisiF> card(new TK_KisiF(this));
+    std::unique_ptr<PersonCard> card(new PersonCard(this));
     ReopenDataset(card->KISI_DS, QStringLiteral("KISI"), QStringLiteral("BLKISIKODU=") + QuotedStr(QString::number(key)));
     card->exec();
 }
 
-void TDiagramScreen::afterCardClosed(Dataset& from, const QVariant& listKey, const QVariant& fromKey, bool edited)
+void DiagramScreen::afterCardClosed(Dataset& from, const QVariant& listKey, const QVariant& fromKey, bool edited)
 {
     // The list's card: Filter again and find the person; the diagram stays as it was.
-    TListScreen::afterCardClosed(from, listKey, fromKey, edited);
+    ListScreen::afterCardClosed(from, listKey, fromKey, edited);
 }

@@ -2,13 +2,14 @@
 // The common part of the screens that draw a person's tree: the list page, the diagram page with
 // the tree panel, page change, rebuild, zoom, saving the picture, opening for one person, and the
 // card of a box. Each screen says which tree it builds and which photograph switch it reads.
+// Formerly TDiagramScreen.
 #include "diagrams/TreePanel.h"
 #include "family/DiagramBuilders.h"
 #include "persons/ListScreen.h"
 
 #include <functional>
 
-class TLegendShape;
+class LegendShape;
 
 struct DiagramScreenOptions {
     ListScreenOptions list;
@@ -24,11 +25,11 @@ struct DiagramScreenOptions {
     QList<QPair<QString, QString>> legend;
 };
 
-class TDiagramScreen : public TListScreen {
+class DiagramScreen : public ListScreen {
     Q_OBJECT
 public:
-    TDiagramScreen(const DiagramScreenOptions& options, QWidget* parent = nullptr);
-    ~TDiagramScreen() override;
+    DiagramScreen(const DiagramScreenOptions& options, QWidget* parent = nullptr);
+    ~DiagramScreen() override;
 
     // Builds the tree for the list's current person unless it is already that person's (or the
     // rebuild flag is set). False with "Listede Kayıt Yok !" when the list is empty.
@@ -36,7 +37,7 @@ public:
     // Frees the panel and makes a new one on the tree.
     void CreatePanel();
 
-    TTreePanel* panel() const { return m_panel; }
+    TreePanel* panel() const { return m_panel; }
     const TreeNodes& tree() const { return m_tree; }
     QString treeKey() const { return m_treeKey; }
     QString panelKey() const { return m_panelKey; }
@@ -67,10 +68,10 @@ private:
 
     DiagramScreenOptions m_diagram;
     TreeNodes m_tree;
-    TTreePanel* m_panel = nullptr;
+    TreePanel* m_panel = nullptr;
     QString m_treeKey, m_panelKey;
     bool m_force = false;
-    QList<TLegendShape*> m_legend;
+    QList<LegendShape*> m_legend;
 };
 
 // The three tree screens as targets of the other screens' navigation buttons.

@@ -1,7 +1,7 @@
 // The three tree screens: what each builds, its tool bar, legend and keys.
-#include "diagrams/F_inAgac2U.h"
-#include "diagrams/F_inAgacU.h"
-#include "diagrams/F_upAgacU.h"
+#include "diagrams/BySpouseScreen.h"
+#include "diagrams/DescendantScreen.h"
+#include "diagrams/AncestorScreen.h"
 
 #include <QAction>
 #include <QStyle>
@@ -53,7 +53,7 @@ DiagramScreenOptions spouseOptions()
 }
 
 // The tool bar of a tree screen: card, customise, the other screens, close.
-void addTools(TListScreen& s, const QStringList& targets)
+void addTools(ListScreen& s, const QStringList& targets)
 {
     s.addToolButton(u("BtnKartAc"), u("Kişi Kartını Aç"), u("Kişi Kartını Aç (F8)"),
                     s.style()->standardIcon(QStyle::SP_FileIcon), [&s] { s.OpenCard(); });
@@ -65,24 +65,24 @@ void addTools(TListScreen& s, const QStringList& targets)
 
 } // namespace
 
-TF_inAgac_F::TF_inAgac_F(QWidget* parent) : TDiagramScreen(descendantOptions(), parent)
+DescendantScreen::DescendantScreen(QWidget* parent) : DiagramScreen(descendantOptions(), parent)
 {
     addTools(*this, {u("TF_upAgac_F"), u("TF_inAgac2_F"), u("TF_Kzn_F"), u("TF_Akr_2F")});
 }
 
-TF_upAgac_F::TF_upAgac_F(QWidget* parent) : TDiagramScreen(ancestorOptions(), parent)
+AncestorScreen::AncestorScreen(QWidget* parent) : DiagramScreen(ancestorOptions(), parent)
 {
     addTools(*this, {u("TF_inAgac_F"), u("TF_inAgac2_F"), u("TF_Kzn_F"), u("TF_Akr_2F")});
 }
 
-void TF_upAgac_F::afterShowSteps()
+void AncestorScreen::afterShowSteps()
 {
     // Hidden at every showing here, with the filter page in front.
     listAndTreeTabs->setTabVisible(listAndTreeTabs->indexOf(verticalTreePage), false);
     filterTabs->setCurrentWidget(filterPage);
 }
 
-TF_inAgac2_F::TF_inAgac2_F(QWidget* parent) : TDiagramScreen(spouseOptions(), parent)
+BySpouseScreen::BySpouseScreen(QWidget* parent) : DiagramScreen(spouseOptions(), parent)
 {
     addTools(*this, {u("TF_inAgac_F"), u("TF_upAgac_F"), u("TF_Kzn_F"), u("TF_Akr_2F")});
     putFilterInSplitter(u("JvNetscapeSplitter1"), u("Filtreleme Kriterlerini Gizle"));
@@ -90,7 +90,7 @@ TF_inAgac2_F::TF_inAgac2_F(QWidget* parent) : TDiagramScreen(spouseOptions(), pa
 
 void RegisterDiagramScreens()
 {
-    RegisterListScreen(u("TF_inAgac_F"), [](QWidget* p) -> TListScreen* { return new TF_inAgac_F(p); });
-    RegisterListScreen(u("TF_upAgac_F"), [](QWidget* p) -> TListScreen* { return new TF_upAgac_F(p); });
-    RegisterListScreen(u("TF_inAgac2_F"), [](QWidget* p) -> TListScreen* { return new TF_inAgac2_F(p); });
+    RegisterListScreen(u("TF_inAgac_F"), [](QWidget* p) -> ListScreen* { return new DescendantScreen(p); });
+    RegisterListScreen(u("TF_upAgac_F"), [](QWidget* p) -> ListScreen* { return new AncestorScreen(p); });
+    RegisterListScreen(u("TF_inAgac2_F"), [](QWidget* p) -> ListScreen* { return new BySpouseScreen(p); });
 }

@@ -31,11 +31,11 @@ DiagramFont QFontToDiagramFont(const QFont& font, StoredColor color)
     return f;
 }
 
-TLegendShape::TLegendShape(QWidget* parent) : QWidget(parent) {}
+LegendShape::LegendShape(QWidget* parent) : QWidget(parent) {}
 
-TLegendShape::TLegendShape(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
+LegendShape::LegendShape(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
 
-void TLegendShape::setBrushColor(const QColor& c)
+void LegendShape::setBrushColor(const QColor& c)
 {
     if (m_brush == c)
         return;
@@ -43,19 +43,19 @@ void TLegendShape::setBrushColor(const QColor& c)
     update();
 }
 
-void TLegendShape::setPenColor(const QColor& c)
+void LegendShape::setPenColor(const QColor& c)
 {
     m_pen = c;
     update();
 }
 
-void TLegendShape::setPenWidth(int w)
+void LegendShape::setPenWidth(int w)
 {
     m_penWidth = qMax(0, w);
     update();
 }
 
-void TLegendShape::paintEvent(QPaintEvent*)
+void LegendShape::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), m_brush);
@@ -85,13 +85,13 @@ bool LegendColorForName(const QString& name, const DiagramSettings& s, StoredCol
     return true;
 }
 
-void PaintLegendShapes(const QList<TLegendShape*>& shapes, const DiagramSettings& settings)
+void PaintLegendShapes(const QList<LegendShape*>& shapes, const DiagramSettings& settings)
 {
-    for (TLegendShape* shape : shapes) {
+    for (LegendShape* shape : shapes) {
         StoredColor c = 0;
         if (shape && LegendColorForName(shape->objectName(), settings, c))
             shape->setBrushStored(c);
     }
 }
 
-void PaintLegendShapes(const QList<TLegendShape*>& shapes) { PaintLegendShapes(shapes, CurrentDiagramSettings()); }
+void PaintLegendShapes(const QList<LegendShape*>& shapes) { PaintLegendShapes(shapes, CurrentDiagramSettings()); }

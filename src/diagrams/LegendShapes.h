@@ -1,6 +1,7 @@
 #pragma once
 // The coloured rectangles that stand for the box kinds beside a diagram (and in the appearance
 // dialog), and the Qt forms of the stored colours and the diagram font.
+// Formerly TLegendShape.
 #include "family/DiagramSettings.h"
 #include "render/DiagramPainter.h" // ToQColor, FromQColor
 
@@ -15,14 +16,14 @@ DiagramFont QFontToDiagramFont(const QFont& font, StoredColor color);
 
 // A rectangle drawn with a pen (black, width 1) and filled with the brush colour, like the
 // platform's shape control.
-class TLegendShape : public QWidget {
+class LegendShape : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor BrushColor READ BrushColor WRITE setBrushColor)
     Q_PROPERTY(QColor PenColor READ PenColor WRITE setPenColor)
     Q_PROPERTY(int PenWidth READ PenWidth WRITE setPenWidth)
 public:
-    explicit TLegendShape(QWidget* parent = nullptr);
-    TLegendShape(const QString& name, QWidget* parent);
+    explicit LegendShape(QWidget* parent = nullptr);
+    LegendShape(const QString& name, QWidget* parent);
 
     QColor BrushColor() const { return m_brush; }
     void setBrushColor(const QColor& c);
@@ -51,6 +52,6 @@ private:
 // contains "EBAY"). False for any other name.
 bool LegendColorForName(const QString& name, const DiagramSettings& settings, StoredColor& color);
 // Gives every shape its colour by its object name; shapes of other names keep theirs.
-void PaintLegendShapes(const QList<TLegendShape*>& shapes, const DiagramSettings& settings);
+void PaintLegendShapes(const QList<LegendShape*>& shapes, const DiagramSettings& settings);
 // The same with the stored settings.
-void PaintLegendShapes(const QList<TLegendShape*>& shapes);
+void PaintLegendShapes(const QList<LegendShape*>& shapes);

@@ -22,14 +22,14 @@ namespace {
 
 bool photoCentredSetting()
 {
-    TD_Genel* dm = D_Genel();
+    DataModule* dm = CurrentDataModule();
     return dm && dm->Ayar_Ds.active() && !dm->Ayar_Ds.isEmpty()
            && dm->Ayar_Ds.value(QStringLiteral("RESIM_ORTALA")).toString() == QLatin1String("True");
 }
 
 } // namespace
 
-TTreePanel::TTreePanel(QWidget* owner) : QWidget(owner)
+TreePanel::TreePanel(QWidget* owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("TreePanel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -37,7 +37,7 @@ TTreePanel::TTreePanel(QWidget* owner) : QWidget(owner)
     resize(width(), (screen ? screen->size().height() : 768) + 20);
 }
 
-void TTreePanel::BuildDiagram(QScrollArea* area)
+void TreePanel::BuildDiagram(QScrollArea* area)
 {
     m_area = area;
     if (!TreeView)
@@ -85,13 +85,13 @@ void TTreePanel::BuildDiagram(QScrollArea* area)
     update();
 }
 
-void TTreePanel::resizeToContent()
+void TreePanel::resizeToContent()
 {
     const QSize content = painter().contentSize();
     setFixedSize(std::max(1, content.width()), std::max(1, content.height()));
 }
 
-void TTreePanel::ApplyZoom(int percent)
+void TreePanel::ApplyZoom(int percent)
 {
     if (m_layout.isEmpty())
         return;
@@ -106,7 +106,7 @@ void TTreePanel::ApplyZoom(int percent)
     update();
 }
 
-DiagramPaintState TTreePanel::paintState() const
+DiagramPaintState TreePanel::paintState() const
 {
     DiagramPaintState s;
     s.built = m_built;
@@ -118,18 +118,18 @@ DiagramPaintState TTreePanel::paintState() const
     return s;
 }
 
-DiagramPainter TTreePanel::painter() const
+DiagramPainter TreePanel::painter() const
 {
     return DiagramPainter(m_layout, paintState());
 }
 
-void TTreePanel::paintEvent(QPaintEvent* event)
+void TreePanel::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     painter().paint(p, event->rect());
 }
 
-int TTreePanel::FindShape(const TreeNode* node) const
+int TreePanel::FindShape(const TreeNode* node) const
 {
     const auto& boxes = m_layout.boxes();
     for (int i = 0; i < int(boxes.size()); ++i)
@@ -138,7 +138,7 @@ int TTreePanel::FindShape(const TreeNode* node) const
     return -1;
 }
 
-void TTreePanel::pressAt(QPoint p)
+void TreePanel::pressAt(QPoint p)
 {
     const int box = m_layout.boxAt(p);
     if (box < 0 || !m_layout.toggleRect(box).contains(p))
@@ -147,7 +147,7 @@ void TTreePanel::pressAt(QPoint p)
     update();
 }
 
-void TTreePanel::doubleClickAt(QPoint p)
+void TreePanel::doubleClickAt(QPoint p)
 {
     const int box = m_layout.boxAt(p);
     if (box < 0 || m_layout.toggleRect(box).contains(p))
@@ -157,11 +157,11 @@ void TTreePanel::doubleClickAt(QPoint p)
         emit openPersonCard(key);
 }
 
-void TTreePanel::mousePressEvent(QMouseEvent* event) { pressAt(event->position().toPoint()); }
+void TreePanel::mousePressEvent(QMouseEvent* event) { pressAt(event->position().toPoint()); }
 
-void TTreePanel::mouseDoubleClickEvent(QMouseEvent* event) { doubleClickAt(event->position().toPoint()); }
+void TreePanel::mouseDoubleClickEvent(QMouseEvent* event) { doubleClickAt(event->position().toPoint()); }
 
-bool TTreePanel::event(QEvent* event)
+bool TreePanel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
@@ -174,7 +174,7 @@ bool TTreePanel::event(QEvent* event)
     return QWidget::event(event);
 }
 
-QStringList TTreePanel::CanvasToBitmap(const QString& fileName, int formatIndex)
+QStringList TreePanel::CanvasToBitmap(const QString& fileName, int formatIndex)
 {
     WaitCursor cursor;
     const DiagramSettings s = CurrentDiagramSettings();
@@ -190,13 +190,13 @@ QStringList TTreePanel::CanvasToBitmap(const QString& fileName, int formatIndex)
     return SaveDiagramBitmap(painter(), fileName, BmpDepthForFilterIndex(formatIndex), piece);
 }
 
-void TTreePanel::SaveAs(const QString& fileName)
+void TreePanel::SaveAs(const QString& fileName)
 {
     WaitCursor cursor;
     SaveDiagramFile(painter(), fileName);
 }
 
-void TTreePanel::PrintPreview()
+void TreePanel::PrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, window());

@@ -1,6 +1,7 @@
 #pragma once
 // The tree panel: one canvas on a diagram screen's scrolling area that paints every box and
 // connector line of a diagram tree, collapses and expands boxes, zooms, and saves the picture.
+// Formerly TTreePanel.
 #include "family/DiagramLayout.h"
 #include "render/DiagramPainter.h"
 
@@ -12,13 +13,13 @@
 
 class QScrollArea;
 
-class TTreePanel : public QWidget {
+class TreePanel : public QWidget {
     Q_OBJECT
 public:
     // Reads the stored photographs of the given persons (key → bytes).
     using PhotoReader = std::function<QHash<qint64, QByteArray>(const std::vector<qint64>& keys)>;
 
-    explicit TTreePanel(QWidget* owner);
+    explicit TreePanel(QWidget* owner);
 
     // Set by the screen before building.
     const TreeNodes* TreeView = nullptr;

@@ -10,7 +10,7 @@ namespace {
 QString lines(const QStringList& l) { return l.join(QStringLiteral("\r\n")); }
 
 // Runs one change statement in the default transaction; returns the rows it changed.
-int run(TD_Genel& m, const QString& sql)
+int run(DataModule& m, const QString& sql)
 {
     fb::Statement st(m.DB_KUSAK, m.TR_KUSAK);
     st.prepare(sql);
@@ -74,7 +74,7 @@ MarriageCouple MarriagePartners(const QString& personKey, const QString& gender,
     return {spouseKey, personKey};
 }
 
-int ClearParentsLink(TD_Genel& m, const QString& fatherKey, const QString& motherKey)
+int ClearParentsLink(DataModule& m, const QString& fatherKey, const QString& motherKey)
 {
     if (fatherKey.isEmpty() || motherKey.isEmpty())
         return 0;
@@ -84,7 +84,7 @@ int ClearParentsLink(TD_Genel& m, const QString& fatherKey, const QString& mothe
     return n;
 }
 
-bool LinkChildlessSpouse(TD_Genel& m, const QString& spouseKey, const QString& personKey)
+bool LinkChildlessSpouse(DataModule& m, const QString& spouseKey, const QString& personKey)
 {
     if (spouseKey.isEmpty() || personKey.isEmpty() || spouseKey == personKey)
         return false;
@@ -94,7 +94,7 @@ bool LinkChildlessSpouse(TD_Genel& m, const QString& spouseKey, const QString& p
     return n > 0;
 }
 
-RemovedLink RemoveChildlessSpouseLink(TD_Genel& m, const QString& personKey, const QString& spouseKey)
+RemovedLink RemoveChildlessSpouseLink(DataModule& m, const QString& personKey, const QString& spouseKey)
 {
     RemovedLink r;
     if (personKey.isEmpty() || spouseKey.isEmpty())
@@ -120,7 +120,7 @@ QString marriageCondition(const QString& personKey)
            + QuotedStr(personKey);
 }
 
-int count(TD_Genel& m, const QString& table, const QString& condition)
+int count(DataModule& m, const QString& table, const QString& condition)
 {
     fb::Statement st(m.DB_KUSAK, m.TR_KUSAK);
     st.prepare(lines({QStringLiteral("SELECT COUNT(*) FROM ") + table, condition}));
@@ -139,7 +139,7 @@ int& linkCount(DeleteEffects& e, int column)
 
 } // namespace
 
-DeleteEffects PersonDeleteEffects(TD_Genel& m, const QString& personKey)
+DeleteEffects PersonDeleteEffects(DataModule& m, const QString& personKey)
 {
     DeleteEffects e;
     if (personKey.isEmpty())
@@ -163,7 +163,7 @@ QStringList DeleteEffectLines(const DeleteEffects& e)
     return out;
 }
 
-DeleteEffects ClearLinksToPerson(TD_Genel& m, const QString& personKey)
+DeleteEffects ClearLinksToPerson(DataModule& m, const QString& personKey)
 {
     DeleteEffects e;
     if (personKey.isEmpty())

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
-class TD_Genel;
+class DataModule;
 
 // CINSIYET "0" is a man; anything else counts as a woman.
 inline bool IsMan(const QString& gender) { return gender == QLatin1String("0"); }
@@ -39,12 +39,12 @@ MarriageCouple MarriagePartners(const QString& personKey, const QString& gender,
 // A couple that has a child is no longer a childless couple: clears M.ES_KOD when it names F
 // and F.ES_KOD when it names M, and commits. Returns the number of rows changed; nothing is
 // done unless both keys are given.
-int ClearParentsLink(TD_Genel& module, const QString& fatherKey, const QString& motherKey);
+int ClearParentsLink(DataModule& module, const QString& fatherKey, const QString& motherKey);
 
 // Links the spouse to the person from the spouse's row (S.ES_KOD := P, replacing any link that
 // row held) and commits. False, with nothing written, when either key is missing or they are
 // the same person.
-bool LinkChildlessSpouse(TD_Genel& module, const QString& spouseKey, const QString& personKey);
+bool LinkChildlessSpouse(DataModule& module, const QString& spouseKey, const QString& personKey);
 
 // Which rows RemoveChildlessSpouseLink changed.
 struct RemovedLink {
@@ -52,7 +52,7 @@ struct RemovedLink {
     bool personRow = false; // P.ES_KOD named S
 };
 // Removes the childless-spouse link between P and S from whichever row holds it, and commits.
-RemovedLink RemoveChildlessSpouseLink(TD_Genel& module, const QString& personKey, const QString& spouseKey);
+RemovedLink RemoveChildlessSpouseLink(DataModule& module, const QString& personKey, const QString& spouseKey);
 
 // What deleting a person takes with it: the links other persons hold to the person, and the
 // marriage rows the person is part of.
@@ -62,11 +62,11 @@ struct DeleteEffects {
     int spouseLinks = 0; // persons whose ES_KOD is the person
     int marriages = 0;   // EVLILIK rows with the person on either side
 };
-DeleteEffects PersonDeleteEffects(TD_Genel& module, const QString& personKey);
+DeleteEffects PersonDeleteEffects(DataModule& module, const QString& personKey);
 
 // One line per kind of change ("3 kişinin anne bağı kaldırılacak."); empty when there is none.
 QStringList DeleteEffectLines(const DeleteEffects& effects);
 
 // Clears those links and deletes those marriage rows inside the open transaction (the delete
 // that follows commits it, or its failure rolls it back). Returns what it changed.
-DeleteEffects ClearLinksToPerson(TD_Genel& module, const QString& personKey);
+DeleteEffects ClearLinksToPerson(DataModule& module, const QString& personKey);

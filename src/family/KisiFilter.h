@@ -20,13 +20,13 @@ inline const QString kEmptyDateText = QStringLiteral("  .  .    ");
 struct KisiFilterCriteria {
     QString blKisiKoduFrom;  // Edit1
     QString blKisiKoduTo;    // Edit2
-    QString kisiKod;         // ZyBtnEdit1, whole code
+    QString kisiKod;         // the key edit, whole code
     QString aileAd;          // Edit4
     QString lakap;           // EditLAKAP
     QString ozelKod1;        // Edit5
     QString ozelKod2;        // Edit9
     QString ad;              // Edit6 / EditAdi
-    QString soyad;           // Edit7
+    QString soyad;           // the surname edit
     QString dogYer;          // Edit8
     int gender = -1;         // ComboBox1: -1 none, 0 "Bay", 1 "Bayan"
     QString kayTarFrom = kEmptyDateText; // RxDateEdit1, as the edit shows it

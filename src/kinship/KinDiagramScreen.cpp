@@ -1,6 +1,6 @@
 #include "kinship/KinDiagramScreen.h"
 
-#include "controls/ZYRXDBGrid.h"
+#include "controls/DataGrid.h"
 #include "core/FrontEnd.h"
 #include "core/SqlText.h"
 #include "data/DataModule.h"
@@ -10,7 +10,7 @@
 #include "kinship/CaptionBar.h"
 #include "kinship/KinReport.h"
 #include "kinship/RelativesColumns.h"
-#include "persons/K_KisiResim.h"
+#include "persons/PersonPicture.h"
 #include "reports/ReportLayout.h"
 #include "ui/PrintPreview.h"
 
@@ -52,8 +52,8 @@ KinScreenOptions withList(KinScreenOptions o)
 
 } // namespace
 
-TKinDiagramScreen::TKinDiagramScreen(const KinScreenOptions& options, QWidget* parent)
-    : TDiagramScreen(withList(options).diagram, parent), Relatives(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, this),
+KinDiagramScreen::KinDiagramScreen(const KinScreenOptions& options, QWidget* parent)
+    : DiagramScreen(withList(options).diagram, parent), Relatives(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, this),
       m_kin(options)
 {
     Relatives.setObjectName(m_kin.datasetName);
@@ -97,7 +97,7 @@ TKinDiagramScreen::TKinDiagramScreen(const KinScreenOptions& options, QWidget* p
     QLIST.afterScroll = [this](Dataset&) { AfterScroll(); };
 }
 
-void TKinDiagramScreen::buildRelativesArea()
+void KinDiagramScreen::buildRelativesArea()
 {
     auto* v = static_cast<QVBoxLayout*>(listPage->layout());
     relativesCaption = CaptionBar("Panel13", m_kin.designCaption, listPage);
@@ -107,7 +107,7 @@ void TKinDiagramScreen::buildRelativesArea()
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    relativesGrid = new TZYRXDBGrid(row);
+    relativesGrid = new DataGrid(row);
     relativesGrid->setObjectName(u("ZYRXDBGrid2"));
     relativesGrid->setContextMenuPolicy(Qt::NoContextMenu);
     relativesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -146,7 +146,7 @@ void TKinDiagramScreen::buildRelativesArea()
     auto* sv = new QVBoxLayout(side);
     sv->setContentsMargins(1, 1, 1, 1);
     sv->setSpacing(0);
-    m_picture = new TKisiResim(side);
+    m_picture = new PersonPicture(side);
     m_picture->setFixedSize(m_kin.photoSize);
     m_name = new QLabel(side);
     m_name->setAlignment(Qt::AlignCenter);
@@ -159,7 +159,7 @@ void TKinDiagramScreen::buildRelativesArea()
     connect(&Relatives, &Dataset::closed, this, [this] { showPicture(); });
 }
 
-void TKinDiagramScreen::showPicture()
+void KinDiagramScreen::showPicture()
 {
     if (!Relatives.active() || Relatives.isEmpty()) {
         m_picture->clear();
@@ -170,7 +170,7 @@ void TKinDiagramScreen::showPicture()
     m_name->setText(Relatives.text(u("AD")));
 }
 
-void TKinDiagramScreen::RunRelatives()
+void KinDiagramScreen::RunRelatives()
 {
     Relatives.close();
     if (!QLIST.active() || QLIST.isEmpty())
@@ -184,7 +184,7 @@ void TKinDiagramScreen::RunRelatives()
     Relatives.open();
 }
 
-void TKinDiagramScreen::AfterScroll()
+void KinDiagramScreen::AfterScroll()
 {
     WaitCursor cursor;
     RunRelatives();
@@ -192,14 +192,14 @@ void TKinDiagramScreen::AfterScroll()
     relativesCaption->setText(name + m_kin.captionTail);
 }
 
-void TKinDiagramScreen::afterFilter()
+void KinDiagramScreen::afterFilter()
 {
     AfterScroll();
     listAndTreeTabs->setCurrentWidget(listPage);
     listGrid->setFocus();
 }
 
-void TKinDiagramScreen::afterShowSteps()
+void KinDiagramScreen::afterShowSteps()
 {
     listAndTreeTabs->setTabVisible(listAndTreeTabs->indexOf(verticalTreePage), false);
     listAndTreeTabs->setCurrentWidget(listPage);
@@ -207,7 +207,7 @@ void TKinDiagramScreen::afterShowSteps()
     NameEdit->setFocus();
 }
 
-TreeNodes TKinDiagramScreen::makeTree(qint64, const DiagramBuildOptions&)
+TreeNodes KinDiagramScreen::makeTree(qint64, const DiagramBuildOptions&)
 {
     // The rows of the list's current person, in the order the server gives them.
     RunRelatives();
@@ -235,7 +235,7 @@ TreeNodes TKinDiagramScreen::makeTree(qint64, const DiagramBuildOptions&)
     return m_kin.cousins ? CousinTree(root, rows) : SecondDegreeTree(root, rows);
 }
 
-Dataset& TKinDiagramScreen::personDataset()
+Dataset& KinDiagramScreen::personDataset()
 {
     if (m_navigating) {
         const QWidget* w = focusWidget();
@@ -245,9 +245,9 @@ Dataset& TKinDiagramScreen::personDataset()
     return QLIST;
 }
 
-void TKinDiagramScreen::OpenRelativeCard() { OpenCardFor(Relatives); }
+void KinDiagramScreen::OpenRelativeCard() { OpenCardFor(Relatives); }
 
-void TKinDiagramScreen::afterCardClosed(Dataset&, const QVariant& listKey, const QVariant&, bool)
+void KinDiagramScreen::afterCardClosed(Dataset&, const QVariant& listKey, const QVariant&, bool)
 {
     // Whatever happened in the card: the list again, on the same person and relative.
     const QVariant relativeKey = Relatives.active() && !Relatives.isEmpty() ? Relatives.value(u("BLKISIKODU")) : QVariant();
@@ -258,15 +258,15 @@ void TKinDiagramScreen::afterCardClosed(Dataset&, const QVariant& listKey, const
         Relatives.locate(u("BLKISIKODU"), relativeKey);
 }
 
-bool TKinDiagramScreen::eventFilter(QObject* watched, QEvent* event)
+bool KinDiagramScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == relativesGrid && isEnter(event)) {
         OpenRelativeCard();
         return true;
     }
-    return TDiagramScreen::eventFilter(watched, event);
+    return DiagramScreen::eventFilter(watched, event);
 }
 
-rpt::Report TKinDiagramScreen::listReport() { return KinListReport(QLIST, Relatives, m_kin.reportTitle, m_kin.subListHeader); }
+rpt::Report KinDiagramScreen::listReport() { return KinListReport(QLIST, Relatives, m_kin.reportTitle, m_kin.subListHeader); }
 
-void TKinDiagramScreen::showListReport() { rpt::showPreview(rpt::layoutReport(listReport()), this); }
+void KinDiagramScreen::showListReport() { rpt::showPreview(rpt::layoutReport(listReport()), this); }

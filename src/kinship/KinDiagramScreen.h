@@ -1,13 +1,14 @@
 #pragma once
 // The screens that list one kind of relatives of the list's person in a grid under the list and
 // draw them grouped by the father's and the mother's side: second-degree relatives and cousins.
+// Formerly TKinDiagramScreen, TF_Akr_2F, TF_Kzn_F.
 #include "diagrams/DiagramScreen.h"
 #include "family/KinDiagramTree.h"
 #include "reports/Report.h"
 
 class QLabel;
-class TKisiResim;
-class TZYRXDBGrid;
+class PersonPicture;
+class DataGrid;
 
 struct KinScreenOptions {
     DiagramScreenOptions diagram;
@@ -21,15 +22,15 @@ struct KinScreenOptions {
     QStringList navigation;  // target screens of the tool bar
 };
 
-class TKinDiagramScreen : public TDiagramScreen {
+class KinDiagramScreen : public DiagramScreen {
     Q_OBJECT
 public:
-    TKinDiagramScreen(const KinScreenOptions& options, QWidget* parent = nullptr);
+    KinDiagramScreen(const KinScreenOptions& options, QWidget* parent = nullptr);
 
     Dataset Relatives;         // Q_AH or KUZEN_Q
-    TZYRXDBGrid* relativesGrid;  // the relatives grid
+    DataGrid* relativesGrid;  // the relatives grid
     QLabel* relativesCaption;           // its caption bar
-    TKisiResim* picture() const { return m_picture; }
+    PersonPicture* picture() const { return m_picture; }
     QLabel* pictureName() const { return m_name; }
 
     // Runs the relatives statement for the list's current person (closed without parents).
@@ -52,21 +53,21 @@ private:
     void showPicture();
 
     KinScreenOptions m_kin;
-    TKisiResim* m_picture = nullptr;
+    PersonPicture* m_picture = nullptr;
     QLabel* m_name = nullptr;
     bool m_navigating = false;
 };
 
-class TF_Akr_2F : public TKinDiagramScreen {
+class SecondDegreeScreen : public KinDiagramScreen {
     Q_OBJECT
 public:
-    explicit TF_Akr_2F(QWidget* parent = nullptr);
+    explicit SecondDegreeScreen(QWidget* parent = nullptr);
 };
 
-class TF_Kzn_F : public TKinDiagramScreen {
+class CousinsScreen : public KinDiagramScreen {
     Q_OBJECT
 public:
-    explicit TF_Kzn_F(QWidget* parent = nullptr);
+    explicit CousinsScreen(QWidget* parent = nullptr);
 };
 
 // Both as targets of the other screens' navigation buttons.

@@ -56,12 +56,12 @@ KinScreenOptions cousinOptions()
 
 } // namespace
 
-TF_Akr_2F::TF_Akr_2F(QWidget* parent) : TKinDiagramScreen(secondDegreeOptions(), parent) {}
+SecondDegreeScreen::SecondDegreeScreen(QWidget* parent) : KinDiagramScreen(secondDegreeOptions(), parent) {}
 
-TF_Kzn_F::TF_Kzn_F(QWidget* parent) : TKinDiagramScreen(cousinOptions(), parent) {}
+CousinsScreen::CousinsScreen(QWidget* parent) : KinDiagramScreen(cousinOptions(), parent) {}
 
 void RegisterKinshipScreens()
 {
-    RegisterListScreen(u("TF_Akr_2F"), [](QWidget* p) -> TListScreen* { return new TF_Akr_2F(p); });
-    RegisterListScreen(u("TF_Kzn_F"), [](QWidget* p) -> TListScreen* { return new TF_Kzn_F(p); });
+    RegisterListScreen(u("TF_Akr_2F"), [](QWidget* p) -> ListScreen* { return new SecondDegreeScreen(p); });
+    RegisterListScreen(u("TF_Kzn_F"), [](QWidget* p) -> ListScreen* { return new CousinsScreen(p); });
 }

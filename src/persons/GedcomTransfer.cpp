@@ -49,7 +49,7 @@ QProgressDialog* BuildGedcomProgress(QWidget* parent, const QString& label)
 
 void RunGedcomImport(QWidget* parent)
 {
-    TD_Genel* m = D_Genel();
+    DataModule* m = CurrentDataModule();
     if (!m || !m->connected())
         return;
     FileRequest r;
@@ -77,7 +77,7 @@ void RunGedcomImport(QWidget* parent)
 
 void RunGedcomExport(QWidget* parent, const QList<double>& keys)
 {
-    TD_Genel* m = D_Genel();
+    DataModule* m = CurrentDataModule();
     if (!m || !m->connected())
         return;
     FileRequest r;

@@ -2,15 +2,15 @@
 // the screens opened for one person, and the steps when the screen is first shown.
 #include "persons/ListScreen.h"
 
-#include "controls/PopupGrid.h"
-#include "controls/ZYRXDBGrid.h"
-#include "controls/ZyBtnEdit.h"
+#include "controls/GridPopupMenu.h"
+#include "controls/DataGrid.h"
+#include "controls/ButtonEdit.h"
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
 #include "data/LoginState.h"
 #include "core/SqlText.h"
-#include "persons/A_KisiAraU.h"
-#include "persons/K_KisiU.h"
+#include "persons/PersonSearchDialog.h"
+#include "persons/PersonCard.h"
 #include "persons/PersonFlags.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/FormAyar.h"
@@ -59,9 +59,9 @@ ListScreenFactory ListScreenFactoryFor(const QString& className) { return factor
 
 // ---------------------------------------------------------------- criteria
 
-int TListScreen::sortIndex() const { return sortButtonGroup->checkedId(); }
+int ListScreen::sortIndex() const { return sortButtonGroup->checkedId(); }
 
-void TListScreen::setSortIndex(int index)
+void ListScreen::setSortIndex(int index)
 {
     if (QAbstractButton* b = sortButtonGroup->button(index)) {
         b->setChecked(true);
@@ -73,7 +73,7 @@ void TListScreen::setSortIndex(int index)
     sortButtonGroup->setExclusive(true);
 }
 
-KisiFilterCriteria TListScreen::criteria() const
+KisiFilterCriteria ListScreen::criteria() const
 {
     KisiFilterCriteria c;
     c.blKisiKoduFrom = keyFromEdit->text();
@@ -98,17 +98,17 @@ KisiFilterCriteria TListScreen::criteria() const
     return c;
 }
 
-QString TListScreen::statusText(int panel) const
+QString ListScreen::statusText(int panel) const
 {
     return panel >= 0 && panel < m_statusPanels.size() ? m_statusPanels[panel]->text() : QString();
 }
 
 // ---------------------------------------------------------------- operations
 
-void TListScreen::checkDates()
+void ListScreen::checkDates()
 {
     // A date the edit cannot hold never reaches the server.
-    for (TRxDateEdit* e : {recordDateFromEdit, recordDateToEdit, birthDateFromEdit, birthDateToEdit})
+    for (DateEdit* e : {recordDateFromEdit, recordDateToEdit, birthDateFromEdit, birthDateToEdit})
         if (!e->isEmptyDate() && !e->date().isValid()) {
             ShowInfo(QStringLiteral("Geçersiz tarih : ") + e->Text());
             e->setFocus();
@@ -116,7 +116,7 @@ void TListScreen::checkDates()
         }
 }
 
-void TListScreen::Filter()
+void ListScreen::Filter()
 {
     WaitCursor cursor;
     if (ComboKAYDEDEN->currentText().isEmpty())
@@ -136,20 +136,20 @@ void TListScreen::Filter()
     afterFilter();
 }
 
-void TListScreen::Hepsi()
+void ListScreen::Hepsi()
 {
     Clear();
     Filter();
     listGrid->setFocus();
 }
 
-void TListScreen::Clear()
+void ListScreen::Clear()
 {
     for (QLineEdit* e : {keyFromEdit, keyToEdit, static_cast<QLineEdit*>(personCodeEdit), familyNameEdit, firstSpecialCodeEdit, NameEdit, surnameEdit, birthPlaceEdit, secondSpecialCodeEdit,
                          EditLAKAP})
         e->clear();
     genderCombo->setCurrentIndex(-1);
-    for (TRxDateEdit* e : {recordDateFromEdit, recordDateToEdit, birthDateFromEdit, birthDateToEdit})
+    for (DateEdit* e : {recordDateFromEdit, recordDateToEdit, birthDateFromEdit, birthDateToEdit})
         e->clear();
     setSortIndex(0);
     reverseSortCheckBox->setChecked(false);
@@ -159,7 +159,7 @@ void TListScreen::Clear()
     NameEdit->setFocus();
 }
 
-void TListScreen::ApplySortChoice()
+void ListScreen::ApplySortChoice()
 {
     const SortChoice s = LoadSortChoice(objectName());
     if (!s.error.isEmpty())
@@ -170,15 +170,15 @@ void TListScreen::ApplySortChoice()
     }
 }
 
-Dataset& TListScreen::personDataset() { return QLIST; }
+Dataset& ListScreen::personDataset() { return QLIST; }
 
-void TListScreen::showNoRows() { ShowInfo(kListeKayitYok); }
+void ListScreen::showNoRows() { ShowInfo(kListeKayitYok); }
 
-void TListScreen::calcFields(Dataset& dataset) { CalcGenderField(dataset); }
+void ListScreen::calcFields(Dataset& dataset) { CalcGenderField(dataset); }
 
-void TListScreen::OpenCard() { OpenCardFor(personDataset()); }
+void ListScreen::OpenCard() { OpenCardFor(personDataset()); }
 
-void TListScreen::OpenCardFor(Dataset& from)
+void ListScreen::OpenCardFor(Dataset& from)
 {
     if (!from.active() || from.isEmpty()) {
         showNoRows();
@@ -189,7 +189,7 @@ void TListScreen::OpenCardFor(Dataset& from)
         QLIST.active() && !QLIST.isEmpty() ? QLIST.value(QStringLiteral("BLKISIKODU")) : QVariant();
     bool edited = false;
     {
-        std::unique_ptr<TK_KisiF> card(new TK_KisiF(this));
+        std::unique_ptr<PersonCard> card(new PersonCard(this));
         ReopenDataset(card->KISI_DS, QStringLiteral("KISI"),
                       QStringLiteral("BLKISIKODU=") + QuotedStr(from.text(QStringLiteral("BLKISIKODU"))));
         card->exec();
@@ -198,7 +198,7 @@ void TListScreen::OpenCardFor(Dataset& from)
     afterCardClosed(from, listKey, fromKey, edited);
 }
 
-void TListScreen::afterCardClosed(Dataset& from, const QVariant& listKey, const QVariant& fromKey, bool edited)
+void ListScreen::afterCardClosed(Dataset& from, const QVariant& listKey, const QVariant& fromKey, bool edited)
 {
     Filter();
     if (listKey.isValid() && !QLIST.isEmpty())
@@ -207,7 +207,7 @@ void TListScreen::afterCardClosed(Dataset& from, const QVariant& listKey, const 
         from.locate(QStringLiteral("BLKISIKODU"), fromKey);
 }
 
-void TListScreen::PrintList()
+void ListScreen::PrintList()
 {
     if (!QLIST.active() || QLIST.isEmpty()) {
         ShowInfo(kListeBos);
@@ -216,7 +216,7 @@ void TListScreen::PrintList()
     showListReport();
 }
 
-void TListScreen::Customize()
+void ListScreen::Customize()
 {
     // As a right click into the grid's cells, which is where the grid takes its menu from.
     QWidget* cells = listGrid->viewport();
@@ -225,9 +225,9 @@ void TListScreen::Customize()
     QApplication::sendEvent(cells, &event);
 }
 
-void TListScreen::FindBySearch()
+void ListScreen::FindBySearch()
 {
-    std::unique_ptr<TA_KisiAraF> search(new TA_KisiAraF(this));
+    std::unique_ptr<PersonSearchDialog> search(new PersonSearchDialog(this));
     SearchConfirmed = false;
     search->exec();
     Dataset& result = search->Q_KisiARA;
@@ -237,7 +237,7 @@ void TListScreen::FindBySearch()
     }
 }
 
-void TListScreen::OpenScreenForPerson(const QString& className)
+void ListScreen::OpenScreenForPerson(const QString& className)
 {
     Dataset& ds = personDataset();
     if (!ds.active() || ds.isEmpty()) {
@@ -252,7 +252,7 @@ void TListScreen::OpenScreenForPerson(const QString& className)
         ~Reset() { OpenForPerson = false; }
     } reset;
     OpenForPerson = true;
-    std::unique_ptr<TListScreen> screen(make(this));
+    std::unique_ptr<ListScreen> screen(make(this));
     screen->keyFromEdit->setText(key);
     screen->keyToEdit->setText(key);
     screen->exec();
@@ -260,7 +260,7 @@ void TListScreen::OpenScreenForPerson(const QString& className)
 
 // ---------------------------------------------------------------- showing
 
-void TListScreen::showEvent(QShowEvent* event)
+void ListScreen::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_shown)
@@ -269,16 +269,16 @@ void TListScreen::showEvent(QShowEvent* event)
     runShowSteps();
 }
 
-void TListScreen::fillUserNameLists()
+void ListScreen::fillUserNameLists()
 {
-    const QStringList names = D_Genel()->UserNameList();
+    const QStringList names = CurrentDataModule()->UserNameList();
     for (QComboBox* box : {ComboKAYDEDEN, ComboDUZENLEYEN}) {
         box->clear();
         box->addItems(names);
     }
 }
 
-void TListScreen::hideRecorderColumns()
+void ListScreen::hideRecorderColumns()
 {
     // Unbound, so a saved layout that names them cannot show them again.
     for (const char* field : {"KAYDEDEN", "DUZENLEYEN"}) {
@@ -292,7 +292,7 @@ void TListScreen::hideRecorderColumns()
     }
 }
 
-void TListScreen::runShowSteps()
+void ListScreen::runShowSteps()
 {
     beforeShowSteps();
     FormAyar(this, -1);
@@ -320,7 +320,7 @@ void TListScreen::runShowSteps()
     }
 }
 
-void TListScreen::kartbulTriggered()
+void ListScreen::kartbulTriggered()
 {
     if (listAndTreeTabs && listAndTreeTabs->currentWidget() == horizontalTreePage)
         diagramPageF5Pressed();
@@ -328,7 +328,7 @@ void TListScreen::kartbulTriggered()
         FindBySearch();
 }
 
-bool TListScreen::eventFilter(QObject* watched, QEvent* event)
+bool ListScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_splitter && watched == m_splitter->handle(1) && event->type() == QEvent::MouseButtonDblClick) {
         const QList<int> sizes = m_splitter->sizes();

@@ -3,7 +3,8 @@
 // filter panel, the list QLIST in its grid, the count in the status bar, the saved sort choice,
 // the tool actions and keys, the person card and the way back, the person search, and opening
 // another screen for the current person.
-#include "controls/RxDateEdit.h"
+// Formerly TListScreen.
+#include "controls/DateEdit.h"
 #include "data/Dataset.h"
 #include "family/KisiFilter.h"
 
@@ -28,15 +29,15 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
-class TZySpeedButton;
-class TZYRXDBGrid;
-class TZyBtnEdit;
-class TZyWinButton;
+class SpeedButton;
+class DataGrid;
+class ButtonEdit;
+class FlatButton;
 
-class TListScreen;
+class ListScreen;
 // The screens one screen opens for one person, found by class name ("TF_inAgac_F", ...). Each
 // such screen registers itself at program start; until it does, its button opens nothing.
-using ListScreenFactory = std::function<TListScreen*(QWidget* parent)>;
+using ListScreenFactory = std::function<ListScreen*(QWidget* parent)>;
 void RegisterListScreen(const QString& className, ListScreenFactory factory);
 ListScreenFactory ListScreenFactoryFor(const QString& className);
 
@@ -55,11 +56,11 @@ struct ListScreenOptions {
     bool fullScreenHidesToolbar = false; // "Tam Ekran" hides the tool bar instead of Panel2
 };
 
-class TListScreen : public QDialog {
+class ListScreen : public QDialog {
     Q_OBJECT
 public:
-    explicit TListScreen(const ListScreenOptions& options, QWidget* parent = nullptr);
-    ~TListScreen() override;
+    explicit ListScreen(const ListScreenOptions& options, QWidget* parent = nullptr);
+    ~ListScreen() override;
 
     const ListScreenOptions& options() const { return m_options; }
 
@@ -83,27 +84,27 @@ public:
     QLineEdit* EditLAKAP;
     QLineEdit* keyFromEdit;
     QLineEdit* keyToEdit;
-    TZyBtnEdit* personCodeEdit;
+    ButtonEdit* personCodeEdit;
     QLineEdit* firstSpecialCodeEdit;
     QLineEdit* secondSpecialCodeEdit;
     QLineEdit* birthPlaceEdit;
     QComboBox* genderCombo;
-    TRxDateEdit* recordDateFromEdit;
-    TRxDateEdit* recordDateToEdit;
-    TRxDateEdit* birthDateFromEdit;
-    TRxDateEdit* birthDateToEdit;
+    DateEdit* recordDateFromEdit;
+    DateEdit* recordDateToEdit;
+    DateEdit* birthDateFromEdit;
+    DateEdit* birthDateToEdit;
     QGroupBox* sortGroupBox;
     QButtonGroup* sortButtonGroup;
     QCheckBox* reverseSortCheckBox;
     QComboBox* ComboKAYDEDEN;
     QComboBox* ComboDUZENLEYEN;
     QFrame* filterButtonsPanel;
-    TZyWinButton* filterButton; // "Filtrele"
-    TZyWinButton* showAllButton; // "Hepsi"
-    TZyWinButton* clearButton; // clear
+    FlatButton* filterButton; // "Filtrele"
+    FlatButton* showAllButton; // "Hepsi"
+    FlatButton* clearButton; // clear
     // The list
     Dataset QLIST;
-    TZYRXDBGrid* listGrid;
+    DataGrid* listGrid;
     QStatusBar* listStatusBar;
     // Action list
     QAction* FilterAction;  // "Filter", F2
@@ -121,13 +122,13 @@ public:
     QWidget* horizontalTreePage = nullptr; // "Yatay Ağaç Şeması"
     QTreeWidget* verticalTreeView = nullptr;
     QFrame* diagramToolsPanel = nullptr;     // the diagram page's tool bar
-    TZyWinButton* RebuildButton = nullptr;
-    TZyWinButton* ZoomInButton = nullptr;
-    TZyWinButton* ZoomOutButton = nullptr;
-    TZyWinButton* SavePictureButton = nullptr;
+    FlatButton* RebuildButton = nullptr;
+    FlatButton* ZoomInButton = nullptr;
+    FlatButton* ZoomOutButton = nullptr;
+    FlatButton* SavePictureButton = nullptr;
     QFrame* zoomPanel = nullptr;
     QSpinBox* zoomSpinBox = nullptr;
-    TZySpeedButton* applyZoomButton = nullptr; // "Ayarla"
+    SpeedButton* applyZoomButton = nullptr; // "Ayarla"
     QScrollArea* diagramScrollArea = nullptr;        // hosts the tree panel
     QMenu* screenModeMenu = nullptr;
     QAction* TamEkranAction = nullptr;

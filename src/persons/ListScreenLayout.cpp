@@ -1,10 +1,10 @@
 // The list screens' widgets: header, filter panel pages, grid, status bar, actions and tool buttons.
 #include "persons/ListScreen.h"
 
-#include "controls/PopupGrid.h"
-#include "controls/ZYRXDBGrid.h"
-#include "controls/ZyBtnEdit.h"
-#include "controls/ZyWinButton.h"
+#include "controls/GridPopupMenu.h"
+#include "controls/DataGrid.h"
+#include "controls/ButtonEdit.h"
+#include "controls/FlatButton.h"
 #include "data/DataModule.h"
 #include "persons/PersonFlags.h"
 #include "ui/MainWindowAccess.h"
@@ -75,8 +75,8 @@ const NavigationTarget kTargets[] = {
 
 // ---------------------------------------------------------------- construction
 
-TListScreen::TListScreen(const ListScreenOptions& options, QWidget* parent)
-    : QDialog(parent), QLIST(D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK, this), m_options(options)
+ListScreen::ListScreen(const ListScreenOptions& options, QWidget* parent)
+    : QDialog(parent), QLIST(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, this), m_options(options)
 {
     setObjectName(options.formName);
     setWindowTitle(options.caption);
@@ -111,13 +111,13 @@ TListScreen::TListScreen(const ListScreenOptions& options, QWidget* parent)
     buildActions();
 }
 
-TListScreen::~TListScreen()
+ListScreen::~ListScreen()
 {
     // The grid must let go of the list before the list goes.
     listGrid->setDataset(nullptr);
 }
 
-void TListScreen::buildHeader()
+void ListScreen::buildHeader()
 {
     headerPanel = new QFrame(this);
     headerPanel->setObjectName(QStringLiteral("Panel2"));
@@ -145,7 +145,7 @@ void TListScreen::buildHeader()
     h->addWidget(headerOrnamentLabel);
 }
 
-void TListScreen::buildFilterPanel()
+void ListScreen::buildFilterPanel()
 {
     filterPanel = new QFrame(this);
     filterPanel->setObjectName(m_options.filterPanelName);
@@ -189,7 +189,7 @@ void TListScreen::buildFilterPanel()
     EditLAKAP = lineEdit(filterPage, QStringLiteral("EditLAKAP"));
     keyFromEdit = lineEdit(filterPage, QStringLiteral("Edit1"));
     keyToEdit = lineEdit(filterPage, QStringLiteral("Edit2"));
-    personCodeEdit = new TZyBtnEdit(filterPage);
+    personCodeEdit = new ButtonEdit(filterPage);
     personCodeEdit->setObjectName(QStringLiteral("ZyBtnEdit1"));
     firstSpecialCodeEdit = lineEdit(filterPage, QStringLiteral("Edit5"));
     secondSpecialCodeEdit = lineEdit(filterPage, QStringLiteral("Edit9"));
@@ -217,13 +217,13 @@ void TListScreen::buildFilterPanel()
     // "Aralıklar"
     rangesPage = page("TabSheet2", QStringLiteral("Aralıklar"));
     auto* v2 = new QVBoxLayout(rangesPage);
-    auto dateGroup = [&](const QString& title, const char* from, const char* to, TRxDateEdit*& fromEdit,
-                         TRxDateEdit*& toEdit) {
+    auto dateGroup = [&](const QString& title, const char* from, const char* to, DateEdit*& fromEdit,
+                         DateEdit*& toEdit) {
         auto* box = new QGroupBox(title, rangesPage);
         auto* bg = new QGridLayout(box);
-        fromEdit = new TRxDateEdit(box);
+        fromEdit = new DateEdit(box);
         fromEdit->setObjectName(QLatin1String(from));
-        toEdit = new TRxDateEdit(box);
+        toEdit = new DateEdit(box);
         toEdit->setObjectName(QLatin1String(to));
         bg->addWidget(fromEdit, 0, 0);
         bg->addWidget(new QLabel(QStringLiteral("Tarihinden"), box), 0, 1);
@@ -279,7 +279,7 @@ void TListScreen::buildFilterPanel()
     auto* h5 = new QHBoxLayout(filterButtonsPanel);
     h5->setContentsMargins(2, 2, 2, 2);
     auto button = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* b = new TZyWinButton(filterButtonsPanel);
+        auto* b = new FlatButton(filterButtonsPanel);
         b->setObjectName(QLatin1String(name));
         b->setCaption(caption);
         b->setToolTip(hint);
@@ -295,10 +295,10 @@ void TListScreen::buildFilterPanel()
     h5->addWidget(showAllButton, 1);
     h5->addWidget(clearButton);
     v->addWidget(filterButtonsPanel);
-    connect(filterButton, &TZyWinButton::OnClick, this, [this] { Filter(); });
-    connect(showAllButton, &TZyWinButton::OnClick, this, [this] { Hepsi(); });
-    connect(clearButton, &TZyWinButton::OnClick, this, [this] { Clear(); });
-    connect(personCodeEdit, &ZyButtonEditBase::OnBtnClick, this, [this] { FindBySearch(); });
+    connect(filterButton, &FlatButton::OnClick, this, [this] { Filter(); });
+    connect(showAllButton, &FlatButton::OnClick, this, [this] { Hepsi(); });
+    connect(clearButton, &FlatButton::OnClick, this, [this] { Clear(); });
+    connect(personCodeEdit, &ButtonEditBase::OnBtnClick, this, [this] { FindBySearch(); });
 
     for (QWidget* w : std::initializer_list<QWidget*>{NameEdit, surnameEdit, familyNameEdit, EditLAKAP, keyFromEdit, keyToEdit, personCodeEdit,
                                                       firstSpecialCodeEdit, secondSpecialCodeEdit, birthPlaceEdit, genderCombo, recordDateFromEdit, recordDateToEdit,
@@ -308,9 +308,9 @@ void TListScreen::buildFilterPanel()
     ComboDUZENLEYEN->lineEdit()->installEventFilter(this);
 }
 
-void TListScreen::buildList()
+void ListScreen::buildList()
 {
-    listGrid = new TZYRXDBGrid(this);
+    listGrid = new DataGrid(this);
     listGrid->setObjectName(QStringLiteral("ZYRXDBGrid1"));
     listGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listGrid->setShowGrid(true);
@@ -331,9 +331,9 @@ void TListScreen::buildList()
     }
     listGrid->setColumns(std::move(columns));
     QWidget* main = MainWindowWidget();
-    TPopupGrid* popup = main ? main->findChild<TPopupGrid*>(QStringLiteral("PopupGrid")) : nullptr;
+    GridPopupMenu* popup = main ? main->findChild<GridPopupMenu*>(QStringLiteral("PopupGrid")) : nullptr;
     if (!popup)
-        popup = new TPopupGrid(this);
+        popup = new GridPopupMenu(this);
     listGrid->setPopupMenu(popup);
     listGrid->installEventFilter(this);
     connect(listGrid, &QAbstractItemView::doubleClicked, this, [this] { OpenCard(); });
@@ -355,7 +355,7 @@ void TListScreen::buildList()
         panel(QStringLiteral("Not :  Ağaç şeması boyut ayarı için sağ tıklayınız..."), 0);
 }
 
-void TListScreen::buildActions()
+void ListScreen::buildActions()
 {
     auto action = [this](const char* name, const QKeySequence& key, std::function<void()> handler) {
         auto* a = new QAction(this);
@@ -377,7 +377,7 @@ void TListScreen::buildActions()
     kartbulAction = action("kartbul", QKeySequence(Qt::Key_F5), [this] { kartbulTriggered(); });
 }
 
-void TListScreen::setListWidget(QWidget* widget)
+void ListScreen::setListWidget(QWidget* widget)
 {
     if (m_listWidget == widget)
         return;
@@ -387,7 +387,7 @@ void TListScreen::setListWidget(QWidget* widget)
     m_body->addWidget(widget, 1);
 }
 
-QSplitter* TListScreen::putFilterInSplitter(const QString& name, const QString& hint)
+QSplitter* ListScreen::putFilterInSplitter(const QString& name, const QString& hint)
 {
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(name);
@@ -407,7 +407,7 @@ QSplitter* TListScreen::putFilterInSplitter(const QString& name, const QString& 
     return splitter;
 }
 
-QAction* TListScreen::addToolButton(const QString& name, const QString& caption, const QString& hint, const QIcon& icon,
+QAction* ListScreen::addToolButton(const QString& name, const QString& caption, const QString& hint, const QIcon& icon,
                                     std::function<void()> handler)
 {
     QAction* a = commandToolBar->addAction(icon, caption);
@@ -417,7 +417,7 @@ QAction* TListScreen::addToolButton(const QString& name, const QString& caption,
     return a;
 }
 
-void TListScreen::addNavigationButtons(const QStringList& classNames)
+void ListScreen::addNavigationButtons(const QStringList& classNames)
 {
     for (const QString& cls : classNames)
         for (const NavigationTarget& t : kTargets)
@@ -426,7 +426,7 @@ void TListScreen::addNavigationButtons(const QStringList& classNames)
                               style()->standardIcon(t.icon), [this, cls] { OpenScreenForPerson(cls); });
 }
 
-void TListScreen::addCloseButton()
+void ListScreen::addCloseButton()
 {
     addToolButton(QStringLiteral("BtnKapat"), QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)"),
                   style()->standardIcon(QStyle::SP_DialogCloseButton), [this] { close(); });

@@ -3,9 +3,9 @@
 // itself belongs to the screens, reached through the virtual hooks.
 #include "persons/ListScreen.h"
 
-#include "controls/ZYRXDBGrid.h"
-#include "controls/ZySpeedButton.h"
-#include "controls/ZyWinButton.h"
+#include "controls/DataGrid.h"
+#include "controls/SpeedButton.h"
+#include "controls/FlatButton.h"
 #include "ui/DialogService.h"
 #include "core/FrontEnd.h"
 #include "ui/UiRoutines.h"
@@ -44,7 +44,7 @@ void showPlainMessage(QWidget* parent, const QString& text)
 
 } // namespace
 
-void TListScreen::buildDiagramPages()
+void ListScreen::buildDiagramPages()
 {
     listAndTreeTabs = new QTabWidget(this);
     listAndTreeTabs->setObjectName(QStringLiteral("PageControl2"));
@@ -79,7 +79,7 @@ void TListScreen::buildDiagramPages()
     auto* bar = new QHBoxLayout(diagramToolsPanel);
     bar->setContentsMargins(2, 2, 2, 2);
     auto button = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon) {
-        auto* b = new TZyWinButton(diagramToolsPanel);
+        auto* b = new FlatButton(diagramToolsPanel);
         b->setObjectName(QLatin1String(name));
         b->setCaption(caption);
         b->setToolTip(hint);
@@ -105,7 +105,7 @@ void TListScreen::buildDiagramPages()
     zoomSpinBox->setRange(10, 1000);
     zoomSpinBox->setSingleStep(10);
     zoomSpinBox->setValue(100);
-    applyZoomButton = new TZySpeedButton(zoomPanel);
+    applyZoomButton = new SpeedButton(zoomPanel);
     applyZoomButton->setObjectName(QStringLiteral("ZySpeedButton1"));
     applyZoomButton->setText(QStringLiteral("Ayarla"));
     zoom->addWidget(new QLabel(QStringLiteral("%"), zoomPanel));
@@ -122,10 +122,10 @@ void TListScreen::buildDiagramPages()
     diagramScrollArea->setStyleSheet(QStringLiteral("#ScrollBox2 { background: white; }"));
     v7->addWidget(diagramScrollArea, 1);
 
-    connect(RebuildButton, &TZyWinButton::OnClick, this, [this] { RebuildDiagram(); });
-    connect(ZoomInButton, &TZyWinButton::OnClick, this, [this] { ZoomIn(); });
-    connect(ZoomOutButton, &TZyWinButton::OnClick, this, [this] { ZoomOut(); });
-    connect(SavePictureButton, &TZyWinButton::OnClick, this, [this] { SaveAsPicture(); });
+    connect(RebuildButton, &FlatButton::OnClick, this, [this] { RebuildDiagram(); });
+    connect(ZoomInButton, &FlatButton::OnClick, this, [this] { ZoomIn(); });
+    connect(ZoomOutButton, &FlatButton::OnClick, this, [this] { ZoomOut(); });
+    connect(SavePictureButton, &FlatButton::OnClick, this, [this] { SaveAsPicture(); });
     connect(applyZoomButton, &QToolButton::clicked, this, [this] { ApplyTypedZoom(); });
     connect(listAndTreeTabs, &QTabWidget::currentChanged, this, [this](int index) { pageChanging(index); });
     zoomSpinBox->installEventFilter(this);
@@ -149,7 +149,7 @@ void TListScreen::buildDiagramPages()
     setListWidget(listAndTreeTabs);
 }
 
-void TListScreen::pageChanging(int index)
+void ListScreen::pageChanging(int index)
 {
     if (index == listAndTreeTabs->indexOf(listPage))
         return diagramPageShown(listPage);
@@ -164,32 +164,32 @@ void TListScreen::pageChanging(int index)
     diagramPageShown(listAndTreeTabs->widget(index));
 }
 
-void TListScreen::applyZoomValue()
+void ListScreen::applyZoomValue()
 {
     WaitCursor cursor;
     ApplyZoom(zoomSpinBox->value());
 }
 
-void TListScreen::ZoomIn()
+void ListScreen::ZoomIn()
 {
     zoomSpinBox->setValue(zoomSpinBox->value() + 10);
     applyZoomValue();
 }
 
-void TListScreen::ZoomOut()
+void ListScreen::ZoomOut()
 {
     zoomSpinBox->setValue(zoomSpinBox->value() - 10);
     applyZoomValue();
 }
 
-void TListScreen::ApplyTypedZoom()
+void ListScreen::ApplyTypedZoom()
 {
     zoomSpinBox->interpretText();
     applyZoomValue();
     zoomSpinBox->setFocus();
 }
 
-void TListScreen::SaveAsPicture()
+void ListScreen::SaveAsPicture()
 {
     int chosen = m_pictureFilterIndex;
     FileRequest r;
@@ -203,7 +203,7 @@ void TListScreen::SaveAsPicture()
     CanvasToBitmap(name + QStringLiteral(".Bmp"), chosen);
 }
 
-void TListScreen::setFullScreen(bool on)
+void ListScreen::setFullScreen(bool on)
 {
     filterPanel->setVisible(!on);
     if (m_options.fullScreenHidesToolbar)
@@ -214,11 +214,11 @@ void TListScreen::setFullScreen(bool on)
     NormalEkranAction->setEnabled(on);
 }
 
-void TListScreen::FullScreen() { setFullScreen(true); }
+void ListScreen::FullScreen() { setFullScreen(true); }
 
-void TListScreen::NormalScreen() { setFullScreen(false); }
+void ListScreen::NormalScreen() { setFullScreen(false); }
 
-bool TListScreen::diagramKey(QKeyEvent* event)
+bool ListScreen::diagramKey(QKeyEvent* event)
 {
     if (!listAndTreeTabs || listAndTreeTabs->currentWidget() != horizontalTreePage || !(event->modifiers() & Qt::KeypadModifier))
         return false;
@@ -231,7 +231,7 @@ bool TListScreen::diagramKey(QKeyEvent* event)
     return true;
 }
 
-void TListScreen::keyPressEvent(QKeyEvent* event)
+void ListScreen::keyPressEvent(QKeyEvent* event)
 {
     if (diagramKey(event))
         return;

@@ -1,7 +1,7 @@
 // The main window's backup, restore, automatic backup and maintenance handlers.
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 
-#include "backup/ZYFBBacResU.h"
+#include "backup/MaintenanceDialog.h"
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
@@ -33,7 +33,7 @@ QString savedAdminPassword()
     return ScrambleText(FSAyar().readString(kAyarSection, kKeyAPwd), false);
 }
 
-void fillBackupComponent(TZYIBYedek& c, const QString& caption, const QString& password)
+void fillBackupComponent(BackupComponent& c, const QString& caption, const QString& password)
 {
     c.KaynakDizin = sourceFolder();
     c.HedefDizin = backupRoot();
@@ -47,15 +47,15 @@ void fillBackupComponent(TZYIBYedek& c, const QString& caption, const QString& p
 
 } // namespace
 
-void TAnaF::YedeklemeClick()
+void MainWindow::YedeklemeClick()
 {
     fillBackupComponent(databaseBackup, windowTitle(), Login().currentPassword);
     databaseBackup.Yedek(this);
 }
 
-void TAnaF::GeriYukleClick()
+void MainWindow::GeriYukleClick()
 {
-    TD_Genel* dm = D_Genel();
+    DataModule* dm = CurrentDataModule();
     if (!dm)
         return;
     dm->closeConnection();
@@ -68,7 +68,7 @@ void TAnaF::GeriYukleClick()
     }
 }
 
-void TAnaF::YedekKontrol()
+void MainWindow::YedekKontrol()
 {
     backup::AutoBackupCheck check;
     check.recordFile = IniDir() + QStringLiteral("Yedek.TVRN");
@@ -83,11 +83,11 @@ void TAnaF::YedekKontrol()
 
 namespace {
 // The end of both structure handlers: during a login its form stays open for another try.
-void afterMaintenanceMessage(TAnaF* window)
+void afterMaintenanceMessage(MainWindow* window)
 {
     QApplication::restoreOverrideCursor();
     if (Login().loginFormOpen) {
-        if (TD_Genel* dm = D_Genel())
+        if (DataModule* dm = CurrentDataModule())
             dm->abortAfterStructureCheck = true;
         return;
     }
@@ -95,18 +95,18 @@ void afterMaintenanceMessage(TAnaF* window)
 }
 } // namespace
 
-void TAnaF::repairOutdatedDatabaseOnServer()
+void MainWindow::repairOutdatedDatabaseOnServer()
 {
     ShowInfo(QStringLiteral("Dikkat : Kullanmakta olduğunuz veritabanına bakım yapılması gerekiyor.\r\n"
                             "Şimdi veritabanı bakım sistemi çalışacaktır.\r\n"
                             "Lütfen diğer kullanıcıların bağlı olmadıklarından emin olun."));
-    if (TD_Genel* dm = D_Genel())
+    if (DataModule* dm = CurrentDataModule())
         dm->closeConnection();
     RunMaintenance(databaseMaintenance, DataDir(), DataDir() + QStringLiteral("DBRepair.Log"), {}, this, serviceHost());
     afterMaintenanceMessage(this);
 }
 
-void TAnaF::warnOutdatedDatabaseOnClient()
+void MainWindow::warnOutdatedDatabaseOnClient()
 {
     ShowInfo(QStringLiteral("Dikkat : Kullanmakta olduğunuz veritabanına bakım yapılması gerekiyor.\r\n"
                             "Programa \"Yetkili\" olarak oturum açınız.\r\n"

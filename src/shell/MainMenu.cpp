@@ -1,5 +1,5 @@
 // The main menu of the main window, built from one table.
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using Handler = void (TAnaF::*)();
+using Handler = void (MainWindow::*)();
 
 enum Kind { Item, Group, Separator };
 
@@ -28,52 +28,52 @@ struct MenuRow {
 // column; -1: kept off the speed bar and the menu panel. Hints are the speed-bar button texts.
 const MenuRow kMenu[] = {
     {0, Group, "Kayt1", "Kişi", 2, "", nullptr},
-    {1, Item, "KisiKayit1", "Kişi Kart Kaydı", 0, "Kişi Kayıt", &TAnaF::openNewPersonCard},
-    {1, Item, "KisiKartArama1", "Kişi Kartı Arama", 0, "Kişi Arama", &TAnaF::openPersonSearch},
-    {1, Item, "AkrabalikBagi1", "İki Kişi Arasındaki Akrabalık", 0, "İki K.Akr.", &TAnaF::openKinshipOfTwo},
-    {1, Item, "GedcomAl1", "GEDCOM Dosyasından Al...", 0, "GEDCOM Al", &TAnaF::importGedcom},
-    {1, Item, "GedcomVer1", "GEDCOM Dosyasına Ver...", 0, "GEDCOM Ver", &TAnaF::exportGedcom},
+    {1, Item, "KisiKayit1", "Kişi Kart Kaydı", 0, "Kişi Kayıt", &MainWindow::openNewPersonCard},
+    {1, Item, "KisiKartArama1", "Kişi Kartı Arama", 0, "Kişi Arama", &MainWindow::openPersonSearch},
+    {1, Item, "AkrabalikBagi1", "İki Kişi Arasındaki Akrabalık", 0, "İki K.Akr.", &MainWindow::openKinshipOfTwo},
+    {1, Item, "GedcomAl1", "GEDCOM Dosyasından Al...", 0, "GEDCOM Al", &MainWindow::importGedcom},
+    {1, Item, "GedcomVer1", "GEDCOM Dosyasına Ver...", 0, "GEDCOM Ver", &MainWindow::exportGedcom},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
     {1, Group, "Raporlar2", "Raporlar", 65, "", nullptr},
-    {2, Item, "AltKusak", "Alt Kuşak Soy Ağacı", 0, "Alt Kuşak", &TAnaF::openDescendantTree},
-    {2, Item, "UstKusak", "Üst Kuşak Soy Ağacı", 0, "Üst Kuşak", &TAnaF::openAncestorTree},
-    {2, Item, "EtennenAltKuakSoyAac1", "Eş'e Göre Alt Kuşak Soy Ağacı", 0, "Eş'e G.Alt.K.", &TAnaF::openDescendantTreeBySpouse},
-    {2, Item, "Ebeveyn", "4 Kuşak Ebeveyn", 0, "4 K.Ebeveyn", &TAnaF::openFourGenerationParents},
-    {2, Item, "Kuzen", "Kuzen Kuşağı", 0, "Kzn. Kuşak", &TAnaF::openCousinGeneration},
-    {2, Item, "Derece1", "1. Derece Akrabalık (Aile) Listesi", 0, "1.Derece Akr.", &TAnaF::openFirstDegreeKinList},
-    {2, Item, "Derece2", "2. Derece Akrabalık Listesi", 0, "2.Derece Akr.", &TAnaF::openSecondDegreeKinList},
+    {2, Item, "AltKusak", "Alt Kuşak Soy Ağacı", 0, "Alt Kuşak", &MainWindow::openDescendantTree},
+    {2, Item, "UstKusak", "Üst Kuşak Soy Ağacı", 0, "Üst Kuşak", &MainWindow::openAncestorTree},
+    {2, Item, "EtennenAltKuakSoyAac1", "Eş'e Göre Alt Kuşak Soy Ağacı", 0, "Eş'e G.Alt.K.", &MainWindow::openDescendantTreeBySpouse},
+    {2, Item, "Ebeveyn", "4 Kuşak Ebeveyn", 0, "4 K.Ebeveyn", &MainWindow::openFourGenerationParents},
+    {2, Item, "Kuzen", "Kuzen Kuşağı", 0, "Kzn. Kuşak", &MainWindow::openCousinGeneration},
+    {2, Item, "Derece1", "1. Derece Akrabalık (Aile) Listesi", 0, "1.Derece Akr.", &MainWindow::openFirstDegreeKinList},
+    {2, Item, "Derece2", "2. Derece Akrabalık Listesi", 0, "2.Derece Akr.", &MainWindow::openSecondDegreeKinList},
 
     {0, Group, "ifreAyarlar1", "Yetkili K&işi", 2, "", nullptr},
-    {1, Item, "OturumuKapat", "Oturumu Kapat", -1, "Otrm. Kapat", &TAnaF::Logout},
+    {1, Item, "OturumuKapat", "Oturumu Kapat", -1, "Otrm. Kapat", &MainWindow::Logout},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
-    {1, Item, "AraubuunuDzenle1", "Araç Çubuğunu Düzenle", 0, "Arç.Çb.Dz.", &TAnaF::customizeSpeedBar},
-    {1, Item, "AraubuunuSfrla1", "Araç Çubuğunu Sıfırla", 0, "Ar.Çb.Sf.", &TAnaF::resetSpeedBar},
+    {1, Item, "AraubuunuDzenle1", "Araç Çubuğunu Düzenle", 0, "Arç.Çb.Dz.", &MainWindow::customizeSpeedBar},
+    {1, Item, "AraubuunuSfrla1", "Araç Çubuğunu Sıfırla", 0, "Ar.Çb.Sf.", &MainWindow::resetSpeedBar},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
-    {1, Item, "KullaniciKayt1", "&Kullanıcı Kayıt", 0, "Kull. Kayıt", &TAnaF::openUserAccounts},
+    {1, Item, "KullaniciKayt1", "&Kullanıcı Kayıt", 0, "Kull. Kayıt", &MainWindow::openUserAccounts},
     {1, Group, "Ayarlar1", "Ayarlar", 65, "", nullptr},
-    {2, Item, "KullancyazelAyarlar1", "Kullanıcıya Özel Ayarlar", 0, "Özel Ayarlar", &TAnaF::openUserSettings},
-    {2, Item, "GenelAyarlar1", "Genel Ayarlar", 0, "Gen. Ayar", &TAnaF::openGeneralSettings},
-    {2, Item, "ifreAyarlar2", "Şifre Değiştirme", 0, "Sif. Değ.", &TAnaF::changePassword},
+    {2, Item, "KullancyazelAyarlar1", "Kullanıcıya Özel Ayarlar", 0, "Özel Ayarlar", &MainWindow::openUserSettings},
+    {2, Item, "GenelAyarlar1", "Genel Ayarlar", 0, "Gen. Ayar", &MainWindow::openGeneralSettings},
+    {2, Item, "ifreAyarlar2", "Şifre Değiştirme", 0, "Sif. Değ.", &MainWindow::changePassword},
     {1, Group, "Yedek2", "Yedekleme", 65, "", nullptr},
-    {2, Item, "Yedekleme1", "Yedekleme", 0, "Yedeklm.", &TAnaF::YedeklemeClick},
-    {2, Item, "GeriYukle", "Geri Yükleme", 0, "Geri Yukle", &TAnaF::GeriYukleClick},
+    {2, Item, "Yedekleme1", "Yedekleme", 0, "Yedeklm.", &MainWindow::YedeklemeClick},
+    {2, Item, "GeriYukle", "Geri Yükleme", 0, "Geri Yukle", &MainWindow::GeriYukleClick},
 
     {0, Group, "MenuAraclar", "&Araçlar", 0, "", nullptr},
-    {1, Item, "AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz.", &TAnaF::editToolsMenu},
+    {1, Item, "AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz.", &MainWindow::editToolsMenu},
 
     {0, Group, "Notlar1", "Notlar", 2, "", nullptr},
-    {1, Item, "YeniNotEkle1", "Yeni Not Ekle", 0, "Yeni Not", &TAnaF::addNewNote},
-    {1, Item, "NotlarGster1", "Notları Göster", 0, "Not Göster", &TAnaF::showNotes},
-    {1, Item, "NotlarGizle1", "Notları Gizle", 0, "Not Gizle", &TAnaF::hideNotes},
+    {1, Item, "YeniNotEkle1", "Yeni Not Ekle", 0, "Yeni Not", &MainWindow::addNewNote},
+    {1, Item, "NotlarGster1", "Notları Göster", 0, "Not Göster", &MainWindow::showNotes},
+    {1, Item, "NotlarGizle1", "Notları Gizle", 0, "Not Gizle", &MainWindow::hideNotes},
 
     {0, Group, "Yardm1", "&Yardım", 2, "", nullptr},
-    {1, Item, "Yardim1", "Tavrion Yardım", 0, "Yardım", &TAnaF::openProgramHelp},
-    {1, Item, "Irtibat1", "Irtibat", 0, "", &TAnaF::openContactHelp},
-    {1, Item, "Hakkinda1", "&Hakkında", 0, "Hakkında", &TAnaF::showAbout},
-    {1, Item, "WebSite1", nullptr, 0, "WWW", &TAnaF::openWebSite},
-    {1, Item, "ProgramSrmnKontrolEt1", "Program Sürümünü Kontrol Et", 0, "Sürüm Knt.", &TAnaF::checkProgramVersion},
+    {1, Item, "Yardim1", "Tavrion Yardım", 0, "Yardım", &MainWindow::openProgramHelp},
+    {1, Item, "Irtibat1", "Irtibat", 0, "", &MainWindow::openContactHelp},
+    {1, Item, "Hakkinda1", "&Hakkında", 0, "Hakkında", &MainWindow::showAbout},
+    {1, Item, "WebSite1", nullptr, 0, "WWW", &MainWindow::openWebSite},
+    {1, Item, "ProgramSrmnKontrolEt1", "Program Sürümünü Kontrol Et", 0, "Sürüm Knt.", &MainWindow::checkProgramVersion},
     {1, Separator, nullptr, nullptr, 0, nullptr, nullptr},
-    {1, Item, "Kapat1", "Kapat", 0, "Kapat", &TAnaF::confirmAndClose},
+    {1, Item, "Kapat1", "Kapat", 0, "Kapat", &MainWindow::confirmAndClose},
 };
 
 // Pictures of the entries; the speed bar and the menu panel show them too.
@@ -134,7 +134,7 @@ QString StripAmpersand(const QString& caption)
     return s;
 }
 
-void TAnaF::buildMainMenu()
+void MainWindow::buildMainMenu()
 {
     // The menu that receives the next row at each level.
     QMenu* parents[3] = {nullptr, nullptr, nullptr};
@@ -171,7 +171,7 @@ void TAnaF::buildMainMenu()
     m_items.value(QStringLiteral("WebSite1"))->setIcon(QIcon(WebIconPixmap(32)));
 }
 
-QAction* TAnaF::menuItem(const QString& name) const
+QAction* MainWindow::menuItem(const QString& name) const
 {
     if (QAction* a = m_items.value(name))
         return a;
@@ -179,9 +179,9 @@ QAction* TAnaF::menuItem(const QString& name) const
     return name.startsWith(QLatin1String("Araclar")) ? findChild<QAction*>(name) : nullptr;
 }
 
-QMenu* TAnaF::menuGroup(const QString& name) const { return m_groups.value(name); }
+QMenu* MainWindow::menuGroup(const QString& name) const { return m_groups.value(name); }
 
-void TAnaF::setAdminItemsVisible(bool visible)
+void MainWindow::setAdminItemsVisible(bool visible)
 {
     for (const QString& name : kAdminOnlyItems)
         if (QAction* a = menuItem(name))

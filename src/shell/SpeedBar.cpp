@@ -1,7 +1,7 @@
 #include "shell/SpeedBar.h"
 
 #include "core/IniFile.h"
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 #include "shell/SpeedBarCustomize.h"
 
 #include <QAction>
@@ -154,7 +154,7 @@ QPoint SnapToSpeedBarGrid(QPoint topLeft, SpeedBarPosition position)
 
 // ---------------------------------------------------------------- a button
 
-TSpeedItem::TSpeedItem(const SpeedBarButtonDef& def, QWidget* parent)
+SpeedItem::SpeedItem(const SpeedBarButtonDef& def, QWidget* parent)
     : QToolButton(parent), Caption(def.caption), Section(def.section), Tag(def.tag), Action(def.action)
 {
     setObjectName(def.name);
@@ -176,7 +176,7 @@ TSpeedItem::TSpeedItem(const SpeedBarButtonDef& def, QWidget* parent)
     });
 }
 
-void TSpeedItem::mousePressEvent(QMouseEvent* e)
+void SpeedItem::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) {
         m_pressed = true;
@@ -187,7 +187,7 @@ void TSpeedItem::mousePressEvent(QMouseEvent* e)
     QToolButton::mousePressEvent(e);
 }
 
-void TSpeedItem::mouseMoveEvent(QMouseEvent* e)
+void SpeedItem::mouseMoveEvent(QMouseEvent* e)
 {
     if (m_pressed && (e->buttons() & Qt::LeftButton)) {
         const QPoint p = e->position().toPoint();
@@ -204,7 +204,7 @@ void TSpeedItem::mouseMoveEvent(QMouseEvent* e)
     QToolButton::mouseMoveEvent(e);
 }
 
-void TSpeedItem::mouseReleaseEvent(QMouseEvent* e)
+void SpeedItem::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !m_dragging) {
         m_pressed = false;
@@ -223,17 +223,17 @@ void TSpeedItem::mouseReleaseEvent(QMouseEvent* e)
 
 // ---------------------------------------------------------------- the canvas
 
-TSpeedBarCanvas::TSpeedBarCanvas(TSpeedBar* bar) : QWidget(bar), m_bar(bar)
+SpeedBarCanvas::SpeedBarCanvas(SpeedBar* bar) : QWidget(bar), m_bar(bar)
 {
     setObjectName(QStringLiteral("SpeedBarCanvas"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-QSize TSpeedBarCanvas::sizeHint() const
+QSize SpeedBarCanvas::sizeHint() const
 {
     int right = 0;
     int bottom = 0;
-    for (const TSpeedItem* item : m_bar->items()) {
+    for (const SpeedItem* item : m_bar->items()) {
         if (item->shownOnBar()) {
             right = std::max(right, item->x() + item->width());
             bottom = std::max(bottom, item->y() + item->height());
@@ -242,7 +242,7 @@ QSize TSpeedBarCanvas::sizeHint() const
     return QSize(std::max(kSpeedBarThickness, right + 4), std::max(kSpeedBarThickness, bottom + 4));
 }
 
-void TSpeedBarCanvas::mouseDoubleClickEvent(QMouseEvent* e)
+void SpeedBarCanvas::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton)
         emit m_bar->customizeRequested();
@@ -250,7 +250,7 @@ void TSpeedBarCanvas::mouseDoubleClickEvent(QMouseEvent* e)
 
 // ---------------------------------------------------------------- the bar
 
-TSpeedBar::TSpeedBar(QMainWindow* parent) : QToolBar(parent), m_window(parent)
+SpeedBar::SpeedBar(QMainWindow* parent) : QToolBar(parent), m_window(parent)
 {
     setObjectName(QStringLiteral("SpeedBar1"));
     setWindowTitle(QStringLiteral("Araç Çubuğu"));
@@ -259,42 +259,42 @@ TSpeedBar::TSpeedBar(QMainWindow* parent) : QToolBar(parent), m_window(parent)
     setAllowedAreas(Qt::RightToolBarArea | Qt::TopToolBarArea);
     toggleViewAction()->setVisible(false);
     setStyleSheet(QStringLiteral("QToolBar#SpeedBar1 { background: white; border: 0; }"));
-    m_canvas = new TSpeedBarCanvas(this);
+    m_canvas = new SpeedBarCanvas(this);
     addWidget(m_canvas);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         if (m_popup)
             m_popup->exec(mapToGlobal(p));
     });
-    connect(this, &QToolBar::orientationChanged, this, &TSpeedBar::orientationChangedByLayout);
+    connect(this, &QToolBar::orientationChanged, this, &SpeedBar::orientationChangedByLayout);
     applyPosition(SpeedBarPosition::Right);
 }
 
-TSpeedItem* TSpeedBar::item(const QString& name) const
+SpeedItem* SpeedBar::item(const QString& name) const
 {
-    for (TSpeedItem* i : m_items)
+    for (SpeedItem* i : m_items)
         if (i->objectName() == name)
             return i;
     return nullptr;
 }
 
-QList<TSpeedItem*> TSpeedBar::sectionItems(const QString& section) const
+QList<SpeedItem*> SpeedBar::sectionItems(const QString& section) const
 {
-    QList<TSpeedItem*> out;
-    for (TSpeedItem* i : m_items)
+    QList<SpeedItem*> out;
+    for (SpeedItem* i : m_items)
         if (i->Section == section)
             out << i;
     return out;
 }
 
-QList<TSpeedItem*> TSpeedBar::shownItems() const
+QList<SpeedItem*> SpeedBar::shownItems() const
 {
-    QList<TSpeedItem*> out;
-    for (TSpeedItem* i : m_items)
+    QList<SpeedItem*> out;
+    for (SpeedItem* i : m_items)
         if (i->shownOnBar())
             out << i;
     const bool vertical = m_position == SpeedBarPosition::Right;
-    std::stable_sort(out.begin(), out.end(), [vertical](const TSpeedItem* a, const TSpeedItem* b) {
+    std::stable_sort(out.begin(), out.end(), [vertical](const SpeedItem* a, const SpeedItem* b) {
         const auto ka = vertical ? std::pair(a->x(), a->y()) : std::pair(a->y(), a->x());
         const auto kb = vertical ? std::pair(b->x(), b->y()) : std::pair(b->y(), b->x());
         return ka < kb;
@@ -302,11 +302,11 @@ QList<TSpeedItem*> TSpeedBar::shownItems() const
     return out;
 }
 
-void TSpeedBar::clearItems()
+void SpeedBar::clearItems()
 {
     // A button may be deleting the bar from its own click (the reset item), so old buttons go
     // away once their events are done.
-    for (TSpeedItem* i : std::as_const(m_items)) {
+    for (SpeedItem* i : std::as_const(m_items)) {
         i->hide();
         i->disconnect(this);
         i->setObjectName(QString());
@@ -317,7 +317,7 @@ void TSpeedBar::clearItems()
     m_sectionNames.clear();
 }
 
-void TSpeedBar::build(const QList<QAction*>& topLevel, const QString& iniFile)
+void SpeedBar::build(const QList<QAction*>& topLevel, const QString& iniFile)
 {
     struct Mark {
         bool& flag;
@@ -337,9 +337,9 @@ void TSpeedBar::build(const QList<QAction*>& topLevel, const QString& iniFile)
             m_sectionNames << section.name;
             for (const SpeedBarButtonDef& def : section.buttons) {
                 try {
-                    auto* b = new TSpeedItem(def, m_canvas);
+                    auto* b = new SpeedItem(def, m_canvas);
                     b->hide();
-                    connect(b, &TSpeedItem::dropped, this, &TSpeedBar::moveItem);
+                    connect(b, &SpeedItem::dropped, this, &SpeedBar::moveItem);
                     m_items << b;
                 } catch (...) {
                     // One button that cannot be made leaves the rest of the bar intact.
@@ -358,10 +358,10 @@ void TSpeedBar::build(const QList<QAction*>& topLevel, const QString& iniFile)
     }
 }
 
-void TSpeedBar::applyLayout(const SpeedBarLayout& layout)
+void SpeedBar::applyLayout(const SpeedBarLayout& layout)
 {
     applyPosition(layout.position);
-    for (TSpeedItem* i : std::as_const(m_items)) {
+    for (SpeedItem* i : std::as_const(m_items)) {
         const SpeedBarButtonLayout* b = layout.find(i->objectName());
         i->move(b ? b->pos : SpeedBarGridOrigin(m_position));
         i->setVisible(b && b->visible);
@@ -369,7 +369,7 @@ void TSpeedBar::applyLayout(const SpeedBarLayout& layout)
     updateCanvas();
 }
 
-void TSpeedBar::applyPosition(SpeedBarPosition position)
+void SpeedBar::applyPosition(SpeedBarPosition position)
 {
     m_applyingPosition = true;
     m_position = position;
@@ -379,7 +379,7 @@ void TSpeedBar::applyPosition(SpeedBarPosition position)
     updateCanvas();
 }
 
-void TSpeedBar::orientationChangedByLayout(Qt::Orientation orientation)
+void SpeedBar::orientationChangedByLayout(Qt::Orientation orientation)
 {
     if (m_applyingPosition)
         return;
@@ -387,40 +387,40 @@ void TSpeedBar::orientationChangedByLayout(Qt::Orientation orientation)
     const SpeedBarPosition p = orientation == Qt::Vertical ? SpeedBarPosition::Right : SpeedBarPosition::Top;
     if (p == m_position)
         return;
-    for (TSpeedItem* i : std::as_const(m_items))
+    for (SpeedItem* i : std::as_const(m_items))
         i->move(i->y(), i->x());
     m_position = p;
     updateCanvas();
     changedByUser();
 }
 
-void TSpeedBar::setPositionByUser(SpeedBarPosition position)
+void SpeedBar::setPositionByUser(SpeedBarPosition position)
 {
     if (position == m_position)
         return;
-    for (TSpeedItem* i : std::as_const(m_items))
+    for (SpeedItem* i : std::as_const(m_items))
         i->move(i->y(), i->x());
     applyPosition(position);
     changedByUser();
 }
 
-SpeedBarLayout TSpeedBar::currentLayout() const
+SpeedBarLayout SpeedBar::currentLayout() const
 {
     SpeedBarLayout layout;
     layout.position = m_position;
-    for (const TSpeedItem* i : m_items)
+    for (const SpeedItem* i : m_items)
         layout.buttons << SpeedBarButtonLayout{i->objectName(), i->Section, i->shownOnBar(), i->pos()};
     return layout;
 }
 
-bool TSpeedBar::saveLayout() const
+bool SpeedBar::saveLayout() const
 {
     if (m_iniFile.isEmpty())
         return false;
     return SaveSpeedBarLayout(m_iniFile, currentLayout());
 }
 
-void TSpeedBar::changedByUser()
+void SpeedBar::changedByUser()
 {
     updateCanvas();
     if (m_building || (m_autoSaveAllowed && !m_autoSaveAllowed()))
@@ -429,16 +429,16 @@ void TSpeedBar::changedByUser()
         qWarning("Araç çubuğu dosyası yazılamadı: %s", qPrintable(m_iniFile));
 }
 
-TSpeedItem* TSpeedBar::itemAt(QPoint topLeft, const TSpeedItem* except) const
+SpeedItem* SpeedBar::itemAt(QPoint topLeft, const SpeedItem* except) const
 {
     const QRect cell(topLeft, QSize(kSpeedButtonSize, kSpeedButtonSize));
-    for (TSpeedItem* i : m_items)
+    for (SpeedItem* i : m_items)
         if (i != except && i->shownOnBar() && i->geometry().intersects(cell.adjusted(8, 8, -8, -8)))
             return i;
     return nullptr;
 }
 
-QPoint TSpeedBar::firstFreeCell(const TSpeedItem* except) const
+QPoint SpeedBar::firstFreeCell(const SpeedItem* except) const
 {
     const bool vertical = m_position == SpeedBarPosition::Right;
     const QPoint o = SpeedBarGridOrigin(m_position);
@@ -455,7 +455,7 @@ QPoint TSpeedBar::firstFreeCell(const TSpeedItem* except) const
     }
 }
 
-void TSpeedBar::moveItem(TSpeedItem* item, QPoint topLeft)
+void SpeedBar::moveItem(SpeedItem* item, QPoint topLeft)
 {
     if (!item || !m_items.contains(item))
         return;
@@ -464,17 +464,17 @@ void TSpeedBar::moveItem(TSpeedItem* item, QPoint topLeft)
     if (target == old)
         return;
     // A button already in that cell takes the place the moved one left.
-    if (TSpeedItem* other = itemAt(target, item))
+    if (SpeedItem* other = itemAt(target, item))
         other->move(old);
     item->move(target);
     changedByUser();
 }
 
-void TSpeedBar::setShown(const QHash<QString, bool>& shown)
+void SpeedBar::setShown(const QHash<QString, bool>& shown)
 {
     // Hidden ones first, so that the buttons coming in can take the cells they leave.
     for (bool show : {false, true}) {
-        for (TSpeedItem* i : std::as_const(m_items)) {
+        for (SpeedItem* i : std::as_const(m_items)) {
             const auto it = shown.constFind(i->objectName());
             if (it == shown.constEnd() || *it != show || i->shownOnBar() == show)
                 continue;
@@ -489,19 +489,19 @@ void TSpeedBar::setShown(const QHash<QString, bool>& shown)
     updateCanvas();
 }
 
-void TSpeedBar::customize()
+void SpeedBar::customize()
 {
-    TSpeedBarCustomizeF form(this, parentWidget());
-    SpeedBarCustomizeF = &form;
+    SpeedBarCustomizeDialog form(this, parentWidget());
+    SpeedBarCustomizeInstance = &form;
     const int result = form.exec();
-    SpeedBarCustomizeF = nullptr;
+    SpeedBarCustomizeInstance = nullptr;
     if (result != QDialog::Accepted)
         return;
     setShown(form.shownButtons());
     changedByUser();
 }
 
-void TSpeedBar::updateCanvas()
+void SpeedBar::updateCanvas()
 {
     m_canvas->updateGeometry();
     m_canvas->update();

@@ -1,6 +1,7 @@
 #pragma once
 // The speed bar of the main window: one section per top-level menu group, one button per menu
 // entry, laid out freely on a 65-pixel grid and kept per user in a small INI file.
+// Formerly TSpeedItem, TSpeedBarCanvas, TSpeedBar.
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -75,13 +76,13 @@ QPoint SnapToSpeedBarGrid(QPoint topLeft, SpeedBarPosition position);
 
 // ---------------------------------------------------------------- widgets
 
-class TSpeedBar;
+class SpeedBar;
 
 // A button of the bar: a click runs its menu item; dragging it moves it within the bar.
-class TSpeedItem : public QToolButton {
+class SpeedItem : public QToolButton {
     Q_OBJECT
 public:
-    TSpeedItem(const SpeedBarButtonDef& def, QWidget* parent);
+    SpeedItem(const SpeedBarButtonDef& def, QWidget* parent);
 
     QString Caption;
     QString Section;
@@ -92,7 +93,7 @@ public:
 
 signals:
     // The user dropped the button; topLeft is where it would stand, in the bar's coordinates.
-    void dropped(TSpeedItem* item, QPoint topLeft);
+    void dropped(SpeedItem* item, QPoint topLeft);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -107,10 +108,10 @@ private:
 };
 
 // The area the buttons stand on.
-class TSpeedBarCanvas : public QWidget {
+class SpeedBarCanvas : public QWidget {
     Q_OBJECT
 public:
-    explicit TSpeedBarCanvas(TSpeedBar* bar);
+    explicit SpeedBarCanvas(SpeedBar* bar);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -118,13 +119,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    TSpeedBar* m_bar;
+    SpeedBar* m_bar;
 };
 
-class TSpeedBar : public QToolBar {
+class SpeedBar : public QToolBar {
     Q_OBJECT
 public:
-    explicit TSpeedBar(QMainWindow* parent);
+    explicit SpeedBar(QMainWindow* parent);
 
     // Deletes every section and button and builds them from the menus, then restores the layout
     // from iniFile, or builds and saves the default one when it does not exist.
@@ -138,18 +139,18 @@ public:
     void setPopupMenu(QMenu* menu) { m_popup = menu; }
 
     QStringList sectionNames() const { return m_sectionNames; }
-    QList<TSpeedItem*> items() const { return m_items; }
-    QList<TSpeedItem*> sectionItems(const QString& section) const;
-    TSpeedItem* item(const QString& name) const;
+    QList<SpeedItem*> items() const { return m_items; }
+    QList<SpeedItem*> sectionItems(const QString& section) const;
+    SpeedItem* item(const QString& name) const;
     // Shown buttons in reading order along the bar.
-    QList<TSpeedItem*> shownItems() const;
+    QList<SpeedItem*> shownItems() const;
 
     SpeedBarPosition position() const { return m_position; }
     SpeedBarLayout currentLayout() const;
     bool saveLayout() const;
 
     // As the user does them; each is followed by a save when allowed.
-    void moveItem(TSpeedItem* item, QPoint topLeft);
+    void moveItem(SpeedItem* item, QPoint topLeft);
     void setPositionByUser(SpeedBarPosition position);
     void setShown(const QHash<QString, bool>& shown);
     // The customising dialog; saves after it was accepted.
@@ -161,20 +162,20 @@ signals:
     void customizeRequested();
 
 private:
-    friend class TSpeedBarCanvas;
+    friend class SpeedBarCanvas;
     void clearItems();
     void applyLayout(const SpeedBarLayout& layout);
     void applyPosition(SpeedBarPosition position);
     void orientationChangedByLayout(Qt::Orientation orientation);
-    QPoint firstFreeCell(const TSpeedItem* except) const;
-    TSpeedItem* itemAt(QPoint topLeft, const TSpeedItem* except) const;
+    QPoint firstFreeCell(const SpeedItem* except) const;
+    SpeedItem* itemAt(QPoint topLeft, const SpeedItem* except) const;
     void changedByUser();
     void updateCanvas();
 
     QMainWindow* m_window;
-    TSpeedBarCanvas* m_canvas;
+    SpeedBarCanvas* m_canvas;
     QPointer<QMenu> m_popup;
-    QList<TSpeedItem*> m_items;
+    QList<SpeedItem*> m_items;
     QStringList m_sectionNames;
     QString m_iniFile;
     std::function<bool()> m_autoSaveAllowed;

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSpeedBarCustomizeF* SpeedBarCustomizeF = nullptr;
+SpeedBarCustomizeDialog* SpeedBarCustomizeInstance = nullptr;
 
 namespace {
 constexpr int kNameRole = Qt::UserRole;
 }
 
-TSpeedBarCustomizeF::TSpeedBarCustomizeF(const TSpeedBar* bar, QWidget* parent) : QDialog(parent), m_bar(bar)
+SpeedBarCustomizeDialog::SpeedBarCustomizeDialog(const SpeedBar* bar, QWidget* parent) : QDialog(parent), m_bar(bar)
 {
     setObjectName(QStringLiteral("SpeedBarCustomizeF"));
     setWindowTitle(QStringLiteral("Araç Çubuğunu Düzenle"));
@@ -55,27 +55,27 @@ TSpeedBarCustomizeF::TSpeedBarCustomizeF(const TSpeedBar* bar, QWidget* parent) 
     connect(BtnTamam, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnIptal, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (const TSpeedItem* item : bar->items())
+    for (const SpeedItem* item : bar->items())
         m_shown.insert(item->objectName(), item->shownOnBar());
     ListSections->addItems(bar->sectionNames());
-    connect(ListSections, &QListWidget::currentRowChanged, this, &TSpeedBarCustomizeF::showSection);
-    connect(ListButtons, &QListWidget::itemChanged, this, &TSpeedBarCustomizeF::buttonChanged);
+    connect(ListSections, &QListWidget::currentRowChanged, this, &SpeedBarCustomizeDialog::showSection);
+    connect(ListButtons, &QListWidget::itemChanged, this, &SpeedBarCustomizeDialog::buttonChanged);
     if (ListSections->count() > 0)
         ListSections->setCurrentRow(0);
 }
 
-void TSpeedBarCustomizeF::showEvent(QShowEvent* event)
+void SpeedBarCustomizeDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormAyar(this);
 }
 
-void TSpeedBarCustomizeF::showSection(int row)
+void SpeedBarCustomizeDialog::showSection(int row)
 {
     m_filling = true;
     ListButtons->clear();
     if (row >= 0) {
-        for (const TSpeedItem* b : m_bar->sectionItems(ListSections->item(row)->text())) {
+        for (const SpeedItem* b : m_bar->sectionItems(ListSections->item(row)->text())) {
             auto* item = new QListWidgetItem(b->icon(), b->Caption, ListButtons);
             item->setData(kNameRole, b->objectName());
             item->setToolTip(b->text());
@@ -86,13 +86,13 @@ void TSpeedBarCustomizeF::showSection(int row)
     m_filling = false;
 }
 
-void TSpeedBarCustomizeF::buttonChanged(QListWidgetItem* item)
+void SpeedBarCustomizeDialog::buttonChanged(QListWidgetItem* item)
 {
     if (!m_filling)
         m_shown.insert(item->data(kNameRole).toString(), item->checkState() == Qt::Checked);
 }
 
-void TSpeedBarCustomizeF::setButtonShown(const QString& name, bool shown)
+void SpeedBarCustomizeDialog::setButtonShown(const QString& name, bool shown)
 {
     if (!m_shown.contains(name))
         return;

@@ -1,18 +1,19 @@
 #pragma once
 // The speed bar's customising dialog: the sections on the left, their buttons with a tick for
 // "on the bar" on the right. Nothing changes on the bar until "Tamam".
+// Formerly TSpeedBarCustomizeF.
 #include <QDialog>
 #include <QHash>
 
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class TSpeedBar;
+class SpeedBar;
 
-class TSpeedBarCustomizeF : public QDialog {
+class SpeedBarCustomizeDialog : public QDialog {
     Q_OBJECT
 public:
-    TSpeedBarCustomizeF(const TSpeedBar* bar, QWidget* parent = nullptr);
+    SpeedBarCustomizeDialog(const SpeedBar* bar, QWidget* parent = nullptr);
 
     QListWidget* ListSections;
     QListWidget* ListButtons;
@@ -31,10 +32,10 @@ private:
     void showSection(int row);
     void buttonChanged(QListWidgetItem* item);
 
-    const TSpeedBar* m_bar;
+    const SpeedBar* m_bar;
     QHash<QString, bool> m_shown;
     bool m_filling = false;
 };
 
 // The running dialog; nullptr when none is open.
-extern TSpeedBarCustomizeF* SpeedBarCustomizeF;
+extern SpeedBarCustomizeDialog* SpeedBarCustomizeInstance;

@@ -11,7 +11,7 @@ const QString kPanelName = QStringLiteral("PanelFILTRE");
 QObject* ownedPanel(QWidget* host) { return host->findChild<QObject*>(kPanelName, Qt::FindDirectChildrenOnly); }
 } // namespace
 
-TPanelFiltre::TPanelFiltre(QWidget* parent) : QFrame(parent)
+BusyPanel::BusyPanel(QWidget* parent) : QFrame(parent)
 {
     setFixedSize(300, 74);
     setFrameShape(QFrame::Panel);
@@ -42,7 +42,7 @@ void ShowBusyPanel(QWidget* host, const QList<QAction*>& actions)
         return;
     try {
         if (!ownedPanel(host)) {
-            auto* panel = new TPanelFiltre;
+            auto* panel = new BusyPanel;
             panel->hide();
             panel->setObjectName(kPanelName);
             panel->setParent(host);

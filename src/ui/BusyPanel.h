@@ -1,15 +1,16 @@
 #pragma once
 // The "Lütfen Bekleyiniz." panel put over a window during long drawing runs.
+// Formerly TPanelFiltre.
 #include <QFrame>
 #include <QList>
 
 class QAction;
 class QLabel;
 
-class TPanelFiltre : public QFrame {
+class BusyPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit TPanelFiltre(QWidget* parent = nullptr);
+    explicit BusyPanel(QWidget* parent = nullptr);
     QLabel* label() const { return m_label; }
 
 private:

@@ -2,9 +2,9 @@
 
 #include "core/Routines.h"
 
-TUserNameValidator::TUserNameValidator(bool lowerCase, QObject* parent) : QValidator(parent), m_lower(lowerCase) {}
+UserNameValidator::UserNameValidator(bool lowerCase, QObject* parent) : QValidator(parent), m_lower(lowerCase) {}
 
-QString TUserNameValidator::filtered(const QString& text, bool lowerCase)
+QString UserNameValidator::filtered(const QString& text, bool lowerCase)
 {
     QString out;
     out.reserve(text.size());
@@ -16,7 +16,7 @@ QString TUserNameValidator::filtered(const QString& text, bool lowerCase)
     return out;
 }
 
-QValidator::State TUserNameValidator::validate(QString& input, int& pos) const
+QValidator::State UserNameValidator::validate(QString& input, int& pos) const
 {
     const QString before = input.left(pos);
     input = filtered(input, m_lower);

@@ -11,20 +11,18 @@
 #include <functional>
 #include <memory>
 
-// Runs act on the next modal dialog (of class T) once it is shown; the dialog must be closed by act.
+// Runs act on the next modal dialog (of class T) once it is shown and active, so that its
+// shortcuts take keys; the dialog must be closed by act. No time limit: a dialog that never
+// comes fails the test by the test's own timeout rather than by a guess at the machine's speed.
 template <class T>
 void onNextModal(std::function<void(T*)> act)
 {
     auto timer = std::make_shared<QTimer>();
     timer->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer.get(), &QTimer::timeout, [timer, act, tries] {
+    QObject::connect(timer.get(), &QTimer::timeout, [timer, act] {
         T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (++*tries > 1000)
-                timer->stop();
+        if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow())
             return;
-        }
         timer->stop();
         act(dialog);
     });

@@ -1,7 +1,7 @@
 // The calculator window: keys from the keyboard and from the picture keys reach the engine, the
 // display, tape, memory indicator and clipboard follow, Esc resets before it closes, the close
 // question, and the component's one window.
-#include "accessories/ZyCalc.h"
+#include "accessories/Calculator.h"
 
 #include "AccessoriesTestUtil.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-QStringList tapeLines(TZyCalcMainF& w)
+QStringList tapeLines(CalculatorWindow& w)
 {
     QStringList l;
     for (int i = 0; i < w.Tape->count(); ++i)
@@ -34,7 +34,7 @@ void type(QWidget* w, const char* text)
 
 TEST(CalcWindow, KeyboardDrivesDisplayTapeAndClipboard)
 {
-    TZyCalcMainF w;
+    CalculatorWindow w;
     w.show();
     QApplication::clipboard()->clear();
     type(&w, "200+10%");
@@ -80,10 +80,10 @@ TEST(CalcWindow, KeyboardDrivesDisplayTapeAndClipboard)
 
 TEST(CalcWindow, PictureKeysAndHints)
 {
-    TZyCalcMainF w;
+    CalculatorWindow w;
     w.show();
     for (const char* name : {"Key8", "KeyMinus", "Key3", "KeyEnter"}) {
-        TZyCalcKey* k = w.key(QString::fromLatin1(name));
+        CalculatorKey* k = w.key(QString::fromLatin1(name));
         ASSERT_TRUE(k) << name;
         QTest::mouseClick(k, Qt::LeftButton);
     }
@@ -99,7 +99,7 @@ TEST(CalcWindow, PictureKeysAndHints)
     EXPECT_EQ(w.Tape->count(), 0);
 
     // The hint line shows the hint of the key under the mouse.
-    TZyCalcKey* plus = w.key(QStringLiteral("KeyPlus"));
+    CalculatorKey* plus = w.key(QStringLiteral("KeyPlus"));
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(plus, &enter);
     EXPECT_EQ(w.HintLine->text(), QStringLiteral("Artı (+)"));
@@ -114,7 +114,7 @@ TEST(CalcWindow, PictureKeysAndHints)
 
 TEST(CalcWindow, CloseQuestion)
 {
-    TZyCalcMainF w;
+    CalculatorWindow w;
     w.setCloseDialog(true);
     w.show();
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -136,13 +136,13 @@ TEST(CalcWindow, CloseQuestion)
 
 TEST(CalcWindow, ComponentKeepsOneWindow)
 {
-    TZyCalc calc;
+    Calculator calc;
     calc.CalcCaption = QStringLiteral("MERVATON");
     calc.ClipBoardCopy = false;
     EXPECT_EQ(calc.About(), QStringLiteral("s1.06"));
     calc.Execute();
     ASSERT_TRUE(calc.isOpen());
-    TZyCalcMainF* first = calc.window();
+    CalculatorWindow* first = calc.window();
     EXPECT_EQ(first->windowTitle(), QStringLiteral("MERVATON Hesap Makinesi"));
     EXPECT_EQ(first->CaptionLine->text(), QStringLiteral("MERVATON"));
     QApplication::clipboard()->setText(QStringLiteral("önceki"));
@@ -166,9 +166,9 @@ TEST(CalcWindow, ComponentKeepsOneWindow)
 
 TEST(CalcWindow, ModalVariant)
 {
-    TZyCalc calc;
+    Calculator calc;
     calc.NewWindow = false;
-    onNextModal<TZyCalcMainF>([&calc](TZyCalcMainF* w) {
+    onNextModal<CalculatorWindow>([&calc](CalculatorWindow* w) {
         EXPECT_TRUE(calc.isOpen());
         EXPECT_TRUE(w->isModal());
         QTest::keyClick(w, '9');

@@ -1,10 +1,10 @@
 // The accessories as the main window holds them: the tools menu's fixed entries (the calculator
 // among them), the notes with the login status and the saving of their places at close, and the
 // version check's menu item.
-#include "accessories/ZyAraclar.h"
-#include "accessories/ZyCalc.h"
-#include "accessories/ZyNot.h"
-#include "accessories/ZYSurumKontrol.h"
+#include "accessories/ToolsMenu.h"
+#include "accessories/Calculator.h"
+#include "accessories/Notes.h"
+#include "accessories/VersionCheck.h"
 
 #include "AccessoriesTestUtil.h"
 
@@ -12,7 +12,7 @@
 #include "core/IniFile.h"
 #include "data/DataModule.h"
 #include "data/LoginState.h"
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 #include "shell/ErrorHandler.h"
 
 #include <QAction>
@@ -40,14 +40,14 @@ protected:
     }
     TempHome home;
     RecordingDialogs dialogs;
-    TD_Genel dm;
+    DataModule dm;
 };
 
 } // namespace
 
 TEST_F(MainWindowAccessories, ToolsMenuAndCalculator)
 {
-    TAnaF w;
+    MainWindow w;
     w.setFirstActivationOnShow(false);
     ASSERT_TRUE(w.toolsMenu);
     EXPECT_EQ(w.toolsMenu->SbtFileName, IniDir() + "AraclarSabit.Ini");
@@ -67,8 +67,8 @@ TEST_F(MainWindowAccessories, ToolsMenuAndCalculator)
     // A user entry added through the menu item starts its file from the menu.
     const QString doc = home.path() + "liste.txt";
     QFile(doc).open(QIODevice::WriteOnly);
-    onNextModal<TK_ZyAracMenuF>([doc](TK_ZyAracMenuF* d) {
-        onNextModal<TK_ZyAracEkleF>([doc](TK_ZyAracEkleF* e) {
+    onNextModal<ToolsMenuDialog>([doc](ToolsMenuDialog* d) {
+        onNextModal<ToolEntryDialog>([doc](ToolEntryDialog* e) {
             e->EditAd->setText(u("Liste"));
             e->EditYol->setText(doc);
             e->BtnTamam->click();
@@ -84,7 +84,7 @@ TEST_F(MainWindowAccessories, ToolsMenuAndCalculator)
     ASSERT_EQ(dialogs.urls.size(), 1u);
     EXPECT_EQ(dialogs.urls[0], QUrl::fromLocalFile(doc));
     // The next start reads the entry back.
-    TAnaF again;
+    MainWindow again;
     again.setFirstActivationOnShow(false);
     ASSERT_TRUE(again.menuItem(u("AraclarTanim0")));
     EXPECT_EQ(again.menuItem(u("AraclarTanim0"))->text(), u("Liste"));
@@ -92,7 +92,7 @@ TEST_F(MainWindowAccessories, ToolsMenuAndCalculator)
 
 TEST_F(MainWindowAccessories, NotesFollowTheLoginAndKeepTheirPlace)
 {
-    TAnaF w;
+    MainWindow w;
     w.setFirstActivationOnShow(false);
     ASSERT_TRUE(w.stickyNotes);
     EXPECT_EQ(w.stickyNotes->NotDizini, DataDir());
@@ -138,9 +138,9 @@ TEST_F(MainWindowAccessories, VersionCheckItem)
         });
     });
     FSAyar().writeString(kAyarSection, kSurumServisKey, QStringLiteral("http://127.0.0.1:%1/s.php").arg(server.serverPort()));
-    TAnaF w;
+    MainWindow w;
     w.setFirstActivationOnShow(false);
-    onNextModal<TSurumKontrolF>([&](TSurumKontrolF* d) {
+    onNextModal<VersionCheckDialog>([&](VersionCheckDialog* d) {
         EXPECT_EQ(d->windowTitle(), w.windowTitle());
         ASSERT_TRUE(testenv::waitUntil([&] { return d->PanelGuncelle->isVisible(); }, 10000));
         EXPECT_EQ(d->LabelAd->text(), u("Tavrion"));

@@ -1,7 +1,7 @@
 // Notes on real files: loading with the screen-edge correction, the reminder check with its
 // blinking and sound, switching the alarm off, editing, deleting, showing, hiding, saving the
 // positions, and files that are missing, damaged or unwritable.
-#include "accessories/ZyNot.h"
+#include "accessories/Notes.h"
 
 #include "AccessoriesTestUtil.h"
 
@@ -27,7 +27,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class Notes : public ::testing::Test {
+class NotesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -45,9 +45,9 @@ protected:
         EXPECT_TRUE(notefile::write(path, n));
         return path;
     }
-    TZyNot1F* noteOf(const QString& file)
+    NoteWindow* noteOf(const QString& file)
     {
-        for (TZyNot1F* n : notes.notes())
+        for (NoteWindow* n : notes.notes())
             if (n->FileName == file)
                 return n;
         return nullptr;
@@ -55,7 +55,7 @@ protected:
     TempHome home;
     FakeDialogService dialogs;
     QWidget owner;
-    TZyNot notes;
+    Notes notes;
     QString dir;
     QDateTime now = QDateTime(QDate(2024, 3, 7), QTime(14, 30));
     bool loggedIn = true;
@@ -75,7 +75,7 @@ NoteData note(QDate date, const char* hour, const char* minute, bool alarm, bool
 
 } // namespace
 
-TEST_F(Notes, LoadShowsEachNoteWhereItWasLeft)
+TEST_F(NotesTest, LoadShowsEachNoteWhereItWasLeft)
 {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     NoteData a = note(QDate(2024, 3, 7), "09", "15", true, true, "Çarşı\r\nekmek al");
@@ -102,7 +102,7 @@ TEST_F(Notes, LoadShowsEachNoteWhereItWasLeft)
 
     notes.NotlariYukle();
     ASSERT_EQ(notes.notes().size(), 4);
-    TZyNot1F* na = noteOf(fa);
+    NoteWindow* na = noteOf(fa);
     ASSERT_TRUE(na);
     EXPECT_EQ(na->pos(), QPoint(60, 40));
     EXPECT_EQ(na->dateLabel->text(), QLocale().toString(QDate(2024, 3, 7), QLocale::ShortFormat));
@@ -114,7 +114,7 @@ TEST_F(Notes, LoadShowsEachNoteWhereItWasLeft)
     EXPECT_TRUE(na->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(na->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(na->mask().isEmpty());
-    TZyNot1F* ne = noteOf(fe);
+    NoteWindow* ne = noteOf(fe);
     EXPECT_EQ(ne->pos(), QPoint(screen.width() - ne->width() - 5, screen.height() - ne->height() - 5));
     EXPECT_TRUE(ne->alarmIconLabel->isHidden());
     EXPECT_EQ(noteOf(fn)->pos(), QPoint(-30, -20));
@@ -125,7 +125,7 @@ TEST_F(Notes, LoadShowsEachNoteWhereItWasLeft)
     EXPECT_EQ(notes.notes().size(), 4);
 }
 
-TEST_F(Notes, ReminderCheck)
+TEST_F(NotesTest, ReminderCheck)
 {
     const QString due = addFile("1.INI", note(QDate(2024, 3, 7), "14", "30", true, false));
     const QString passed = addFile("2.INI", note(QDate(2024, 3, 1), "09", "00", true));
@@ -175,7 +175,7 @@ TEST_F(Notes, ReminderCheck)
     EXPECT_EQ(notes.soundsPlayed(), 2);
 }
 
-TEST_F(Notes, SoundWithoutADeviceIsNoError)
+TEST_F(NotesTest, SoundWithoutADeviceIsNoError)
 {
     addFile("1.INI", note(QDate(2024, 3, 7), "08", "00", true));
     notes.NotlariYukle();
@@ -187,7 +187,7 @@ TEST_F(Notes, SoundWithoutADeviceIsNoError)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(Notes, ShowHideAndPositions)
+TEST_F(NotesTest, ShowHideAndPositions)
 {
     const QString a = addFile("1.INI", note(QDate(2024, 3, 7), "08", "00", false));
     const QString b = addFile("2.INI", note(QDate(2024, 3, 7), "08", "00", false, false));
@@ -218,7 +218,7 @@ TEST_F(Notes, ShowHideAndPositions)
     EXPECT_EQ(dialogs.lastText(), u("Not Dosyası bulunamadı. Silinmiş olabilir!.."));
 }
 
-TEST_F(Notes, DeleteAsksFirst)
+TEST_F(NotesTest, DeleteAsksFirst)
 {
     const QString a = addFile("1.INI", note(QDate(2024, 3, 7), "08", "00", false));
     notes.NotlariYukle();
@@ -235,9 +235,9 @@ TEST_F(Notes, DeleteAsksFirst)
     EXPECT_TRUE(notes.notes().isEmpty());
 }
 
-TEST_F(Notes, NewNoteThroughTheEditor)
+TEST_F(NotesTest, NewNoteThroughTheEditor)
 {
-    onNextModal<TZyNot2F>([this](TZyNot2F* e) {
+    onNextModal<NoteEditDialog>([this](NoteEditDialog* e) {
         EXPECT_FALSE(e->CheckGoster->isVisible()); // a new note is always shown
         EXPECT_EQ(e->ComboSaat->currentText(), u("08"));
         EXPECT_EQ(e->ComboSaat->itemText(0), u("08"));
@@ -259,7 +259,7 @@ TEST_F(Notes, NewNoteThroughTheEditor)
     });
     notes.YeniNotEkle();
     ASSERT_EQ(notes.notes().size(), 1);
-    TZyNot1F* n = notes.notes().first();
+    NoteWindow* n = notes.notes().first();
     EXPECT_TRUE(n->isVisible());
     EXPECT_EQ(n->timeLabel->text(), u("21:45"));
     EXPECT_EQ(n->noteTextLabel->text(), u("Toplantı\r\nsaat 22"));
@@ -276,7 +276,7 @@ TEST_F(Notes, NewNoteThroughTheEditor)
     EXPECT_TRUE(text.contains(u("D_GOSTER=-1"))) << text.toStdString();
 }
 
-TEST_F(Notes, EditingKeepsThePlaceAndStopsTheBlink)
+TEST_F(NotesTest, EditingKeepsThePlaceAndStopsTheBlink)
 {
     NoteData n = note(QDate(2024, 3, 7), "09", "00", true, true, "eski");
     n.Top = 70;
@@ -285,9 +285,9 @@ TEST_F(Notes, EditingKeepsThePlaceAndStopsTheBlink)
     notes.NotlariYukle();
     notes.setActive(true);
     notes.CheckReminders();
-    TZyNot1F* w = noteOf(file);
+    NoteWindow* w = noteOf(file);
     ASSERT_TRUE(w->blinking());
-    onNextModal<TZyNot2F>([](TZyNot2F* e) {
+    onNextModal<NoteEditDialog>([](NoteEditDialog* e) {
         EXPECT_TRUE(e->CheckGoster->isVisible());
         EXPECT_EQ(e->ComboSaat->currentText(), u("09"));
         EXPECT_EQ(e->noteTextEdit->toPlainText(), u("eski"));
@@ -305,13 +305,13 @@ TEST_F(Notes, EditingKeepsThePlaceAndStopsTheBlink)
     EXPECT_FALSE(saved->Alarm);
 }
 
-TEST_F(Notes, UnwritableFolderAndNoParent)
+TEST_F(NotesTest, UnwritableFolderAndNoParent)
 {
     QFile blocker(home.path() + "dosya");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     notes.NotDizini = home.path() + "dosya/Notlar/"; // below a file: never writable
-    onNextModal<TZyNot2F>([this](TZyNot2F* e) {
+    onNextModal<NoteEditDialog>([this](NoteEditDialog* e) {
         e->noteTextEdit->setPlainText(u("kaybolmasın"));
         e->BtnKaydet->click();
         EXPECT_TRUE(e->isVisible()); // told, and the text is still there
@@ -322,7 +322,7 @@ TEST_F(Notes, UnwritableFolderAndNoParent)
     notes.YeniNotEkle();
     EXPECT_TRUE(notes.notes().isEmpty());
 
-    TZyNot orphan;
+    Notes orphan;
     EXPECT_THROW(orphan.NotlariYukle(), std::runtime_error);
     bool thrown = false;
     try {

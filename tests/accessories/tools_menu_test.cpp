@@ -1,7 +1,7 @@
 // The tools menu: entries from the record files into the menu, the editing dialogs, saving, and
 // starting an entry's program, desktop entry or document.
 #include "accessories/ToolLauncher.h"
-#include "accessories/ZyAraclar.h"
+#include "accessories/ToolsMenu.h"
 
 #include "AccessoriesTestUtil.h"
 
@@ -30,7 +30,7 @@ void writeFile(const QString& path, const QByteArray& data, bool executable = fa
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 }
 
-class ToolsMenu : public ::testing::Test {
+class ToolsMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -55,12 +55,12 @@ protected:
     RecordingDialogs dialogs;
     QMenu menu;
     QList<QPixmap> images;
-    TZyAraclar tools;
+    ToolsMenu tools;
 };
 
 } // namespace
 
-TEST_F(ToolsMenu, WithoutFilesTheFixedEntriesKeepTheirValues)
+TEST_F(ToolsMenuTest, WithoutFilesTheFixedEntriesKeepTheirValues)
 {
     tools.AraclarYukle();
     EXPECT_EQ(captions(), (QStringList{u("Araçlar Menüsünü &Düzenle"), u("Ajanda"), u("Rehber"), u("Hesap Makinesi")}));
@@ -71,12 +71,12 @@ TEST_F(ToolsMenu, WithoutFilesTheFixedEntriesKeepTheirValues)
     EXPECT_EQ(calc->property("ItemNo").toInt(), 2);
     EXPECT_EQ(tools.Sabitler[0].FileName, u("/opt/zy/ajanda"));
     int clicked = -1;
-    QObject::connect(&tools, &TZyAraclar::OnSbtClick, [&](int i) { clicked = i; });
+    QObject::connect(&tools, &ToolsMenu::OnSbtClick, [&](int i) { clicked = i; });
     calc->trigger();
     EXPECT_EQ(clicked, 2);
 }
 
-TEST_F(ToolsMenu, FilesGiveFixedPathsAndUserEntriesWithTheirIcons)
+TEST_F(ToolsMenuTest, FilesGiveFixedPathsAndUserEntriesWithTheirIcons)
 {
     const QString program = home.path() + "cizim.sh";
     writeFile(program, "#!/bin/sh\n", true);
@@ -103,7 +103,7 @@ TEST_F(ToolsMenu, FilesGiveFixedPathsAndUserEntriesWithTheirIcons)
     EXPECT_EQ(captions().size(), 7);
 }
 
-TEST_F(ToolsMenu, DamagedFilesKeepWhatIsReadableAndStay)
+TEST_F(ToolsMenuTest, DamagedFilesKeepWhatIsReadableAndStay)
 {
     const QByteArray good = toolrecords::encode({u("Bir"), QString(), -1, QString(), u("/bin/true")});
     writeFile(tools.TnmFileName, good + good.left(100));
@@ -117,13 +117,13 @@ TEST_F(ToolsMenu, DamagedFilesKeepWhatIsReadableAndStay)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(ToolsMenu, EditingDialogRemovesAndAddsEntries)
+TEST_F(ToolsMenuTest, EditingDialogRemovesAndAddsEntries)
 {
     ASSERT_TRUE(toolrecords::writeFile(tools.TnmFileName, {{u("Eski"), QString(), -1, QString(), u("/bin/true")},
                                                            {u("Kalan"), QString(), -1, QString(), u("/bin/false")}})
                     .isEmpty());
     tools.AraclarYukle();
-    onNextModal<TK_ZyAracMenuF>([this](TK_ZyAracMenuF* d) {
+    onNextModal<ToolsMenuDialog>([this](ToolsMenuDialog* d) {
         EXPECT_EQ(d->toolEntryList->count(), 5);
         // Nothing selected: "Kaldır" is refused with a message.
         d->kaldir();
@@ -140,7 +140,7 @@ TEST_F(ToolsMenu, EditingDialogRemovesAndAddsEntries)
         EXPECT_EQ(dialogs.messages.back().defaultButton, MbNo);
         EXPECT_EQ(d->toolEntryList->count(), 4);
 
-        onNextModal<TK_ZyAracEkleF>([this](TK_ZyAracEkleF* e) {
+        onNextModal<ToolEntryDialog>([this](ToolEntryDialog* e) {
             // No name: told, and the dialog stays with what was typed.
             e->EditYol->setText(u("/usr/bin/env"));
             e->BtnTamam->click();
@@ -172,10 +172,10 @@ TEST_F(ToolsMenu, EditingDialogRemovesAndAddsEntries)
     EXPECT_TRUE(menu.findChild<QAction*>(u("AraclarTanim1")));
 }
 
-TEST_F(ToolsMenu, EntryDialogRefusesWhatTheFileCannotHold)
+TEST_F(ToolsMenuTest, EntryDialogRefusesWhatTheFileCannotHold)
 {
     tools.AraclarYukle();
-    TK_ZyAracEkleF e(tools, nullptr, true);
+    ToolEntryDialog e(tools, nullptr, true);
     e.EditAd->setText(u("Araç"));
     e.EditYol->setText(u("/tmp/程序"));
     e.tamam();
@@ -186,7 +186,7 @@ TEST_F(ToolsMenu, EntryDialogRefusesWhatTheFileCannotHold)
     EXPECT_TRUE(tools.Tanimlar.empty());
 
     // A fixed entry's name cannot be changed; its path can.
-    TK_ZyAracEkleF fixed(tools, &tools.Sabitler[0], false);
+    ToolEntryDialog fixed(tools, &tools.Sabitler[0], false);
     EXPECT_TRUE(fixed.EditAd->isReadOnly());
     fixed.EditYol->setText(u("/opt/yeni"));
     fixed.tamam();
@@ -194,13 +194,13 @@ TEST_F(ToolsMenu, EntryDialogRefusesWhatTheFileCannotHold)
     EXPECT_EQ(tools.Sabitler[0].Caption, u("Ajanda"));
 }
 
-TEST_F(ToolsMenu, UnwritableFilesAreToldAndTheMenuKeepsTheEdit)
+TEST_F(ToolsMenuTest, UnwritableFilesAreToldAndTheMenuKeepsTheEdit)
 {
     writeFile(home.path() + "dosya", "x");
     tools.TnmFileName = home.path() + "dosya/AraclarTanim.Ini"; // below a file: never writable
     tools.AraclarYukle();
-    onNextModal<TK_ZyAracMenuF>([](TK_ZyAracMenuF* d) {
-        onNextModal<TK_ZyAracEkleF>([](TK_ZyAracEkleF* e) {
+    onNextModal<ToolsMenuDialog>([](ToolsMenuDialog* d) {
+        onNextModal<ToolEntryDialog>([](ToolEntryDialog* e) {
             e->EditAd->setText(QStringLiteral("Yeni"));
             e->EditYol->setText(QStringLiteral("/bin/true"));
             e->BtnTamam->click();
@@ -214,12 +214,12 @@ TEST_F(ToolsMenu, UnwritableFilesAreToldAndTheMenuKeepsTheEdit)
     EXPECT_EQ(toolrecords::readFile(tools.SbtFileName).entries.size(), 3u); // the other file was written
 }
 
-TEST_F(ToolsMenu, StartingEntries)
+TEST_F(ToolsMenuTest, StartingEntries)
 {
     const QString marker = home.path() + "started";
     const QString script = home.path() + "arac.sh";
     writeFile(script, "#!/bin/sh\necho ok > '" + marker.toUtf8() + "'\n", true);
-    TZyAraclar::openEntryFile(script, false);
+    ToolsMenu::openEntryFile(script, false);
     EXPECT_TRUE(testenv::waitUntil([&] { return QFile::exists(marker); }, 10000));
     QFile::remove(marker);
 
@@ -229,29 +229,29 @@ TEST_F(ToolsMenu, StartingEntries)
     ASSERT_TRUE(command);
     EXPECT_EQ(command->program, u("/bin/sh"));
     EXPECT_EQ(command->arguments, QStringList{script});
-    TZyAraclar::openEntryFile(desktop, false);
+    ToolsMenu::openEntryFile(desktop, false);
     EXPECT_TRUE(testenv::waitUntil([&] { return QFile::exists(marker); }, 10000));
 
     // A document goes to the desktop's handler.
     const QString document = home.path() + "liste.txt";
     writeFile(document, "x");
-    TZyAraclar::openEntryFile(document, false);
+    ToolsMenu::openEntryFile(document, false);
     ASSERT_EQ(dialogs.urls.size(), 1u);
     EXPECT_EQ(dialogs.urls[0], QUrl::fromLocalFile(document));
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Missing files and files nothing can start.
-    TZyAraclar::openEntryFile(home.path() + "yok", true);
+    ToolsMenu::openEntryFile(home.path() + "yok", true);
     EXPECT_EQ(dialogs.lastText(), home.path() + "yok dosyasi bulunamadi.\r\nBu programi internet sitemizdeki Araclar bolumunden veya"
                                                "\r\nMERVATON CD sindeki ZY_ARAC klasorinden kurabilirsiniz.");
-    TZyAraclar::openEntryFile(home.path() + "yok", false);
+    ToolsMenu::openEntryFile(home.path() + "yok", false);
     EXPECT_EQ(dialogs.lastText(), home.path() + "yok dosyasi bulunamadi.");
-    TZyAraclar::openEntryFile(QString(), false);
+    ToolsMenu::openEntryFile(QString(), false);
     EXPECT_EQ(dialogs.lastText(), u(" dosyasi bulunamadi."));
     writeFile(desktop, "[Desktop Entry]\nName=Bozuk\n");
-    TZyAraclar::openEntryFile(desktop, false);
+    ToolsMenu::openEntryFile(desktop, false);
     EXPECT_EQ(dialogs.lastText(), desktop + u(" çalıştırılamadı."));
     dialogs.openUrlResult = false;
-    TZyAraclar::openEntryFile(document, false);
+    ToolsMenu::openEntryFile(document, false);
     EXPECT_EQ(dialogs.lastText(), document + u(" çalıştırılamadı."));
 }

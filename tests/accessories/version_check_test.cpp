@@ -1,7 +1,7 @@
 // The version check against a small HTTP server of the test on 127.0.0.1: the current and a
 // newer version, "<br>" replies, an empty reply, an error status, a redirect and no answer within
 // the time-out; the window answers while it waits, and the settings file is written on closing.
-#include "accessories/ZYSurumKontrol.h"
+#include "accessories/VersionCheck.h"
 
 #include "AccessoriesTestUtil.h"
 
@@ -70,7 +70,7 @@ private:
     QHash<QTcpSocket*, QByteArray> buffer;
 };
 
-class VersionCheck : public ::testing::Test {
+class VersionCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -81,7 +81,7 @@ protected:
         check.ZamanAsimi = 2000;
     }
     // Shows the dialog and waits until the waiting panel is gone or the dialog closed.
-    void run(TSurumKontrolF& d)
+    void run(VersionCheckDialog& d)
     {
         d.show();
         ASSERT_TRUE(testenv::waitUntil([&] { return !d.isVisible() || (!d.waiting() && !d.PanelBekle->isVisible()); }, 10000));
@@ -96,15 +96,15 @@ protected:
     TempHome home;
     RecordingDialogs dialogs;
     TinyHttpServer http;
-    TZYSurumKontrol check;
+    VersionCheck check;
 };
 
 } // namespace
 
-TEST_F(VersionCheck, NewerVersionOffersTheUpdate)
+TEST_F(VersionCheckTest, NewerVersionOffersTheUpdate)
 {
     http.body = "SURUM=1.02.09\r\nDOWNLOADLINK=http://indir.example/tavrion.exe\r\n";
-    TSurumKontrolF d(check);
+    VersionCheckDialog d(check);
     run(d);
     ASSERT_TRUE(d.isVisible());
     EXPECT_TRUE(http.requests.value(0).startsWith("GET /surum.php?prg=TVRN HTTP/1.1"));
@@ -126,7 +126,7 @@ TEST_F(VersionCheck, NewerVersionOffersTheUpdate)
     EXPECT_EQ(settingsLines(), (QStringList{u("OTOKONTROL=False"), u("ARALIK=7")}));
 }
 
-TEST_F(VersionCheck, RepliesAndTheirResults)
+TEST_F(VersionCheckTest, RepliesAndTheirResults)
 {
     struct Case {
         const char* what;
@@ -146,7 +146,7 @@ TEST_F(VersionCheck, RepliesAndTheirResults)
         SCOPED_TRACE(c.what);
         http.body = c.body;
         dialogs.urls.clear();
-        TSurumKontrolF d(check);
+        VersionCheckDialog d(check);
         run(d);
         ASSERT_TRUE(d.isVisible());
         EXPECT_EQ(d.LabelSurum->text(), u(c.surum));
@@ -165,11 +165,11 @@ TEST_F(VersionCheck, RepliesAndTheirResults)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(VersionCheck, RedirectIsFollowed)
+TEST_F(VersionCheckTest, RedirectIsFollowed)
 {
     http.moved.insert("/surum.php", http.url("/yeni.php?prg=TVRN").toUtf8());
     http.body = "SURUM=1.03";
-    TSurumKontrolF d(check);
+    VersionCheckDialog d(check);
     d.show();
     ASSERT_TRUE(testenv::waitUntil([&] { return !d.waiting() && !d.PanelBekle->isVisible(); }, 10000));
     EXPECT_TRUE(http.requests.value(1).startsWith("GET /yeni.php?prg=TVRN"));
@@ -177,7 +177,7 @@ TEST_F(VersionCheck, RedirectIsFollowed)
     EXPECT_EQ(d.LabelDurum->text(), u("Güncelleme Yapılmalı."));
 }
 
-TEST_F(VersionCheck, FailuresAreToldAndCloseTheDialog)
+TEST_F(VersionCheckTest, FailuresAreToldAndCloseTheDialog)
 {
     // Settings that were there are read, and written back on closing.
     QFile f(home.path() + "guncellemeayar.ini");
@@ -193,7 +193,7 @@ TEST_F(VersionCheck, FailuresAreToldAndCloseTheDialog)
         if (QByteArrayView(what) == "nobody listening")
             check.WebServicePage = u("http://127.0.0.1:1/surum.php");
         check.ZamanAsimi = 500;
-        TSurumKontrolF d(check);
+        VersionCheckDialog d(check);
         run(d);
         EXPECT_FALSE(d.isVisible());
         ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -206,12 +206,12 @@ TEST_F(VersionCheck, FailuresAreToldAndCloseTheDialog)
     EXPECT_EQ(settingsLines(), (QStringList{u("OTOKONTROL=True"), u("ARALIK=14")}));
 }
 
-TEST_F(VersionCheck, WindowAnswersWhileWaiting)
+TEST_F(VersionCheckTest, WindowAnswersWhileWaiting)
 {
     http.silent = true;
     check.ZamanAsimi = 20000;
     check.OtoKontrol = true;
-    TSurumKontrolF d(check);
+    VersionCheckDialog d(check);
     d.show();
     ASSERT_TRUE(testenv::waitUntil([&] { return d.waiting(); }, 5000));
     EXPECT_TRUE(d.PanelBekle->isVisible());
@@ -228,17 +228,17 @@ TEST_F(VersionCheck, WindowAnswersWhileWaiting)
     EXPECT_EQ(settingsLines(), (QStringList{u("OTOKONTROL=True"), u("ARALIK=21")}));
 }
 
-TEST_F(VersionCheck, ExecuteRunsTheModalDialogAndTheAddressIsASetting)
+TEST_F(VersionCheckTest, ExecuteRunsTheModalDialogAndTheAddressIsASetting)
 {
     FSAyar().writeString(kAyarSection, kSurumServisKey, http.url("/ayar.php"));
-    TZYSurumKontrol fromSettings;
+    VersionCheck fromSettings;
     EXPECT_EQ(fromSettings.WebServicePage, http.url("/ayar.php"));
     EXPECT_EQ(fromSettings.Abuout(), u("s1.04"));
     fromSettings.ProgKod = u("TVRN");
     fromSettings.ProgVers = u("s1.02.08");
     fromSettings.Caption = u("MERVATON Tavrion s1.02.08f");
     http.body = "SURUM=1.02.08";
-    onNextModal<TSurumKontrolF>([&](TSurumKontrolF* d) {
+    onNextModal<VersionCheckDialog>([&](VersionCheckDialog* d) {
         EXPECT_EQ(d->windowTitle(), u("MERVATON Tavrion s1.02.08f"));
         EXPECT_EQ(d->versionCheckTabs->count(), 1); // the settings page only with OtoKontrol
         ASSERT_TRUE(testenv::waitUntil([&] { return d->PanelTamam->isVisible(); }, 10000));
@@ -249,12 +249,12 @@ TEST_F(VersionCheck, ExecuteRunsTheModalDialogAndTheAddressIsASetting)
     FSAyar().deleteKey(kAyarSection, kSurumServisKey);
 }
 
-TEST_F(VersionCheck, UnwritableSettingsFileIsTold)
+TEST_F(VersionCheckTest, UnwritableSettingsFileIsTold)
 {
     // A folder where the file should be: nothing can write it, not even root.
     ASSERT_TRUE(QDir().mkpath(home.path() + "guncellemeayar.ini"));
     http.body = "SURUM=1.02.08";
-    TSurumKontrolF d(check);
+    VersionCheckDialog d(check);
     run(d);
     d.BtnTamam->click();
     EXPECT_FALSE(d.isVisible());

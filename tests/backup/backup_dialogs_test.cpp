@@ -4,10 +4,10 @@
 #include "TestSupport.h"
 
 #include "backup/BackupProgress.h"
-#include "backup/ZYIBRestoreU.h"
-#include "backup/ZYIBYedek.h"
-#include "backup/ZYIBYedekU.h"
-#include "backup/ZyIBOtoYedekU.h"
+#include "backup/RestoreDialog.h"
+#include "backup/BackupComponent.h"
+#include "backup/BackupDialog.h"
+#include "backup/AutoBackupDialog.h"
 #include "data/BackupSets.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
@@ -84,7 +84,7 @@ protected:
     QString backUp()
     {
         const QStringList before = subfolders(component.HedefDizin);
-        TZYIBYedekF dialog(component);
+        BackupDialog dialog(component);
         dialog.show();
         dialog.CheckUzerineYaz->setChecked(true);
         dialog.Yedekle();
@@ -97,7 +97,7 @@ protected:
 
     TempHome home;
     FakeDialogService dialogs;
-    TZYIBYedek component;
+    BackupComponent component;
     QString source;
 };
 
@@ -105,7 +105,7 @@ protected:
 
 TEST(BackupComponent, AccountComesFromTheParams)
 {
-    TZYIBYedek c;
+    BackupComponent c;
     EXPECT_EQ(c.DBUzanti, "GDB");
     c.Params = QStringList{"user_name=SYSDBA", "password=gizli=1", "lc_ctype=WIN1254"};
     c.ServiceHost = "127.0.0.1";
@@ -119,7 +119,7 @@ TEST_F(BackupDialogs, BackupWindowRunsTheServicesWithCloseDisabledUntilTheEnd)
 {
     createPersons(source + "/A.FDB", {"Ali"});
     createPersons(source + "/KUSAK.FDB", {"Kaya", "Kerem"});
-    TZYIBYedekF dialog(component);
+    BackupDialog dialog(component);
     dialog.show();
     EXPECT_EQ(dialog.EditKaynak->text(), source);
     EXPECT_EQ(dialog.EditHedef->text(), component.HedefDizin);
@@ -175,7 +175,7 @@ TEST_F(BackupDialogs, BackupWindowRunsTheServicesWithCloseDisabledUntilTheEnd)
 TEST_F(BackupDialogs, NoDatabaseAndAnUnwritableTargetAreShownInTheLabel)
 {
     QDir().mkpath(source);
-    TZYIBYedekF dialog(component);
+    BackupDialog dialog(component);
     dialog.show();
     dialog.Yedekle();
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Yedeklenecek dosya bulunamadı..."));
@@ -208,7 +208,7 @@ TEST_F(BackupDialogs, RestoreWindowListsTheSetsAndRestoresTheChosenOne)
     open.setDatabaseName(source + "/KUSAK.FDB");
     open.setParams(fixtures::embeddedParams());
     open.open();
-    TZYIBRestoreF dialog(component, {&open});
+    RestoreDialog dialog(component, {&open});
     dialog.show();
     EXPECT_EQ(dialog.restoreTabs->currentWidget(), dialog.TabOtomatik);
     ASSERT_EQ(dialog.backupSetList->topLevelItemCount(), 1);
@@ -243,7 +243,7 @@ TEST_F(BackupDialogs, ShortInfoFileStopsTheListingWithAWarning)
     createPersons(source + "/KUSAK.FDB", {"Kaya"});
     backUp();
     writeFile(component.YedekBilgiDizini + "/BACKUP_9999_99.IBD", "Manuel Yedekleme\r\n01.01.2024\r\n");
-    TZYIBRestoreF dialog(component, {});
+    RestoreDialog dialog(component, {});
     dialog.show();
     EXPECT_EQ(dialog.backupSetList->topLevelItemCount(), 1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -257,7 +257,7 @@ TEST_F(BackupDialogs, ResetKeepsTheSetsForTheManualPage)
     const QString set = backUp();
     testenv::executeStatements(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"DELETE FROM KISI"});
 
-    TZYIBRestoreF dialog(component, {});
+    RestoreDialog dialog(component, {});
     dialog.show();
     ASSERT_EQ(dialog.backupSetList->topLevelItemCount(), 1);
     dialogs.answers = {MbNo};
@@ -302,7 +302,7 @@ TEST_F(BackupDialogs, DamagedBackupIsReportedAndTheDatabaseStays)
     testenv::executeStatements(source + "/KUSAK.FDB", fixtures::embeddedParams(),
                                {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (9, 'KS9', 'Yeni', '1')"});
 
-    TZYIBRestoreF dialog(component, {});
+    RestoreDialog dialog(component, {});
     dialog.show();
     dialog.backupSetList->setCurrentItem(dialog.backupSetList->topLevelItem(0));
     dialog.GeriYukleListeden();
@@ -322,7 +322,7 @@ TEST_F(BackupDialogs, AutomaticBackupRunsByItselfAndClosesTwoSecondsLater)
     clock.start();
     component.OtoYedek(); // modal: returns when the window closed itself
     const qint64 ms = clock.elapsed();
-    EXPECT_GE(ms, TZyIBOtoYedekF::kCloseDelayMs);
+    EXPECT_GE(ms, AutoBackupDialog::kCloseDelayMs);
     EXPECT_LT(ms, 60000);
     const QStringList sets = subfolders(component.HedefDizin);
     ASSERT_EQ(sets.size(), 1);
@@ -333,7 +333,7 @@ TEST_F(BackupDialogs, AutomaticBackupRunsByItselfAndClosesTwoSecondsLater)
 
     // A failing run leaves its reason in the label and closes the same way.
     component.KaynakDizin = home.path() + "Yok";
-    TZyIBOtoYedekF dialog(component);
+    AutoBackupDialog dialog(component);
     dialog.show();
     dialog.Calistir();
     EXPECT_TRUE(dialog.done());

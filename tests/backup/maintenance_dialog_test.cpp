@@ -3,8 +3,8 @@
 // one is left alone, and the closing messages name the log.
 #include "TestSupport.h"
 
-#include "backup/ZYFBBacResU.h"
-#include "controls/ZyWinButton.h"
+#include "backup/MaintenanceDialog.h"
+#include "controls/FlatButton.h"
 #include "data/Schema.h"
 #include "FamilyGenerator.h"
 #include "SchemaFixtures.h"
@@ -61,7 +61,7 @@ QByteArray bytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class MaintenanceDialog : public ::testing::Test {
+class MaintenanceDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -72,14 +72,14 @@ protected:
     }
     TempHome home;
     FakeDialogService dialogs;
-    TZYFBUtil util;
+    DatabaseMaintenance util;
     QString root;
 };
 
-TEST_F(MaintenanceDialog, BothQuestionsThenEveryTickedFile)
+TEST_F(MaintenanceDialogTest, BothQuestionsThenEveryTickedFile)
 {
     const QString log = root + "DBRepair.Log";
-    TZYFBBacResF dialog(util, TZYFBUtil::maintenanceList(root), log);
+    MaintenanceDialog dialog(util, DatabaseMaintenance::maintenanceList(root), log);
     dialog.show();
     ASSERT_EQ(dialog.databaseFileList->count(), 2);
     EXPECT_EQ(dialog.databaseFileList->item(0)->text(), root + "Eski/ESKI.GDB");
@@ -116,7 +116,7 @@ TEST_F(MaintenanceDialog, BothQuestionsThenEveryTickedFile)
     EXPECT_EQ(dialog.databaseFileList->item(1)->checkState(), Qt::Unchecked);
 }
 
-TEST_F(MaintenanceDialog, AFileThatIsNoDatabaseStaysTickedAndIsReported)
+TEST_F(MaintenanceDialogTest, AFileThatIsNoDatabaseStaysTickedAndIsReported)
 {
     const QString junk = root + "BOZUK.FDB";
     {
@@ -125,7 +125,7 @@ TEST_F(MaintenanceDialog, AFileThatIsNoDatabaseStaysTickedAndIsReported)
         f.write("bu bir veritabanı değil");
     }
     const QString log = root + "DBRepair.Log";
-    TZYFBBacResF dialog(util, TZYFBUtil::maintenanceList(root, {junk}), log);
+    MaintenanceDialog dialog(util, DatabaseMaintenance::maintenanceList(root, {junk}), log);
     dialog.show();
     dialogs.answers = {MbYes, MbYes};
     dialog.Start();

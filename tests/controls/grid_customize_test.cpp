@@ -1,8 +1,8 @@
 // The customising dialog of the data grid: entries, moving, ticking, font and colour through
 // the dialog service, the frozen column count, and what "Tamam" and "Vazgeç" leave behind.
-#include "controls/DBGCustomize.h"
+#include "controls/GridCustomizeDialog.h"
 #include "controls/GridLayout.h"
-#include "controls/PopupGrid.h"
+#include "controls/GridPopupMenu.h"
 #include "grid_fixture.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ protected:
         grid->setFixedCols(1);
         ds->open();
     }
-    QStringList entries(const TDBGCustomizeF& dlg) const
+    QStringList entries(const GridCustomizeDialog& dlg) const
     {
         QStringList out;
         for (int i = 0; i < dlg.columnList->count(); ++i) {
@@ -51,7 +51,7 @@ protected:
         }
         return out;
     }
-    static bool buttonsEnabled(const TDBGCustomizeF& dlg)
+    static bool buttonsEnabled(const GridCustomizeDialog& dlg)
     {
         const bool on = dlg.BtnYukari->isEnabled();
         EXPECT_EQ(dlg.BtnAsagi->isEnabled(), on);
@@ -59,14 +59,14 @@ protected:
         EXPECT_EQ(dlg.BtnRenk->isEnabled(), on);
         return on;
     }
-    static void select(TDBGCustomizeF& dlg, int row) { dlg.columnList->setCurrentRow(row); }
+    static void select(GridCustomizeDialog& dlg, int row) { dlg.columnList->setCurrentRow(row); }
 
     GridDialogs dialogs;
 };
 
 TEST_F(GridCustomizeTest, DialogShowsOneTickedEntryPerColumnAndTheCounts)
 {
-    TDBGCustomizeF dlg(grid, form.get());
+    GridCustomizeDialog dlg(grid, form.get());
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Tablo Özelleştirme"));
     EXPECT_EQ(entries(dlg), QStringList({"[x] No-ID", QString::fromUtf8("[x] Adı-AD"), QString::fromUtf8("[x] Soyadı-SOYAD"),
                                          "[ ] Notlar-NOTLAR", QString::fromUtf8("[x] Doğum Tar.-DOG")}));
@@ -107,7 +107,7 @@ TEST_F(GridCustomizeTest, MovingSwapsWithTheNeighbourAndStopsAtTheEnds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
-        TDBGCustomizeF dlg(grid, form.get());
+        GridCustomizeDialog dlg(grid, form.get());
         select(dlg, c.row);
         (c.up ? dlg.BtnYukari : dlg.BtnAsagi)->click();
         QStringList fields;
@@ -130,7 +130,7 @@ TEST_F(GridCustomizeTest, TamamAppliesOrderTicksFontColourAndFrozenCount)
     grid->setColumns(cols);
 
     RaporGridSakla(grid); // the screen's design, kept when it was shown
-    TDBGCustomizeF dlg(grid, form.get());
+    GridCustomizeDialog dlg(grid, form.get());
     select(dlg, 1);
     dlg.BtnAsagi->click();                                    // AD after SOYAD
     dlg.columnList->item(3)->setCheckState(Qt::Checked);   // NOTLAR shown
@@ -177,7 +177,7 @@ TEST_F(GridCustomizeTest, TamamAppliesOrderTicksFontColourAndFrozenCount)
 
 TEST_F(GridCustomizeTest, HepsiniKaldirTogglesEveryTickAndAnEmptySelectionIsRefused)
 {
-    TDBGCustomizeF dlg(grid, form.get());
+    GridCustomizeDialog dlg(grid, form.get());
     dlg.show();
     dlg.CheckHepsi->click();
     EXPECT_FALSE(dlg.CheckHepsi->isChecked());
@@ -211,7 +211,7 @@ TEST_F(GridCustomizeTest, VazgecThroughCustomizeGridLeavesTheGridUnchanged)
     const std::vector<GridColumn> before = grid->columns();
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<TDBGCustomizeF*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<GridCustomizeDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dlg);
         seen = true;
         // Centred on the window the grid is on (no main window here).

@@ -33,7 +33,7 @@ void GridFixture::SetUp()
     form->setObjectName("F_TestF");
     form->resize(640, 300);
     auto* layout = new QVBoxLayout(form.get());
-    grid = new TZYRXDBGrid(form.get());
+    grid = new DataGrid(form.get());
     grid->setObjectName("ZYRXDBGrid1");
     layout->addWidget(grid);
     grid->setDataset(ds.get());

@@ -1,7 +1,7 @@
 #pragma once
 // A small person table in an embedded database, a dataset on it and a data grid on a form
 // named "F_TestF", for the grid tests.
-#include "controls/ZYRXDBGrid.h"
+#include "controls/DataGrid.h"
 #include "data/Dataset.h"
 #include "fb/Firebird.h"
 #include "TestSupport.h"
@@ -43,5 +43,5 @@ protected:
     fb::Transaction tr{db};
     std::unique_ptr<Dataset> ds;
     std::unique_ptr<QWidget> form;
-    TZYRXDBGrid* grid = nullptr;
+    DataGrid* grid = nullptr;
 };

@@ -1,7 +1,7 @@
 // Layout files of the data grid: the ".agr" INI text, loading it back, the older 492-byte
 // record files and the colour texts they hold.
 #include "controls/GridLayout.h"
-#include "controls/PopupGrid.h"
+#include "controls/GridPopupMenu.h"
 #include "core/IniFile.h"
 #include "grid_fixture.h"
 

@@ -1,10 +1,10 @@
 // The data grid as a view: following the dataset both ways, columns, frozen columns, cell
 // parameters, the full-screen view and the context menu with its painted margin.
-#include "controls/PopupGrid.h"
-#include "controls/ZYRXDBGrid.h"
+#include "controls/GridPopupMenu.h"
+#include "controls/DataGrid.h"
 #include "data/DataModule.h"
 #include "core/IniFile.h"
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 #include "shell/ErrorHandler.h"
 #include "grid_fixture.h"
 
@@ -176,7 +176,7 @@ TEST_F(GridViewTest, CellParametersAndTitleClicks)
     defineColumns();
     ds->open();
     QStringList asked;
-    grid->onGetCellParams = [&](TZYRXDBGrid&, const QString& field, int row, QFont& font, QColor& bg, QColor&, bool) {
+    grid->onGetCellParams = [&](DataGrid&, const QString& field, int row, QFont& font, QColor& bg, QColor&, bool) {
         asked << field;
         if (row == 1 && field == "AD") {
             bg = QColor(255, 0, 0);
@@ -184,7 +184,7 @@ TEST_F(GridViewTest, CellParametersAndTitleClicks)
         }
     };
     QList<int> clicked;
-    grid->onTitleBtnClick = [&](TZYRXDBGrid&, int column, const QString&) { clicked << column; };
+    grid->onTitleBtnClick = [&](DataGrid&, int column, const QString&) { clicked << column; };
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     grid->selectionModel()->clear();
@@ -207,7 +207,7 @@ TEST_F(GridViewTest, FullScreenShowsACopyOfTheGridAndClosesOnEscape)
     ds->open();
     grid->setFixedCols(1);
     int cellCalls = 0;
-    grid->onGetCellParams = [&](TZYRXDBGrid&, const QString&, int, QFont&, QColor&, QColor&, bool) { ++cellCalls; };
+    grid->onGetCellParams = [&](DataGrid&, const QString&, int, QFont&, QColor&, QColor&, bool) { ++cellCalls; };
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
@@ -223,7 +223,7 @@ TEST_F(GridViewTest, FullScreenShowsACopyOfTheGridAndClosesOnEscape)
         seen = true;
         EXPECT_TRUE(view->windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(view->geometry(), grid->screen()->geometry());
-        auto* full = view->findChild<TZYRXDBGrid*>();
+        auto* full = view->findChild<DataGrid*>();
         ASSERT_TRUE(full);
         EXPECT_EQ(full->dataset(), ds.get());
         EXPECT_EQ(full->columnCount(), grid->columnCount());
@@ -251,7 +251,7 @@ TEST_F(GridViewTest, PopupGridItemsActOnTheGridItWasOpenedOn)
 {
     defineColumns();
     ds->open();
-    TPopupGrid popup;
+    GridPopupMenu popup;
     grid->setPopupMenu(&popup);
     QStringList texts;
     for (QAction* a : popup.actions())
@@ -295,8 +295,8 @@ TEST_F(GridViewTest, PopupGridItemsActOnTheGridItWasOpenedOn)
 TEST_F(GridViewTest, MainWindowOwnsTheGridMenuAndKeepsTheScreensLayouts)
 {
     FakeDialogService dialogs;
-    TD_Genel dm;
-    TAnaF w;
+    DataModule dm;
+    MainWindow w;
     ASSERT_TRUE(w.PopupGrid);
     EXPECT_EQ(w.PopupGrid->parent(), &w);
     EXPECT_EQ(w.PopupGrid->objectName(), "PopupGrid");
@@ -326,12 +326,12 @@ TEST_F(GridViewTest, MainWindowOwnsTheGridMenuAndKeepsTheScreensLayouts)
 
 TEST(GridPopupMargin, BlueGradientWithTheProductTextWrittenUpwards)
 {
-    TPopupGrid popup;
-    EXPECT_EQ(TPopupGrid::marginText(), "Tavrion s1.02.08");
+    GridPopupMenu popup;
+    EXPECT_EQ(GridPopupMenu::marginText(), "Tavrion s1.02.08");
     popup.adjustSize();
     // Items start to the right of the margin and are as tall as the 32-pixel pictures.
     for (QAction* a : popup.actions()) {
-        EXPECT_GE(popup.actionGeometry(a).left(), TPopupGrid::kMarginWidth);
+        EXPECT_GE(popup.actionGeometry(a).left(), GridPopupMenu::kMarginWidth);
         if (!a->isSeparator()) {
             EXPECT_GE(popup.actionGeometry(a).height(), 32);
         }
@@ -357,7 +357,7 @@ TEST(GridPopupMargin, BlueGradientWithTheProductTextWrittenUpwards)
                 }
         return std::pair(first, last);
     };
-    const auto [first, last] = whiteRows(2, TPopupGrid::kMarginWidth - 2);
+    const auto [first, last] = whiteRows(2, GridPopupMenu::kMarginWidth - 2);
     ASSERT_GE(first, 0);
     EXPECT_LE(last, h - 18);
     EXPECT_GE(last, h - 24);

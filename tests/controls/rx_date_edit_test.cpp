@@ -1,4 +1,4 @@
-#include "controls/RxDateEdit.h"
+#include "controls/DateEdit.h"
 #include "controls/DataBinder.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
@@ -22,17 +22,17 @@ struct DateWindow {
     {
         window.resize(250, 100);
         auto* layout = new QVBoxLayout(&window);
-        edit = new TRxDateEdit(&window);
+        edit = new DateEdit(&window);
         other = new QLineEdit(&window);
         layout->addWidget(edit);
         layout->addWidget(other);
     }
     QWidget window;
-    TRxDateEdit* edit;
+    DateEdit* edit;
     QLineEdit* other;
 };
 
-QWidget* calendarView(TRxDateEdit* edit)
+QWidget* calendarView(DateEdit* edit)
 {
     return edit->calendar() ? edit->calendar()->findChild<QTableView*>() : nullptr;
 }
@@ -177,7 +177,7 @@ protected:
     {
         try {
             ds.post();
-            D_Genel()->commitRetaining();
+            CurrentDataModule()->commitRetaining();
             return true;
         } catch (const std::exception&) {
             return false;
@@ -186,7 +186,7 @@ protected:
 
     PersonDb db;
     FakeDialogService fake;
-    Dataset ds{D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK};
+    Dataset ds{CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK};
     DateWindow w;
     DataBinder* binder = nullptr;
     qint64 key = 0;

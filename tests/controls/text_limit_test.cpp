@@ -3,7 +3,7 @@
 // fit is refused with a message instead of being cut.
 #include "controls/DataBinder.h"
 #include "controls/TextLimit.h"
-#include "controls/ZyBtnEdit.h"
+#include "controls/ButtonEdit.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/DatasetRoutines.h"
@@ -41,7 +41,7 @@ protected:
         auto* layout = new QVBoxLayout(&window);
         tel = new QLineEdit(&window);
         adres = new QPlainTextEdit(&window);
-        kod = new TZyDBBtnEdit(&window);
+        kod = new DataButtonEdit(&window);
         il = new QComboBox(&window);
         il->setEditable(true);
         soyad = new QLineEdit(&window);
@@ -93,12 +93,12 @@ protected:
 
     PersonDb db;
     FakeDialogService fake;
-    Dataset ds{D_Genel()->DB_KUSAK, D_Genel()->TR_KUSAK};
+    Dataset ds{CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK};
     QWidget window;
     DataBinder* binder = nullptr;
     QLineEdit* tel = nullptr;
     QPlainTextEdit* adres = nullptr;
-    TZyDBBtnEdit* kod = nullptr;
+    DataButtonEdit* kod = nullptr;
     QComboBox* il = nullptr;
     QLineEdit* soyad = nullptr;
     qint64 key = 0;
@@ -121,7 +121,7 @@ TEST_F(BoundTextLimit, EachFieldTakesWhatItsColumnHoldsAndTheRowSaves)
     EXPECT_EQ(adres->toPlainText().size(), 200);
     ASSERT_EQ(ds.state(), Dataset::State::Edit);
     ds.post();
-    D_Genel()->commitRetaining();
+    CurrentDataModule()->commitRetaining();
     EXPECT_EQ(stored("TEL1").toString(), "0532 123 45");
     EXPECT_EQ(stored("ADRES").toString(), QString(200, QLatin1Char('a')));
     EXPECT_EQ(stored("OZEL_KOD1").toString(), QString(20, QLatin1Char('K')));
@@ -259,12 +259,12 @@ TEST_F(BoundTextLimit, InputMethodTextThatDoesNotFitIsRefused)
 } // namespace
 
 // The maker's plain button edit keeps a limit it is given the same way.
-TEST(ZyBtnEditLimit, PasteThatDoesNotFitIsRefusedAndAFullEditSaysSo)
+TEST(ButtonEditLimit, PasteThatDoesNotFitIsRefusedAndAFullEditSaysSo)
 {
     FakeDialogService fake;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* edit = new TZyBtnEdit(&window);
+    auto* edit = new ButtonEdit(&window);
     layout->addWidget(edit);
     edit->setMaxLength(10);
     ASSERT_TRUE(ctl::showActive(&window));

@@ -1,7 +1,7 @@
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "core/IniFile.h"
-#include "login/K_IBAyarU.h"
+#include "login/NetworkSettingsDialog.h"
 #include "data/LoginState.h"
 #include "data/Schema.h"
 #include "data/SettingsRecord.h"
@@ -340,7 +340,7 @@ protected:
 
     TempHome home;
     FakeDialogService dialogs;
-    TD_Genel dm;
+    DataModule dm;
     QString path;
 };
 
@@ -415,7 +415,7 @@ protected:
 
 TEST_F(NetworkSettingsTest, OnShowFollowsTheMode)
 {
-    TK_IBAyarF form;
+    NetworkSettingsDialog form;
     form.show();
     const QColor face = form.palette().color(QPalette::Active, QPalette::Button);
     EXPECT_EQ(form.LabelBaslik->text(), "Network Ayarları");
@@ -436,7 +436,7 @@ TEST_F(NetworkSettingsTest, OnShowFollowsTheMode)
     EXPECT_FALSE(form.CheckBoxYerelSunucu->isEnabled());
 
     writeSettings({false, "srv", "D:\\Data", "SPX", false});
-    TK_IBAyarF client;
+    NetworkSettingsDialog client;
     client.show();
     EXPECT_TRUE(client.clientModeCheckBox->isChecked());
     EXPECT_TRUE(client.clientSettingsGroup->isEnabled());
@@ -457,7 +457,7 @@ TEST_F(NetworkSettingsTest, ChecksTheClientFieldsInOrder)
         {"srv", "D:\\Data", "", "İletişim protokolü ismini girmelisiniz"},
     };
     for (const Case& c : cases) {
-        TK_IBAyarF form;
+        NetworkSettingsDialog form;
         form.show();
         form.clientModeCheckBox->setChecked(true);
         form.serverNameEdit->setText(c.server);
@@ -471,7 +471,7 @@ TEST_F(NetworkSettingsTest, ChecksTheClientFieldsInOrder)
         EXPECT_FALSE(QFile::exists(IniDir() + "Ayar.Ini")) << "nothing saved";
     }
 
-    TK_IBAyarF form;
+    NetworkSettingsDialog form;
     form.show();
     form.clientModeCheckBox->setChecked(true);
     form.serverNameEdit->setText("srv");
@@ -487,7 +487,7 @@ TEST_F(NetworkSettingsTest, ChecksTheClientFieldsInOrder)
 
 TEST_F(NetworkSettingsTest, WithTheBoxClearSavesEmptyServerFields)
 {
-    TK_IBAyarF form;
+    NetworkSettingsDialog form;
     form.show();
     form.serverNameEdit->clear();
     form.databaseFolderEdit->clear();
@@ -505,7 +505,7 @@ TEST_F(NetworkSettingsTest, WithTheBoxClearSavesEmptyServerFields)
 
 TEST_F(NetworkSettingsTest, CloseNeedsTheSettingsFile)
 {
-    TK_IBAyarF form;
+    NetworkSettingsDialog form;
     form.show();
     form.closeButton->click();
     EXPECT_TRUE(form.isVisible());
@@ -514,7 +514,7 @@ TEST_F(NetworkSettingsTest, CloseNeedsTheSettingsFile)
     form.closeButton->click();
     EXPECT_FALSE(form.isVisible());
 
-    TK_IBAyarF other;
+    NetworkSettingsDialog other;
     other.show();
     other.closeProgramButton->click();
     EXPECT_EQ(main.closed, 1);

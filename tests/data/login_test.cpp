@@ -1,9 +1,9 @@
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "core/IniFile.h"
-#include "login/K_IBAyarU.h"
-#include "login/K_PasswordU.h"
-#include "login/K_YardimU.h"
+#include "login/NetworkSettingsDialog.h"
+#include "login/LoginDialog.h"
+#include "login/InstallHelpDialog.h"
 #include "data/LoginState.h"
 #include "data/Schema.h"
 #include "core/AppPaths.h"
@@ -133,17 +133,17 @@ protected:
     TempHome home;
     FakeDialogService dialogs;
     FakeMainWindow main;
-    TD_Genel dm;
+    DataModule dm;
 };
 
 // ---------------------------------------------------------------- server workstation
 
 TEST_F(LoginTest, ServerModeOnAFreshInstallationCreatesTheDatabaseAndLogsInAsYetkili)
 {
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     EXPECT_TRUE(Login().loginFormOpen);
-    EXPECT_EQ(TK_PasswordF::current(), &form);
+    EXPECT_EQ(LoginDialog::current(), &form);
     EXPECT_EQ(form.windowTitle(), "Kullanıcı giriş");
     EXPECT_EQ(form.EditUser->text(), "Yetkili");
     EXPECT_FALSE(form.EditUser->isEnabled());
@@ -202,7 +202,7 @@ TEST_F(LoginTest, ServerModeOpensARenamedGdbInsteadOfCreatingANewDatabase)
     execute(gdb, fixtures::embeddedParams(),
             {"INSERT INTO PERSONEL (BLPERKODU, USERNAME, ADI) VALUES (7, 'ESKI', 'Eski kayıt')"});
 
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     form.EditPass->setText("x");
     form.login();
@@ -229,7 +229,7 @@ TEST_F(LoginTest, UnrenamableGdbWithoutADatabaseEndsTheProgram)
         const QByteArray target = QFile::encodeName(root ? gdb : DataDir());
         if (!setUnrenamable(target, root, true))
             GTEST_SKIP() << "cannot make a file unrenamable here";
-        TK_PasswordF form;
+        LoginDialog form;
         form.show();
         form.EditPass->setText("x");
         form.login();
@@ -250,7 +250,7 @@ TEST_F(LoginTest, RestoreModeIsOpenToTheAdministratorOnly)
     Login().restoreMode = true;
     {
         // Server workstation: the user is always Yetkili.
-        TK_PasswordF form;
+        LoginDialog form;
         form.show();
         form.EditPass->setText("x");
         form.login();
@@ -260,7 +260,7 @@ TEST_F(LoginTest, RestoreModeIsOpenToTheAdministratorOnly)
     EXPECT_TRUE(dialogs.messages.empty());
 
     writeSettings({false, "127.0.0.1", "/nowhere", "TCP/IP", false});
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     typeText(form.EditUser, "ali");
     form.EditPass->setText("x");
@@ -273,7 +273,7 @@ TEST_F(LoginTest, RestoreModeIsOpenToTheAdministratorOnly)
 
 TEST_F(LoginTest, WindowCloseIsRefusedUntilTheLoginMayClose)
 {
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     form.close();
     EXPECT_TRUE(form.isVisible());
@@ -287,13 +287,13 @@ TEST_F(LoginTest, WindowCloseIsRefusedUntilTheLoginMayClose)
 
 TEST_F(LoginTest, VazgecEndsTheProgram)
 {
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     form.EditPass->setText("x");
     form.login();
     ASSERT_TRUE(dm.connected());
     Login().loginMayClose = false;
-    TK_PasswordF again;
+    LoginDialog again;
     again.show();
     again.cancelButton->click();
     EXPECT_FALSE(dm.connected());
@@ -306,7 +306,7 @@ TEST_F(LoginTest, VazgecEndsTheProgram)
 TEST_F(LoginTest, KeysOfTheFields)
 {
     writeSettings({false, "127.0.0.1", "/nowhere", "TCP/IP", false});
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     EXPECT_TRUE(form.EditUser->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.EditUser);
@@ -342,7 +342,7 @@ TEST_F(LoginTest, EnterInThePasswordOrOnTheCheckBoxLogsIn)
 {
     for (int viaCheckBox = 0; viaCheckBox < 2; ++viaCheckBox) {
         CloseLoginConnection(dm);
-        TK_PasswordF form;
+        LoginDialog form;
         form.show();
         typeText(form.EditPass, "abc");
         QTest::keyClick(viaCheckBox ? static_cast<QWidget*>(form.rememberPasswordCheckBox) : form.EditPass, Qt::Key_Return);
@@ -382,7 +382,7 @@ TEST_F(LoginTest, ServerModeThroughTheLocalServer)
     writeSettings({true, "", "", "TCP/IP", true});
     const QString file = shared.path() + "Data/KUSAK.FDB";
 
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     // A wrong administrator password creates nothing.
     form.EditPass->setText("yanlis");
@@ -463,7 +463,7 @@ protected:
 
 TEST_F(ClientLoginTest, UserLoginOverTcp)
 {
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     EXPECT_TRUE(form.EditUser->isEnabled());
     typeText(form.EditUser, user.toLower());
@@ -499,7 +499,7 @@ TEST_F(ClientLoginTest, UserLoginOverTcp)
 
 TEST_F(ClientLoginTest, WrongPasswordRaisesAndTheFormStays)
 {
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     typeText(form.EditUser, user);
     form.EditPass->setText("yanlis");
@@ -528,7 +528,7 @@ TEST_F(ClientLoginTest, ServerAccountWithoutAProgramUserLogsInWithTheServersRigh
         ~Drop() { execute(database, adminParams(), {"DROP USER " + name}, true); }
     } drop{other};
 
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     typeText(form.EditUser, other);
     form.EditPass->setText("b");
@@ -554,7 +554,7 @@ TEST_F(ClientLoginTest, VersionMismatchRefusesAndLeavesNoConnection)
     struct Restore {
         ~Restore() { execute(database, adminParams(), {"UPDATE AYAR SET PROG_SURUM = 's1.02.08'"}, true); }
     } restore;
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     typeText(form.EditUser, user);
     form.EditPass->setText(password);
@@ -573,7 +573,7 @@ TEST_F(ClientLoginTest, RememberedPasswordLogsInByItselfOncePerProgramStart)
     ASSERT_TRUE(ayar().save());
 
     {
-        TK_PasswordF form;
+        LoginDialog form;
         form.show();
         EXPECT_EQ(form.EditUser->text(), user);
         EXPECT_TRUE(form.rememberPasswordCheckBox->isChecked());
@@ -589,7 +589,7 @@ TEST_F(ClientLoginTest, RememberedPasswordLogsInByItselfOncePerProgramStart)
     // Logout in the same run: the password is filled in but not submitted.
     CloseLoginConnection(dm);
     {
-        TK_PasswordF form;
+        LoginDialog form;
         form.show();
         EXPECT_EQ(form.EditPass->text(), password);
         QTest::qWait(1200);
@@ -606,7 +606,7 @@ TEST_F(ClientLoginTest, RememberedPasswordLogsInByItselfOncePerProgramStart)
     Login().autoLoginStarted = false;
     main.firstDone = true;
     {
-        TK_PasswordF form;
+        LoginDialog form;
         form.show();
         QTest::qWait(1200);
         EXPECT_FALSE(dm.connected());
@@ -621,19 +621,19 @@ TEST_F(LoginTest, NetworkButtonShowsTheFieldsAgainAfterTheSettings)
     writeSettings({false, "srv", "/data", "TCP/IP", false});
     ayar().writeString(kAyarSection, kKeyUserName, "ALI");
     ASSERT_TRUE(ayar().save());
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     EXPECT_EQ(form.EditUser->text(), "ALI");
     EXPECT_TRUE(form.EditUser->isEnabled());
 
     // The user turns this workstation into the server.
     QTimer::singleShot(0, [] {
-        ASSERT_NE(K_IBAyarF, nullptr);
-        K_IBAyarF->clientModeCheckBox->setChecked(false);
-        K_IBAyarF->okButton->click();
+        ASSERT_NE(NetworkSettingsInstance, nullptr);
+        NetworkSettingsInstance->clientModeCheckBox->setChecked(false);
+        NetworkSettingsInstance->okButton->click();
     });
     form.networkSettingsButton->click();
-    EXPECT_EQ(K_IBAyarF, nullptr);
+    EXPECT_EQ(NetworkSettingsInstance, nullptr);
     EXPECT_EQ(form.EditUser->text(), "Yetkili");
     EXPECT_FALSE(form.EditUser->isEnabled());
     EXPECT_EQ(form.networkSettingsButton->toolTip(), "Network Ayarları");
@@ -642,14 +642,14 @@ TEST_F(LoginTest, NetworkButtonShowsTheFieldsAgainAfterTheSettings)
 TEST_F(LoginTest, ProgramKapatOnTheNetworkSettingsEndsTheProgram)
 {
     writeSettings({true, "", "", "TCP/IP", false});
-    TK_PasswordF form;
+    LoginDialog form;
     form.show();
     QTimer::singleShot(0, [] {
-        ASSERT_NE(K_IBAyarF, nullptr);
-        K_IBAyarF->closeProgramButton->click();
+        ASSERT_NE(NetworkSettingsInstance, nullptr);
+        NetworkSettingsInstance->closeProgramButton->click();
     });
     form.networkSettingsButton->click();
-    EXPECT_EQ(K_IBAyarF, nullptr);
+    EXPECT_EQ(NetworkSettingsInstance, nullptr);
     EXPECT_FALSE(form.isVisible()); // not left alone on an empty screen
     EXPECT_EQ(form.result(), int(QDialog::Rejected));
     EXPECT_GE(main.closed, 1);
@@ -659,7 +659,7 @@ TEST_F(LoginTest, ProgramKapatOnTheNetworkSettingsEndsTheProgram)
 TEST_F(LoginTest, InstallationHelp)
 {
     {
-        TK_YardimF help;
+        InstallHelpDialog help;
         EXPECT_EQ(help.LabelBaslik->text(), "MERVATON Tavrion Kurulum Yardımı");
         EXPECT_EQ(help.helpTextEdit->toPlainText(), "Yardım dosyası bulunamadı");
         EXPECT_TRUE(help.helpTextEdit->isReadOnly());
@@ -668,7 +668,7 @@ TEST_F(LoginTest, InstallationHelp)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Kurulum\r\n\xDE" "ifre"); // Windows-1254 "Şifre"
     f.close();
-    TK_YardimF help;
+    InstallHelpDialog help;
     EXPECT_EQ(help.helpTextEdit->toPlainText(), "Kurulum\nŞifre");
     help.show();
     QTest::keyClick(&help, Qt::Key_Escape);

@@ -1,7 +1,7 @@
 #include "data/DataModule.h"
 #include "core/IniFile.h"
-#include "login/K_OtoNoU.h"
-#include "login/K_PrgAyarU.h"
+#include "login/CounterDialog.h"
+#include "login/ProgramSettingsDialog.h"
 #include "data/Schema.h"
 #include "data/SettingsRecord.h"
 #include "core/Refusal.h"
@@ -62,15 +62,15 @@ protected:
 
     // Open datasets are closed before the connection goes, as logout does.
     void TearDown() override { release(*module); }
-    static void release(TD_Genel& m)
+    static void release(DataModule& m)
     {
         m.Ayar_Ds.close();
         m.closeConnection();
     }
 
-    std::unique_ptr<TD_Genel> connect()
+    std::unique_ptr<DataModule> connect()
     {
-        auto m = std::make_unique<TD_Genel>();
+        auto m = std::make_unique<DataModule>();
         m->DB_KUSAK.setDatabaseName(dbPath);
         m->DB_KUSAK.setParams(fixtures::embeddedParams());
         m->DB_KUSAK.open();
@@ -136,7 +136,7 @@ protected:
     TempHome home;
     FakeDialogService fake;
     QString dbPath;
-    std::unique_ptr<TD_Genel> module;
+    std::unique_ptr<DataModule> module;
 };
 
 TEST_F(SettingsTest, EmptyTableGetsTheDefaultsOnce)
@@ -352,7 +352,7 @@ TEST_F(SettingsTest, TwoWorkstationsNeverShareANumber)
     std::vector<QString> drawn[2];
     std::string failure[2];
     std::atomic<int> ready{0};
-    auto draw = [&](TD_Genel& m, int who) {
+    auto draw = [&](DataModule& m, int who) {
         ++ready;
         while (ready.load() < 2) {
         }
@@ -387,7 +387,7 @@ TEST_F(SettingsTest, TwoWorkstationsNeverShareANumber)
 
 TEST_F(SettingsTest, CounterDialogAcceptsDigitsOnly)
 {
-    TK_OtoNoF dialog;
+    CounterDialog dialog;
     EXPECT_EQ(dialog.Header->text(), QStringLiteral("Otomatik Numara Servisi"));
     EXPECT_EQ(dialog.BtnUygula->text(), QStringLiteral("Uygula"));
     EXPECT_EQ(dialog.BtnUygula->toolTip(), QStringLiteral("Değişikliği Uygula"));
@@ -409,10 +409,10 @@ TEST_F(SettingsTest, CounterDialogAcceptsDigitsOnly)
 }
 
 // Runs f on the modal counter dialog once it is shown.
-void onCounterDialog(std::function<void(TK_OtoNoF&)> f)
+void onCounterDialog(std::function<void(CounterDialog&)> f)
 {
     QTimer::singleShot(0, [f] {
-        auto* d = qobject_cast<TK_OtoNoF*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<CounterDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         f(*d);
     });
@@ -421,7 +421,7 @@ void onCounterDialog(std::function<void(TK_OtoNoF&)> f)
 TEST_F(SettingsTest, SettingsScreenEditsTheRow)
 {
     AyarVarsayilan(*module);
-    TK_PrgAyarF form(*module);
+    ProgramSettingsDialog form(*module);
     form.show();
 
     ASSERT_EQ(form.sectionTree->topLevelItemCount(), 3);
@@ -518,10 +518,10 @@ TEST_F(SettingsTest, SettingsScreenEditsTheRow)
 TEST_F(SettingsTest, CounterButtonRunsTheCounterDialog)
 {
     AyarVarsayilan(*module);
-    TK_PrgAyarF form(*module);
+    ProgramSettingsDialog form(*module);
     form.show();
 
-    onCounterDialog([](TK_OtoNoF& d) {
+    onCounterDialog([](CounterDialog& d) {
         EXPECT_EQ(d.fieldCaptionLabel->text(), QStringLiteral("Verilmeye Hazır Kişi Kodu"));
         EXPECT_EQ(d.counterEdit->text(), QStringLiteral("1"));
         d.counterEdit->setText(QStringLiteral("250"));
@@ -533,12 +533,12 @@ TEST_F(SettingsTest, CounterButtonRunsTheCounterDialog)
     EXPECT_EQ(generator(), 250);
 
     // "İptal" changes nothing; "Uygula" with 0 shows the message and changes nothing.
-    onCounterDialog([](TK_OtoNoF& d) {
+    onCounterDialog([](CounterDialog& d) {
         d.counterEdit->setText(QStringLiteral("7"));
         d.BtnIptal->click();
     });
     form.BtnCariKod->click();
-    onCounterDialog([](TK_OtoNoF& d) {
+    onCounterDialog([](CounterDialog& d) {
         d.counterEdit->setText(QStringLiteral("0"));
         d.BtnUygula->click();
     });
@@ -559,7 +559,7 @@ TEST_F(SettingsTest, BackupPageReadsAndWritesAyarIni)
     ASSERT_TRUE(ini.save());
 
     AyarVarsayilan(*module);
-    TK_PrgAyarF form(*module);
+    ProgramSettingsDialog form(*module);
     form.show();
     form.sectionTree->setCurrentItem(form.sectionTree->topLevelItem(1));
     EXPECT_EQ(form.LabelBaslik->text(), QStringLiteral("Yedekleme"));
@@ -602,7 +602,7 @@ TEST_F(SettingsTest, BackupPageReadsAndWritesAyarIni)
 
     // A value that is not a choice counts as daily.
     ini.writeString(kAyarSection, QStringLiteral("YEDEKTURU"), QStringLiteral("haftada bir"));
-    TK_PrgAyarF again(*module);
+    ProgramSettingsDialog again(*module);
     again.show();
     EXPECT_EQ(again.ComboYedekTuru->currentIndex(), 0);
     again.close();

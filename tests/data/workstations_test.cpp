@@ -51,14 +51,14 @@ protected:
 
     void TearDown() override
     {
-        for (TD_Genel* m : {a.get(), b.get()})
+        for (DataModule* m : {a.get(), b.get()})
             if (m)
                 m->closeConnection();
     }
 
-    static std::unique_ptr<TD_Genel> connect()
+    static std::unique_ptr<DataModule> connect()
     {
-        auto m = std::make_unique<TD_Genel>();
+        auto m = std::make_unique<DataModule>();
         m->DB_KUSAK.setDatabaseName(database);
         m->DB_KUSAK.setParams(adminParams());
         m->DB_KUSAK.open();
@@ -81,7 +81,7 @@ protected:
     }
 
     // The person card's dataset, opened on one person.
-    static std::unique_ptr<Dataset> personOf(TD_Genel& m, qint64 key)
+    static std::unique_ptr<Dataset> personOf(DataModule& m, qint64 key)
     {
         auto ds = std::make_unique<Dataset>(m.DB_KUSAK, m.TR_KUSAK);
         ds->setSelectSql(QStringLiteral("SELECT * FROM KISI WHERE BLKISIKODU = %1").arg(key));
@@ -94,7 +94,7 @@ protected:
     static inline QString database;
     static inline qint64 lastKey = 0;
     FakeDialogService fake;
-    std::unique_ptr<TD_Genel> a, b;
+    std::unique_ptr<DataModule> a, b;
 };
 
 struct Change {

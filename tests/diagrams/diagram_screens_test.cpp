@@ -5,12 +5,12 @@
 #include "TestSupport.h"
 
 #include "data/DataModule.h"
-#include "diagrams/F_inAgac2U.h"
-#include "diagrams/F_inAgacU.h"
-#include "diagrams/F_upAgacU.h"
+#include "diagrams/BySpouseScreen.h"
+#include "diagrams/DescendantScreen.h"
+#include "diagrams/AncestorScreen.h"
 #include "diagrams/LegendShapes.h"
-#include "persons/F_KisiU.h"
-#include "persons/K_KisiU.h"
+#include "persons/PersonListScreen.h"
+#include "persons/PersonCard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,7 +57,7 @@ protected:
         s.Filter();
         ASSERT_TRUE(s.QLIST.locate(u("BLKISIKODU"), keys.value(u(person))));
     }
-    static QList<qint64> boxKeys(const TDiagramScreen& s)
+    static QList<qint64> boxKeys(const DiagramScreen& s)
     {
         QList<qint64> out;
         if (s.panel())
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(DiagramScreens, TheDiagramPageDrawsThePersonsTreeAndKeepsIt)
 {
-    TF_inAgac_F s;
+    DescendantScreen s;
     open(s, "Ali");
     s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     ASSERT_TRUE(s.panel());
@@ -84,7 +84,7 @@ TEST_F(DiagramScreens, TheDiagramPageDrawsThePersonsTreeAndKeepsIt)
     s.zoomSpinBox->setValue(150);
     s.ApplyTypedZoom();
     EXPECT_EQ(s.panel()->layout().zoom(), 150);
-    const TTreePanel* first = s.panel();
+    const TreePanel* first = s.panel();
     s.listAndTreeTabs->setCurrentWidget(s.listPage);
     s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     EXPECT_EQ(s.panel(), first);
@@ -111,7 +111,7 @@ TEST_F(DiagramScreens, TheDiagramPageDrawsThePersonsTreeAndKeepsIt)
 
 TEST_F(DiagramScreens, AncestorsAndBySpouse)
 {
-    TF_upAgac_F up;
+    AncestorScreen up;
     open(up, "Emre");
     up.listAndTreeTabs->setCurrentWidget(up.horizontalTreePage);
     EXPECT_EQ(boxKeys(up), (QList<qint64>{keys["Emre"], keys["Can"], keys["Ali"], keys["Ayşe"], keys["Zeynep"]}));
@@ -125,7 +125,7 @@ TEST_F(DiagramScreens, AncestorsAndBySpouse)
     EXPECT_TRUE(up.panel()->layout().boxes()[1].description.startsWith(u("Cemal ")));
     EXPECT_EQ(up.panel()->layout().zoom(), 130);
 
-    TF_inAgac2_F es;
+    BySpouseScreen es;
     open(es, "Ali");
     es.listAndTreeTabs->setCurrentWidget(es.horizontalTreePage);
     // Ali (spouse colour), Ayşe as his wife, their children, Can's wife Zeynep and their son.
@@ -134,14 +134,14 @@ TEST_F(DiagramScreens, AncestorsAndBySpouse)
     EXPECT_EQ(es.panel()->layout().boxes()[1].kind, 3);
     EXPECT_EQ(es.panel()->layout().boxes()[2].kind, 0);
     // The legend takes the stored colours.
-    auto* shape = qobject_cast<TLegendShape*>(es.legendShape(u("ShapeEBAYAN")));
+    auto* shape = qobject_cast<LegendShape*>(es.legendShape(u("ShapeEBAYAN")));
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->brushStored(), 215u);
 }
 
 TEST_F(DiagramScreens, AnEmptyListSaysSoAndKeepsTheListInFront)
 {
-    TF_inAgac_F s;
+    DescendantScreen s;
     s.show();
     s.NameEdit->setText(u("Yok Böyle Biri"));
     s.Filter();
@@ -155,7 +155,7 @@ TEST_F(DiagramScreens, AnEmptyListSaysSoAndKeepsTheListInFront)
 
 TEST_F(DiagramScreens, SavingThePictureGivesTheBitmapAndItsPieces)
 {
-    TF_inAgac_F s;
+    DescendantScreen s;
     open(s, "Ali");
     s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     const QString name = db.home().path() + "Aile";
@@ -177,15 +177,15 @@ TEST_F(DiagramScreens, SavingThePictureGivesTheBitmapAndItsPieces)
 
 TEST_F(DiagramScreens, ADoubleClickOpensTheBoxsCardAndTheToggleCollapses)
 {
-    TF_inAgac_F s;
+    DescendantScreen s;
     open(s, "Ali");
     s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
-    TTreePanel* panel = s.panel();
+    TreePanel* panel = s.panel();
     const QRect can = panel->layout().boxRect(1);
     QVariant shown;
     QObject guard;
     QTimer::singleShot(0, &guard, [&] {
-        auto* card = qobject_cast<TK_KisiF*>(QApplication::activeModalWidget());
+        auto* card = qobject_cast<PersonCard*>(QApplication::activeModalWidget());
         ASSERT_TRUE(card);
         shown = card->KISI_DS.value(u("BLKISIKODU"));
         card->reject();
@@ -202,7 +202,7 @@ TEST_F(DiagramScreens, ADoubleClickOpensTheBoxsCardAndTheToggleCollapses)
 
 TEST_F(DiagramScreens, OpenedForOnePersonFromTheList)
 {
-    TF_KisiF list;
+    PersonListScreen list;
     list.show();
     list.Filter();
     ASSERT_TRUE(list.QLIST.locate(u("BLKISIKODU"), keys["Can"]));
@@ -210,7 +210,7 @@ TEST_F(DiagramScreens, OpenedForOnePersonFromTheList)
     bool onDiagramPage = false;
     QObject guard;
     QTimer::singleShot(0, &guard, [&] {
-        auto* screen = qobject_cast<TF_upAgac_F*>(QApplication::activeModalWidget());
+        auto* screen = qobject_cast<AncestorScreen*>(QApplication::activeModalWidget());
         ASSERT_TRUE(screen);
         drawn = boxKeys(*screen);
         onDiagramPage = screen->listAndTreeTabs->currentWidget() == screen->horizontalTreePage;
@@ -227,7 +227,7 @@ namespace {
 
 TEST_F(DiagramScreens, TheBySpouseFilterPanelFoldsAwayOnItsSplitter)
 {
-    TF_inAgac2_F s;
+    BySpouseScreen s;
     open(s, "Ali");
     auto* splitter = s.findChild<QSplitter*>(u("JvNetscapeSplitter1"));
     ASSERT_TRUE(splitter);

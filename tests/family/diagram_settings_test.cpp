@@ -22,7 +22,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// The settings of a file holding `body` under [TAnaF].
+// The settings of a file holding `body` under [MainWindow].
 LoadedDiagramSettings readBody(const QTemporaryDir& dir, const QByteArray& body)
 {
     const QString path = dir.path() + QStringLiteral("/Ayar.Ini");

@@ -4,8 +4,8 @@
 #include "PersonDb.h"
 #include "TestSupport.h"
 
-#include "persons/F_KisiU.h"
-#include "shell/AnaFormU.h"
+#include "persons/PersonListScreen.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +48,7 @@ TEST(GedcomMenu, ImportFromTheMenuShowsTheSummaryAndExportWritesTheFile)
 {
     PersonDb db;
     FakeDialogService dialogs;
-    TAnaF w;
+    MainWindow w;
     ASSERT_NE(w.menuItem("GedcomAl1"), nullptr);
     EXPECT_EQ(w.menuItem("GedcomAl1")->text(), u("GEDCOM Dosyasından Al..."));
     EXPECT_EQ(w.menuItem("GedcomVer1")->text(), u("GEDCOM Dosyasına Ver..."));
@@ -77,7 +77,7 @@ TEST(GedcomMenu, CancelLeavesTheDatabaseAsItWas)
 {
     PersonDb db;
     FakeDialogService dialogs;
-    TAnaF w;
+    MainWindow w;
     const QString file = db.home().path() + "buyuk.ged";
     {
         QFile f(file);
@@ -101,7 +101,7 @@ TEST(GedcomMenu, TheListExportsItsPersons)
     db.addPerson(u("Ali"), u("Kaya"), u("0"));
     db.addPerson(u("Ayşe"), u("Kaya"), u("1"));
     db.addPerson(u("Can"), u("Demir"), u("0"));
-    TF_KisiF list;
+    PersonListScreen list;
     list.show();
     list.ToolGedcom->trigger();
     EXPECT_EQ(dialogs.lastText(), u("Listede kişi yok."));

@@ -4,11 +4,11 @@
 #include "PersonDb.h"
 #include "TestSupport.h"
 
-#include "controls/ZYRXDBGrid.h"
+#include "controls/DataGrid.h"
 #include "diagrams/LegendShapes.h"
 #include "kinship/KinDiagramScreen.h"
-#include "persons/F_KisiU.h"
-#include "persons/K_KisiU.h"
+#include "persons/PersonListScreen.h"
+#include "persons/PersonCard.h"
 #include "reports/ReportLayout.h"
 #include "ui/PrintPreview.h"
 
@@ -63,7 +63,7 @@ protected:
         auto k = [&](const char* n) { return n ? keys.value(u(n)) : 0; };
         keys.insert(u(ad), db.addPerson(u(ad), u("Kaya"), u(gender), k(father), k(mother)));
     }
-    void open(TKinDiagramScreen& s, const char* person)
+    void open(KinDiagramScreen& s, const char* person)
     {
         s.resize(1100, 760);
         s.show();
@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(s.QLIST.locate(u("BLKISIKODU"), keys.value(u(person))));
     }
     // "name:label" (and ":parent" for cousins) of every row, sorted.
-    static QStringList rows(TKinDiagramScreen& s, bool parent = false)
+    static QStringList rows(KinDiagramScreen& s, bool parent = false)
     {
         QStringList out;
         Dataset& ds = s.Relatives;
@@ -83,7 +83,7 @@ protected:
         return out;
     }
     // Pre-order "depth text kind" of the drawn tree, captions on one line.
-    static QStringList drawn(const TKinDiagramScreen& s)
+    static QStringList drawn(const KinDiagramScreen& s)
     {
         QStringList out;
         if (!s.panel())
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(KinScreens, SecondDegreeListAndTree)
 {
-    TF_Akr_2F s;
+    SecondDegreeScreen s;
     open(s, "Can");
     EXPECT_EQ(rows(s), QStringList({u("Cemil:Amca"), u("Fatma:Baba Anne"), u("Gül:Teyze"), u("Hasan:Dede"), u("Kemal:Büyük Baba"),
                                     u("Murat:Dayı"), u("Sevim:Hala"), u("Veli:Amca"), u("Zehra:Anne Anne")}));
@@ -134,7 +134,7 @@ TEST_F(KinScreens, SecondDegreeListAndTree)
         shot.save(qEnvironmentVariable("TAVRION_SHOTS") + "/akr2.png");
     EXPECT_FALSE(s.panel()->oddBarEnd);
     // The legend, the group colour included.
-    auto* group = qobject_cast<TLegendShape*>(s.legendShape(u("Shape5")));
+    auto* group = qobject_cast<LegendShape*>(s.legendShape(u("Shape5")));
     ASSERT_TRUE(group);
     EXPECT_EQ(group->BrushColor(), QColor(0, 128, 128));
 
@@ -150,7 +150,7 @@ TEST_F(KinScreens, SecondDegreeListAndTree)
 
 TEST_F(KinScreens, CousinsWithTheirUncleOrAunt)
 {
-    TF_Kzn_F s;
+    CousinsScreen s;
     open(s, "Can");
     // Sevim's daughter has no recorded father: still a cousin.
     EXPECT_EQ(rows(s, true), QStringList({u("Ece:Amca Çocuğu:Veli Kaya"), u("Efe:Amca Çocuğu:Veli Kaya"),
@@ -178,13 +178,13 @@ TEST_F(KinScreens, CousinsWithTheirUncleOrAunt)
 
 TEST_F(KinScreens, ARelativesCardAndTheWayBack)
 {
-    TF_Akr_2F s;
+    SecondDegreeScreen s;
     open(s, "Can");
     ASSERT_TRUE(s.Relatives.locate(u("AD"), u("Murat")));
     QVariant shown;
     QObject guard;
     QTimer::singleShot(0, &guard, [&] {
-        auto* card = qobject_cast<TK_KisiF*>(QApplication::activeModalWidget());
+        auto* card = qobject_cast<PersonCard*>(QApplication::activeModalWidget());
         ASSERT_TRUE(card);
         shown = card->KISI_DS.value(u("BLKISIKODU"));
         card->reject();
@@ -197,7 +197,7 @@ TEST_F(KinScreens, ARelativesCardAndTheWayBack)
 
 TEST_F(KinScreens, OpenedForOnePersonShowsTheDiagram)
 {
-    TF_KisiF list;
+    PersonListScreen list;
     list.show();
     list.Filter();
     ASSERT_TRUE(list.QLIST.locate(u("BLKISIKODU"), keys["Can"]));
@@ -206,7 +206,7 @@ TEST_F(KinScreens, OpenedForOnePersonShowsTheDiagram)
     bool onDiagram = false;
     QObject guard;
     QTimer::singleShot(0, &guard, [&] {
-        auto* screen = qobject_cast<TF_Kzn_F*>(QApplication::activeModalWidget());
+        auto* screen = qobject_cast<CousinsScreen*>(QApplication::activeModalWidget());
         ASSERT_TRUE(screen);
         tree = drawn(*screen);
         listed = screen->QLIST.recordCount();

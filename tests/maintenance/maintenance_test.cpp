@@ -1,5 +1,5 @@
 // The maintenance run on real database files through the embedded engine's services.
-#include "data/FBUtil.h"
+#include "data/DatabaseMaintenance.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
@@ -105,7 +105,7 @@ TEST(MaintenanceFiles, ListBackupNamesAndServiceAccount)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QStringList listed;
-    for (const MaintenanceEntry& e : TZYFBUtil::maintenanceList(root)) {
+    for (const MaintenanceEntry& e : DatabaseMaintenance::maintenanceList(root)) {
         EXPECT_TRUE(e.ticked);
         listed << e.path;
     }
@@ -114,7 +114,7 @@ TEST(MaintenanceFiles, ListBackupNamesAndServiceAccount)
     EXPECT_EQ(listed, expected);
 
     // A ready list is taken as given, in its order.
-    const QList<MaintenanceEntry> given = TZYFBUtil::maintenanceList(root, {"/b/Z.FDB", "/a/A.GDB"});
+    const QList<MaintenanceEntry> given = DatabaseMaintenance::maintenanceList(root, {"/b/Z.FDB", "/a/A.GDB"});
     ASSERT_EQ(given.size(), 2);
     EXPECT_EQ(given[0].path, "/b/Z.FDB");
     EXPECT_EQ(given[1].path, "/a/A.GDB");
@@ -127,10 +127,10 @@ TEST(MaintenanceFiles, ListBackupNamesAndServiceAccount)
         {"/d/ESKI.GDB", "/d/ESKI.GBK"},   {"/d/a.b/VERI", "/d/a.b/VERI.GBK"}, {"/d/x.y.gdb", "/d/x.y.GBK"},
     };
     for (const auto& n : names)
-        EXPECT_EQ(TZYFBUtil::backupFileFor(n.database), n.backup) << n.database;
-    EXPECT_EQ(TZYFBUtil::restoredFileFor("/d/KUSAK.FDB"), "/d/KUSAK.FDB2");
+        EXPECT_EQ(DatabaseMaintenance::backupFileFor(n.database), n.backup) << n.database;
+    EXPECT_EQ(DatabaseMaintenance::restoredFileFor("/d/KUSAK.FDB"), "/d/KUSAK.FDB2");
 
-    EXPECT_EQ(TZYFBUtil::serviceParams({"user_name=SYSDBA", "lc_ctype=WIN1254", "PASSWORD=gizli", "sql_role_name=R"}),
+    EXPECT_EQ(DatabaseMaintenance::serviceParams({"user_name=SYSDBA", "lc_ctype=WIN1254", "PASSWORD=gizli", "sql_role_name=R"}),
               QStringList({"user_name=SYSDBA", "PASSWORD=gizli"}));
 }
 
@@ -157,8 +157,8 @@ TEST(MaintenanceRun, CleanRunRebuildsEveryTickedFileAndKeepsEveryPerson)
         stale.write("eski bir bakımın kaydı\nikinci satır\n");
     }
 
-    TZYFBUtil util;
-    QList<MaintenanceEntry> entries = TZYFBUtil::maintenanceList(root);
+    DatabaseMaintenance util;
+    QList<MaintenanceEntry> entries = DatabaseMaintenance::maintenanceList(root);
     ASSERT_EQ(entries.size(), 3);
     for (MaintenanceEntry& e : entries)
         if (e.path == skipped)
@@ -169,7 +169,7 @@ TEST(MaintenanceRun, CleanRunRebuildsEveryTickedFileAndKeepsEveryPerson)
     cb.database = [&](const QString& p) { shown << p; };
     cb.status = [&](const QString& line) { status << line; };
     cb.logLine = [&](const QString& line) { logged << line; };
-    const MaintenanceResult r = util.runMaintenance(entries, logFile, TZYFBUtil::serviceParams(embeddedParams()), {}, cb);
+    const MaintenanceResult r = util.runMaintenance(entries, logFile, DatabaseMaintenance::serviceParams(embeddedParams()), {}, cb);
 
     const QStringList expectedLog{old, BackupOk, RestoreOk, main, BackupOk, RestoreOk};
     EXPECT_EQ(r.log, expectedLog);
@@ -232,10 +232,10 @@ TEST(MaintenanceRun, FailingFilesAreLoggedLeftInPlaceAndTheRunGoesOn)
     const QByteArray notDbBytes = fileBytes(notDb);
     const QByteArray oldBytes = fileBytes(old);
 
-    TZYFBUtil util;
-    QList<MaintenanceEntry> entries = TZYFBUtil::maintenanceList(root, {notDb, missing, old, good});
+    DatabaseMaintenance util;
+    QList<MaintenanceEntry> entries = DatabaseMaintenance::maintenanceList(root, {notDb, missing, old, good});
     const QString logFile = root + "DBRepair.Log";
-    const MaintenanceResult r = util.runMaintenance(entries, logFile, TZYFBUtil::serviceParams(embeddedParams()));
+    const MaintenanceResult r = util.runMaintenance(entries, logFile, DatabaseMaintenance::serviceParams(embeddedParams()));
 
     const struct {
         QString path;
@@ -286,10 +286,10 @@ TEST(MaintenanceRun, ServiceFailureIsLoggedWithTheEnginesTextAndTheFileKept)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(pages);
     }
-    TZYFBUtil util;
-    QList<MaintenanceEntry> entries = TZYFBUtil::maintenanceList(root);
+    DatabaseMaintenance util;
+    QList<MaintenanceEntry> entries = DatabaseMaintenance::maintenanceList(root);
     ASSERT_EQ(entries.size(), 1);
-    const MaintenanceResult r = util.runMaintenance(entries, root + "DBRepair.Log", TZYFBUtil::serviceParams(embeddedParams()));
+    const MaintenanceResult r = util.runMaintenance(entries, root + "DBRepair.Log", DatabaseMaintenance::serviceParams(embeddedParams()));
     ASSERT_EQ(r.log.size(), 2) << r.log.join('\n').toStdString();
     EXPECT_EQ(r.log[0], broken);
     EXPECT_TRUE(r.log[1].startsWith("Yedekleniyor : ")) << r.log[1].toStdString();
@@ -308,11 +308,11 @@ TEST(MaintenanceRun, RestoreFailureKeepsTheOriginalAndRemovesTheBackup)
     const QString db = root + "KUSAK.FDB";
     makePersonDatabase(db, 30, 5);
     const Contents before = readContents(db);
-    ASSERT_TRUE(QDir().mkpath(TZYFBUtil::restoredFileFor(db)));
+    ASSERT_TRUE(QDir().mkpath(DatabaseMaintenance::restoredFileFor(db)));
 
-    TZYFBUtil util;
-    QList<MaintenanceEntry> entries = TZYFBUtil::maintenanceList(root, {db});
-    const MaintenanceResult r = util.runMaintenance(entries, root + "DBRepair.Log", TZYFBUtil::serviceParams(embeddedParams()));
+    DatabaseMaintenance util;
+    QList<MaintenanceEntry> entries = DatabaseMaintenance::maintenanceList(root, {db});
+    const MaintenanceResult r = util.runMaintenance(entries, root + "DBRepair.Log", DatabaseMaintenance::serviceParams(embeddedParams()));
     ASSERT_EQ(r.log.size(), 3) << r.log.join('\n').toStdString();
     EXPECT_EQ(r.log[0], db);
     EXPECT_EQ(r.log[1], BackupOk);
@@ -321,6 +321,6 @@ TEST(MaintenanceRun, RestoreFailureKeepsTheOriginalAndRemovesTheBackup)
     EXPECT_FALSE(r.complete);
     EXPECT_TRUE(entries[0].ticked);
     // The backup's attachment touches the header, so the original is compared by contents.
-    EXPECT_FALSE(QFileInfo::exists(TZYFBUtil::backupFileFor(db)));
+    EXPECT_FALSE(QFileInfo::exists(DatabaseMaintenance::backupFileFor(db)));
     EXPECT_EQ(readContents(db), before);
 }

@@ -1,6 +1,6 @@
 // The on-disk structure rule and what Firebird 3 does with files of another structure.
 #include "data/DataModule.h"
-#include "data/FBUtil.h"
+#include "data/DatabaseMaintenance.h"
 #include "fb/OdsFile.h"
 
 #include <QFile>
@@ -62,7 +62,7 @@ TEST(StructureRule, CheckStructureRaisesNothingForTheEnginesOwnStructure)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("KUSAK.FDB");
-    TZYFBUtil util;
+    DatabaseMaintenance util;
     int server = 0, client = 0;
     util.OnODSServer = [&] { ++server; };
     util.OnODSClient = [&] { ++client; };

@@ -4,7 +4,7 @@
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
 #include "data/SettingsRecord.h"
-#include "persons/A_KisiAraU.h"
+#include "persons/PersonSearchDialog.h"
 #include "persons/PersonFlags.h"
 
 #include <QApplication>
@@ -22,18 +22,18 @@ void CardTest::SetUp()
     SearchConfirmed = false;
 }
 
-std::unique_ptr<TK_KisiF> CardTest::card(qint64 key)
+std::unique_ptr<PersonCard> CardTest::card(qint64 key)
 {
-    auto c = std::make_unique<TK_KisiF>();
+    auto c = std::make_unique<PersonCard>();
     EXPECT_TRUE(ReopenDataset(c->KISI_DS, QStringLiteral("KISI"), QStringLiteral("BLKISIKODU=%1").arg(key)));
     c->show();
     return c;
 }
 
-std::unique_ptr<TK_KisiF> CardTest::newCard()
+std::unique_ptr<PersonCard> CardTest::newCard()
 {
     NewCardRequested = true;
-    auto c = std::make_unique<TK_KisiF>();
+    auto c = std::make_unique<PersonCard>();
     c->show();
     return c;
 }
@@ -67,7 +67,7 @@ void CardTest::type(QWidget* f, const QString& text)
     }
 }
 
-void CardTest::chooseGender(TK_KisiF& card, const QString& caption)
+void CardTest::chooseGender(PersonCard& card, const QString& caption)
 {
     const int index = card.CINSIYET->findText(caption);
     ASSERT_GE(index, 0);
@@ -106,19 +106,19 @@ QString CardTest::fieldText(QWidget* parent, const QString& name)
     return QStringLiteral("<no field %1>").arg(name);
 }
 
-void CardTest::onModalCard(std::function<void(TK_KisiF&)> f)
+void CardTest::onModalCard(std::function<void(PersonCard&)> f)
 {
     QTimer::singleShot(0, [f] {
-        auto* d = qobject_cast<TK_KisiF*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<PersonCard*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         f(*d);
     });
 }
 
-void CardTest::onModalSearch(std::function<void(TA_KisiAraF&)> f)
+void CardTest::onModalSearch(std::function<void(PersonSearchDialog&)> f)
 {
     QTimer::singleShot(0, [f] {
-        auto* d = qobject_cast<TA_KisiAraF*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<PersonSearchDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         f(*d);
     });
@@ -126,7 +126,7 @@ void CardTest::onModalSearch(std::function<void(TA_KisiAraF&)> f)
 
 void CardTest::pickInSearch(qint64 key, char mode, qint64 subject)
 {
-    onModalSearch([key, mode, subject](TA_KisiAraF& s) {
+    onModalSearch([key, mode, subject](PersonSearchDialog& s) {
         EXPECT_EQ(s.BabaModu, mode == 'f');
         EXPECT_EQ(s.AnneModu, mode == 'm');
         EXPECT_EQ(s.EsModu, mode == 's');

@@ -3,7 +3,7 @@
 // helpers the card tests share.
 #include "PersonDb.h"
 #include "TestSupport.h"
-#include "persons/K_KisiU.h"
+#include "persons/PersonCard.h"
 
 #include <QVariant>
 
@@ -13,16 +13,16 @@
 #include <memory>
 
 class QWidget;
-class TA_KisiAraF;
+class PersonSearchDialog;
 
 class CardTest : public ::testing::Test {
 protected:
     void SetUp() override;
 
     // A card shown on one person, opened as the list screens open it.
-    std::unique_ptr<TK_KisiF> card(qint64 key);
+    std::unique_ptr<PersonCard> card(qint64 key);
     // A card shown for a new person, as the main menu opens it.
-    std::unique_ptr<TK_KisiF> newCard();
+    std::unique_ptr<PersonCard> newCard();
 
     // A column of a KISI row as another workstation sees it (committed data only).
     QVariant committed(qint64 key, const QString& column);
@@ -32,7 +32,7 @@ protected:
 
     // Typing at the end of the field as the user does (the field's signals fire).
     static void type(QWidget* field, const QString& text);
-    static void chooseGender(TK_KisiF& card, const QString& caption);
+    static void chooseGender(PersonCard& card, const QString& caption);
     // Makes the card the active window, so its shortcuts and focus work as on screen.
     static void activate(QWidget* w);
     // The widget Tab moves to from w.
@@ -41,8 +41,8 @@ protected:
     static QString fieldText(QWidget* parent, const QString& name);
 
     // Runs f on the modal dialog of type T the next exec() shows.
-    static void onModalCard(std::function<void(TK_KisiF&)> f);
-    static void onModalSearch(std::function<void(TA_KisiAraF&)> f);
+    static void onModalCard(std::function<void(PersonCard&)> f);
+    static void onModalSearch(std::function<void(PersonSearchDialog&)> f);
     // Answers the next person search by choosing the person with this key; mode is checked:
     // 0 plain, 'f' father, 'm' mother, 's' spouse.
     static void pickInSearch(qint64 key, char mode, qint64 subject);

@@ -27,7 +27,7 @@ namespace {
 
 using CardFlows = CardTest;
 
-void setAyar(TD_Genel& m, const QString& column, const QVariant& value)
+void setAyar(DataModule& m, const QString& column, const QVariant& value)
 {
     m.Ayar_Ds.edit();
     m.Ayar_Ds.setValue(column, value);
@@ -36,7 +36,7 @@ void setAyar(TD_Genel& m, const QString& column, const QVariant& value)
 
 TEST_F(CardFlows, NewCardFromTheMenuSavesWithTheNextAutomaticCode)
 {
-    TD_Genel& m = db.module();
+    DataModule& m = db.module();
     setAyar(m, "CRBASSAYI", QStringLiteral("5 Basamağa tamamla"));
     setAyar(m, "CRSONEK", QVariant());
     ASSERT_EQ(SetCounter(m, "7"), QString());
@@ -310,7 +310,7 @@ TEST_F(CardFlows, AnUntouchedNewCardClosesWithoutAQuestion)
     for (QPushButton* button : {c->BtnBabaYeni, c->BtnAnneYeni, c->BtnEsYeni}) {
         SCOPED_TRACE(button->objectName().toStdString());
         bool shown = false;
-        onModalCard([&](TK_KisiF& s) {
+        onModalCard([&](PersonCard& s) {
             shown = true;
             EXPECT_EQ(s.KISI_DS.state(), Dataset::State::Insert);
             s.reject();

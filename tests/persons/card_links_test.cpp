@@ -3,8 +3,8 @@
 #include "card_fixture.h"
 
 #include "controls/ModalResult.h"
-#include "controls/ZyWinButton.h"
-#include "persons/A_KisiAraU.h"
+#include "controls/FlatButton.h"
+#include "persons/PersonSearchDialog.h"
 #include "persons/PersonFlags.h"
 #include "SchemaFixtures.h"
 #include "fb/Firebird.h"
@@ -23,7 +23,7 @@ namespace {
 
 using CardLinks = CardTest;
 
-bool marriagePageShown(TK_KisiF& c) { return c.cardTabs->isTabVisible(c.cardTabs->indexOf(c.marriagesPage)); }
+bool marriagePageShown(PersonCard& c) { return c.cardTabs->isTabVisible(c.cardTabs->indexOf(c.marriagesPage)); }
 
 QStringList keys(Dataset& ds)
 {
@@ -63,7 +63,7 @@ TEST_F(CardLinks, ParentsFromTheSearchAndTheirChildlessLinkEndsWithTheChildsSave
         EXPECT_FALSE(marriagePageShown(*c));
 
         // A cancelled search changes nothing.
-        onModalSearch([](TA_KisiAraF& s) { s.done(mrCancel); });
+        onModalSearch([](PersonSearchDialog& s) { s.done(mrCancel); });
         c->BtnAnneKayitli->click();
         EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Browse);
 
@@ -105,7 +105,7 @@ TEST_F(CardLinks, RemovingAParentAsksAndIsSavedWithTheCard)
         QPushButton* button;
         const char* question;
         const char* column;
-        TK_KisiF::ParentPanel panel;
+        PersonCard::ParentPanel panel;
         const char* nameField;
     };
     const Case cases[] = {
@@ -138,7 +138,7 @@ TEST_F(CardLinks, RemovingAParentAsksAndIsSavedWithTheCard)
 TEST_F(CardLinks, ParentAsANewCard)
 {
     struct Case {
-        QPushButton* TK_KisiF::*button;
+        QPushButton* PersonCard::*button;
         const char* title;
         const char* gender;
         const char* question;
@@ -146,9 +146,9 @@ TEST_F(CardLinks, ParentAsANewCard)
         const char* column;
     };
     const Case cases[] = {
-        {&TK_KisiF::BtnBabaYeni, "Can Demir için baba kaydı", "Bay", "Veli  Kaydını Can Demir için BABA olarak atamak istiyormusunuz ?",
+        {&PersonCard::BtnBabaYeni, "Can Demir için baba kaydı", "Bay", "Veli  Kaydını Can Demir için BABA olarak atamak istiyormusunuz ?",
          MbYes, "BABA_KOD"},
-        {&TK_KisiF::BtnAnneYeni, "Can Demir için anne kaydı", "Bayan",
+        {&PersonCard::BtnAnneYeni, "Can Demir için anne kaydı", "Bayan",
          "Veli  Kaydını Can Demir için ANNE olarak atamak istiyormusunuz ?", MbNo, "ANNE_KOD"},
     };
     for (const Case& k : cases) {
@@ -156,7 +156,7 @@ TEST_F(CardLinks, ParentAsANewCard)
         const qint64 child = db.addPerson("Can", "Demir", "0");
         auto c = card(child);
         qint64 created = 0;
-        onModalCard([&](TK_KisiF& s) {
+        onModalCard([&](PersonCard& s) {
             EXPECT_EQ(s.titleLabel->text(), QString::fromUtf8(k.title));
             EXPECT_EQ(s.KISI_DS.state(), Dataset::State::Insert);
             EXPECT_EQ(s.CINSIYET->currentText(), QString::fromUtf8(k.gender));
@@ -187,7 +187,7 @@ TEST_F(CardLinks, ParentAsANewCard)
 
         // The parent's card opens on the parent present; unchanged, nothing is asked.
         if (k.answer == MbYes) {
-            onModalCard([&](TK_KisiF& s) {
+            onModalCard([&](PersonCard& s) {
                 EXPECT_EQ(s.KISI_DS.state(), Dataset::State::Browse);
                 EXPECT_EQ(s.personKey().toLongLong(), created);
                 s.reject();
@@ -257,7 +257,7 @@ TEST_F(CardLinks, SpouseAsANewCardGetsTheOppositeGender)
     const qint64 p = db.addPerson("Ali", "Demir", "0");
     auto c = card(p);
     qint64 created = 0;
-    onModalCard([&](TK_KisiF& s) {
+    onModalCard([&](PersonCard& s) {
         EXPECT_EQ(s.titleLabel->text(), "Ali Demir için EŞ kaydı");
         EXPECT_EQ(s.KISI_DS.state(), Dataset::State::Insert);
         EXPECT_EQ(s.CINSIYET->currentText(), "Bayan");
@@ -283,7 +283,7 @@ TEST_F(CardLinks, SpouseAsANewCardGetsTheOppositeGender)
     EXPECT_TRUE(marriagePageShown(*c));
 
     // With the spouse selected the card opens on her; unchanged, nothing is asked.
-    onModalCard([&](TK_KisiF& s) {
+    onModalCard([&](PersonCard& s) {
         EXPECT_EQ(s.personKey().toLongLong(), created);
         EXPECT_EQ(s.PresetGender, "1");
         s.reject();

@@ -2,7 +2,7 @@
 // refused files and unreadable stored data give their messages and change nothing.
 #include "card_fixture.h"
 
-#include "persons/K_KisiResim.h"
+#include "persons/PersonPicture.h"
 
 #include <QApplication>
 #include <QBuffer>

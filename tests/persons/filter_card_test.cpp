@@ -1,11 +1,11 @@
 // The person list with the other person screens: the card opened and left again, and the
 // person search filling the code criterion.
-#include "controls/ZYRXDBGrid.h"
+#include "controls/DataGrid.h"
 #include "controls/ModalResult.h"
-#include "controls/ZyBtnEdit.h"
-#include "persons/A_KisiAraU.h"
-#include "persons/F_KisiU.h"
-#include "persons/K_KisiU.h"
+#include "controls/ButtonEdit.h"
+#include "persons/PersonSearchDialog.h"
+#include "persons/PersonListScreen.h"
+#include "persons/PersonCard.h"
 #include "PersonDb.h"
 
 #include <QAction>
@@ -28,12 +28,12 @@ protected:
     }
 
     // Runs `during` while the card is open, then closes it; returns the key the card showed.
-    QVariant withCard(const std::function<void()>& open, const std::function<void(TK_KisiF&)>& during = {})
+    QVariant withCard(const std::function<void()>& open, const std::function<void(PersonCard&)>& during = {})
     {
         QVariant shownKey;
         QObject guard; // a card that never opens must not leave the check behind
         QTimer::singleShot(0, &guard, [&] {
-            auto* card = qobject_cast<TK_KisiF*>(QApplication::activeModalWidget());
+            auto* card = qobject_cast<PersonCard*>(QApplication::activeModalWidget());
             ASSERT_TRUE(card);
             shownKey = card->KISI_DS.value("BLKISIKODU");
             if (during)
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(FilterCard, EveryTriggerOpensTheCurrentPersonAndComesBackToIt)
 {
-    TF_KisiF s;
+    PersonListScreen s;
     s.show();
     s.Filter();
     const std::pair<const char*, std::function<void()>> triggers[] = {
@@ -80,11 +80,11 @@ TEST_F(FilterCard, EveryTriggerOpensTheCurrentPersonAndComesBackToIt)
 
 TEST_F(FilterCard, ChangesMadeMeanwhileShowAfterTheCardCloses)
 {
-    TF_KisiF s;
+    PersonListScreen s;
     s.show();
     s.Filter();
     s.QLIST.moveTo(2); // Cem
-    withCard([&] { s.OpenCard(); }, [&](TK_KisiF&) {
+    withCard([&] { s.OpenCard(); }, [&](PersonCard&) {
         db.exec(QString("UPDATE KISI SET AD='Cemil' WHERE BLKISIKODU=%1").arg(keys[2]));
         db.addPerson("Fuat", "Soy", "0");
     });
@@ -94,11 +94,11 @@ TEST_F(FilterCard, ChangesMadeMeanwhileShowAfterTheCardCloses)
 
 TEST_F(FilterCard, APersonDeletedMeanwhileLeavesTheListOnItsFirstRow)
 {
-    TF_KisiF s;
+    PersonListScreen s;
     s.show();
     s.Filter();
     s.QLIST.moveTo(3); // Deniz
-    withCard([&] { s.OpenCard(); }, [&](TK_KisiF& card) {
+    withCard([&] { s.OpenCard(); }, [&](PersonCard& card) {
         card.KISI_DS.close();
         db.exec(QString("DELETE FROM KISI WHERE BLKISIKODU=%1").arg(keys[3]));
     });
@@ -108,11 +108,11 @@ TEST_F(FilterCard, APersonDeletedMeanwhileLeavesTheListOnItsFirstRow)
 }
 
 // Runs `during` on the search dialog while it is open; it closes the dialog itself.
-void withSearch(const std::function<void()>& open, const std::function<void(TA_KisiAraF&)>& during)
+void withSearch(const std::function<void()>& open, const std::function<void(PersonSearchDialog&)>& during)
 {
     QObject guard;
     QTimer::singleShot(0, &guard, [&] {
-        auto* search = qobject_cast<TA_KisiAraF*>(QApplication::activeModalWidget());
+        auto* search = qobject_cast<PersonSearchDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(search);
         during(*search);
     });
@@ -123,14 +123,14 @@ TEST_F(FilterCard, SearchFillsTheCodeAndFiltersOnlyWhenConfirmed)
 {
     db.exec(QString("UPDATE KISI SET KISI_KOD='A1' WHERE BLKISIKODU=%1").arg(keys[3]));
     db.exec(QString("UPDATE KISI SET KISI_KOD='A10' WHERE BLKISIKODU=%1").arg(keys[4]));
-    TF_KisiF s;
+    PersonListScreen s;
     s.show();
     // Cancelled: nothing changes, no list.
-    withSearch([&] { s.kartbulAction->trigger(); }, [](TA_KisiAraF& f) { f.done(mrCancel); });
+    withSearch([&] { s.kartbulAction->trigger(); }, [](PersonSearchDialog& f) { f.done(mrCancel); });
     EXPECT_EQ(s.personCodeEdit->text(), "");
     EXPECT_FALSE(s.QLIST.active());
     // Confirmed on Deniz (code A1): only Deniz is listed, not A10.
-    withSearch([&] { emit s.personCodeEdit->OnBtnClick(); }, [&](TA_KisiAraF& f) {
+    withSearch([&] { emit s.personCodeEdit->OnBtnClick(); }, [&](PersonSearchDialog& f) {
         f.searchTextEdit->setText("Deniz");
         f.Search();
         ASSERT_TRUE(f.Q_KisiARA.locate("AD", "Deniz"));
@@ -140,7 +140,7 @@ TEST_F(FilterCard, SearchFillsTheCodeAndFiltersOnlyWhenConfirmed)
     EXPECT_EQ(s.statusText(1), "1");
     EXPECT_EQ(s.QLIST.text("AD"), "Deniz");
     // Confirmed with an empty result: the criterion stays as it was.
-    withSearch([&] { s.FindBySearch(); }, [&](TA_KisiAraF& f) {
+    withSearch([&] { s.FindBySearch(); }, [&](PersonSearchDialog& f) {
         f.searchTextEdit->setText("yokböylebiri");
         f.Search();
         f.done(mrOk);

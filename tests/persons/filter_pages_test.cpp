@@ -1,8 +1,8 @@
 // The diagram pages of the shared list screen: the empty-list page rule, the zoom tools and
 // keys, saving the picture, full screen, and the first page after filtering.
-#include "controls/ZYRXDBGrid.h"
-#include "controls/ZySpeedButton.h"
-#include "controls/ZyWinButton.h"
+#include "controls/DataGrid.h"
+#include "controls/SpeedButton.h"
+#include "controls/FlatButton.h"
 #include "persons/ListScreen.h"
 #include "persons/PersonFlags.h"
 #include "PersonDb.h"
@@ -34,9 +34,9 @@ ListScreenOptions pagesOptions(bool hideToolbar)
 }
 
 // Records what the drawing screens would be asked to do.
-class PagesScreen : public TListScreen {
+class PagesScreen : public ListScreen {
 public:
-    explicit PagesScreen(bool hideToolbar = false) : TListScreen(pagesOptions(hideToolbar)) {}
+    explicit PagesScreen(bool hideToolbar = false) : ListScreen(pagesOptions(hideToolbar)) {}
 
     struct Zoom {
         int percent;
@@ -124,7 +124,7 @@ TEST_F(FilterPages, PagesToolsAndMenuAreBuiltOnlyWhenAsked)
 
     ListScreenOptions plain = pagesOptions(false);
     plain.diagramPages = false;
-    TListScreen list(plain);
+    ListScreen list(plain);
     EXPECT_FALSE(list.listAndTreeTabs);
     EXPECT_FALSE(list.findChild<QTabWidget*>("PageControl2"));
     EXPECT_FALSE(list.findChild<QSpinBox*>("RxSpinEdit1"));

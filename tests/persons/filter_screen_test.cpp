@@ -1,12 +1,12 @@
 // The shared list screen through the person list: controls, show steps, filtering, keys,
 // clearing, the sort choice and opening another screen for one person.
 #include "controls/GridLayout.h"
-#include "controls/PopupGrid.h"
-#include "controls/ZYRXDBGrid.h"
-#include "controls/ZyBtnEdit.h"
-#include "controls/ZyWinButton.h"
+#include "controls/GridPopupMenu.h"
+#include "controls/DataGrid.h"
+#include "controls/ButtonEdit.h"
+#include "controls/FlatButton.h"
 #include "data/LoginState.h"
-#include "persons/F_KisiU.h"
+#include "persons/PersonListScreen.h"
 #include "persons/PersonFlags.h"
 #include "core/AppPaths.h"
 #include "core/SilentAbort.h"
@@ -43,13 +43,13 @@ protected:
     }
 
     // A shown screen; the show steps have run.
-    std::unique_ptr<TF_KisiF> shown()
+    std::unique_ptr<PersonListScreen> shown()
     {
-        auto s = std::make_unique<TF_KisiF>();
+        auto s = std::make_unique<PersonListScreen>();
         s->show();
         return s;
     }
-    static QStringList listNames(TListScreen& s)
+    static QStringList listNames(ListScreen& s)
     {
         QStringList out;
         if (!s.QLIST.active())
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
 {
-    TF_KisiF s;
+    PersonListScreen s;
     EXPECT_EQ(s.objectName(), "F_KisiF");
     EXPECT_EQ(s.windowTitle(), "Kişi Kartı Listesi");
     EXPECT_EQ(s.LabelBaslik->text(), "Kişi Kart Listesi");
@@ -87,7 +87,7 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
                              "ComboKAYDEDEN", "ComboDUZENLEYEN", "ZyBtnEdit1", "ZYRXDBGrid1", "StatusBar1", "QLIST"})
         EXPECT_TRUE(s.findChild<QObject*>(name) || s.QLIST.objectName() == name) << name;
     EXPECT_FALSE(s.findChild<QObject*>("EditAdi"));
-    EXPECT_TRUE(s.findChild<TZyBtnEdit*>("ZyBtnEdit1"));
+    EXPECT_TRUE(s.findChild<ButtonEdit*>("ZyBtnEdit1"));
 
     // Labels of the criteria.
     QStringList labels;
@@ -120,7 +120,7 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
                                 {"ZyWinButton5", "Hepsi", "Kayıtları Göster (F3)"},
                                 {"ZyWinButton6", "", "Temizle (Alt+T)"}};
     for (const auto& b : buttons) {
-        auto* w = s.findChild<TZyWinButton*>(b[0]);
+        auto* w = s.findChild<FlatButton*>(b[0]);
         ASSERT_TRUE(w) << b[0];
         EXPECT_EQ(w->Caption(), QString::fromUtf8(b[1]));
         EXPECT_EQ(w->toolTip(), QString::fromUtf8(b[2]));
@@ -153,8 +153,8 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
 
 TEST_F(FilterScreen, GridColumnsAndTitles)
 {
-    TF_KisiF s;
-    const TZYRXDBGrid* g = s.listGrid;
+    PersonListScreen s;
+    const DataGrid* g = s.listGrid;
     ASSERT_EQ(g->columnCount(), 42);
     const char* expected[][2] = {{"AD", "Adı"}, {"SOYAD", "Soyadı"}, {"ANNE_AD", "Anne"}, {"BABA_AD", "Baba"},
                                  {"AILE_AD", "Aile Adı (Sülale)"}, {"CNS", "Cinsiyeti"}, {"GURUP", "Gurubu"},
@@ -177,7 +177,7 @@ TEST_F(FilterScreen, GridColumnsAndTitles)
     o.formName = "F_Akr_1F";
     o.nameEditName = "EditAdi";
     o.gurupColumn = false;
-    TListScreen other(o);
+    ListScreen other(o);
     EXPECT_EQ(other.listGrid->columnCount(), 41);
     EXPECT_EQ(ColumnIndexByField(other.listGrid, "GURUP"), -1);
     EXPECT_TRUE(other.findChild<QLineEdit*>("EditAdi"));
@@ -197,7 +197,7 @@ TEST_F(FilterScreen, DefaultColumnWidthsShowWholeDatesAndTitles)
     s->resize(1200, 700);
     s->Filter();
     ASSERT_EQ(s->QLIST.recordCount(), 3);
-    TZYRXDBGrid* g = s->listGrid;
+    DataGrid* g = s->listGrid;
     QHeaderView* header = g->horizontalHeader();
     int dates = 0;
     for (int i = 0; i < g->columnCount(); ++i) {
@@ -236,14 +236,14 @@ TEST_F(FilterScreen, RecorderBoxesAndColumnsByLoginKind)
     db.exec("INSERT INTO PERSONEL (BLPERKODU, USERNAME) VALUES (2, 'ayse')");
     // A saved user layout that shows both recorder columns.
     {
-        auto s = std::make_unique<TF_KisiF>();
+        auto s = std::make_unique<PersonListScreen>();
         SaveGridLayout(s->listGrid, IniDir() + "F_KisiF.ini");
     }
     for (bool server : {true, false}) {
         Login().serverMode = server;
         auto s = shown();
         EXPECT_EQ(s->filterTabs->isTabVisible(3), server);
-        const TZYRXDBGrid* g = s->listGrid;
+        const DataGrid* g = s->listGrid;
         if (server) {
             QStringList items;
             for (int i = 0; i < s->ComboKAYDEDEN->count(); ++i)
@@ -330,13 +330,13 @@ TEST_F(FilterScreen, CountEqualsRowsForManyCriteria)
     for (int i = 0; i < 40; ++i)
         db.addPerson(QString("Kişi%1").arg(i), i % 3 ? "Işık" : "İnce", i % 2 ? "0" : "1");
     auto s = shown();
-    const std::function<void(TListScreen&)> setups[] = {
-        [](TListScreen&) {},
-        [](TListScreen& x) { x.NameEdit->setText("1"); },
-        [](TListScreen& x) { x.surnameEdit->setText("ı"); },
-        [](TListScreen& x) { x.surnameEdit->setText("i"); x.genderCombo->setCurrentIndex(1); },
-        [](TListScreen& x) { x.keyFromEdit->setText("10"); x.keyToEdit->setText("30"); },
-        [](TListScreen& x) { x.keyFromEdit->setText("10"); x.setSortIndex(3); x.reverseSortCheckBox->setChecked(true); },
+    const std::function<void(ListScreen&)> setups[] = {
+        [](ListScreen&) {},
+        [](ListScreen& x) { x.NameEdit->setText("1"); },
+        [](ListScreen& x) { x.surnameEdit->setText("ı"); },
+        [](ListScreen& x) { x.surnameEdit->setText("i"); x.genderCombo->setCurrentIndex(1); },
+        [](ListScreen& x) { x.keyFromEdit->setText("10"); x.keyToEdit->setText("30"); },
+        [](ListScreen& x) { x.keyFromEdit->setText("10"); x.setSortIndex(3); x.reverseSortCheckBox->setChecked(true); },
     };
     for (const auto& setup : setups) {
         s->Clear();
@@ -353,7 +353,7 @@ TEST_F(FilterScreen, ClearResetsEveryCriterion)
                          s->surnameEdit, s->birthPlaceEdit, s->secondSpecialCodeEdit, s->EditLAKAP})
         e->setText("x");
     s->genderCombo->setCurrentIndex(1);
-    for (TRxDateEdit* e : {s->recordDateFromEdit, s->recordDateToEdit, s->birthDateToEdit, s->birthDateFromEdit})
+    for (DateEdit* e : {s->recordDateFromEdit, s->recordDateToEdit, s->birthDateToEdit, s->birthDateFromEdit})
         e->setDate(QDate(2000, 1, 2));
     s->setSortIndex(4);
     s->reverseSortCheckBox->setChecked(true);
@@ -470,9 +470,9 @@ TEST_F(FilterScreen, EmptyListMessagesAndBadDates)
 }
 
 // A later screen that the person list opens for one person.
-class TargetScreen : public TListScreen {
+class TargetScreen : public ListScreen {
 public:
-    explicit TargetScreen(QWidget* parent) : TListScreen(options(), parent) {}
+    explicit TargetScreen(QWidget* parent) : ListScreen(options(), parent) {}
     static ListScreenOptions options()
     {
         ListScreenOptions o;
@@ -536,7 +536,7 @@ TEST_F(FilterScreen, OpensAnotherScreenForTheCurrentPerson)
 TEST_F(FilterScreen, CustomiseOpensTheGridMenuOnTheGrid)
 {
     auto s = shown();
-    auto* menu = qobject_cast<TPopupGrid*>(s->listGrid->popupMenu());
+    auto* menu = qobject_cast<GridPopupMenu*>(s->listGrid->popupMenu());
     ASSERT_TRUE(menu);
     EXPECT_FALSE(menu->isVisible());
     s->ToolOzellestir->trigger();
@@ -547,7 +547,7 @@ TEST_F(FilterScreen, CustomiseOpensTheGridMenuOnTheGrid)
 
 TEST_F(FilterScreen, ScreenRunsModallyAndClosesWithEsc)
 {
-    TF_KisiF s;
+    PersonListScreen s;
     bool wasModal = false;
     QTimer::singleShot(0, [&] {
         wasModal = QApplication::activeModalWidget() == &s;

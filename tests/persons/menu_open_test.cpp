@@ -2,12 +2,12 @@
 #include "PersonDb.h"
 #include "TestSupport.h"
 #include "data/Dataset.h"
-#include "kinship/F_Akr_1U.h"
-#include "kinship/F_KusakU.h"
-#include "persons/F_KisiU.h"
-#include "persons/K_KisiU.h"
+#include "kinship/FirstDegreeScreen.h"
+#include "kinship/GenerationsScreen.h"
+#include "persons/PersonListScreen.h"
+#include "persons/PersonCard.h"
 #include "persons/PersonFlags.h"
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,10 +42,10 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
 {
     PersonDb db;
     FakeDialogService dialogs;
-    TAnaF w;
+    MainWindow w;
 
     bool cardSeen = false;
-    whenShown<TK_KisiF>([&](TK_KisiF* card) {
+    whenShown<PersonCard>([&](PersonCard* card) {
         cardSeen = true;
         EXPECT_EQ(card->KISI_DS.state(), Dataset::State::Insert);
         EXPECT_EQ(card->KISI_DS.text("KAYDEDEN"), "Yetkili");
@@ -58,7 +58,7 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
     EXPECT_EQ(db.committedValue("SELECT COUNT(*) FROM KISI").toInt(), 0);
 
     bool listSeen = false;
-    whenShown<TF_KisiF>([&](TF_KisiF* list) {
+    whenShown<PersonListScreen>([&](PersonListScreen* list) {
         listSeen = true;
         EXPECT_EQ(list->objectName(), "F_KisiF");
         list->reject();
@@ -67,7 +67,7 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
     EXPECT_TRUE(listSeen);
 
     bool generationsSeen = false;
-    whenShown<TF_KusakF>([&](TF_KusakF* generations) {
+    whenShown<GenerationsScreen>([&](GenerationsScreen* generations) {
         generationsSeen = true;
         generations->reject();
     });
@@ -75,7 +75,7 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
     EXPECT_TRUE(generationsSeen);
 
     bool kinSeen = false;
-    whenShown<TF_Akr_1F>([&](TF_Akr_1F* kin) {
+    whenShown<FirstDegreeScreen>([&](FirstDegreeScreen* kin) {
         kinSeen = true;
         EXPECT_EQ(kin->objectName(), "F_Akr_1F");
         EXPECT_EQ(kin->NameEdit->objectName(), "EditAdi");

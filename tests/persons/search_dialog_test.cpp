@@ -1,11 +1,11 @@
 // The person search dialog: layout, keys, closing, grid layout files and the modes.
 #include "controls/GridLayout.h"
-#include "controls/ZYFormHeader.h"
-#include "controls/ZYRXDBGrid.h"
-#include "controls/ZyWinButton.h"
+#include "controls/FormHeader.h"
+#include "controls/DataGrid.h"
+#include "controls/FlatButton.h"
 #include "data/DatasetRoutines.h"
 #include "controls/ModalResult.h"
-#include "persons/A_KisiAraU.h"
+#include "persons/PersonSearchDialog.h"
 #include "persons/PersonFlags.h"
 #include "core/AppPaths.h"
 #include "core/Routines.h"
@@ -33,7 +33,7 @@ protected:
 
     // Runs the dialog modally; steps run once it is shown. A dialog still open after ten
     // seconds is closed with 99.
-    static int runModal(TA_KisiAraF& d, const std::function<void()>& steps)
+    static int runModal(PersonSearchDialog& d, const std::function<void()>& steps)
     {
         QTimer::singleShot(0, &d, steps);
         QTimer::singleShot(10000, &d, [&d] {
@@ -43,7 +43,7 @@ protected:
         return d.exec();
     }
 
-    static QSet<QString> rows(TA_KisiAraF& d)
+    static QSet<QString> rows(PersonSearchDialog& d)
     {
         QSet<QString> roles;
         if (!d.Q_KisiARA.active())
@@ -54,7 +54,7 @@ protected:
     }
 
     // A search for the unrelated persons (group "Komşu"), all seven of them.
-    static void searchNeighbours(TA_KisiAraF& d)
+    static void searchNeighbours(PersonSearchDialog& d)
     {
         d.groupEdit->setText("Komşu");
         QTest::keyClick(d.searchTextEdit, Qt::Key_F2);
@@ -70,7 +70,7 @@ std::unique_ptr<FamilyFixture> SearchDialog::family;
 TEST_F(SearchDialog, LayoutCaptionsAndStartState)
 {
     SearchConfirmed = true;
-    TA_KisiAraF d;
+    PersonSearchDialog d;
     EXPECT_FALSE(SearchConfirmed);
     EXPECT_FALSE(d.EsModu || d.BabaModu || d.AnneModu);
     EXPECT_EQ(d.objectName(), "A_KisiAraF");
@@ -107,13 +107,13 @@ TEST_F(SearchDialog, ShowEmptiesTheEditsFocusesEdit1AndKeepsTheGridLayouts)
 {
     {
         // The user's saved layout: a wider first column.
-        TA_KisiAraF saved;
+        PersonSearchDialog saved;
         GridColumn c = saved.resultsGrid->column(0);
         c.width = 222;
         saved.resultsGrid->setColumn(0, c);
         SaveGridLayout(saved.resultsGrid, IniDir() + "A_KisiAraF.ini");
     }
-    TA_KisiAraF d;
+    PersonSearchDialog d;
     d.searchTextEdit->setText("eski");
     d.groupEdit->setText("metin");
     runModal(d, [&] {
@@ -130,7 +130,7 @@ TEST_F(SearchDialog, ShowEmptiesTheEditsFocusesEdit1AndKeepsTheGridLayouts)
 
 TEST_F(SearchDialog, F2SearchesAndEnterInTheSearchEditConfirms)
 {
-    TA_KisiAraF d;
+    PersonSearchDialog d;
     const int result = runModal(d, [&] {
         QTest::keyClicks(d.searchTextEdit, "i");
         d.groupEdit->setText("komşu");
@@ -152,7 +152,7 @@ TEST_F(SearchDialog, EnterAnywhereInTheFormConfirms)
     for (const char* name : targets) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             SearchConfirmed = false;
-            TA_KisiAraF d;
+            PersonSearchDialog d;
             const int result = runModal(d, [&] {
                 QWidget* w = d.findChild<QWidget*>(name);
                 ASSERT_TRUE(w) << name;
@@ -168,25 +168,25 @@ TEST_F(SearchDialog, EscVazgecAndTheCloseBoxNeverHandOverAPerson)
 {
     struct Case {
         const char* name;
-        std::function<void(TA_KisiAraF&)> close;
+        std::function<void(PersonSearchDialog&)> close;
     };
     const Case cases[] = {
-        {"Esc in the grid", [](TA_KisiAraF& d) { QTest::keyClick(d.resultsGrid, Qt::Key_Escape); }},
-        {"Esc in the search edit", [](TA_KisiAraF& d) { QTest::keyClick(d.searchTextEdit, Qt::Key_Escape); }},
-        {"Vazgeç", [](TA_KisiAraF& d) { QTest::mouseClick(d.BTNVAZ, Qt::LeftButton); }},
-        {"close box", [](TA_KisiAraF& d) { d.close(); }},
+        {"Esc in the grid", [](PersonSearchDialog& d) { QTest::keyClick(d.resultsGrid, Qt::Key_Escape); }},
+        {"Esc in the search edit", [](PersonSearchDialog& d) { QTest::keyClick(d.searchTextEdit, Qt::Key_Escape); }},
+        {"Vazgeç", [](PersonSearchDialog& d) { QTest::mouseClick(d.BTNVAZ, Qt::LeftButton); }},
+        {"close box", [](PersonSearchDialog& d) { d.close(); }},
     };
     for (const Case& c : cases) {
         // An earlier search was confirmed.
         {
-            TA_KisiAraF first;
+            PersonSearchDialog first;
             runModal(first, [&] {
                 searchNeighbours(first);
                 QTest::mouseClick(first.BTNOK, Qt::LeftButton);
             });
             ASSERT_TRUE(SearchConfirmed) << c.name;
         }
-        TA_KisiAraF d;
+        PersonSearchDialog d;
         const int result = runModal(d, [&] {
             searchNeighbours(d);
             c.close(d);
@@ -200,7 +200,7 @@ TEST_F(SearchDialog, EscVazgecAndTheCloseBoxNeverHandOverAPerson)
 TEST_F(SearchDialog, TamamAndDoubleClickConfirmTheChosenRow)
 {
     {
-        TA_KisiAraF d;
+        PersonSearchDialog d;
         runModal(d, [&] {
             d.groupEdit->setText("Komşu");
             d.filterButton->click(); // "Filtrele (F2)"
@@ -212,7 +212,7 @@ TEST_F(SearchDialog, TamamAndDoubleClickConfirmTheChosenRow)
         EXPECT_EQ(d.Q_KisiARA.recNo(), 1);
     }
     {
-        TA_KisiAraF d;
+        PersonSearchDialog d;
         QString chosen;
         runModal(d, [&] {
             searchNeighbours(d);
@@ -229,7 +229,7 @@ TEST_F(SearchDialog, TamamAndDoubleClickConfirmTheChosenRow)
 
 TEST_F(SearchDialog, ParentNamesAreShownBesideEachPerson)
 {
-    TA_KisiAraF d;
+    PersonSearchDialog d;
     runModal(d, [&] {
         d.allPersonsRadio->setChecked(true); // "Hepsi": the text is ignored
         d.searchTextEdit->setText("yok böyle biri");
@@ -244,7 +244,7 @@ TEST_F(SearchDialog, ParentNamesAreShownBesideEachPerson)
 
 TEST_F(SearchDialog, SpouseModeForTheCardsPerson)
 {
-    TA_KisiAraF d;
+    PersonSearchDialog d;
     d.EsModu = true;
     ASSERT_TRUE(ReopenDataset(d.Kisi_Q, "KISI", "BLKISIKODU=" + QString::number(family->key("subject"))));
     runModal(d, [&] {
@@ -257,7 +257,7 @@ TEST_F(SearchDialog, SpouseModeForTheCardsPerson)
 
 TEST_F(SearchDialog, AModeWithoutASubjectIsRefused)
 {
-    TA_KisiAraF d;
+    PersonSearchDialog d;
     d.BabaModu = true;
     EXPECT_THROW(d.Search(), SilentAbort);
     EXPECT_EQ(dialogs.lastText(), "Kişi seçiniz yada kaydı tamamlayınız !");
@@ -266,7 +266,7 @@ TEST_F(SearchDialog, AModeWithoutASubjectIsRefused)
 
 TEST_F(SearchDialog, ARejectedStatementLeavesTheListClosed)
 {
-    TA_KisiAraF d;
+    PersonSearchDialog d;
     d.searchTextEdit->setText("Ali");
     d.Search();
     ASSERT_TRUE(d.Q_KisiARA.active());

@@ -18,7 +18,7 @@ protected:
 
     static QSet<QString> offered(const QString& subjectRole, KisiAraModes modes, const KisiAraCriteria& criteria = {})
     {
-        TD_Genel& m = family->db().module();
+        DataModule& m = family->db().module();
         Dataset subject(m.DB_KUSAK, m.TR_KUSAK), ek(m.DB_KUSAK, m.TR_KUSAK), result(m.DB_KUSAK, m.TR_KUSAK);
         KisiAraSubject s;
         if (!subjectRole.isEmpty()) {
@@ -127,7 +127,7 @@ TEST_F(SearchFamily, ModeAndTextCriteriaTogether)
 
 TEST_F(SearchFamily, KeyListsComeFromTheAuxiliaryQuery)
 {
-    TD_Genel& m = family->db().module();
+    DataModule& m = family->db().module();
     Dataset ek(m.DB_KUSAK, m.TR_KUSAK);
     const QString children = JoinedKeys(
         ek, "SELECT COALESCE(BLKISIKODU,0) FROM KISI WHERE COALESCE(BABA_KOD,0) ='"

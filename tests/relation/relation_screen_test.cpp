@@ -9,9 +9,9 @@
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
 #include "family/RelationGraphDb.h"
-#include "kinship/F_AkrBagU.h"
-#include "persons/A_KisiAraU.h"
-#include "persons/K_KisiU.h"
+#include "kinship/RelationScreen.h"
+#include "persons/PersonSearchDialog.h"
+#include "persons/PersonCard.h"
 #include "persons/RelationScreenLink.h"
 #include "render/DiagramPainter.h"
 #include "render/RelationPainter.h"
@@ -84,7 +84,7 @@ TEST_F(RelationDb, GraphReadsEveryStoredKindOfLink)
 
 TEST_F(RelationDb, ScreenAnswersSwapsCopiesAndRedraws)
 {
-    TF_AkrBagF screen;
+    RelationScreen screen;
     EXPECT_EQ(screen.LabelCumle->text(), u("Birinci ve ikinci kişiyi seçiniz."));
     EXPECT_FALSE(screen.BtnKopyala->isEnabled());
     screen.setPerson(0, keyText("Ayşe"));
@@ -148,11 +148,11 @@ TEST_F(RelationDb, ScreenAnswersSwapsCopiesAndRedraws)
 
 TEST_F(RelationDb, PersonsArePickedWithTheSearch)
 {
-    TF_AkrBagF screen;
+    RelationScreen screen;
     screen.setPerson(0, keyText("Burak"));
     const qint64 mehmet = key("Mehmet");
     QTimer::singleShot(0, [mehmet] {
-        auto* s = qobject_cast<TA_KisiAraF*>(QApplication::activeModalWidget());
+        auto* s = qobject_cast<PersonSearchDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(s, nullptr);
         ReopenDataset(s->Q_KisiARA, u("KISI"), u("BLKISIKODU=%1").arg(mehmet));
         s->done(mrOk);
@@ -162,7 +162,7 @@ TEST_F(RelationDb, PersonsArePickedWithTheSearch)
     EXPECT_EQ(screen.LabelCumle->text(), u("Mehmet Kaya, Burak Demir'in kayınbiraderidir."));
     // A cancelled search changes nothing.
     QTimer::singleShot(0, [] {
-        auto* s = qobject_cast<TA_KisiAraF*>(QApplication::activeModalWidget());
+        auto* s = qobject_cast<PersonSearchDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(s, nullptr);
         s->done(mrCancel);
     });
@@ -175,7 +175,7 @@ TEST_F(RelationDb, CardButtonOpensTheScreenOnTheCardsPerson)
     QStringList opened;
     SetRelationScreenOpener([&opened](QWidget*, const QString& k) { opened << k; });
     {
-        TK_KisiF card;
+        PersonCard card;
         ReopenDataset(card.KISI_DS, u("KISI"), u("BLKISIKODU=%1").arg(key("Ayşe")));
         card.relationButton->click();
         EXPECT_EQ(opened, QStringList{keyText("Ayşe")});
@@ -189,7 +189,7 @@ TEST_F(RelationDb, CardButtonOpensTheScreenOnTheCardsPerson)
     SetRelationScreenOpener(OpenRelationScreen);
     QString first;
     QTimer::singleShot(0, [&first] {
-        auto* s = qobject_cast<TF_AkrBagF*>(QApplication::activeModalWidget());
+        auto* s = qobject_cast<RelationScreen*>(QApplication::activeModalWidget());
         ASSERT_NE(s, nullptr);
         first = s->firstPersonEdit->text();
         s->BtnKapat->click();

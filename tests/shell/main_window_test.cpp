@@ -2,14 +2,14 @@
 
 #include "data/DataModule.h"
 #include "core/IniFile.h"
-#include "login/K_IBAyarU.h"
-#include "login/K_PrgAyarU.h"
+#include "login/NetworkSettingsDialog.h"
+#include "login/ProgramSettingsDialog.h"
 #include "data/LoginState.h"
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 #include "shell/ErrorHandler.h"
 #include "ui/FormAyar.h"
 #include "core/Routines.h"
-#include "ui/IslemU.h"
+#include "ui/PleaseWaitWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ protected:
 
     TempHome home;
     FakeDialogService dialogs;
-    TD_Genel dm;
+    DataModule dm;
 };
 
 struct MenuEntry {
@@ -165,7 +165,7 @@ const MenuEntry kExpectedMenu[] = {
 
 TEST_F(MainWindowTest, MainMenuHoldsEveryEntryWithCaptionTagHintAndPlace)
 {
-    TAnaF w;
+    MainWindow w;
     QStringList expectedOrder;
     for (const MenuEntry& e : kExpectedMenu) {
         SCOPED_TRACE(e.name);
@@ -218,10 +218,10 @@ TEST_F(MainWindowTest, StripAmpersandDropsTheFirstAmpersandOnly)
 
 TEST_F(MainWindowTest, FrameLayoutAndStartState)
 {
-    TAnaF w;
+    MainWindow w;
     EXPECT_EQ(w.objectName(), "AnaF");
-    EXPECT_EQ(AnaF, &w);
-    EXPECT_EQ(MainWindow(), static_cast<MainWindowLink*>(&w));
+    EXPECT_EQ(MainWindowInstance, &w);
+    EXPECT_EQ(CurrentMainWindow(), static_cast<MainWindowLink*>(&w));
     EXPECT_EQ(w.windowTitle(), "MERVATON Tavrion s1.02.08f");
     EXPECT_EQ(MainWindowCaption(), "MERVATON Tavrion s1.02.08f");
     EXPECT_EQ(w.minimumSize(), QSize(780, 580));
@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, FrameLayoutAndStartState)
 
 TEST_F(MainWindowTest, NavigationTreeShowsTheVisibleTagTwoGroups)
 {
-    TAnaF w;
+    MainWindow w;
     auto texts = [&] {
         QStringList t;
         for (int i = 0; i < w.navigationTree->topLevelItemCount(); ++i)
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, NavigationTreeShowsTheVisibleTagTwoGroups)
 
 TEST_F(MainWindowTest, AdministratorItemsHideAndShowExactlyTheFour)
 {
-    TAnaF w;
+    MainWindow w;
     auto hidden = [&] {
         QStringList names;
         for (QAction* a : w.findChildren<QAction*>())
@@ -289,9 +289,9 @@ TEST_F(MainWindowTest, AdministratorItemsHideAndShowExactlyTheFour)
 
 TEST_F(MainWindowTest, EscapeAsksBeforeClosingAndCancelLeavesTheWindowOpen)
 {
-    TAnaF w;
+    MainWindow w;
     w.setFirstActivationOnShow(false);
-    QSignalSpy closed(&w, &TAnaF::closed);
+    QSignalSpy closed(&w, &MainWindow::closed);
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -321,7 +321,7 @@ TEST_F(MainWindowTest, EscapeAsksBeforeClosingAndCancelLeavesTheWindowOpen)
 
 TEST_F(MainWindowTest, HelpFilesMissingOrPresent)
 {
-    TAnaF w;
+    MainWindow w;
     const std::pair<const char*, const char*> items[] = {{"Yardim1", "yardim.chm"}, {"Irtibat1", "yardim_irtibat.chm"}};
     for (const auto& [item, file] : items) {
         SCOPED_TRACE(item);
@@ -343,7 +343,7 @@ TEST_F(MainWindowTest, HelpFilesMissingOrPresent)
 
 TEST_F(MainWindowTest, AboutBoxShowsCaptionProductAndVersion)
 {
-    TAnaF w;
+    MainWindow w;
     w.menuItem("Hakkinda1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "MERVATON Tavrion s1.02.08f");
@@ -363,7 +363,7 @@ TEST_F(MainWindowTest, RestoreArgumentInAnyCase)
 
 TEST_F(MainWindowTest, FormAyarCopiesCaptionAndPictures)
 {
-    TAnaF w;
+    MainWindow w;
     w.setWindowTitle("MERVATON Tavrion s1.02.08f");
     w.largeIcons = {QPixmap(8, 8), QPixmap(16, 16)};
     w.largeIcons[1].fill(Qt::red);
@@ -395,9 +395,9 @@ TEST_F(MainWindowTest, FormAyarCopiesCaptionAndPictures)
 
 TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
 {
-    TAnaF w;
+    MainWindow w;
     w.setArguments({"tavrion"});
-    QSignalSpy closed(&w, &TAnaF::closed);
+    QSignalSpy closed(&w, &MainWindow::closed);
     whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
     w.resize(1000, 700);
     w.show();
@@ -411,8 +411,8 @@ TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
     EXPECT_FALSE(Login().restoreMode);
     EXPECT_GE(w.speedBarBuildCount(), 1);
     EXPECT_TRUE(w.menuItem("KullaniciKayt1")->isVisible());
-    ASSERT_NE(IslemF, nullptr);
-    EXPECT_FALSE(IslemF->isVisible());
+    ASSERT_NE(PleaseWaitInstance, nullptr);
+    EXPECT_FALSE(PleaseWaitInstance->isVisible());
     w.grab().save("/tmp/anaf.png");
 
     // Showing the window again does not log in a second time.
@@ -429,14 +429,14 @@ TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
     });
     w.menuItem("GenelAyarlar1")->trigger();
     EXPECT_EQ(settingsTitle, "MERVATON Tavrion s1.02.08f");
-    EXPECT_EQ(K_PrgAyarF, nullptr);
+    EXPECT_EQ(ProgramSettingsInstance, nullptr);
 
     // Logout closes the connection and shows the login again; logging in again keeps the program.
     // The error handler's "show the login's on-show state again" reaches the open login.
     bool sawLoggedOut = false;
     QString passwordAfterRerun = "?";
     whenLoginShows([&](QWidget* form) {
-        sawLoggedOut = w.sessionStatusLabel->text() == "Oturum Kapalı" && !dm.connected() && !IslemF->isVisible();
+        sawLoggedOut = w.sessionStatusLabel->text() == "Oturum Kapalı" && !dm.connected() && !PleaseWaitInstance->isVisible();
         auto* pass = form->findChild<QLineEdit*>(QStringLiteral("EditPass"));
         pass->setText("yazildi");
         w.errorHandler().hooks().rerunLoginOnShow();
@@ -460,9 +460,9 @@ TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
 
 TEST_F(MainWindowTest, CancelledFirstLoginEndsTheProgram)
 {
-    TAnaF w;
+    MainWindow w;
     w.setArguments({"tavrion"});
-    QSignalSpy closed(&w, &TAnaF::closed);
+    QSignalSpy closed(&w, &MainWindow::closed);
     whenLoginShows(pressCancel);
     w.show();
     ASSERT_TRUE(waitUntil([&] { return w.firstActivationDone(); }));
@@ -474,9 +474,9 @@ TEST_F(MainWindowTest, CancelledFirstLoginEndsTheProgram)
 
 TEST_F(MainWindowTest, UpperCaseRestoreArgumentEndsTheProgramAfterTheRestore)
 {
-    TAnaF w;
+    MainWindow w;
     w.setArguments({"tavrion", "-G"});
-    QSignalSpy closed(&w, &TAnaF::closed);
+    QSignalSpy closed(&w, &MainWindow::closed);
     whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
     // The restore window comes at once, with the connection dropped; closing it ends the program.
     bool restoreShown = false;
@@ -505,7 +505,7 @@ TEST_F(MainWindowTest, AdministratorLoginTakesTheDueAutomaticBackup)
     const QString record = home.path() + "Data/Ini/Yedek.TVRN";
     ASSERT_TRUE(QFile::remove(record));
 
-    TAnaF w;
+    MainWindow w;
     w.setArguments({"tavrion"});
     whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
     bool autoShown = false;
@@ -540,7 +540,7 @@ TEST_F(MainWindowTest, AdministratorLoginTakesTheDueAutomaticBackup)
 
 TEST_F(MainWindowTest, OldStructureHandlersShowTheirMessageThenLoginAgain)
 {
-    TAnaF w;
+    MainWindow w;
     w.setArguments({"tavrion"});
     whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
     w.show();
@@ -584,7 +584,7 @@ TEST_F(MainWindowTest, OldStructureHandlersShowTheirMessageThenLoginAgain)
 
 TEST_F(MainWindowTest, ErrorHandlerRecoversThroughTheMainWindow)
 {
-    TAnaF w;
+    MainWindow w;
     w.setArguments({"tavrion"});
     whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
     w.show();
@@ -599,15 +599,15 @@ TEST_F(MainWindowTest, ErrorHandlerRecoversThroughTheMainWindow)
     });
     w.errorHandler().hooks().showNetworkSettings();
     EXPECT_TRUE(networkShown);
-    EXPECT_EQ(K_IBAyarF, nullptr);
+    EXPECT_EQ(NetworkSettingsInstance, nullptr);
 
     // A dropped connection: the please-wait window goes, the connection is force closed and
     // the program ends.
-    IslemF->show();
+    PleaseWaitInstance->show();
     dialogs.messages.clear();
     ErrorHandler::current().handle("connection shutdown");
     EXPECT_EQ(dialogs.lastText(), "Veritabanı ile bağlantı kurulamadı!..");
-    EXPECT_FALSE(IslemF->isVisible());
+    EXPECT_FALSE(PleaseWaitInstance->isVisible());
     EXPECT_FALSE(dm.connected());
     EXPECT_FALSE(w.isVisible());
 }

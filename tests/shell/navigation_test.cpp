@@ -1,13 +1,13 @@
 #include "TestSupport.h"
 
-#include "controls/ZYOzelMenu.h"
+#include "controls/MenuPanel.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "core/IniFile.h"
 #include "data/LoginState.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 #include "core/AppPaths.h"
 #include "shell/ErrorHandler.h"
 #include "shell/SpeedBar.h"
@@ -77,15 +77,15 @@ const std::pair<const char*, std::vector<Label>> kPanels[] = {
       {"Program Sürümünü Kontrol Et", 10, 4}, {"Kapat", 10, 5}}},
 };
 
-QStringList captions(const TZYOzelMenu* panel)
+QStringList captions(const MenuPanel* panel)
 {
     QStringList out;
-    for (const TZYOzelLabel* l : panel->labels())
+    for (const MenuPanelLabel* l : panel->labels())
         out << l->Caption();
     return out;
 }
 
-QTreeWidgetItem* node(TAnaF& w, const QString& text)
+QTreeWidgetItem* node(MainWindow& w, const QString& text)
 {
     for (int i = 0; i < w.navigationTree->topLevelItemCount(); ++i)
         if (w.navigationTree->topLevelItem(i)->text(0) == text)
@@ -93,9 +93,9 @@ QTreeWidgetItem* node(TAnaF& w, const QString& text)
     return nullptr;
 }
 
-TZYOzelLabel* label(TAnaF& w, const QString& caption)
+MenuPanelLabel* label(MainWindow& w, const QString& caption)
 {
-    for (TZYOzelLabel* l : w.groupMenuPanel->labels())
+    for (MenuPanelLabel* l : w.groupMenuPanel->labels())
         if (l->Caption() == caption)
             return l;
     return nullptr;
@@ -112,14 +112,14 @@ protected:
 
     TempHome home;
     FakeDialogService dialogs;
-    TD_Genel dm;
+    DataModule dm;
 };
 
 TEST_F(NavigationTest, PanelShowsTheGroupOfTheSelectedNode)
 {
-    TAnaF w;
-    EXPECT_EQ(w.findChild<TZYOzelMenu*>("ZYOzelMenu1"), w.groupMenuPanel);
-    EXPECT_EQ(w.findChild<TZYOzelEdit*>("ZYOzelEdit1"), w.menuPanelKeyEdit);
+    MainWindow w;
+    EXPECT_EQ(w.findChild<MenuPanel*>("ZYOzelMenu1"), w.groupMenuPanel);
+    EXPECT_EQ(w.findChild<MenuPanelSearchEdit*>("ZYOzelEdit1"), w.menuPanelKeyEdit);
     EXPECT_EQ(w.menuPanelKeyEdit->menuPanel(), w.groupMenuPanel);
     EXPECT_EQ(w.findChild<QWidget*>("PanelOzelMenu"), nullptr);
 
@@ -129,7 +129,7 @@ TEST_F(NavigationTest, PanelShowsTheGroupOfTheSelectedNode)
         ASSERT_NE(n, nullptr);
         w.navigationTree->setCurrentItem(n);
         EXPECT_EQ(w.RxLabelBaslik->text(), "     " + QString::fromUtf8(text));
-        const QList<TZYOzelLabel*>& labels = w.groupMenuPanel->labels();
+        const QList<MenuPanelLabel*>& labels = w.groupMenuPanel->labels();
         ASSERT_EQ(labels.size(), int(expected.size()));
         for (int i = 0; i < labels.size(); ++i) {
             const Label& e = expected[i];
@@ -158,7 +158,7 @@ TEST_F(NavigationTest, PanelShowsTheGroupOfTheSelectedNode)
 
 TEST_F(NavigationTest, ClicksAndKeysOnThePanelRunTheMenuItems)
 {
-    TAnaF w;
+    MainWindow w;
     w.setFirstActivationOnShow(false);
     w.resize(1000, 700);
     w.show();
@@ -168,7 +168,7 @@ TEST_F(NavigationTest, ClicksAndKeysOnThePanelRunTheMenuItems)
     // A mouse click on a label runs its menu item (whose screen needs a database: not opened here).
     QObject::disconnect(w.menuItem("Kuzen"), &QAction::triggered, nullptr, nullptr);
     QSignalSpy cousins(w.menuItem("Kuzen"), &QAction::triggered);
-    TZYOzelLabel* kuzen = label(w, "Kuzen Kuşağı");
+    MenuPanelLabel* kuzen = label(w, "Kuzen Kuşağı");
     ASSERT_NE(kuzen, nullptr);
     QTest::mouseClick(kuzen, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(cousins.count(), 1);
@@ -263,7 +263,7 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     const QString record = IniDir() + "Yedek.TVRN";
     ASSERT_TRUE(QFile::remove(record));
 
-    TAnaF w;
+    MainWindow w;
     w.setArguments({"tavrion"});
     whenLoginShows([](QWidget* form) {
         auto* name = form->findChild<QLineEdit*>(QStringLiteral("EditUser"));
@@ -293,7 +293,7 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     EXPECT_TRUE(QFile::exists(userFile));
     EXPECT_EQ(w.toolBarArea(w.speedBar), Qt::RightToolBarArea);
     QStringList shown;
-    for (const TSpeedItem* i : w.speedBar->shownItems())
+    for (const SpeedItem* i : w.speedBar->shownItems())
         shown << i->objectName();
     EXPECT_EQ(shown, QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
     QFile after(adminFile);

@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "core/IniFile.h"
 #include "data/LoginState.h"
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 #include "core/AppPaths.h"
 #include "shell/ErrorHandler.h"
 #include "shell/SpeedBar.h"
@@ -60,18 +60,18 @@ void logInAsAdministrator(QWidget* form)
     QTest::mouseClick(ok, Qt::LeftButton);
 }
 
-QStringList names(const QList<TSpeedItem*>& items)
+QStringList names(const QList<SpeedItem*>& items)
 {
     QStringList out;
-    for (const TSpeedItem* i : items)
+    for (const SpeedItem* i : items)
         out << i->objectName();
     return out;
 }
 
-QList<QPoint> positions(const QList<TSpeedItem*>& items)
+QList<QPoint> positions(const QList<SpeedItem*>& items)
 {
     QList<QPoint> out;
-    for (const TSpeedItem* i : items)
+    for (const SpeedItem* i : items)
         out << i->pos();
     return out;
 }
@@ -83,7 +83,7 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButton butt
 }
 
 // Drags a button with the mouse so that its top-left corner ends near `topLeft` of the bar.
-void dragTo(TSpeedItem* item, QPoint topLeft)
+void dragTo(SpeedItem* item, QPoint topLeft)
 {
     const QPoint grip(30, 30);
     sendMouse(item, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
@@ -125,7 +125,7 @@ protected:
     }
 
     // A main window whose first activation (the login) has run for the administrator.
-    void logIn(TAnaF& w)
+    void logIn(MainWindow& w)
     {
         w.setArguments({"tavrion"});
         whenShows("K_PasswordF", logInAsAdministrator);
@@ -137,7 +137,7 @@ protected:
 
     TempHome home;
     FakeDialogService dialogs;
-    TD_Genel dm;
+    DataModule dm;
 };
 
 // ---------------------------------------------------------------- which buttons
@@ -232,7 +232,7 @@ const ExpectedButton kMainButtons[] = {
 
 TEST_F(SpeedBarTest, MainMenuGivesItsButtons)
 {
-    TAnaF w;
+    MainWindow w;
     w.setFirstActivationOnShow(false);
     Login().speedBarIniFile = IniDir() + "Speed_ALI.Ini";
     w.SpeedBarAktar();
@@ -244,7 +244,7 @@ TEST_F(SpeedBarTest, MainMenuGivesItsButtons)
     EXPECT_EQ(names(w.speedBar->items()), expectedNames);
     for (const ExpectedButton& e : kMainButtons) {
         SCOPED_TRACE(e.name);
-        TSpeedItem* b = w.speedBar->item(e.name);
+        SpeedItem* b = w.speedBar->item(e.name);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->Section, QString::fromUtf8(e.section));
         EXPECT_EQ(b->Caption, QString::fromUtf8(e.caption));
@@ -261,7 +261,7 @@ TEST_F(SpeedBarTest, MainMenuGivesItsButtons)
 
     // A click runs the menu item.
     w.show();
-    TSpeedItem* about = w.speedBar->item("Hakkinda1_SP");
+    SpeedItem* about = w.speedBar->item("Hakkinda1_SP");
     ASSERT_TRUE(about->isVisible());
     QTest::mouseClick(about, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -273,7 +273,7 @@ TEST_F(SpeedBarTest, MainMenuGivesItsButtons)
     for (const char* gone : {"KullaniciKayt1_SP", "GenelAyarlar1_SP", "ifreAyarlar2_SP", "Yedekleme1_SP", "GeriYukle_SP"})
         EXPECT_EQ(w.speedBar->item(gone), nullptr) << gone;
     EXPECT_NE(w.speedBar->item("KullancyazelAyarlar1_SP"), nullptr);
-    EXPECT_EQ(w.speedBar->findChildren<TSpeedItem*>().size(), w.speedBar->items().size());
+    EXPECT_EQ(w.speedBar->findChildren<SpeedItem*>().size(), w.speedBar->items().size());
 }
 
 // ---------------------------------------------------------------- the layout file
@@ -331,7 +331,7 @@ TEST_F(SpeedBarTest, LayoutFileRoundTripAndDamagedFiles)
     }
 
     // A file that holds no button gives the default bar, which replaces it.
-    TAnaF w;
+    MainWindow w;
     w.setFirstActivationOnShow(false);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -374,7 +374,7 @@ TEST_F(SpeedBarTest, NothingIsSavedDuringTheBuildOrBeforeTheFirstActivationEnded
     }
     const QString before = fileText(path);
 
-    TAnaF w;
+    MainWindow w;
     w.setFirstActivationOnShow(false);
     w.resize(1000, 700);
     w.show();
@@ -387,7 +387,7 @@ TEST_F(SpeedBarTest, NothingIsSavedDuringTheBuildOrBeforeTheFirstActivationEnded
     dragTo(w.speedBar->item("Kapat1_SP"), QPoint(2, 69));
     EXPECT_EQ(names(w.speedBar->shownItems()), QStringList({"Hakkinda1_SP", "Kapat1_SP"}));
     whenShows("SpeedBarCustomizeF", [](QWidget* form) {
-        auto* f = static_cast<TSpeedBarCustomizeF*>(form);
+        auto* f = static_cast<SpeedBarCustomizeDialog*>(form);
         f->setButtonShown("Yardim1_SP", true);
         f->BtnTamam->click();
     });
@@ -400,13 +400,13 @@ TEST_F(SpeedBarTest, NothingIsSavedDuringTheBuildOrBeforeTheFirstActivationEnded
 
 TEST_F(SpeedBarTest, FirstLoginGivesTheDefaultBarAndRearrangedBarsComeBack)
 {
-    TAnaF w;
+    MainWindow w;
     logIn(w);
     const QString path = home.path() + "Data/Ini/Speed_YETKILI.Ini";
     EXPECT_EQ(Login().speedBarIniFile, path);
 
     // First run: right-hand bar with the four help buttons, saved at once.
-    TSpeedBar* bar = w.speedBar;
+    SpeedBar* bar = w.speedBar;
     EXPECT_EQ(w.toolBarArea(bar), Qt::RightToolBarArea);
     EXPECT_EQ(bar->position(), SpeedBarPosition::Right);
     EXPECT_EQ(names(bar->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
@@ -436,12 +436,12 @@ TEST_F(SpeedBarTest, FirstLoginGivesTheDefaultBarAndRearrangedBarsComeBack)
     EXPECT_EQ(bar->item("Hakkinda1_SP")->pos(), QPoint(2, 69));
 
     // The customising dialog (a double click on the bar) shows a hidden button; "İptal" changes nothing.
-    whenShows("SpeedBarCustomizeF", [](QWidget* form) { static_cast<TSpeedBarCustomizeF*>(form)->BtnIptal->click(); });
+    whenShows("SpeedBarCustomizeF", [](QWidget* form) { static_cast<SpeedBarCustomizeDialog*>(form)->BtnIptal->click(); });
     QTest::mouseDClick(bar->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 400));
     EXPECT_FALSE(bar->item("AltKusak_SP")->shownOnBar());
     QStringList sectionsInDialog, kisiButtons;
     whenShows("SpeedBarCustomizeF", [&](QWidget* form) {
-        auto* f = static_cast<TSpeedBarCustomizeF*>(form);
+        auto* f = static_cast<SpeedBarCustomizeDialog*>(form);
         for (int i = 0; i < f->ListSections->count(); ++i)
             sectionsInDialog << f->ListSections->item(i)->text();
         for (int i = 0; i < f->ListButtons->count(); ++i)
@@ -490,7 +490,7 @@ TEST_F(SpeedBarTest, FirstLoginGivesTheDefaultBarAndRearrangedBarsComeBack)
 
 TEST_F(SpeedBarTest, ResetAsksWithNoPreselected)
 {
-    TAnaF w;
+    MainWindow w;
     logIn(w);
     const QString path = Login().speedBarIniFile;
     w.speedBar->setPositionByUser(SpeedBarPosition::Top);
@@ -527,12 +527,12 @@ TEST_F(SpeedBarTest, ResetAsksWithNoPreselected)
 
     // The reset button on the bar itself may rebuild the bar from its own click.
     whenShows("SpeedBarCustomizeF", [](QWidget* form) {
-        auto* f = static_cast<TSpeedBarCustomizeF*>(form);
+        auto* f = static_cast<SpeedBarCustomizeDialog*>(form);
         f->setButtonShown("AraubuunuSfrla1_SP", true);
         f->BtnTamam->click();
     });
     w.customizeSpeedBar();
-    TSpeedItem* resetButton = w.speedBar->item("AraubuunuSfrla1_SP");
+    SpeedItem* resetButton = w.speedBar->item("AraubuunuSfrla1_SP");
     ASSERT_TRUE(resetButton && resetButton->isVisible());
     dialogs.answers = {MbYes};
     QTest::mouseClick(resetButton, Qt::LeftButton);

@@ -4,9 +4,9 @@
 #include "PersonDb.h"
 #include "TestSupport.h"
 
-#include "controls/PopupGrid.h"
-#include "controls/ZYRXDBGrid.h"
-#include "shell/AnaFormU.h"
+#include "controls/GridPopupMenu.h"
+#include "controls/DataGrid.h"
+#include "shell/MainWindow.h"
 #include "shell/SpeedBar.h"
 
 #include <QAction>
@@ -60,7 +60,7 @@ void whenModalShows(std::function<void(QDialog*)> act)
     timer->start();
 }
 
-QStringList speedBarKeys(TAnaF& w)
+QStringList speedBarKeys(MainWindow& w)
 {
     QStringList keys;
     for (const SpeedBarSectionDef& s : SpeedBarSections(w.menuBar()->actions()))
@@ -74,7 +74,7 @@ TEST(StoredNames, EveryScreenKeepsTheNamesItsSavedLayoutsAndSpeedBarButtonAreFou
     PersonDb db;
     db.addPerson("Ali", "Demir", "0");
     FakeDialogService dialogs;
-    TAnaF w;
+    MainWindow w;
     const QStringList keys = speedBarKeys(w);
 
     for (const StoredNames& row : kScreens) {
@@ -89,7 +89,7 @@ TEST(StoredNames, EveryScreenKeepsTheNamesItsSavedLayoutsAndSpeedBarButtonAreFou
         whenModalShows([&](QDialog* d) {
             seen = true;
             window = d->objectName();
-            for (const TZYRXDBGrid* grid : d->findChildren<TZYRXDBGrid*>())
+            for (const DataGrid* grid : d->findChildren<DataGrid*>())
                 gridFiles << GridFormName(grid);
             dialogs.answers.push_back(MbNo); // a new person's card: leave without saving
             d->reject();

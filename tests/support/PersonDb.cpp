@@ -11,7 +11,7 @@ PersonDb::PersonDb()
 {
     m_dbPath = m_home.path() + QStringLiteral("KUSAK.FDB");
     createEmptyDatabase(m_dbPath, fixtures::embeddedParams());
-    m_module = std::make_unique<TD_Genel>();
+    m_module = std::make_unique<DataModule>();
     setD_Genel(m_module.get());
     m_module->DB_KUSAK.setDatabaseName(m_dbPath);
     m_module->DB_KUSAK.setParams(fixtures::embeddedParams());

@@ -8,14 +8,14 @@
 
 #include <memory>
 
-class TD_Genel;
+class DataModule;
 
 class PersonDb {
 public:
     PersonDb();
     ~PersonDb();
 
-    TD_Genel& module() { return *m_module; }
+    DataModule& module() { return *m_module; }
     QString databasePath() const { return m_dbPath; }
     TempHome& home() { return m_home; }
 
@@ -31,5 +31,5 @@ public:
 private:
     TempHome m_home;
     QString m_dbPath;
-    std::unique_ptr<TD_Genel> m_module;
+    std::unique_ptr<DataModule> m_module;
 };

@@ -19,7 +19,7 @@ struct Shared {
     bool tried = false;
     bool ready = false;
     QString home;
-    std::unique_ptr<TD_Genel> dm;
+    std::unique_ptr<DataModule> dm;
 };
 
 Shared& shared()
@@ -48,7 +48,7 @@ void setUp()
     cs.yerelSunucu = true;
     cs.store(FSAyar());
     FSAyar().save();
-    s.dm = std::make_unique<TD_Genel>();
+    s.dm = std::make_unique<DataModule>();
     adminLogin();
     // A procedure, so that EXECUTE grants have something to cover.
     fb::Transaction tr(s.dm->DB_KUSAK);
@@ -67,7 +67,7 @@ bool serverReady()
     return shared().ready;
 }
 
-TD_Genel& adminModule() { return *shared().dm; }
+DataModule& adminModule() { return *shared().dm; }
 
 QString database() { return QStringLiteral("127.0.0.1:") + shared().home + QStringLiteral("Data/KUSAK.FDB"); }
 

@@ -16,7 +16,7 @@ namespace userstest {
 
 // Set up once: false when no server answers on 127.0.0.1:3050 (the tests then skip).
 bool serverReady();
-TD_Genel& adminModule();
+DataModule& adminModule();
 // "127.0.0.1:" + the database file.
 QString database();
 QStringList adminParams();

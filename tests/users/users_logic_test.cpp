@@ -4,8 +4,8 @@
 #include "TypeText.h"
 #include "data/DataModule.h"
 #include "data/UserAccounts.h"
-#include "users/K_SifreDegU.h"
-#include "users/MData.h"
+#include "users/PasswordChangeDialog.h"
+#include "users/RightsTableModel.h"
 #include "users/UserNameValidator.h"
 
 #include <gtest/gtest.h>
@@ -66,19 +66,19 @@ TEST(UserRightsRow, OnlyOneMeansGranted)
 
 TEST(UserRightsRow, CellsShowVarOrYokInRedOrBlueAndOnlyRightsToggle)
 {
-    TMData m;
+    RightsTableModel m;
     m.load({true, false, false});
     EXPECT_EQ(m.rowCount(), 1);
-    EXPECT_EQ(m.data(m.index(0, TMData::ColData), Qt::DisplayRole).toString(), "Veritabanı");
+    EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColData), Qt::DisplayRole).toString(), "Veritabanı");
     EXPECT_EQ(m.row().KOD, "TUMU");
-    EXPECT_EQ(m.data(m.index(0, TMData::ColInsert), Qt::DisplayRole).toString(), "Var");
-    EXPECT_EQ(m.data(m.index(0, TMData::ColEdit), Qt::DisplayRole).toString(), "Yok");
-    EXPECT_EQ(m.data(m.index(0, TMData::ColInsert), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
-    EXPECT_EQ(m.data(m.index(0, TMData::ColDelete), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
-    EXPECT_EQ(m.headerData(TMData::ColEdit, Qt::Horizontal, Qt::DisplayRole).toString(), "Düzenleme");
-    EXPECT_FALSE(m.toggle(TMData::ColData));
-    EXPECT_TRUE(m.toggle(TMData::ColDelete));
-    EXPECT_TRUE(m.toggle(TMData::ColInsert));
+    EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColInsert), Qt::DisplayRole).toString(), "Var");
+    EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColEdit), Qt::DisplayRole).toString(), "Yok");
+    EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColInsert), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColDelete), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
+    EXPECT_EQ(m.headerData(RightsTableModel::ColEdit, Qt::Horizontal, Qt::DisplayRole).toString(), "Düzenleme");
+    EXPECT_FALSE(m.toggle(RightsTableModel::ColData));
+    EXPECT_TRUE(m.toggle(RightsTableModel::ColDelete));
+    EXPECT_TRUE(m.toggle(RightsTableModel::ColInsert));
     EXPECT_EQ(m.rights(), (UserRights{false, false, true}));
 }
 
@@ -95,8 +95,8 @@ TEST(UserKeyFilter, TypedKeysInTheUserNameAndPasswordEdits)
     };
     for (const auto& c : cases) {
         QLineEdit user, pwd;
-        user.setValidator(new TUserNameValidator(false, &user));
-        pwd.setValidator(new TUserNameValidator(true, &pwd));
+        user.setValidator(new UserNameValidator(false, &user));
+        pwd.setValidator(new UserNameValidator(true, &pwd));
         typeText(&user, QString::fromUtf8(c.typed));
         typeText(&pwd, QString::fromUtf8(c.typed));
         EXPECT_EQ(user.text(), QString::fromUtf8(c.userName)) << c.typed;
@@ -104,7 +104,7 @@ TEST(UserKeyFilter, TypedKeysInTheUserNameAndPasswordEdits)
     }
     // Pasted text passes the same filter.
     QLineEdit user;
-    user.setValidator(new TUserNameValidator(false, &user));
+    user.setValidator(new UserNameValidator(false, &user));
     user.insert(QStringLiteral("veli-şen"));
     EXPECT_EQ(user.text(), "VELISEN");
     QTest::keyClick(&user, Qt::Key_Backspace);
@@ -132,8 +132,8 @@ TEST(PasswordChangeChecks, FirstFailingCheckInOrder)
 TEST(PasswordChangeChecks, AFailedCheckLeavesTheScreenOpenAsTyped)
 {
     FakeDialogService dialogs;
-    TD_Genel module; // never connected: the check fails before the server is asked
-    TK_SifreDegF f(module);
+    DataModule module; // never connected: the check fails before the server is asked
+    PasswordChangeDialog f(module);
     f.show();
     typeText(f.oldPasswordEdit, QStringLiteral("eski"));
     typeText(f.newPasswordEdit, QStringLiteral("a"));

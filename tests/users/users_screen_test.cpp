@@ -7,12 +7,12 @@
 #include "data/LoginState.h"
 #include "data/UserAccounts.h"
 #include "fb/Services.h"
-#include "shell/AnaFormU.h"
+#include "shell/MainWindow.h"
 #include "shell/ErrorHandler.h"
-#include "users/K_PersonelU.h"
-#include "users/MData.h"
-#include "users/K_SifreDegU.h"
-#include "controls/ZYFormHeader.h"
+#include "users/UsersScreen.h"
+#include "users/RightsTableModel.h"
+#include "users/PasswordChangeDialog.h"
+#include "controls/FormHeader.h"
 
 #include <QLabel>
 
@@ -51,12 +51,12 @@ protected:
             dm().Kullanici_Ds.cancel();
     }
 
-    static TD_Genel& dm() { return adminModule(); }
+    static DataModule& dm() { return adminModule(); }
 
-    QLineEdit* field(TK_PersonelF& f, const char* name) { return f.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    QLineEdit* field(UsersScreen& f, const char* name) { return f.findChild<QLineEdit*>(QString::fromLatin1(name)); }
 
     // A new user typed in as the administrator would, with the rights cells clicked, and saved.
-    void enterUser(TK_PersonelF& f, const QString& typedName, const QString& password, bool insert = false,
+    void enterUser(UsersScreen& f, const QString& typedName, const QString& password, bool insert = false,
                    bool edit = false, bool del = false)
     {
         f.InsertClick();
@@ -65,11 +65,11 @@ protected:
         typeText(f.user, typedName);
         typeText(f.pwd, password);
         if (insert)
-            f.toggleRight(TMData::ColInsert);
+            f.toggleRight(RightsTableModel::ColInsert);
         if (edit)
-            f.toggleRight(TMData::ColEdit);
+            f.toggleRight(RightsTableModel::ColEdit);
         if (del)
-            f.toggleRight(TMData::ColDelete);
+            f.toggleRight(RightsTableModel::ColDelete);
         f.PostClick();
     }
 
@@ -116,7 +116,7 @@ TEST_F(UsersScreenTest, NewUserGetsSelectAndExecuteOnlyAndFlagsZero)
 {
     const QString name = uniqueName(QStringLiteral("TVU_"));
     accounts.names << name;
-    TK_PersonelF f(dm());
+    UsersScreen f(dm());
     f.show();
     enterUser(f, name.toLower(), QStringLiteral("gizli_1"));
     ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
@@ -159,7 +159,7 @@ TEST_F(UsersScreenTest, EachRightGrantedAndRevokedShowsInTheUsersNextLogin)
     adminInsertPerson(other);
     adminInsertPerson(third);
 
-    TK_PersonelF f(dm());
+    UsersScreen f(dm());
     f.show();
     enterUser(f, name, QStringLiteral("p1"), /*insert*/ true);
     ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
@@ -203,9 +203,9 @@ TEST_F(UsersScreenTest, EachRightGrantedAndRevokedShowsInTheUsersNextLogin)
     // The administrator takes insert away and gives edit and delete.
     ASSERT_TRUE(dm().Kullanici_Ds.locate("USERNAME", name));
     EXPECT_EQ(f.rightsRow(), (UserRights{true, false, false}));
-    f.toggleRight(TMData::ColInsert);
-    f.toggleRight(TMData::ColEdit);
-    f.toggleRight(TMData::ColDelete);
+    f.toggleRight(RightsTableModel::ColInsert);
+    f.toggleRight(RightsTableModel::ColEdit);
+    f.toggleRight(RightsTableModel::ColDelete);
     EXPECT_EQ(dm().Kullanici_Ds.state(), Dataset::State::Edit);
     f.PostClick();
     ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
@@ -229,7 +229,7 @@ TEST_F(UsersScreenTest, EachRightGrantedAndRevokedShowsInTheUsersNextLogin)
               0);
 
     // "Yetkileri Düzenle" applies the grid at once, before the row is saved.
-    f.toggleRight(TMData::ColDelete);
+    f.toggleRight(RightsTableModel::ColDelete);
     f.editRightsButton->click();
     client->close();
     client = clientLogin(name, QStringLiteral("p1"));
@@ -247,7 +247,7 @@ TEST_F(UsersScreenTest, AnExistingServerAccountOfTheSameNameGetsThePasswordTyped
         .addUser({name.toLower(), QStringLiteral("eski"), {}, {}, {}});
     ASSERT_EQ(clientLoginError(name, QStringLiteral("eski")), "");
 
-    TK_PersonelF f(dm());
+    UsersScreen f(dm());
     f.show();
     enterUser(f, name, QStringLiteral("yeni"));
     ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
@@ -259,7 +259,7 @@ TEST_F(UsersScreenTest, AnEmptyPasswordKeepsTheAccountsOneATypedOneReplacesIt)
 {
     const QString name = uniqueName(QStringLiteral("TVP_"));
     accounts.names << name;
-    TK_PersonelF f(dm());
+    UsersScreen f(dm());
     f.show();
     enterUser(f, name, QStringLiteral("bir"));
     ASSERT_FALSE(dm().Kullanici_Ds.isEditing());
@@ -314,7 +314,7 @@ TEST_F(UsersScreenTest, RowChecksRefuseBeforeTheServerChanges)
         {"A", "Y", "sysdba", "p", "SYSDBA sunucunun yönetici hesabıdır; bir program kullanıcısına bu ad verilemez."},
         {"A", "Y", taken.toLower(), "p", "Bu kullanıcı adı daha önce kaydedilmiş. Lütfen değiştiriniz."},
     };
-    TK_PersonelF f(dm());
+    UsersScreen f(dm());
     f.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -339,7 +339,7 @@ TEST_F(UsersScreenTest, DeletingAUserRemovesTheAccountAndItsGrants)
 {
     const QString name = uniqueName(QStringLiteral("TVX_"));
     accounts.names << name;
-    TK_PersonelF f(dm());
+    UsersScreen f(dm());
     f.show();
     enterUser(f, name, QStringLiteral("sil"), true, true, true);
     ASSERT_FALSE(dm().Kullanici_Ds.isEditing());
@@ -369,7 +369,7 @@ TEST_F(UsersScreenTest, RenamingAUserMovesTheAccountAndTheGrants)
     const QString oldName = uniqueName(QStringLiteral("TVA_"));
     const QString newName = uniqueName(QStringLiteral("TVB_"));
     accounts.names << oldName << newName;
-    TK_PersonelF f(dm());
+    UsersScreen f(dm());
     f.show();
     enterUser(f, oldName, QStringLiteral("a1"), true);
     ASSERT_TRUE(dm().Kullanici_Ds.locate("USERNAME", oldName));
@@ -392,7 +392,7 @@ TEST_F(UsersScreenTest, NoUserCanReadAnyPassword)
 {
     const QString a = uniqueName(QStringLiteral("TVK_")), b = uniqueName(QStringLiteral("TVL_"));
     accounts.names << a << b;
-    TK_PersonelF f(dm());
+    UsersScreen f(dm());
     f.show();
     enterUser(f, a, QStringLiteral("parola_a"));
     enterUser(f, b, QStringLiteral("parola_b"));
@@ -424,7 +424,7 @@ TEST_F(UsersScreenTest, NoUserCanReadAnyPassword)
 
 TEST_F(UsersScreenTest, ClosingWithChangesAsksAndCancelKeepsTheScreen)
 {
-    TK_PersonelF f(dm());
+    UsersScreen f(dm());
     f.show();
     f.InsertClick();
     EXPECT_EQ(f.userTabs->currentWidget(), f.generalInfoPage);
@@ -449,7 +449,7 @@ TEST_F(UsersScreenTest, PasswordChangeOfTheLoginsOwnAccount)
     accounts.names << name;
     fb::Service(QStringLiteral("127.0.0.1"), QStringLiteral("SYSDBA"), testenv::adminPassword())
         .addUser({name, QStringLiteral("eski1"), {}, {}, {}});
-    TD_Genel other;
+    DataModule other;
     other.DB_KUSAK.setDatabaseName(database());
     other.DB_KUSAK.setParams({"user_name=" + name, "password=eski1", "lc_ctype=WIN1254"});
     other.DB_KUSAK.open();
@@ -461,7 +461,7 @@ TEST_F(UsersScreenTest, PasswordChangeOfTheLoginsOwnAccount)
     } restore{saved};
 
     {
-        TK_SifreDegF screen(other);
+        PasswordChangeDialog screen(other);
         screen.show();
         typeText(screen.oldPasswordEdit, QStringLiteral("eski1"));
         typeText(screen.newPasswordEdit, QStringLiteral("yeni2"));
@@ -483,9 +483,9 @@ TEST_F(UsersScreenTest, OnTheEmbeddedEngineThereAreNoUsersToKeep)
     bool opened = false;
     QObject timerOwner; // the check must not outlive this test
     QTimer::singleShot(0, &timerOwner, [&] {
-        if (K_PersonelF) {
+        if (UsersScreenInstance) {
             opened = true;
-            K_PersonelF->done(0);
+            UsersScreenInstance->done(0);
         }
     });
     OpenUsersScreen(nullptr);
@@ -494,7 +494,7 @@ TEST_F(UsersScreenTest, OnTheEmbeddedEngineThereAreNoUsersToKeep)
     EXPECT_FALSE(OpenPasswordScreen(nullptr));
     EXPECT_EQ(dialogs.lastText(), kPasswordNeedsServerMessage);
     EXPECT_TRUE(kUsersNeedServerMessage.contains("\"Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç\""));
-    EXPECT_EQ(K_PersonelF, nullptr);
+    EXPECT_EQ(UsersScreenInstance, nullptr);
     Login() = saved;
 }
 
@@ -504,7 +504,7 @@ namespace {
 
 TEST_F(UsersScreenTest, MainMenuItemsOpenTheScreens)
 {
-    TAnaF w;
+    MainWindow w;
     w.setFirstActivationOnShow(false);
     struct Uninstall {
         ~Uninstall() { ErrorHandler::install(nullptr); }
@@ -516,38 +516,38 @@ TEST_F(UsersScreenTest, MainMenuItemsOpenTheScreens)
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-        if (!K_PersonelF || !K_PersonelF->isVisible())
+        if (!UsersScreenInstance || !UsersScreenInstance->isVisible())
             return;
         poll.stop();
-        usersTitle = K_PersonelF->titleHeader->Title();
+        usersTitle = UsersScreenInstance->titleHeader->Title();
         QTimer::singleShot(0, &w, [&] {
             QWidget* calc = QApplication::activeModalWidget();
-            calculatorTakesInput = calc && calc != K_PersonelF && calc->objectName() == "ZyCalcMainF";
-            if (auto* dialog = qobject_cast<QDialog*>(calc); dialog && calc != K_PersonelF)
+            calculatorTakesInput = calc && calc != UsersScreenInstance && calc->objectName() == "ZyCalcMainF";
+            if (auto* dialog = qobject_cast<QDialog*>(calc); dialog && calc != UsersScreenInstance)
                 dialog->done(0);
-            K_PersonelF->reject();
+            UsersScreenInstance->reject();
         });
-        K_PersonelF->activateWindow();
-        QTest::qWaitForWindowActive(K_PersonelF);
-        QTest::keyClick(K_PersonelF, Qt::Key_F12);
+        UsersScreenInstance->activateWindow();
+        QTest::qWaitForWindowActive(UsersScreenInstance);
+        QTest::keyClick(UsersScreenInstance, Qt::Key_F12);
     });
     poll.start();
     w.menuItem("KullaniciKayt1")->trigger();
     EXPECT_EQ(usersTitle, "Kullanıcı Kaydı");
     EXPECT_TRUE(calculatorTakesInput);
-    EXPECT_EQ(K_PersonelF, nullptr);
+    EXPECT_EQ(UsersScreenInstance, nullptr);
 
     // Leaving the password change without a change keeps the session.
     w.setStatusLabel(QStringLiteral("Server - Yetkili"));
     bool shown = false;
     QTimer::singleShot(0, &w, [&] {
-        ASSERT_NE(K_SifreDegF, nullptr);
+        ASSERT_NE(PasswordChangeInstance, nullptr);
         shown = true;
-        QTest::keyClick(K_SifreDegF, Qt::Key_Escape);
+        QTest::keyClick(PasswordChangeInstance, Qt::Key_Escape);
     });
     w.menuItem("ifreAyarlar2")->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(K_SifreDegF, nullptr);
+    EXPECT_EQ(PasswordChangeInstance, nullptr);
     EXPECT_TRUE(dm().connected());
     EXPECT_EQ(w.sessionStatusLabel->text(), "Server - Yetkili");
 
