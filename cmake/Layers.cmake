@@ -1,48 +1,38 @@
 # The layers of the program and the check that keeps them apart.
 #
-# tavrion_layer(NAME [DEPS layer...] [QT Qt6::Module...]) makes the static library tavrion_NAME
-# from src/NAME and links it to the layers named, which it may include, with theirs. Every
-# library waits for the include check, so an include that points up fails the build.
+# tavrion_layer(NAME [DEPS layer...] [INCLUDES folder...] [QT Qt6::Module...]) makes the static
+# library tavrion_NAME from every source below src/NAME and links it to the layers in DEPS. Its
+# sources may include headers of their own folder, of DEPS and of INCLUDES, and nothing else:
+# what a dependency includes is not thereby open to its users. Every library waits for the
+# include check, so a forbidden include fails the build.
 
 set(TAVRION_LAYER_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
 set(TAVRION_LAYER_MAP ${CMAKE_BINARY_DIR}/layers.map)
 
 function(tavrion_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;QT" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.h)
+  cmake_parse_arguments(L "" "" "DEPS;INCLUDES;QT" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.h)
   add_library(tavrion_${name} STATIC ${srcs})
-  set(allowed ${name})
   foreach(dep ${L_DEPS})
     target_link_libraries(tavrion_${name} PUBLIC tavrion_${dep})
-    get_property(dep_allowed GLOBAL PROPERTY TAVRION_ALLOWED_${dep})
-    list(APPEND allowed ${dep_allowed})
   endforeach()
   if(L_QT)
     target_link_libraries(tavrion_${name} PUBLIC ${L_QT})
   endif()
-  list(REMOVE_DUPLICATES allowed)
-  set_property(GLOBAL PROPERTY TAVRION_ALLOWED_${name} ${allowed})
   set_property(GLOBAL APPEND PROPERTY TAVRION_LAYERS ${name})
   string(REPLACE ";" ", " deps_text "${L_DEPS}")
-  set_property(GLOBAL APPEND PROPERTY TAVRION_LAYER_DEPS "${name} -> ${deps_text}")
-  tavrion_check_includes(${name} ${CMAKE_SOURCE_DIR}/src/${name} ${L_DEPS})
+  string(REPLACE ";" ", " includes_text "${L_INCLUDES}")
+  set_property(GLOBAL APPEND PROPERTY TAVRION_LAYER_DEPS "${name} -> links ${deps_text}; also includes ${includes_text}")
+  tavrion_check_includes(${CMAKE_SOURCE_DIR}/src/${name} ${name} ${L_DEPS} ${L_INCLUDES})
   add_dependencies(tavrion_${name} tavrion_layer_check)
 endfunction()
 
-# Registers a folder (or one file) whose includes may name only these layers and theirs.
-function(tavrion_check_includes label path)
+# Registers a folder (with its sub-folders) whose includes may name only these folders.
+function(tavrion_check_includes path)
   set(allowed ${ARGN})
-  set(all)
-  foreach(dep ${allowed})
-    get_property(dep_allowed GLOBAL PROPERTY TAVRION_ALLOWED_${dep})
-    list(APPEND all ${dep} ${dep_allowed})
-  endforeach()
-  list(REMOVE_DUPLICATES all)
-  if(label MATCHES "^(core|fb|data|family|render|reports|ui|controls|persons|login|shell|kinship|diagrams|users|backup|accessories)$")
-    list(APPEND all ${label})
-  endif()
-  string(REPLACE ";" "," all_text "${all}")
-  set_property(GLOBAL APPEND PROPERTY TAVRION_INCLUDE_CHECKS "${path}=${all_text}")
+  list(REMOVE_DUPLICATES allowed)
+  string(REPLACE ";" "," allowed_text "${allowed}")
+  set_property(GLOBAL APPEND PROPERTY TAVRION_INCLUDE_CHECKS "${path}=${allowed_text}")
 endfunction()
 
 # Writes the map the check reads and adds the check target; call it once every layer exists.
@@ -81,5 +71,5 @@ function(tavrion_add_layer_tests)
   add_test(NAME layers.upward_include_is_caught
            COMMAND ${CMAKE_COMMAND} -DMAP_FILE=${CMAKE_BINARY_DIR}/layers-fixture.map -P ${TAVRION_LAYER_CHECK_SCRIPT})
   set_tests_properties(layers.upward_include_is_caught PROPERTIES
-    PASS_REGULAR_EXPRESSION "core/Paths.cpp:4: includes \"ui/Dialogs.h\".*data/Rows.h:3: includes \"ui/Grid.h\"")
+    PASS_REGULAR_EXPRESSION "core/Paths.cpp:4: includes \"ui/Dialogs.h\".*data/Rows.h:3: includes \"ui/Grid.h\".*ui/widgets/Table.h:3: includes \"data/Rows.h\"")
 endfunction()
