@@ -11,7 +11,7 @@
 #include "data/LoginState.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 #include "family/KisiFilter.h"
 
 #include "FamilyGenerator.h"

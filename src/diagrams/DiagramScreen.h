@@ -5,7 +5,7 @@
 // Formerly TDiagramScreen.
 #include "diagrams/TreePanel.h"
 #include "family/DiagramBuilders.h"
-#include "persons/ListScreen.h"
+#include "lists/ListScreen.h"
 
 #include <functional>
 

@@ -53,7 +53,7 @@ DiagramScreenOptions spouseOptions()
 }
 
 // The tool bar of a tree screen: card, customise, the other screens, close.
-void addTools(ListScreen& s, const QStringList& targets)
+void addTools(ListScreen& s, const QList<PersonScreen>& targets)
 {
     s.addToolButton(u("BtnKartAc"), u("Kişi Kartını Aç"), u("Kişi Kartını Aç (F8)"),
                     s.style()->standardIcon(QStyle::SP_FileIcon), [&s] { s.OpenCard(); });
@@ -67,12 +67,12 @@ void addTools(ListScreen& s, const QStringList& targets)
 
 DescendantScreen::DescendantScreen(QWidget* parent) : DiagramScreen(descendantOptions(), parent)
 {
-    addTools(*this, {u("TF_upAgac_F"), u("TF_inAgac2_F"), u("TF_Kzn_F"), u("TF_Akr_2F")});
+    addTools(*this, {PersonScreen::Ancestors, PersonScreen::BySpouse, PersonScreen::Cousins, PersonScreen::SecondDegree});
 }
 
 AncestorScreen::AncestorScreen(QWidget* parent) : DiagramScreen(ancestorOptions(), parent)
 {
-    addTools(*this, {u("TF_inAgac_F"), u("TF_inAgac2_F"), u("TF_Kzn_F"), u("TF_Akr_2F")});
+    addTools(*this, {PersonScreen::Descendants, PersonScreen::BySpouse, PersonScreen::Cousins, PersonScreen::SecondDegree});
 }
 
 void AncestorScreen::afterShowSteps()
@@ -84,13 +84,13 @@ void AncestorScreen::afterShowSteps()
 
 BySpouseScreen::BySpouseScreen(QWidget* parent) : DiagramScreen(spouseOptions(), parent)
 {
-    addTools(*this, {u("TF_inAgac_F"), u("TF_upAgac_F"), u("TF_Kzn_F"), u("TF_Akr_2F")});
+    addTools(*this, {PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::Cousins, PersonScreen::SecondDegree});
     putFilterInSplitter(u("JvNetscapeSplitter1"), u("Filtreleme Kriterlerini Gizle"));
 }
 
 void RegisterDiagramScreens()
 {
-    RegisterListScreen(u("TF_inAgac_F"), [](QWidget* p) -> ListScreen* { return new DescendantScreen(p); });
-    RegisterListScreen(u("TF_upAgac_F"), [](QWidget* p) -> ListScreen* { return new AncestorScreen(p); });
-    RegisterListScreen(u("TF_inAgac2_F"), [](QWidget* p) -> ListScreen* { return new BySpouseScreen(p); });
+    RegisterListScreen(PersonScreen::Descendants, [](QWidget* p) -> ListScreen* { return new DescendantScreen(p); });
+    RegisterListScreen(PersonScreen::Ancestors, [](QWidget* p) -> ListScreen* { return new AncestorScreen(p); });
+    RegisterListScreen(PersonScreen::BySpouse, [](QWidget* p) -> ListScreen* { return new BySpouseScreen(p); });
 }

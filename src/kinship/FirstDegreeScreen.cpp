@@ -90,13 +90,14 @@ FirstDegreeScreen::FirstDegreeScreen(QWidget* parent)
                                style()->standardIcon(QStyle::SP_FileDialogContentsView), [this] { PrintList(); });
     ToolOzellestir = addToolButton(u("BtnOzellestir"), u("Özelleştir"), u("Özelleştir"),
                                    style()->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { Customize(); });
-    const QStringList targets{u("TF_inAgac_F"), u("TF_upAgac_F"), u("TF_inAgac2_F"), u("TF_Kzn_F"), u("TF_Akr_2F")};
+    const QList<PersonScreen> targets{PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::BySpouse,
+                                      PersonScreen::Cousins, PersonScreen::SecondDegree};
     addNavigationButtons(targets);
     // The same buttons, but their person comes from the focused grid.
-    for (const QString& cls : targets)
-        if (auto* a = commandToolBar->findChild<QAction*>(u("Btn") + cls)) {
+    for (const PersonScreen target : targets)
+        if (auto* a = commandToolBar->findChild<QAction*>(NavigationActionName(target))) {
             disconnect(a, &QAction::triggered, this, nullptr);
-            connect(a, &QAction::triggered, this, [this, cls] { navigate(cls); });
+            connect(a, &QAction::triggered, this, [this, target] { navigate(target); });
         }
     addCloseButton();
 
@@ -265,14 +266,14 @@ Dataset& FirstDegreeScreen::personDataset()
     return QLIST;
 }
 
-void FirstDegreeScreen::navigate(const QString& className)
+void FirstDegreeScreen::navigate(PersonScreen screen)
 {
     m_navigating = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_navigating};
-    OpenScreenForPerson(className);
+    OpenScreenForPerson(screen);
 }
 
 void FirstDegreeScreen::OpenRelativeCard(DataGrid* grid)

@@ -3,7 +3,7 @@
 // the parents with step-parents, the children with step-children and the siblings with half- and
 // step-siblings, each grid with the photograph of its current row.
 // Formerly TF_Akr_1F in F_Akr_1U.
-#include "persons/ListScreen.h"
+#include "lists/ListScreen.h"
 #include "reports/Report.h"
 
 class QLabel;
@@ -57,7 +57,7 @@ private:
     QWidget* buildRelatives(Dataset& ds, const char* gridName, bool parentNames, Relatives& out);
     void showPicture(const Relatives& r);
     void closeRelatives();
-    void navigate(const QString& className);
+    void navigate(PersonScreen screen);
     const Relatives* relativesOf(const DataGrid* grid) const;
 
     Relatives m_parents, m_children, m_siblings;

@@ -80,16 +80,16 @@ KinDiagramScreen::KinDiagramScreen(const KinScreenOptions& options, QWidget* par
                   [this] { Customize(); });
     addNavigationButtons(m_kin.navigation);
     // The same buttons, but on the current relative while the relatives grid has the focus.
-    for (const QString& cls : m_kin.navigation)
-        if (auto* a = commandToolBar->findChild<QAction*>(u("Btn") + cls)) {
+    for (const PersonScreen target : m_kin.navigation)
+        if (auto* a = commandToolBar->findChild<QAction*>(NavigationActionName(target))) {
             disconnect(a, &QAction::triggered, this, nullptr);
-            connect(a, &QAction::triggered, this, [this, cls] {
+            connect(a, &QAction::triggered, this, [this, target] {
                 m_navigating = true;
                 struct Reset {
                     bool& f;
                     ~Reset() { f = false; }
                 } reset{m_navigating};
-                OpenScreenForPerson(cls);
+                OpenScreenForPerson(target);
             });
         }
     addCloseButton();

@@ -19,7 +19,7 @@ struct KinScreenOptions {
     bool stretchPhoto = true;
     bool cousins = false;    // the cousins' statement, labels and tree
     QString reportTitle, subListHeader;
-    QStringList navigation;  // target screens of the tool bar
+    QList<PersonScreen> navigation; // target screens of the tool bar
 };
 
 class KinDiagramScreen : public DiagramScreen {

@@ -25,7 +25,7 @@ KinScreenOptions secondDegreeOptions()
     o.photoSize = QSize(89, 125);
     o.reportTitle = u("Kişiye Göre 2.Derece Akraba Listesi");
     o.subListHeader = u("Akrabalık");
-    o.navigation = {u("TF_inAgac_F"), u("TF_upAgac_F"), u("TF_inAgac2_F"), u("TF_Kzn_F")};
+    o.navigation = {PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::BySpouse, PersonScreen::Cousins};
     return o;
 }
 
@@ -50,7 +50,7 @@ KinScreenOptions cousinOptions()
     o.cousins = true;
     o.reportTitle = u("Kişiye Göre Kuzen Kuşağı");
     o.subListHeader = u("Kuzenlik");
-    o.navigation = {u("TF_inAgac_F"), u("TF_upAgac_F"), u("TF_inAgac2_F"), u("TF_Akr_2F")};
+    o.navigation = {PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::BySpouse, PersonScreen::SecondDegree};
     return o;
 }
 
@@ -62,6 +62,6 @@ CousinsScreen::CousinsScreen(QWidget* parent) : KinDiagramScreen(cousinOptions()
 
 void RegisterKinshipScreens()
 {
-    RegisterListScreen(u("TF_Akr_2F"), [](QWidget* p) -> ListScreen* { return new SecondDegreeScreen(p); });
-    RegisterListScreen(u("TF_Kzn_F"), [](QWidget* p) -> ListScreen* { return new CousinsScreen(p); });
+    RegisterListScreen(PersonScreen::SecondDegree, [](QWidget* p) -> ListScreen* { return new SecondDegreeScreen(p); });
+    RegisterListScreen(PersonScreen::Cousins, [](QWidget* p) -> ListScreen* { return new CousinsScreen(p); });
 }

@@ -4,7 +4,7 @@
 #include "kinship/FirstDegreeScreen.h"
 #include "kinship/RelationScreen.h"
 #include "kinship/GenerationsScreen.h"
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 #include "persons/PersonCard.h"
 #include "persons/GedcomTransfer.h"
 #include "persons/PersonFlags.h"
@@ -84,14 +84,8 @@ bool restoreModeRequested(const QStringList& arguments)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("AnaF"));
-    MainWindowInstance = this;
-    setMainWindow(this);
-    RegisterDiagramScreens();
-    RegisterKinshipScreens();
-    SetRelationScreenOpener(OpenRelationScreen);
-    SetMainWindowCaptionSource([this] { return windowTitle(); });
-    SetMainWindowAccess({this, [this](const QString& name) { return menuItem(name); },
-                         [this] { return FormLook{headerBannerLabel->pixmap(), headerTreeLabel->pixmap(), largeIcons}; }});
+    for (const Registration& r : registrations())
+        r.announce();
 
     setWindowTitle(ProgramIdentity::mainCaption());
     setWindowIcon(QIcon(ProgramIconPixmap(32)));
@@ -120,13 +114,43 @@ MainWindow::~MainWindow()
         dm->structureCheckEnabled = false;
     delete PleaseWaitInstance;
     PleaseWaitInstance = nullptr;
-    SetMainWindowCaptionSource({});
-    if (MainWindowWidget() == this)
-        SetMainWindowAccess({});
-    if (CurrentMainWindow() == this)
-        setMainWindow(nullptr);
-    if (MainWindowInstance == this)
-        MainWindowInstance = nullptr;
+    const std::vector<Registration> list = registrations();
+    for (auto r = list.rbegin(); r != list.rend(); ++r)
+        r->withdraw();
+}
+
+// The layers below reach the main window only through what it registers with them: one list,
+// so that the destructor withdraws exactly what the constructor announced.
+std::vector<MainWindow::Registration> MainWindow::registrations()
+{
+    const auto nothing = [] {};
+    return {
+        {[this] { MainWindowInstance = this; },
+         [this] {
+             if (MainWindowInstance == this)
+                 MainWindowInstance = nullptr;
+         }},
+        {[this] { setMainWindow(this); },
+         [this] {
+             if (CurrentMainWindow() == this)
+                 setMainWindow(nullptr);
+         }},
+        {[this] { SetMainWindowCaptionSource([this] { return windowTitle(); }); },
+         [] { SetMainWindowCaptionSource({}); }},
+        {[this] {
+             SetMainWindowAccess({this, [this](const QString& name) { return menuItem(name); }, [this] {
+                                      return FormLook{headerBannerLabel->pixmap(), headerTreeLabel->pixmap(), largeIcons};
+                                  }});
+         },
+         [this] {
+             if (MainWindowWidget() == this)
+                 SetMainWindowAccess({});
+         }},
+        // The screens a list screen opens for a person, and the card's way to the relation screen.
+        {[] { RegisterDiagramScreens(); }, nothing},
+        {[] { RegisterKinshipScreens(); }, nothing},
+        {[] { SetRelationScreenOpener(OpenRelationScreen); }, nothing},
+    };
 }
 
 void MainWindow::buildLayout()

@@ -13,6 +13,9 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -160,6 +163,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Registration {
+        std::function<void()> announce;
+        std::function<void()> withdraw;
+    };
+    std::vector<Registration> registrations();
     void buildLayout();
     void buildSpeedBar();
     void buildMainMenu(); // MainMenu.cpp

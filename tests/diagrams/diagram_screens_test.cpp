@@ -9,7 +9,7 @@
 #include "diagrams/DescendantScreen.h"
 #include "diagrams/AncestorScreen.h"
 #include "diagrams/LegendShapes.h"
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 #include "persons/PersonCard.h"
 
 #include <QAction>
@@ -216,7 +216,7 @@ TEST_F(DiagramScreens, OpenedForOnePersonFromTheList)
         onDiagramPage = screen->listAndTreeTabs->currentWidget() == screen->horizontalTreePage;
         screen->reject();
     });
-    list.OpenScreenForPerson(u("TF_upAgac_F"));
+    list.OpenScreenForPerson(PersonScreen::Ancestors);
     EXPECT_TRUE(onDiagramPage);
     EXPECT_EQ(drawn, (QList<qint64>{keys["Can"], keys["Ali"], keys["Ayşe"]}));
 }

@@ -4,7 +4,7 @@
 #include "PersonDb.h"
 #include "TestSupport.h"
 
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>

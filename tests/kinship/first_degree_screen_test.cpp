@@ -5,7 +5,7 @@
 
 #include "controls/DataGrid.h"
 #include "kinship/FirstDegreeScreen.h"
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 #include "persons/PersonPicture.h"
 #include "persons/PersonCard.h"
 #include "reports/ReportLayout.h"
@@ -220,7 +220,7 @@ TEST_F(Akr1Screen, ARelativesCardOpensOnItAndTheRowsComeBack)
 TEST_F(Akr1Screen, NavigationTakesThePersonOfTheFocusedGrid)
 {
     // A real list screen stands in for the target until that screen registers itself.
-    RegisterListScreen(u("TF_Akr_2F"), [](QWidget* parent) {
+    RegisterListScreen(PersonScreen::SecondDegree, [](QWidget* parent) {
         ListScreenOptions o;
         o.formName = u("F_Hedef");
         return new ListScreen(o, parent);
@@ -250,7 +250,7 @@ TEST_F(Akr1Screen, NavigationTakesThePersonOfTheFocusedGrid)
         button->trigger();
         EXPECT_EQ(opened, key(person));
     }
-    RegisterListScreen(u("TF_Akr_2F"), {});
+    RegisterListScreen(PersonScreen::SecondDegree, {});
 }
 
 TEST_F(Akr1Screen, TheReportListsTheRelativesUnderEveryPerson)

@@ -7,7 +7,7 @@
 #include "controls/DataGrid.h"
 #include "diagrams/LegendShapes.h"
 #include "kinship/KinDiagramScreen.h"
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 #include "persons/PersonCard.h"
 #include "reports/ReportLayout.h"
 #include "ui/PrintPreview.h"
@@ -213,7 +213,7 @@ TEST_F(KinScreens, OpenedForOnePersonShowsTheDiagram)
         onDiagram = screen->listAndTreeTabs->currentWidget() == screen->horizontalTreePage;
         screen->reject();
     });
-    list.OpenScreenForPerson(u("TF_Kzn_F"));
+    list.OpenScreenForPerson(PersonScreen::Cousins);
     EXPECT_TRUE(onDiagram);
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(tree.size(), 7);

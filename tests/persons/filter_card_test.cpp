@@ -4,7 +4,7 @@
 #include "controls/ModalResult.h"
 #include "controls/ButtonEdit.h"
 #include "persons/PersonSearchDialog.h"
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 #include "persons/PersonCard.h"
 #include "PersonDb.h"
 

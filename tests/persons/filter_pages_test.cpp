@@ -3,7 +3,7 @@
 #include "controls/DataGrid.h"
 #include "controls/SpeedButton.h"
 #include "controls/FlatButton.h"
-#include "persons/ListScreen.h"
+#include "lists/ListScreen.h"
 #include "persons/PersonFlags.h"
 #include "PersonDb.h"
 

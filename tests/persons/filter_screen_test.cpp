@@ -6,7 +6,7 @@
 #include "controls/ButtonEdit.h"
 #include "controls/FlatButton.h"
 #include "data/LoginState.h"
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 #include "persons/PersonFlags.h"
 #include "core/AppPaths.h"
 #include "core/SilentAbort.h"
@@ -439,7 +439,7 @@ TEST_F(FilterScreen, EmptyListMessagesAndBadDates)
     s->Filter();
     dialogs.messages.clear();
     s->ToolYazdir->trigger();
-    s->OpenScreenForPerson("TF_Akr_2F");
+    s->OpenScreenForPerson(PersonScreen::SecondDegree);
     s->OpenCard();
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[0].text, "Liste boş !");
@@ -501,14 +501,14 @@ TEST_F(FilterScreen, OpensAnotherScreenForTheCurrentPerson)
     ASSERT_TRUE(s->QLIST.locate("BLKISIKODU", double(demir)));
 
     // Not registered yet: nothing opens.
-    s->OpenScreenForPerson("TF_Akr_2F");
+    s->OpenScreenForPerson(PersonScreen::SecondDegree);
     EXPECT_FALSE(OpenForPerson);
     EXPECT_TRUE(dialogs.messages.empty());
 
     TargetScreen* opened = nullptr;
     QStringList keys, seen;
     bool flag = false;
-    RegisterListScreen("TF_Akr_2F", [&](QWidget* parent) {
+    RegisterListScreen(PersonScreen::SecondDegree, [&](QWidget* parent) {
         opened = new TargetScreen(parent);
         return opened;
     });
@@ -524,7 +524,7 @@ TEST_F(FilterScreen, OpensAnotherScreenForTheCurrentPerson)
     EXPECT_EQ(seen, QStringList({"Can"}));
     EXPECT_TRUE(flag); // set while the target used it
     EXPECT_FALSE(OpenForPerson); // cleared afterwards
-    RegisterListScreen("TF_Akr_2F", nullptr);
+    RegisterListScreen(PersonScreen::SecondDegree, nullptr);
 
     // Opened from the menu (no flag): no list.
     TargetScreen plain(nullptr);

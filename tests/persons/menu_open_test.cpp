@@ -4,7 +4,7 @@
 #include "data/Dataset.h"
 #include "kinship/FirstDegreeScreen.h"
 #include "kinship/GenerationsScreen.h"
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 #include "persons/PersonCard.h"
 #include "persons/PersonFlags.h"
 #include "shell/MainWindow.h"

@@ -3,7 +3,7 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 #include "reports/PersonListReport.h"
 #include "render/ReportOutput.h"
 #include "ui/PrintPreview.h"

@@ -35,11 +35,15 @@ class ButtonEdit;
 class FlatButton;
 
 class ListScreen;
-// The screens one screen opens for one person, found by class name ("TF_inAgac_F", ...). Each
-// such screen registers itself at program start; until it does, its button opens nothing.
+// The screens a list screen opens for its current person. Each registers itself at program
+// start (the layers that hold them sit above this one); until it does, its button opens nothing.
+enum class PersonScreen { Descendants, Ancestors, BySpouse, Cousins, SecondDegree };
 using ListScreenFactory = std::function<ListScreen*(QWidget* parent)>;
-void RegisterListScreen(const QString& className, ListScreenFactory factory);
-ListScreenFactory ListScreenFactoryFor(const QString& className);
+void RegisterListScreen(PersonScreen screen, ListScreenFactory factory);
+ListScreenFactory ListScreenFactoryFor(PersonScreen screen);
+// The name of the tool button that opens the screen ("BtnTF_inAgac_F"...): speed bars and
+// tests know the buttons by it.
+QString NavigationActionName(PersonScreen screen);
 
 struct ListScreenOptions {
     QString formName;                    // component name: "F_KisiF"
@@ -143,7 +147,7 @@ public:
     void PrintList(); // the tool bar's print command
     void Customize();
     void FindBySearch();
-    void OpenScreenForPerson(const QString& className);
+    void OpenScreenForPerson(PersonScreen screen);
     void ApplySortChoice();
 
     KisiFilterCriteria criteria() const;
@@ -163,8 +167,8 @@ public:
     // Tool bar buttons: caption under a 32-pixel picture, with a hint.
     QAction* addToolButton(const QString& name, const QString& caption, const QString& hint, const QIcon& icon,
                            std::function<void()> handler);
-    // The kinship navigation buttons, by target class name, in the given order.
-    void addNavigationButtons(const QStringList& classNames);
+    // The kinship navigation buttons, in the given order.
+    void addNavigationButtons(const QList<PersonScreen>& screens);
     void addCloseButton();
 
 protected:

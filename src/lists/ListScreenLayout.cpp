@@ -1,5 +1,5 @@
 // The list screens' widgets: header, filter panel pages, grid, status bar, actions and tool buttons.
-#include "persons/ListScreen.h"
+#include "lists/ListScreen.h"
 
 #include "controls/GridPopupMenu.h"
 #include "controls/DataGrid.h"
@@ -57,19 +57,28 @@ const QString kDateSample = QStringLiteral("00.00.0000");
 constexpr TColor kKeyTitleColor = 205 | (206 << 8) | (179 << 16);
 
 struct NavigationTarget {
-    const char* className;
+    PersonScreen screen;
+    const char* actionName;
     const char* caption;
     const char* hint;
     QStyle::StandardPixmap icon;
 };
 
 const NavigationTarget kTargets[] = {
-    {"TF_inAgac_F", "Alt Kuşak", "Alt Kuşak Soyağacı", QStyle::SP_ArrowDown},
-    {"TF_upAgac_F", "Üst Kuşak", "Üst Kuşak Soyağacı", QStyle::SP_ArrowUp},
-    {"TF_inAgac2_F", "Eşten İn.Alt Kuş.", "Eşten İnen Alt Kuşak", QStyle::SP_ArrowRight},
-    {"TF_Kzn_F", "Kzn.Kuşağı", "Kuzen Kuşağı", QStyle::SP_FileDialogDetailedView},
-    {"TF_Akr_2F", "2.Der.Akr.", "2.Derece Akraba Listesi", QStyle::SP_DirClosedIcon},
+    {PersonScreen::Descendants, "BtnTF_inAgac_F", "Alt Kuşak", "Alt Kuşak Soyağacı", QStyle::SP_ArrowDown},
+    {PersonScreen::Ancestors, "BtnTF_upAgac_F", "Üst Kuşak", "Üst Kuşak Soyağacı", QStyle::SP_ArrowUp},
+    {PersonScreen::BySpouse, "BtnTF_inAgac2_F", "Eşten İn.Alt Kuş.", "Eşten İnen Alt Kuşak", QStyle::SP_ArrowRight},
+    {PersonScreen::Cousins, "BtnTF_Kzn_F", "Kzn.Kuşağı", "Kuzen Kuşağı", QStyle::SP_FileDialogDetailedView},
+    {PersonScreen::SecondDegree, "BtnTF_Akr_2F", "2.Der.Akr.", "2.Derece Akraba Listesi", QStyle::SP_DirClosedIcon},
 };
+
+const NavigationTarget& targetOf(PersonScreen screen)
+{
+    for (const NavigationTarget& t : kTargets)
+        if (t.screen == screen)
+            return t;
+    Q_UNREACHABLE();
+}
 
 } // namespace
 
@@ -417,13 +426,15 @@ QAction* ListScreen::addToolButton(const QString& name, const QString& caption, 
     return a;
 }
 
-void ListScreen::addNavigationButtons(const QStringList& classNames)
+QString NavigationActionName(PersonScreen screen) { return QString::fromLatin1(targetOf(screen).actionName); }
+
+void ListScreen::addNavigationButtons(const QList<PersonScreen>& screens)
 {
-    for (const QString& cls : classNames)
-        for (const NavigationTarget& t : kTargets)
-            if (cls == QLatin1String(t.className))
-                addToolButton(QStringLiteral("Btn") + cls, QString::fromUtf8(t.caption), QString::fromUtf8(t.hint),
-                              style()->standardIcon(t.icon), [this, cls] { OpenScreenForPerson(cls); });
+    for (const PersonScreen screen : screens) {
+        const NavigationTarget& t = targetOf(screen);
+        addToolButton(QString::fromLatin1(t.actionName), QString::fromUtf8(t.caption), QString::fromUtf8(t.hint),
+                      style()->standardIcon(t.icon), [this, screen] { OpenScreenForPerson(screen); });
+    }
 }
 
 void ListScreen::addCloseButton()

@@ -1,7 +1,7 @@
 // The diagram pages of the list screens that draw trees: the list page, the tree view page and the
 // diagram page with its zoom, picture and rebuild tools, and the full-screen menu. The drawing
 // itself belongs to the screens, reached through the virtual hooks.
-#include "persons/ListScreen.h"
+#include "lists/ListScreen.h"
 
 #include "controls/DataGrid.h"
 #include "controls/SpeedButton.h"

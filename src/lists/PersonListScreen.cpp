@@ -1,4 +1,4 @@
-#include "persons/PersonListScreen.h"
+#include "lists/PersonListScreen.h"
 
 #include "core/Messages.h"
 #include "persons/GedcomTransfer.h"
@@ -33,8 +33,8 @@ PersonListScreen::PersonListScreen(QWidget* parent) : ListScreen(kisiOptions(), 
                                style()->standardIcon(QStyle::SP_FileDialogContentsView), [this] { PrintList(); });
     ToolOzellestir = addToolButton(QStringLiteral("BtnOzellestir"), QStringLiteral("Özelleştir"), QStringLiteral("Özelleştir"),
                                    style()->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { Customize(); });
-    addNavigationButtons({QStringLiteral("TF_inAgac_F"), QStringLiteral("TF_upAgac_F"), QStringLiteral("TF_inAgac2_F"),
-                          QStringLiteral("TF_Kzn_F"), QStringLiteral("TF_Akr_2F")});
+    addNavigationButtons({PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::BySpouse, PersonScreen::Cousins,
+                          PersonScreen::SecondDegree});
     // After the screens of the list's person: this one concerns the whole list.
     ToolGedcom = addToolButton(QStringLiteral("BtnGedcom"), QStringLiteral("GEDCOM'a Ver"),
                                QStringLiteral("Listedeki kişileri GEDCOM dosyasına ver"),

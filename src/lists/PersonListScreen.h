@@ -2,7 +2,7 @@
 // The person list "Kişi Kartı Listesi": the filter panel and the list over all persons, with the
 // person card, printing and the kinship screens for the current person.
 // Formerly TF_KisiF in F_KisiU.
-#include "persons/ListScreen.h"
+#include "lists/ListScreen.h"
 
 class PersonListScreen : public ListScreen {
     Q_OBJECT

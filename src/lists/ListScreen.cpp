@@ -1,6 +1,6 @@
 // The list screens' operations: filtering, clearing, the sort choice, the card, the search and
 // the screens opened for one person, and the steps when the screen is first shown.
-#include "persons/ListScreen.h"
+#include "lists/ListScreen.h"
 
 #include "controls/GridPopupMenu.h"
 #include "controls/DataGrid.h"
@@ -37,9 +37,9 @@
 
 namespace {
 
-QHash<QString, ListScreenFactory>& factories()
+QHash<PersonScreen, ListScreenFactory>& factories()
 {
-    static QHash<QString, ListScreenFactory> map;
+    static QHash<PersonScreen, ListScreenFactory> map;
     return map;
 }
 
@@ -53,9 +53,9 @@ bool isEnter(QEvent* event)
 
 } // namespace
 
-void RegisterListScreen(const QString& className, ListScreenFactory factory) { factories().insert(className, std::move(factory)); }
+void RegisterListScreen(PersonScreen screen, ListScreenFactory factory) { factories().insert(screen, std::move(factory)); }
 
-ListScreenFactory ListScreenFactoryFor(const QString& className) { return factories().value(className); }
+ListScreenFactory ListScreenFactoryFor(PersonScreen screen) { return factories().value(screen); }
 
 // ---------------------------------------------------------------- criteria
 
@@ -237,7 +237,7 @@ void ListScreen::FindBySearch()
     }
 }
 
-void ListScreen::OpenScreenForPerson(const QString& className)
+void ListScreen::OpenScreenForPerson(PersonScreen screen)
 {
     Dataset& ds = personDataset();
     if (!ds.active() || ds.isEmpty()) {
@@ -245,17 +245,17 @@ void ListScreen::OpenScreenForPerson(const QString& className)
         return;
     }
     const QString key = ds.text(QStringLiteral("BLKISIKODU"));
-    const ListScreenFactory make = ListScreenFactoryFor(className);
+    const ListScreenFactory make = ListScreenFactoryFor(screen);
     if (!make)
         return;
     struct Reset {
         ~Reset() { OpenForPerson = false; }
     } reset;
     OpenForPerson = true;
-    std::unique_ptr<ListScreen> screen(make(this));
-    screen->keyFromEdit->setText(key);
-    screen->keyToEdit->setText(key);
-    screen->exec();
+    std::unique_ptr<ListScreen> opened(make(this));
+    opened->keyFromEdit->setText(key);
+    opened->keyToEdit->setText(key);
+    opened->exec();
 }
 
 // ---------------------------------------------------------------- showing
