@@ -226,7 +226,7 @@ QString DataGrid::cellText(int row, int column) const
     const DatasetField& fd = m_ds->field(f);
     if (fd.type == fb::SqlType::Blob)
         return QStringLiteral("(BLOB)"); // never pull pictures for a cell
-    return DatasetModel::displayText(m_ds->valueAt(row, f), fd.type);
+    return fieldText(m_ds->valueAt(row, f), fd.type);
 }
 
 QString DataGrid::currentText(int column) const

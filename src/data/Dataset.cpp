@@ -415,22 +415,30 @@ QVariant Dataset::valueAt(int row, int f) const
     return resolve(m_rows[size_t(row)].value(f));
 }
 
-QString Dataset::text(const QString& name) const
+QString fieldText(const QVariant& v, fb::SqlType type)
 {
-    const QVariant v = value(name);
     if (!v.isValid() || v.isNull())
         return {};
     switch (v.typeId()) {
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     case QMetaType::Double: {
         const double d = v.toDouble();
-        if (d == double(qint64(d)))
+        // Only a value inside qint64's range may be cast to it.
+        if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == double(qint64(d)))
             return QString::number(qint64(d));
         return QString::number(d, 'g', 15);
     }
+    case QMetaType::QByteArray: return type == fb::SqlType::Blob ? QStringLiteral("(BLOB)") : QString::fromLatin1(v.toByteArray().toHex());
     default: return v.toString();
     }
+}
+
+QString Dataset::text(const QString& name) const
+{
+    const QVariant v = value(name); // refuses an unknown name
+    return fieldText(v, m_fields[size_t(fieldIndex(name))].type);
 }
 
 void Dataset::setValue(const QString& name, const QVariant& v)

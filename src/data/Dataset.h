@@ -26,6 +26,10 @@ struct DatasetField {
     QString origin;         // column name in that table
 };
 
+// A value as the screens, grids and reports show it: dates dd.MM.yyyy, times hh:mm:ss, whole
+// numbers without a fraction, a binary blob as "(BLOB)", other bytes in hex; empty for null.
+QString fieldText(const QVariant& value, fb::SqlType type);
+
 class Dataset : public QObject, public fb::DatabaseClient {
     Q_OBJECT
 public:

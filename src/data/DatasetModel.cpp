@@ -1,8 +1,5 @@
 #include "data/DatasetModel.h"
 
-#include <QDate>
-#include <QDateTime>
-
 namespace {
 constexpr int kBatch = 256;
 }
@@ -75,25 +72,6 @@ int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 
 int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
-QString DatasetModel::displayText(const QVariant& v, fb::SqlType type)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    case QMetaType::QByteArray: return type == fb::SqlType::Blob ? QStringLiteral("(BLOB)") : QString::fromLatin1(v.toByteArray().toHex());
-    default: return v.toString();
-    }
-}
-
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     if (!m_ds || !index.isValid() || index.row() >= m_rows)
@@ -105,7 +83,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         if (fd.type == fb::SqlType::Blob)
             return QStringLiteral("(BLOB)"); // never pull pictures for a grid cell
-        return displayText(m_ds->valueAt(index.row(), f), fd.type);
+        return fieldText(m_ds->valueAt(index.row(), f), fd.type);
     }
     if (role == Qt::EditRole)
         return m_ds->valueAt(index.row(), f);

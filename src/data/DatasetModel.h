@@ -22,8 +22,6 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
-    static QString displayText(const QVariant& v, fb::SqlType type);
-
 public slots:
     void reset(); // after the dataset opened, closed, or its fields changed
 

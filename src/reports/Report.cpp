@@ -115,6 +115,18 @@ void addListHeading(Report& r, const QString& title)
         item.top = 1.5;
 }
 
+Report listReport(Dataset& list, const QString& title, double detailHeight, unsigned detailFrame)
+{
+    Report r;
+    addListHeading(r, title);
+    r.dataset = &list;
+    r.columnHeader.height = 6;
+    r.columnHeader.frame = FrameAll;
+    r.detail.height = detailHeight;
+    r.detail.frame = detailFrame;
+    return r;
+}
+
 void addListColumns(Report& r, const std::vector<double>& lefts, const QStringList& titles, const QStringList& fields,
                     bool boldDetail)
 {
@@ -124,6 +136,15 @@ void addListColumns(Report& r, const std::vector<double>& lefts, const QStringLi
     }
     fitColumns(r.columnHeader);
     fitColumns(r.detail);
+}
+
+void addListSummary(Report& r, const QString& caption, double countLeft)
+{
+    r.summary.height = 7;
+    r.summary.frame = FrameTop;
+    r.summary.add(text(4, caption, 9, true)).add(detailCount(countLeft, 9, true));
+    for (Item& item : r.summary.items)
+        item.top = 1.5;
 }
 
 } // namespace rpt

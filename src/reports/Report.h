@@ -120,9 +120,17 @@ void fitColumns(Band& band);
 // header with "Sayfa No :", "Tarih :" and "Saat :".
 void addListHeading(Report& report, const QString& title);
 
+// A list report over the dataset's rows: the list heading, a framed column header and a detail
+// band of the given height and frame; the columns and the summary are the caller's.
+Report listReport(Dataset& list, const QString& title, double detailHeight, unsigned detailFrame);
+
 // Column header titles and detail fields at the given left edges, as the list reports lay them
 // out; both bands fitted.
 void addListColumns(Report& report, const std::vector<double>& lefts, const QStringList& titles,
                     const QStringList& fields, bool boldDetail);
+
+// The count line closing the list reports: the caption in 9-point bold and the number of
+// listed rows at countLeft.
+void addListSummary(Report& report, const QString& caption, double countLeft);
 
 } // namespace rpt

@@ -1,7 +1,6 @@
 #include "reports/ReportLayout.h"
 
 #include "data/Dataset.h"
-#include "data/DatasetModel.h"
 #include "fb/FbError.h"
 
 #include <algorithm>
@@ -206,7 +205,7 @@ private:
             const int f = m_ctx.dataset->fieldIndex(item.text);
             if (f < 0)
                 throw fb::Error(QStringLiteral("Raporda bilinmeyen alan: %1").arg(item.text));
-            return DatasetModel::displayText(m_ctx.dataset->valueAt(m_ctx.row, f), m_ctx.dataset->field(f).type);
+            return fieldText(m_ctx.dataset->valueAt(m_ctx.row, f), m_ctx.dataset->field(f).type);
         }
         case Item::Kind::Line: break;
         }

@@ -1,4 +1,5 @@
 #include "controls/DataBinder.h"
+#include "controls/DataGrid.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/DatasetRoutines.h"
@@ -234,6 +235,63 @@ TEST_F(DatasetTest, RowsAreFetchedAsTheGridNeedsThem)
     EXPECT_EQ(model.rowCount(), 1004);
     ds->cancel();
     EXPECT_EQ(model.rowCount(), 1003);
+}
+
+// The text of each field type as the dataset gives it and as its grids show it: one rule for
+// both, but a grid never reads a blob.
+TEST_F(DatasetTest, ValuesReadTheSameInTheDatasetAndItsGrids)
+{
+    fb::Transaction w(db);
+    db.executeImmediate(w, "CREATE TABLE V (R INTEGER, D DATE, T TIME, TS TIMESTAMP, I BIGINT, N NUMERIC(9,2), "
+                           "F DOUBLE PRECISION, B BOOLEAN, S VARCHAR(12) CHARACTER SET WIN1254, "
+                           "O VARCHAR(4) CHARACTER SET OCTETS, BL BLOB SUB_TYPE 0, M BLOB SUB_TYPE TEXT CHARACTER SET WIN1254)");
+    w.commit();
+    for (const char* values : {"1, '1950-03-01', '14:30:05.2500', '1950-03-01 14:30:05.5000', 42, 12.50, 0.1, TRUE, 'Çağ', "
+                               "'ab', x'0102', 'Uzun not'",
+                               "2, '0001-01-01', '00:00:00', '2000-12-31 23:59:59.9999', 9007199254740993, -0.07, 1e20, "
+                               "FALSE, '', x'00FF', x'FF', ''",
+                               "3, '2024-02-29', '23:59:59.9999', '1899-12-30 00:00:00', -7, 3.00, -2.5e-7, TRUE, "
+                               "'İsmail Iı', 'A', x'00', 'not'",
+                               "4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"})
+        db.executeImmediate(w, QString::fromUtf8("INSERT INTO V VALUES (%1)").arg(QString::fromUtf8(values)));
+    w.commit();
+    Dataset ds(db, tr);
+    ds.setSql("SELECT * FROM V ORDER BY R");
+    ds.open();
+    DatasetModel model(&ds);
+    DataGrid grid;
+    grid.setDataset(&ds);
+    const struct {
+        const char* field;
+        const char* text[4];
+        bool blob; // the grid shows "(BLOB)" on every row
+    } cases[] = {
+        {"D", {"01.03.1950", "01.01.0001", "29.02.2024", ""}, false},
+        {"T", {"14:30:05", "00:00:00", "23:59:59", ""}, false},
+        {"TS", {"01.03.1950 14:30:05", "31.12.2000 23:59:59", "30.12.1899 00:00:00", ""}, false},
+        {"I", {"42", "9007199254740993", "-7", ""}, false},
+        {"N", {"12.5", "-0.07", "3", ""}, false},
+        {"F", {"0.1", "1e+20", "-2.5e-07", ""}, false},
+        {"B", {"true", "false", "true", ""}, false},
+        {"S", {"Çağ", "", "İsmail Iı", ""}, false},
+        {"O", {"6162", "00ff", "41", ""}, false},
+        {"BL", {"(BLOB)", "(BLOB)", "(BLOB)", ""}, true},
+        {"M", {"Uzun not", "", "not", ""}, true},
+    };
+    for (const auto& c : cases) {
+        const int column = model.columnOfField(c.field);
+        ASSERT_GE(column, 0) << c.field;
+        ASSERT_EQ(grid.column(column).fieldName, c.field);
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(testing::Message() << c.field << " row " << row);
+            ds.moveTo(row);
+            const QString text = QString::fromUtf8(c.text[row]);
+            const QString shown = c.blob ? QStringLiteral("(BLOB)") : text;
+            EXPECT_EQ(ds.text(c.field).toStdString(), text.toStdString());
+            EXPECT_EQ(model.data(model.index(row, column)).toString().toStdString(), shown.toStdString());
+            EXPECT_EQ(grid.cellText(row, column).toStdString(), shown.toStdString());
+        }
+    }
 }
 
 TEST_F(DatasetTest, TypingIntoABoundEditStartsEditing)
