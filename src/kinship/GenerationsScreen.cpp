@@ -6,7 +6,7 @@
 #include "data/DataModule.h"
 #include "data/DatasetModel.h"
 #include "data/DatasetRoutines.h"
-#include "family/KisiFilter.h"
+#include "family/search/KisiFilter.h"
 #include "kinship/GenerationsReport.h"
 #include "persons/PersonSearchDialog.h"
 #include "persons/PersonCard.h"

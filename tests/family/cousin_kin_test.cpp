@@ -1,7 +1,7 @@
 // Cousins: the statement as first written (line by line), the mended tests of the faster one,
 // the labels as tables of cases, and the diagram tree built from rows.
-#include "family/CousinKin.h"
-#include "family/KinDiagramTree.h"
+#include "family/kinship/CousinKin.h"
+#include "family/trees/KinDiagramTree.h"
 
 #include <gtest/gtest.h>
 

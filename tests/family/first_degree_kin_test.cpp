@@ -1,6 +1,6 @@
 // First-degree relatives: the statements as the lists were first written (line by line), the
 // quoting of the faster statements, and the relation labels and parent names as tables of cases.
-#include "family/FirstDegreeKin.h"
+#include "family/kinship/FirstDegreeKin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Second-degree relatives: the statement as first written (line by line), the quoting of the
 // faster one, the labels as a table of cases, and the diagram tree built from rows.
-#include "family/KinDiagramTree.h"
-#include "family/SecondDegreeKin.h"
+#include "family/trees/KinDiagramTree.h"
+#include "family/kinship/SecondDegreeKin.h"
 
 #include <gtest/gtest.h>
 
