@@ -6,7 +6,7 @@
 #include "core/SqlText.h"
 #include "family/trees/BoxCaption.h"
 #include "family/kinship/CousinKin.h"
-#include "family/trees/DiagramBuilders.h"
+#include "familydb/trees/DiagramBuilders.h"
 #include "family/trees/DiagramLayout.h"
 #include "family/trees/DiagramSettings.h"
 #include "family/trees/KinDiagramTree.h"

@@ -4,7 +4,7 @@
 #include "data/Schema.h"
 #include "fb/FbError.h"
 #include "family/gedcom/GedcomReader.h"
-#include "family/gedcom/GedcomStore.h"
+#include "familydb/gedcom/GedcomStore.h"
 #include "render/PhotoFile.h"
 
 #include <QFileInfo>

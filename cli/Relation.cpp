@@ -1,7 +1,7 @@
 #include "Relation.h"
 
 #include "Commands.h"
-#include "family/relation/RelationGraphDb.h"
+#include "familydb/relation/RelationGraphDb.h"
 #include "family/relation/RelationText.h"
 #include "fb/Firebird.h"
 

@@ -14,7 +14,7 @@
 // BENCH_NO_WALK=1 skips the walks (the by-spouse walk costs minutes here), BENCH_RUNS the runs
 // per fast build (the shortest is printed), BENCH_TEMPLATE the caption template.
 #include "family/trees/BoxCaption.h"
-#include "family/trees/DiagramBuilders.h"
+#include "familydb/trees/DiagramBuilders.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
 #include "DiagramFamilies.h"

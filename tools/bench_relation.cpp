@@ -7,7 +7,7 @@
 // persons defaults to 100000, questions to 500; pairs are drawn at random with a fixed seed. A
 // database given is used as it is (for example one that family_gen filled) instead of a new one.
 #include "data/Schema.h"
-#include "family/relation/RelationGraphDb.h"
+#include "familydb/relation/RelationGraphDb.h"
 #include "family/relation/RelationText.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"

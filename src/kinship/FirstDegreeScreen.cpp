@@ -4,7 +4,7 @@
 #include "core/SqlText.h"
 #include "data/DataModule.h"
 #include "family/kinship/FirstDegreeKin.h"
-#include "family/search/KisiFilter.h"
+#include "familydb/search/KisiFilterDb.h"
 #include "kinship/FirstDegreeReport.h"
 #include "kinship/CaptionBar.h"
 #include "kinship/RelativesColumns.h"

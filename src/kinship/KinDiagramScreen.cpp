@@ -5,7 +5,7 @@
 #include "core/SqlText.h"
 #include "data/DataModule.h"
 #include "family/kinship/CousinKin.h"
-#include "family/search/KisiFilter.h"
+#include "familydb/search/KisiFilterDb.h"
 #include "family/kinship/SecondDegreeKin.h"
 #include "kinship/CaptionBar.h"
 #include "kinship/KinReport.h"

@@ -4,7 +4,7 @@
 #include "core/SqlText.h"
 #include "data/DataModule.h"
 #include "family/trees/DiagramSettings.h"
-#include "family/relation/RelationGraphDb.h"
+#include "familydb/relation/RelationGraphDb.h"
 #include "persons/PersonSearchDialog.h"
 #include "persons/PersonFlags.h"
 #include "render/RelationPainter.h"

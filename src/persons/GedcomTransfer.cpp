@@ -5,7 +5,7 @@
 #include "data/DataModule.h"
 #include "data/LoginState.h"
 #include "family/gedcom/GedcomReader.h"
-#include "family/gedcom/GedcomStore.h"
+#include "familydb/gedcom/GedcomStore.h"
 #include "render/PhotoFile.h"
 #include "ui/DialogService.h"
 

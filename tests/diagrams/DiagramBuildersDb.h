@@ -3,7 +3,7 @@
 // connection, rows written with chosen keys, and trees as text.
 #include "core/SqlText.h"
 #include "data/Schema.h"
-#include "family/trees/DiagramBuilders.h"
+#include "familydb/trees/DiagramBuilders.h"
 #include "fb/Firebird.h"
 #include "SchemaFixtures.h"
 #include "ScratchDb.h"

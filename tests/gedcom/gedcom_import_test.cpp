@@ -6,7 +6,7 @@
 
 #include "family/search/FamilyLinks.h"
 #include "family/gedcom/GedcomReader.h"
-#include "family/gedcom/GedcomStore.h"
+#include "familydb/gedcom/GedcomStore.h"
 #include "render/PhotoFile.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "data/DataModule.h"
 #include "family/search/KisiFilter.h"
-#include "family/kinship/KusakTree.h"
+#include "familydb/kinship/KusakTreeDb.h"
 #include "fb/Firebird.h"
 
 #include <QHash>

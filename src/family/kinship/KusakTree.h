@@ -11,11 +11,6 @@
 #include <optional>
 #include <vector>
 
-namespace fb {
-class Database;
-class Transaction;
-} // namespace fb
-
 constexpr int KusakBoxCount = 15;
 
 // Box n (1..15) as an ancestor table: box 2n is the father, box 2n+1 the mother of box n.
@@ -69,9 +64,6 @@ using KusakLookup = std::function<std::optional<KusakPerson>(const QString& key)
 // the fifteen boxes, so looped links (a person as his own father) cannot run on.
 // A key that is no whole number, or names nobody, leaves every box empty and found false.
 KusakResult BuildKusak(const QString& key, const KusakLookup& lookup);
-
-// A lookup that runs KusakPersonSql through the Firebird layer.
-KusakLookup KusakDatabaseLookup(fb::Database& db, fb::Transaction& tr);
 
 // Design rectangles of the boxes in the right-hand panel (1..15).
 QRect KusakBoxRect(int number);

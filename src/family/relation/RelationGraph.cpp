@@ -2,6 +2,7 @@
 #include "family/relation/RelationGraph.h"
 
 #include <algorithm>
+#include <cmath>
 
 RelSex RelationSexOf(const QString& cinsiyet)
 {
@@ -11,6 +12,17 @@ RelSex RelationSexOf(const QString& cinsiyet)
     if (g == QLatin1String("1"))
         return RelSex::Female;
     return RelSex::Unknown;
+}
+
+qint64 RelationKeyOf(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    const double v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 9e15)
+        return 0;
+    return qint64(v);
 }
 
 void RelationGraph::addPerson(const RelationPerson& p)

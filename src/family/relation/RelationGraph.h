@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -26,6 +27,9 @@ struct RelationPerson {
 
 // CINSIYET "0" man, "1" woman; anything else is not known.
 RelSex RelationSexOf(const QString& cinsiyet);
+
+// A stored key or link as a whole number (text "12", 12.0); 0 for null, 0, fractions and garbage.
+qint64 RelationKeyOf(const QVariant& value);
 
 class RelationGraph {
 public:

@@ -1,14 +1,13 @@
 #pragma once
 // Father, mother and childless-spouse links of KISI and the marriage rows of EVLILIK: the
-// statements the person card runs, and the link changes it saves straight to the database.
+// statements the person card runs (the link changes it saves straight to the database are
+// familydb/search/FamilyLinksDb.h).
 // Keys travel as decimal text ("12"); an empty text means "no such person".
 #include "core/SqlText.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class DataModule;
 
 // CINSIYET "0" is a man; anything else counts as a woman.
 inline bool IsMan(const QString& gender) { return gender == QLatin1String("0"); }
@@ -36,24 +35,6 @@ struct MarriageCouple {
 };
 MarriageCouple MarriagePartners(const QString& personKey, const QString& gender, const QString& spouseKey);
 
-// A couple that has a child is no longer a childless couple: clears M.ES_KOD when it names F
-// and F.ES_KOD when it names M, and commits. Returns the number of rows changed; nothing is
-// done unless both keys are given.
-int ClearParentsLink(DataModule& module, const QString& fatherKey, const QString& motherKey);
-
-// Links the spouse to the person from the spouse's row (S.ES_KOD := P, replacing any link that
-// row held) and commits. False, with nothing written, when either key is missing or they are
-// the same person.
-bool LinkChildlessSpouse(DataModule& module, const QString& spouseKey, const QString& personKey);
-
-// Which rows RemoveChildlessSpouseLink changed.
-struct RemovedLink {
-    bool spouseRow = false; // S.ES_KOD named P
-    bool personRow = false; // P.ES_KOD named S
-};
-// Removes the childless-spouse link between P and S from whichever row holds it, and commits.
-RemovedLink RemoveChildlessSpouseLink(DataModule& module, const QString& personKey, const QString& spouseKey);
-
 // What deleting a person takes with it: the links other persons hold to the person, and the
 // marriage rows the person is part of.
 struct DeleteEffects {
@@ -62,11 +43,5 @@ struct DeleteEffects {
     int spouseLinks = 0; // persons whose ES_KOD is the person
     int marriages = 0;   // EVLILIK rows with the person on either side
 };
-DeleteEffects PersonDeleteEffects(DataModule& module, const QString& personKey);
-
 // One line per kind of change ("3 kişinin anne bağı kaldırılacak."); empty when there is none.
 QStringList DeleteEffectLines(const DeleteEffects& effects);
-
-// Clears those links and deletes those marriage rows inside the open transaction (the delete
-// that follows commits it, or its failure rolls it back). Returns what it changed.
-DeleteEffects ClearLinksToPerson(DataModule& module, const QString& personKey);

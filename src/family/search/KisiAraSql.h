@@ -10,8 +10,6 @@
 
 #include <functional>
 
-class Dataset;
-
 // The person a relative is sought for, every key as whole-number text; empty when missing.
 struct KisiAraSubject {
     QString P; // BLKISIKODU
@@ -43,9 +41,3 @@ using KisiAraKeys = std::function<QString(const QString& statement)>;
 // The statement's lines in order; the server gets them joined with line breaks.
 QStringList KisiAraLines(const KisiAraSubject& subject, const KisiAraModes& modes, const KisiAraCriteria& criteria,
                          const KisiAraKeys& keys);
-
-// Reads P, F, M, E and the gender from the current row of an open person dataset; all empty
-// when it is closed or has no row.
-KisiAraSubject SubjectFrom(Dataset& person);
-// Runs statement on dataset (left closed afterwards) and joins its first column with ", ".
-QString JoinedKeys(Dataset& dataset, const QString& statement);

@@ -1,8 +1,6 @@
 #include "family/search/KisiFilter.h"
 
-#include "data/Dataset.h"
 #include "core/SqlText.h"
-#include "fb/Firebird.h"
 #include "core/Win1254.h"
 #include "core/AppPaths.h"
 
@@ -96,20 +94,6 @@ QStringList CountStatement(const QStringList& listLines, const QString& table, c
             QStringLiteral("WHERE ") + key + QStringLiteral(" IN (") + text + QStringLiteral(")")};
 }
 
-QString CountListRows(fb::Database& db, fb::Transaction& tr, const QStringList& listLines, const QString& table,
-                      const QString& key)
-{
-    fb::Statement st(db, tr);
-    tr.ensureStarted();
-    st.prepare(JoinStatement(CountStatement(listLines, table, key)));
-    st.execute();
-    qint64 n = 0;
-    if (st.fetch())
-        n = st.value(0).toLongLong();
-    st.closeCursor();
-    return QString::number(n);
-}
-
 QStringList SortItems()
 {
     return {QStringLiteral("Bil. Kişi Kodu"), QStringLiteral("Kişi Kodu"), QStringLiteral("Adı"),
@@ -181,7 +165,3 @@ QString GenderText(const QVariant& cinsiyet)
     return cinsiyet.isValid() && !cinsiyet.isNull() && cinsiyet.toString() == QLatin1String("0") ? QStringLiteral("Bay")
                                                                                                   : QStringLiteral("Bayan");
 }
-
-void AddGenderField(Dataset& dataset) { dataset.addCalcField(QStringLiteral("CNS"), fb::SqlType::Text, 5); }
-
-void CalcGenderField(Dataset& dataset) { dataset.setValue(QStringLiteral("CNS"), GenderText(dataset.value(QStringLiteral("CINSIYET")))); }

@@ -7,12 +7,6 @@
 #include <QStringList>
 #include <QVariant>
 
-class Dataset;
-namespace fb {
-class Database;
-class Transaction;
-} // namespace fb
-
 // What an empty date edit shows.
 inline const QString kEmptyDateText = QStringLiteral("  .  .    ");
 
@@ -48,10 +42,6 @@ QString JoinStatement(const QStringList& lines);
 // "SELECT " + key + " FROM " + table, its ordering line left out, the rest inside
 // "WHERE key IN (...)".
 QStringList CountStatement(const QStringList& listLines, const QString& table, const QString& key);
-// Runs the count statement and returns the number as plain decimal text. Errors of the server
-// (a criterion it cannot convert) propagate.
-QString CountListRows(fb::Database& db, fb::Transaction& tr, const QStringList& listLines,
-                      const QString& table = QStringLiteral("KISI K"), const QString& key = QStringLiteral("K.BLKISIKODU"));
 
 // The items of the sort radio group, in order.
 QStringList SortItems();
@@ -78,7 +68,3 @@ QString SortFilePath();
 
 // "Bay" for "0", "Bayan" for anything else (empty and unknown included).
 QString GenderText(const QVariant& cinsiyet);
-// Adds the calculated field CNS (text 5) to a dataset before it is opened.
-void AddGenderField(Dataset& dataset);
-// Fills CNS of the row being calculated from its CINSIYET; call it from onCalcFields.
-void CalcGenderField(Dataset& dataset);

@@ -1,23 +1,15 @@
 #pragma once
-// Internal to the diagram builders: one person row as the builders keep it, read from the
-// current row of a statement, and the order of the rows.
+// Internal to the diagram builders: one person row as the builders keep it, and the order of the
+// rows. Reading rows from statements is the database layer's part (familydb/trees/DiagramRowsDb.h).
 #include "family/trees/BoxCaption.h"
 #include "family/trees/DiagramTree.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <memory>
 #include <vector>
-
-namespace fb {
-class Database;
-class Transaction;
-class Statement;
-} // namespace fb
 
 namespace diagram_detail {
 
@@ -38,14 +30,6 @@ private:
     QStringList m_fieldNames; // as the template writes them
 };
 
-// The columns the builders read besides the caption's; -1 when the statement has none.
-struct RowColumns {
-    explicit RowColumns(const fb::Statement& st);
-    int key, gender, dogTar, baba, anne, es;
-    QHash<QString, int> byName; // case-folded column name -> index (the first of that name)
-    std::unique_ptr<CaptionMaker> caption; // made with the first row read
-};
-
 struct PersonRow {
     qint64 key = 0;         // BLKISIKODU as a whole number
     double keyValue = 0;    // as stored (for the order)
@@ -62,19 +46,6 @@ struct PersonRow {
 
 // A stored link or key read as a whole number (NaN, that is null: 0).
 qint64 WholeKey(double v);
-
-// Reads the statement's current row; the caption from the template, with BuildBoxCaption (the
-// walks) or with the statement's CaptionMaker (pieces: the fast builders).
-PersonRow ReadPersonRow(const fb::Statement& st, RowColumns& cols, const QString& captionTemplate, bool pieces);
-
-// Runs a select and reads every row.
-std::vector<PersonRow> FetchRows(fb::Database& db, fb::Transaction& tr, const QString& sql,
-                                 const QString& captionTemplate, bool pieces = false);
-
-// Sets genderRank of every row to the dense rank of its CINSIYET under the server's
-// "ORDER BY K.CINSIYET" (the column's collation, nulls first), read with one statement over one
-// representative row per distinct stored value.
-void RankGenders(fb::Database& db, fb::Transaction& tr, const std::vector<PersonRow*>& rows);
 
 // ORDER BY K.CINSIYET, K.DOG_TAR, K.BLKISIKODU (after RankGenders).
 inline bool RowBefore(const PersonRow& a, const PersonRow& b)
@@ -96,20 +67,13 @@ QString KeyList(const std::vector<qint64>& keys, size_t from, size_t count);
 
 TreeNode* AddRowNode(TreeNodes& tree, TreeNode* parent, const PersonRow& row, int kind);
 
-// The select lists and joins of the walks as first written.
-QString FullSelect();      // every KISI column, ADI_SOYADI, ANNE_AD, BABA_AD, FROM KISI K
+// The select lists and joins of the by-spouse walk as first written, which the fast builders
+// keep.
 QString SpouseSelect();    // the by-spouse walk's spouse rows
 QString ChildSelect();     // the by-spouse walk's child rows
 QString JoinMother();
 QString JoinFather();
-QString OrderLine();       // ORDER BY K.CINSIYET, K.DOG_TAR, K.BLKISIKODU
 
-// The fast builders' select list and joins for the rows that the walks read with FullSelect:
-// the columns the builders read, the KISI columns the template names and the computed fields it
-// names (with the joins only these need). A caption only reads the fields its template names, and
-// a field the template names is in this list exactly when it is in the full one, so the captions
-// come out the same; the rows are narrower (less to read, to send and to decode).
-QStringList FastPersonSelect(fb::Database& db, fb::Transaction& tr, const QString& captionTemplate);
 // The field names of a caption template, as BuildBoxCaption finds them.
 QStringList TemplateFieldNames(const QString& captionTemplate);
 
@@ -117,3 +81,6 @@ QStringList TemplateFieldNames(const QString& captionTemplate);
 int SpouseKind(const QVariant& cinsiyet);
 
 } // namespace diagram_detail
+
+// The box kind of a CINSIYET value read as an integer (-1 when it is not a number).
+int GenderBoxKind(const QVariant& cinsiyet);

@@ -9,6 +9,3 @@ class Transaction;
 } // namespace fb
 
 RelationGraph LoadRelationGraph(fb::Database& db, fb::Transaction& tr);
-
-// A stored key or link as a whole number (text "12", 12.0); 0 for null, 0, fractions and garbage.
-qint64 RelationKeyOf(const QVariant& value);

@@ -1,10 +1,10 @@
 // Writing the database, or a chosen set of persons, as a GEDCOM 5.5.1 file in UTF-8: every
 // column with a GEDCOM home goes there, the rest into tags of our own, so that a file written
 // here and read back into an empty database writes the same file again.
-#include "family/gedcom/GedcomStore.h"
+#include "familydb/gedcom/GedcomStore.h"
 
-#include "core/ProgramIdentity.h"
 #include "family/gedcom/GedcomDate.h"
+#include "family/gedcom/GedcomExportFamilies.h"
 #include "family/gedcom/GedcomReader.h"
 #include "family/gedcom/GedcomWriter.h"
 #include "fb/Firebird.h"
@@ -12,12 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 namespace {
@@ -34,15 +32,6 @@ qint64 keyOf(const QVariant& v)
     const double d = v.toString().trimmed().toDouble(&ok);
     return ok && d > 0 ? qint64(d) : 0;
 }
-
-struct Couple {
-    int husband = -1, wife = -1; // person indexes
-    std::vector<int> children;
-    bool hasRow = false;
-    QVariantList row;            // EV_TAR, EV_NOT, AYR_TAR, EK_1, EK_2, YER
-    QString esHolder;            // "HUSB"/"WIFE" when the pair is linked by ES_KOD
-    int xref = 0;
-};
 
 } // namespace
 
@@ -64,9 +53,7 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
                 s.insert(qint64(k));
             return s;
         }();
-        std::vector<qint64> keys;
-        std::vector<qint64> fathers, mothers, spouses;
-        std::vector<bool> men;
+        std::vector<GedcomExportPerson> persons;
         {
             fb::Statement st(db, tr);
             st.prepare(u("SELECT BLKISIKODU, BABA_KOD, ANNE_KOD, ES_KOD, CINSIYET FROM KISI ORDER BY BLKISIKODU"));
@@ -75,77 +62,23 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
                 const qint64 k = keyOf(st.value(0));
                 if (!wanted.isEmpty() && !wanted.contains(k))
                     continue;
-                keys.push_back(k);
-                fathers.push_back(keyOf(st.value(1)));
-                mothers.push_back(keyOf(st.value(2)));
-                spouses.push_back(keyOf(st.value(3)));
-                men.push_back(st.value(4).toString() == QLatin1String("0"));
+                persons.push_back({k, keyOf(st.value(1)), keyOf(st.value(2)), keyOf(st.value(3)),
+                                   st.value(4).toString() == QLatin1String("0")});
             }
         }
-        QHash<qint64, int> index;
-        index.reserve(qsizetype(keys.size()));
-        for (size_t i = 0; i < keys.size(); ++i)
-            index.insert(keys[i], int(i));
-        auto idx = [&](qint64 k) { return k > 0 ? index.value(k, -1) : -1; };
-
-        std::map<std::pair<int, int>, Couple> couples; // (husband, wife), -1 for none
-        auto couple = [&](int h, int w) -> Couple& {
-            Couple& c = couples[{h, w}];
-            c.husband = h;
-            c.wife = w;
-            return c;
-        };
-        std::vector<std::pair<int, int>> childFamily(keys.size(), {-2, -2});
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const int f = idx(fathers[i]), m = idx(mothers[i]);
-            if (f < 0 && m < 0)
-                continue;
-            couple(f, m).children.push_back(int(i));
-            childFamily[i] = {f, m};
-        }
+        std::vector<GedcomMarriageRow> marriages;
         {
             fb::Statement st(db, tr);
             st.prepare(u("SELECT BABA_KOD, ANNE_KOD, EV_TAR, EV_NOT, AYR_TAR, EK_1, EK_2, YER FROM EVLILIK ORDER BY BLEVKODU"));
             st.execute();
             while (st.fetch()) {
-                const int h = idx(keyOf(st.value(0))), w = idx(keyOf(st.value(1)));
-                if (h < 0 || w < 0)
-                    continue; // a partner outside the chosen persons, or no longer there
-                Couple& c = couple(h, w);
-                if (c.hasRow) {
-                    result.warnings << u("%1 ve %2 anahtarlı çiftin ikinci evlilik satırı yazılmadı.")
-                                           .arg(keys[size_t(h)]).arg(keys[size_t(w)]);
-                    continue;
-                }
-                c.hasRow = true;
+                GedcomMarriageRow r{keyOf(st.value(0)), keyOf(st.value(1)), {}};
                 for (int i = 2; i < 8; ++i)
-                    c.row << st.value(i);
+                    r.values << st.value(i);
+                marriages.push_back(std::move(r));
             }
         }
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const int s = idx(spouses[i]);
-            if (s < 0 || s == int(i))
-                continue;
-            const bool holderIsHusband = men[i] || (!men[size_t(s)] && int(i) < s);
-            Couple& c = holderIsHusband ? couple(int(i), s) : couple(s, int(i));
-            if (c.esHolder.isEmpty())
-                c.esHolder = holderIsHusband ? u("HUSB") : u("WIFE");
-        }
-        // Families in the order of their partners; that order survives a round trip.
-        int familyNo = 0;
-        std::vector<std::vector<int>> familiesOf(keys.size());
-        std::vector<Couple*> ordered;
-        for (auto& [pair, c] : couples) {
-            c.xref = ++familyNo;
-            ordered.push_back(&c);
-            if (c.husband >= 0)
-                familiesOf[size_t(c.husband)].push_back(c.xref);
-            if (c.wife >= 0)
-                familiesOf[size_t(c.wife)].push_back(c.xref);
-        }
-        std::sort(ordered.begin(), ordered.end(), [](const Couple* a, const Couple* b) { return a->xref < b->xref; });
-        for (auto& f : familiesOf)
-            std::sort(f.begin(), f.end());
+        const GedcomExportFamilies families = PlanGedcomFamilies(persons, std::move(marriages), result.warnings);
 
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly))
@@ -154,20 +87,7 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
         const QString photoFolderName = info.completeBaseName() + u("_resimler");
         const QDir photoDir(info.dir().filePath(photoFolderName));
         GedcomWriter w(out);
-        w.record(QString(), u("HEAD"));
-        w.line(1, u("SOUR"), u("TAVRION"));
-        w.line(2, u("VERS"), ProgramIdentity::Version);
-        w.line(2, u("NAME"), ProgramIdentity::ProductName);
-        w.line(2, u("CORP"), ProgramIdentity::MakerName);
-        w.line(1, u("DATE"), GedcomDateText(QDate::currentDate()));
-        w.pointer(1, u("SUBM"), u("@U1@"));
-        w.line(1, u("GEDC"), QString(), true);
-        w.line(2, u("VERS"), u("5.5.1"));
-        w.line(2, u("FORM"), u("LINEAGE-LINKED"));
-        w.line(1, u("CHAR"), u("UTF-8"));
-        w.line(1, u("LANG"), u("Turkish"));
-        w.record(u("@U1@"), u("SUBM"));
-        w.line(1, u("NAME"), o.user.isEmpty() ? ProgramIdentity::ProductName : o.user);
+        WriteGedcomHead(w, o.user);
 
         // Pass two: each person with all columns, in key order.
         step(10, u("Kişiler yazılıyor..."));
@@ -195,11 +115,11 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
         int written = 0;
         while (st.fetch()) {
             const qint64 k = keyOf(st.value(position("BLKISIKODU")));
-            const int i = index.value(k, -1);
+            const int i = families.index.value(k, -1);
             if (i < 0)
                 continue;
             if (++written % 1000 == 0)
-                step(10 + int(80.0 * written / std::max<size_t>(1, keys.size())), u("Kişiler yazılıyor..."));
+                step(10 + int(80.0 * written / std::max<size_t>(1, persons.size())), u("Kişiler yazılıyor..."));
             const QString xref = u("@I%1@").arg(i + 1);
             w.record(xref, u("INDI"));
             const QString ad = text("AD"), soyad = text("SOYAD");
@@ -273,48 +193,18 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
                                     "CEP_TEL1", "CEP_TEL2", "SAGLIK", "S_NOT", "KAYDEDEN", "DUZENLEYEN"})
                 w.line(1, u("_") + u(own), text(own));
             w.line(1, u("_KAY_TAR"), date("KAY_TAR"));
-            if (childFamily[size_t(i)].first != -2)
-                w.pointer(1, u("FAMC"), u("@F%1@").arg(couples[childFamily[size_t(i)]].xref));
-            for (int f : familiesOf[size_t(i)])
+            if (const int famc = families.childFamilyOf(i))
+                w.pointer(1, u("FAMC"), u("@F%1@").arg(famc));
+            for (int f : families.familiesOf[size_t(i)])
                 w.pointer(1, u("FAMS"), u("@F%1@").arg(f));
             ++result.persons;
         }
         st.closeCursor();
         step(90, u("Aileler yazılıyor..."));
-        for (const Couple* f : ordered) {
-            w.record(u("@F%1@").arg(f->xref), u("FAM"));
-            if (f->husband >= 0)
-                w.pointer(1, u("HUSB"), u("@I%1@").arg(f->husband + 1));
-            if (f->wife >= 0)
-                w.pointer(1, u("WIFE"), u("@I%1@").arg(f->wife + 1));
-            std::vector<int> kids = f->children;
-            std::sort(kids.begin(), kids.end());
-            for (int k : kids)
-                w.pointer(1, u("CHIL"), u("@I%1@").arg(k + 1));
-            if (f->hasRow) {
-                const QVariantList& r = f->row; // EV_TAR, EV_NOT, AYR_TAR, EK_1, EK_2, YER
-                if (!r[0].isNull() || !r[3].isNull() || !r[5].isNull()) {
-                    w.line(1, u("MARR"), QString(), true);
-                    w.line(2, u("TYPE"), r[3].toString());
-                    w.line(2, u("DATE"), r[0].isNull() ? QString() : GedcomDateText(r[0].toDate()));
-                    w.line(2, u("PLAC"), r[5].toString());
-                }
-                if (!r[2].isNull() || !r[4].isNull()) {
-                    w.line(1, u("DIV"), QString(), true);
-                    w.line(2, u("DATE"), r[2].isNull() ? QString() : GedcomDateText(r[2].toDate()));
-                    w.line(2, u("CAUS"), r[4].toString());
-                }
-                w.line(1, u("NOTE"), r[1].toString());
-            } else if (f->husband >= 0 && f->wife >= 0) {
-                w.line(1, u("_EVKAYIT"), u("N"));
-            }
-            // Which row holds the childless couple's link, or that none does.
-            if (f->children.empty() && f->husband >= 0 && f->wife >= 0)
-                w.line(1, u("_ESKOD"), f->esHolder.isEmpty() ? u("YOK") : f->esHolder);
-        }
+        WriteGedcomFamilies(w, families);
         w.record(QString(), u("TRLR"));
         tr.commit();
-        result.families = int(ordered.size());
+        result.families = int(families.ordered.size());
         if (!w.flush() || !out.commit())
             throw GedcomError(0, u("GEDCOM dosyası yazılamadı: ") + file + u("\n") + out.errorString());
         if (o.progress)

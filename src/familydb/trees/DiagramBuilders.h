@@ -92,8 +92,5 @@ QStringList AncestorParentsSql(qint64 fatherKey, qint64 motherKey);
 QStringList SpouseRowsSql(const QString& gender, qint64 spouseKey, qint64 personKey);
 QStringList CoupleChildrenSql(qint64 spouseKey, qint64 personKey);
 
-// The box kind of a CINSIYET value read as an integer (-1 when it is not a number).
-int GenderBoxKind(const QVariant& cinsiyet);
-
 // Largest number of keys one statement puts into one IN list of the fast builders.
 inline constexpr int kDiagramKeyBatch = 1000;

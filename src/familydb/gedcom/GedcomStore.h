@@ -2,7 +2,7 @@
 // GEDCOM files in and out of the database: the import writes every person and couple of a file
 // in one transaction (a cancelled or failed import leaves the database as it was), the export
 // writes the whole database or a chosen set of persons as GEDCOM 5.5.1 in UTF-8.
-#include "family/gedcom/GedcomModel.h"
+#include "family/gedcom/GedcomImportReport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,22 +28,9 @@ struct GedcomImportOptions {
     QString reportFile;          // empty: beside the GEDCOM file, "<name>-rapor.txt"
 };
 
-struct GedcomImportResult {
-    bool cancelled = false;
-    int persons = 0;
-    int couples = 0;   // EVLILIK rows written
-    int photos = 0;
-    int warnings = 0;  // lines of the report
-    QString reportFile;
-    QString charset;
-};
-
 // Throws GedcomError for a file that cannot be taken (nothing is written), fb::Error when the
 // database refuses (everything is rolled back).
 GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const GedcomImportOptions& options);
-
-// The summary the program and the command line show after an import.
-QString GedcomImportSummary(const GedcomImportResult& r);
 
 struct GedcomExportOptions {
     QString user;                // named as submitter

@@ -1,5 +1,5 @@
 // Writing the persons and couples of a GEDCOM file into KISI and EVLILIK in one transaction.
-#include "family/gedcom/GedcomStore.h"
+#include "familydb/gedcom/GedcomStore.h"
 
 #include "family/gedcom/GedcomMapping.h"
 #include "family/gedcom/GedcomReader.h"
@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -96,64 +95,9 @@ CodeSettings readCodeSettings(fb::Database& db, fb::Transaction& tr)
     return c;
 }
 
-QString reportPath(const QString& file, const GedcomImportOptions& o)
-{
-    if (!o.reportFile.isEmpty())
-        return o.reportFile;
-    const QFileInfo info(file);
-    return info.dir().filePath(info.completeBaseName() + u("-rapor.txt"));
-}
-
-void writeReport(const QString& path, const QString& file, GedcomModel& m, const GedcomImportResult& r)
-{
-    std::stable_sort(m.notices.begin(), m.notices.end(),
-                     [](const GedcomNotice& a, const GedcomNotice& b) { return a.line < b.line; });
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        throw GedcomError(0, u("Rapor dosyası yazılamadı: ") + path + u("\n") + out.errorString());
-    QString text;
-    text += u("GEDCOM aktarım raporu\n");
-    text += u("Dosya          : ") + QFileInfo(file).absoluteFilePath() + u("\n");
-    text += u("Tarih          : ") + QDateTime::currentDateTime().toString(u("dd.MM.yyyy HH:mm")) + u("\n");
-    text += u("Karakter kümesi: ") + m.charset + u("\n");
-    if (!m.source.isEmpty())
-        text += u("Yazan program  : ") + m.source + u("\n");
-    text += u("Kişi: %1, çift: %2, fotoğraf: %3, uyarı: %4\n\n").arg(r.persons).arg(r.couples).arg(r.photos).arg(r.warnings);
-    if (m.notices.empty())
-        text += u("Dosyanın her satırı alındı.\n");
-    else
-        text += u("Olduğu gibi alınamayan satırlar:\n");
-    out.write(text.toUtf8());
-    QByteArray chunk;
-    for (const GedcomNotice& n : m.notices) {
-        chunk += (n.line > 0 ? QStringLiteral("Satır %1: ").arg(n.line) : QString()).toUtf8();
-        chunk += n.text.toUtf8();
-        chunk += '\n';
-        if (chunk.size() > (1 << 20)) {
-            out.write(chunk);
-            chunk.clear();
-        }
-    }
-    out.write(chunk);
-    if (!out.commit())
-        throw GedcomError(0, u("Rapor dosyası yazılamadı: ") + path + u("\n") + out.errorString());
-}
-
 QString keyText(qint64 key) { return QString::number(key); }
 
 } // namespace
-
-QString GedcomImportSummary(const GedcomImportResult& r)
-{
-    if (r.cancelled)
-        return u("GEDCOM aktarımı iptal edildi; veri tabanında değişiklik yapılmadı.");
-    return u("GEDCOM aktarımı tamamlandı.\n\nKişi      : %1\nÇift      : %2\nFotoğraf  : %3\nUyarı     : %4\n\nRapor dosyası: %5")
-        .arg(r.persons)
-        .arg(r.couples)
-        .arg(r.photos)
-        .arg(r.warnings)
-        .arg(r.reportFile);
-}
 
 GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const GedcomImportOptions& o)
 {
@@ -318,13 +262,13 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
     result.photos = model.photoCount;
     result.warnings = int(model.notices.size());
     result.charset = model.charset;
-    result.reportFile = reportPath(file, o);
+    result.reportFile = GedcomReportPath(file, o.reportFile);
     try {
-        writeReport(result.reportFile, file, model, result);
+        WriteGedcomReport(result.reportFile, file, model, result);
     } catch (const GedcomError&) {
         // The persons are in; the report goes where it can be written.
         result.reportFile = QDir::temp().filePath(QFileInfo(result.reportFile).fileName());
-        writeReport(result.reportFile, file, model, result);
+        WriteGedcomReport(result.reportFile, file, model, result);
     }
     if (o.progress)
         o.progress(100, u("Tamamlandı."));

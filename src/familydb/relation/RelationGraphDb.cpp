@@ -1,21 +1,8 @@
 // The relationship graph from the database: the columns the search and the names need, every
 // person and every marriage row in one statement each.
-#include "family/relation/RelationGraphDb.h"
+#include "familydb/relation/RelationGraphDb.h"
 
 #include "fb/Firebird.h"
-
-#include <cmath>
-
-qint64 RelationKeyOf(const QVariant& value)
-{
-    if (value.isNull())
-        return 0;
-    bool ok = false;
-    const double v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 9e15)
-        return 0;
-    return qint64(v);
-}
 
 RelationGraph LoadRelationGraph(fb::Database& db, fb::Transaction& tr)
 {

@@ -2,9 +2,9 @@
 // statements (batches of keys in IN lists, through the key, BABA_KOD, ANNE_KOD and ES_KOD
 // indexes), then the walks' depth-first rules replayed in memory. No recursive statement: those
 // fail on cycles and beyond 1024 levels.
-#include "family/trees/DiagramBuilders.h"
+#include "familydb/trees/DiagramBuilders.h"
 
-#include "family/trees/DiagramRows.h"
+#include "familydb/trees/DiagramRowsDb.h"
 #include "fb/Firebird.h"
 
 #include <QHash>
