@@ -15,6 +15,7 @@
 // per fast build (the shortest is printed), BENCH_TEMPLATE the caption template.
 #include "family/trees/BoxCaption.h"
 #include "familydb/trees/DiagramBuilders.h"
+#include "DiagramWalks.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
 #include "DiagramFamilies.h"

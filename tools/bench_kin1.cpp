@@ -14,6 +14,7 @@
 #include "family/search/KisiFilter.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
+#include "KinReferenceStatements.h"
 #include "PeakMemory.h"
 
 #include <QCoreApplication>

@@ -16,6 +16,7 @@
 #include "family/kinship/SecondDegreeKin.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
+#include "KinReferenceStatements.h"
 #include "PeakMemory.h"
 
 #include <QCoreApplication>

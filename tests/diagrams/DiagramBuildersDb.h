@@ -4,6 +4,7 @@
 #include "core/SqlText.h"
 #include "data/Schema.h"
 #include "familydb/trees/DiagramBuilders.h"
+#include "DiagramWalks.h"
 #include "fb/Firebird.h"
 #include "SchemaFixtures.h"
 #include "ScratchDb.h"

@@ -10,6 +10,7 @@
 #include "family/kinship/SecondDegreeKin.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
+#include "KinReferenceStatements.h"
 #include "SchemaFixtures.h"
 #include "ScratchDb.h"
 #include "TestSupport.h"

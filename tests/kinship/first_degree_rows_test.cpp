@@ -7,6 +7,7 @@
 #include "family/search/KisiFilter.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
+#include "KinReferenceStatements.h"
 #include "SchemaFixtures.h"
 #include "ScratchDb.h"
 #include "TestSupport.h"

@@ -9,35 +9,16 @@ QString q(const QString& x) { return QuotedStr(x); }
 
 struct Block {
     int durum;
-    const char* alias;  // the block's own alias, as first written
     const char* through; // the cousin's link that must be an uncle or aunt
     const char* other;   // the link tested against the parent
 };
 
 const Block kBlocks[] = {
-    {1, "K", "BABA_KOD", "BABA_KOD"},
-    {2, "K2", "ANNE_KOD", "BABA_KOD"},
-    {3, "K3", "ANNE_KOD", "ANNE_KOD"},
-    {4, "K4", "BABA_KOD", "ANNE_KOD"},
+    {1, "BABA_KOD", "BABA_KOD"},
+    {2, "ANNE_KOD", "BABA_KOD"},
+    {3, "ANNE_KOD", "ANNE_KOD"},
+    {4, "BABA_KOD", "ANNE_KOD"},
 };
-
-QStringList referenceBlock(const Block& b, const QString& p, const QString& x)
-{
-    const QString k = QLatin1String(b.alias);
-    return {QStringLiteral("Select CAST(%1 AS INTEGER) AS DURUM, %2.*,KA.AD AS ANNE_ADI,KA.SOYAD AS ANNE_SOYADI, "
-                           "KB.AD AS BABA_ADI,KB.SOYAD AS BABA_SOYADI From KISI %2")
-                .arg(b.durum)
-                .arg(k),
-            QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=%1.ANNE_KOD)").arg(k),
-            QStringLiteral("LEFT JOIN KISI KB ON (KB.BLKISIKODU=%1.BABA_KOD)").arg(k),
-            QStringLiteral("Where %1.BLKISIKODU >0").arg(k),
-            QStringLiteral("AND %1.BLKISIKODU <>").arg(k) + q(p) + QStringLiteral(" AND %1.BLKISIKODU<>").arg(k) + q(x),
-            QStringLiteral("AND %1.%2 <>").arg(k, QLatin1String(b.other)) + q(x),
-            QStringLiteral("AND %1.%2 IN(SELECT BLKISIKODU FROM KISI WHERE BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE "
-                           "BLKISIKODU=")
-                    .arg(k, QLatin1String(b.through))
-                + q(x) + QStringLiteral("))")};
-}
 
 // The parent x's row by its key, x's father's children (the uncles and aunts, x among them) by
 // BABA_KOD, then their children by the cousin's link: DURUM and the cousin's key only. Each uncle
@@ -79,11 +60,6 @@ QStringList cousins(const QString& p, const QString& f, const QString& m, Make m
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 } // namespace
-
-QStringList ReferenceCousinsStatement(const QString& p, const QString& f, const QString& m)
-{
-    return cousins(p, f, m, referenceBlock);
-}
 
 QStringList CousinsStatement(const QString& p, const QString& f, const QString& m)
 {

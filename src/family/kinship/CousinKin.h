@@ -9,15 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 
-// The union as the list was first written: DURUM 1 "Amca Çocuğu" (the cousin's father is a
-// sibling of the father), 2 "Hala Çocuğu" (the cousin's mother is), 3 "Teyze Çocuğu" and 4
-// "Dayı Çocuğu" likewise for the mother; every KISI column and ANNE_ADI, ANNE_SOYADI, BABA_ADI,
-// BABA_SOYADI. Blocks 2 and 4 drop a cousin whose other parent is not recorded (their test
-// "BABA_KOD <> f" / "ANNE_KOD <> m" is unknown on null). Empty when f and m are both empty.
-QStringList ReferenceCousinsStatement(const QString& p, const QString& f, const QString& m);
-
-// The same columns and rows (one per path), reached through the key, BABA_KOD and ANNE_KOD
-// indexes, plus the cousins whose other parent is not recorded: a missing parent is neither the
+// The columns and rows of the list as first written (one per path; that statement stays in
+// testutil/KinReferenceStatements.h as the measure of what the list contains), reached through
+// the key, BABA_KOD and ANNE_KOD indexes, plus the cousins whose other parent is not recorded: a missing parent is neither the
 // father nor the mother; and none through a grandfather stored as 0 (or below), whom the first
 // statement took for the father of everybody whose father is stored so. Empty when f and m are
 // both empty.

@@ -16,14 +16,6 @@ QString namesSelectLine(const QString& from)
 const QString kJoinMother = QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)");
 const QString kJoinFather = QStringLiteral("LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)");
 
-QString joined(const QStringList& lines)
-{
-    QString text;
-    for (const QString& line : lines)
-        text += line + QLatin1Char('\n');
-    return text;
-}
-
 QString keyLiteral(const QString& k) { return QStringLiteral("CAST(") + q(k) + QStringLiteral(" AS DOUBLE PRECISION)"); }
 
 // Candidate keys of the parents list (not yet checked to exist): each piece reads one index.
@@ -57,55 +49,6 @@ double keyNumber(const QVariant& v)
 }
 
 } // namespace
-
-QStringList ReferenceParentsStatement(const QString& f, const QString& m)
-{
-    if (f.isEmpty() && m.isEmpty())
-        return {};
-    QStringList sql{QStringLiteral("Select * from KISI"), QStringLiteral("Where BLKISIKODU >0")};
-    if (!f.isEmpty()) {
-        sql << QStringLiteral("AND (BLKISIKODU=") + q(f)
-            << QStringLiteral(" OR BLKISIKODU IN (SELECT ANNE_KOD FROM KISI WHERE BABA_KOD=") + q(f) + QStringLiteral(")")
-            << QStringLiteral(" OR ES_KOD=") + q(f)
-            << QStringLiteral(" OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU=") + q(f) + QStringLiteral(")");
-        if (m.isEmpty())
-            sql << QStringLiteral(")");
-    }
-    if (!m.isEmpty()) {
-        sql << (f.isEmpty() ? QStringLiteral(" AND (BLKISIKODU=") : QStringLiteral(" OR BLKISIKODU=")) + q(m)
-            << QStringLiteral(" OR BLKISIKODU IN (SELECT BABA_KOD FROM KISI WHERE ANNE_KOD=") + q(m) + QStringLiteral(")")
-            << QStringLiteral(" OR ES_KOD=") + q(m)
-            << QStringLiteral(" OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU=") + q(m) + QStringLiteral("))");
-    }
-    return sql;
-}
-
-QStringList ReferenceChildrenStatement(const QString& p)
-{
-    return {namesSelectLine(QStringLiteral("KISI K")),
-            kJoinMother,
-            kJoinFather,
-            QStringLiteral("Where K.BLKISIKODU >0"),
-            QStringLiteral("AND K.BLKISIKODU <>") + q(p),
-            QStringLiteral("AND (K.ANNE_KOD IN(SELECT ANNE_KOD FROM KISI WHERE BABA_KOD=") + q(p) + QStringLiteral(" or ANNE_KOD=")
-                + q(p) + QStringLiteral(")"),
-            QStringLiteral("or K.BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE BABA_KOD=") + q(p) + QStringLiteral(" or ANNE_KOD=")
-                + q(p) + QStringLiteral("))")};
-}
-
-QStringList ReferenceSiblingsStatement(const QString& p, const QString& f, const QString& m)
-{
-    QStringList sql{namesSelectLine(QStringLiteral("KISI K")), kJoinMother, kJoinFather};
-    if (f.isEmpty() || m.isEmpty()) {
-        sql << QStringLiteral("Where K.BLKISIKODU <0");
-        return sql;
-    }
-    const QString s = joined(ReferenceParentsStatement(f, m)).replace(QLatin1Char('*'), QStringLiteral("BLKISIKODU"));
-    sql << QStringLiteral("Where K.BLKISIKODU >0") << QStringLiteral("AND K.BLKISIKODU <>") + q(p)
-        << QStringLiteral("AND (K.BABA_KOD =") + q(f) << QStringLiteral("OR K.ANNE_KOD =") + q(m)
-        << QStringLiteral("OR K.ANNE_KOD IN(") + s + QStringLiteral(") OR K.BABA_KOD IN(") + s + QStringLiteral("))");
-    return sql;
-}
 
 QStringList ParentsStatement(const QString& f, const QString& m)
 {

@@ -8,16 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 
-// The statements as the lists were first written. Their IN (sub-select) forms make the server
-// scan the whole table for every person; they stay as the measure of what the lists contain.
-// Empty when f and m are both empty (no parents list).
-QStringList ReferenceParentsStatement(const QString& f, const QString& m);
-QStringList ReferenceChildrenStatement(const QString& p);
-// Opens empty ("Where K.BLKISIKODU <0") unless f and m are both given.
-QStringList ReferenceSiblingsStatement(const QString& p, const QString& f, const QString& m);
-
-// The same rows (same persons, same duplicates, same columns), reached through the indexes on
-// the key, BABA_KOD, ANNE_KOD and ES_KOD: the relatives' keys are gathered by joins from the
+// The rows of the lists as first written (same persons, same duplicates, same columns; those
+// statements stay in testutil/KinReferenceStatements.h as the measure of what the lists
+// contain), reached through the indexes on the key, BABA_KOD, ANNE_KOD and ES_KOD: the relatives' keys are gathered by joins from the
 // person outwards, and only those rows are read. Two faults of the first statements are mended:
 // a partner key stored as 0 or below brings no children in, and without both parents the
 // siblings list is empty even when keys below 0 exist. Pass links stored as 0 as empty (KeyText).

@@ -6,27 +6,7 @@ namespace {
 
 QString q(const QString& x) { return QuotedStr(x); }
 
-// Siblings of the parent x through x's father (DURUM 1 for the father, 2 for the mother).
-QStringList referenceSiblingsBlock(int durum, const QString& p, const QString& x)
-{
-    // The first block of each side was written without the trailing blank the others carry.
-    const QString from = durum == 1 ? QStringLiteral(" From KISI") : QStringLiteral(" From KISI ");
-    return {QStringLiteral("Select CAST(%1 AS INTEGER) AS DURUM,KISI.*").arg(durum) + from,
-            QStringLiteral("Where BLKISIKODU >0"),
-            QStringLiteral("AND BLKISIKODU <>") + q(p) + QStringLiteral(" AND BLKISIKODU<>") + q(x),
-            QStringLiteral("AND BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE BLKISIKODU=") + q(x) + QStringLiteral(")")};
-}
-
-// Father and mother of the parent x (DURUM 3 for the father, 4 for the mother).
-QStringList referenceParentsBlock(int durum, const QString& x)
-{
-    return {QStringLiteral("Select CAST(%1 AS INTEGER) AS DURUM,KISI.* From KISI ").arg(durum),
-            QStringLiteral("Where BLKISIKODU >0"),
-            QStringLiteral("AND (BLKISIKODU =  (SELECT BABA_KOD FROM KISI WHERE BLKISIKODU=") + q(x) + QStringLiteral(")"),
-            QStringLiteral("OR BLKISIKODU =  (SELECT ANNE_KOD FROM KISI WHERE BLKISIKODU=") + q(x) + QStringLiteral("))")};
-}
-
-// The fast forms of the same blocks give only DURUM and the relative's key; one join to KISI
+// The fast forms of the blocks of the list as first written give only DURUM and the relative's key; one join to KISI
 // afterwards brings the columns (the server prepares the column list once, not per block, which
 // is most of the time a move costs). The parent's row is found by its key, then the relatives by
 // the BABA_KOD index (siblings) or by their keys (grandparents). The "above 0" tests are written
@@ -53,19 +33,6 @@ QStringList parentsBlock(int durum, const QString& x)
 }
 
 } // namespace
-
-QStringList ReferenceSecondDegreeStatement(const QString& p, const QString& f, const QString& m)
-{
-    QStringList sql;
-    if (!f.isEmpty())
-        sql << referenceSiblingsBlock(1, p, f) << QStringLiteral("UNION ALL") << referenceParentsBlock(3, f);
-    if (!m.isEmpty()) {
-        if (!f.isEmpty())
-            sql << QStringLiteral("UNION ALL");
-        sql << referenceSiblingsBlock(2, p, m) << QStringLiteral("UNION ALL") << referenceParentsBlock(4, m);
-    }
-    return sql;
-}
 
 QStringList SecondDegreeStatement(const QString& p, const QString& f, const QString& m)
 {

@@ -9,14 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 
-// The union of four blocks as the list was first written, one block per DURUM: 1 the father's
-// siblings, 3 the father's parents, 2 and 4 the same for the mother. Its IN (sub-select) form makes
-// the server scan the whole table per block; it stays as the measure of what the list contains.
-// Empty when f and m are both empty.
-QStringList ReferenceSecondDegreeStatement(const QString& p, const QString& f, const QString& m);
-
-// The same rows (DURUM and every KISI column, the same duplicates), reached from the father and
-// the mother through the key and BABA_KOD indexes; except that a grandfather stored as 0 (or
+// The rows of the list as first written (DURUM and every KISI column, the same duplicates; that
+// statement stays in testutil/KinReferenceStatements.h as the measure of what the list contains),
+// reached from the father and the mother through the key and BABA_KOD indexes; except that a grandfather stored as 0 (or
 // below) brings no uncles or aunts, where the first statement took everybody whose father is
 // stored so. Empty when f and m are both empty.
 QStringList SecondDegreeStatement(const QString& p, const QString& f, const QString& m);

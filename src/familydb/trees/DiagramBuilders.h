@@ -4,7 +4,8 @@
 //
 // Two ways to the same tree:
 // - Walk...: the screens' per-person walks as first written, one statement per person,
-//   depth first (iterative: a line of any length needs no stack). They are the reference.
+//   depth first (iterative: a line of any length needs no stack). They are the reference, kept
+//   beside the tests and tools that measure the builders against them (testutil/DiagramWalks.h).
 // - Build...: the same tree (same nodes, captions, box kinds, keys and order) reached with a few
 //   set-based statements: the persons are read generation by generation in batches of keys
 //   through the BABA_KOD, ANNE_KOD, ES_KOD and key indexes, then the walk's depth-first rules
@@ -67,11 +68,6 @@ struct DiagramBuildOptions {
     QString captionTemplate;
 };
 
-// The reference walks (one statement per person).
-TreeNodes WalkDescendantTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey, const DiagramBuildOptions& options);
-TreeNodes WalkAncestorTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey, const DiagramBuildOptions& options);
-TreeNodes WalkSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey, const DiagramBuildOptions& options);
-
 // The same trees with set-based statements.
 TreeNodes BuildDescendantTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey, const DiagramBuildOptions& options);
 TreeNodes BuildAncestorTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey, const DiagramBuildOptions& options);
@@ -80,17 +76,6 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
 // The photographs (RESIM) of the given persons, read in batches of keys; persons without a
 // photograph (or without a row) are absent. Keys may repeat and be in any order.
 QHash<qint64, QByteArray> ReadPhotos(fb::Database& db, fb::Transaction& tr, const std::vector<qint64>& keys);
-
-// The statements of the walks, line by line (keys as plain numbers).
-// The root row and the descendant and ancestor rows: every KISI column, ADI_SOYADI, ANNE_AD,
-// BABA_AD.
-QStringList DiagramRootSql(qint64 key);
-QStringList DescendantChildrenSql(qint64 key);
-QStringList AncestorParentsSql(qint64 fatherKey, qint64 motherKey);
-// gender is the person's CINSIYET ("0": the mothers of his children, otherwise the fathers of
-// hers); spouseKey the person's ES_KOD when above 0, otherwise -1.
-QStringList SpouseRowsSql(const QString& gender, qint64 spouseKey, qint64 personKey);
-QStringList CoupleChildrenSql(qint64 spouseKey, qint64 personKey);
 
 // Largest number of keys one statement puts into one IN list of the fast builders.
 inline constexpr int kDiagramKeyBatch = 1000;

@@ -1,6 +1,6 @@
 // The statements as the screens were first written and the reference walks (one statement per
 // person, depth first, with an explicit stack).
-#include "familydb/trees/DiagramBuilders.h"
+#include "DiagramWalks.h"
 
 #include "familydb/trees/DiagramRowsDb.h"
 #include "fb/Firebird.h"
