@@ -1,6 +1,6 @@
 #pragma once
 // The command line of tavrion-cli: COMMAND --db DATABASE [options].
-#include "family/KisiFilter.h"
+#include "family/search/KisiFilter.h"
 
 #include <QString>
 #include <QStringList>

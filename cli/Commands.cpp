@@ -1,10 +1,10 @@
 #include "Commands.h"
 
 #include "TableWriter.h"
-#include "family/CousinKin.h"
-#include "family/FirstDegreeKin.h"
-#include "family/SecondDegreeKin.h"
-#include "family/KisiFilter.h"
+#include "family/kinship/CousinKin.h"
+#include "family/kinship/FirstDegreeKin.h"
+#include "family/kinship/SecondDegreeKin.h"
+#include "family/search/KisiFilter.h"
 #include "core/SqlText.h"
 #include "fb/Firebird.h"
 

@@ -2,7 +2,7 @@
 // tavrion-cli diagram: the tree screens' diagram (descendants, ancestors, by spouse) of one
 // person as a picture file or as text, built, laid out and painted by the screens' own code.
 #include "CliArgs.h"
-#include "family/DiagramTree.h"
+#include "family/trees/DiagramTree.h"
 
 #include <QTextStream>
 

@@ -3,8 +3,8 @@
 
 #include "data/Schema.h"
 #include "fb/FbError.h"
-#include "family/GedcomReader.h"
-#include "family/GedcomStore.h"
+#include "family/gedcom/GedcomReader.h"
+#include "familydb/gedcom/GedcomStore.h"
 #include "render/PhotoFile.h"
 
 #include <QFileInfo>

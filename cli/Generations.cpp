@@ -2,7 +2,7 @@
 
 #include "Commands.h"
 #include "TableWriter.h"
-#include "family/KusakTree.h"
+#include "familydb/kinship/KusakTreeDb.h"
 #include "fb/Firebird.h"
 
 void RunGenerations(fb::Database& db, const CliArgs& args, QTextStream& out)

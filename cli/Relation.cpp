@@ -1,8 +1,8 @@
 #include "Relation.h"
 
 #include "Commands.h"
-#include "family/RelationGraphDb.h"
-#include "family/RelationText.h"
+#include "familydb/relation/RelationGraphDb.h"
+#include "family/relation/RelationText.h"
 #include "fb/Firebird.h"
 
 void RunRelation(fb::Database& db, const CliArgs& args, QTextStream& out)

@@ -13,8 +13,9 @@
 // Prints build times (and node counts) of walk and fast path, and the peak memory. Environment:
 // BENCH_NO_WALK=1 skips the walks (the by-spouse walk costs minutes here), BENCH_RUNS the runs
 // per fast build (the shortest is printed), BENCH_TEMPLATE the caption template.
-#include "family/BoxCaption.h"
-#include "family/DiagramBuilders.h"
+#include "family/trees/BoxCaption.h"
+#include "familydb/trees/DiagramBuilders.h"
+#include "DiagramWalks.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
 #include "DiagramFamilies.h"

@@ -6,8 +6,8 @@
 //
 // boxes defaults to 10000: a family of four children per person, filled generation by generation.
 #include "BenchStats.h"
-#include "family/BoxCaption.h"
-#include "family/DiagramLayout.h"
+#include "family/trees/BoxCaption.h"
+#include "family/trees/DiagramLayout.h"
 #include "render/DiagramPainter.h"
 
 #include "PeakMemory.h"

@@ -12,7 +12,7 @@
 #include "data/Schema.h"
 #include "fb/Firebird.h"
 #include "lists/PersonListScreen.h"
-#include "family/KisiFilter.h"
+#include "familydb/search/KisiFilterDb.h"
 
 #include "FamilyGenerator.h"
 #include "PeakMemory.h"

@@ -7,7 +7,7 @@
 // folder. Goals: import within 10 s, export within 5 s.
 #include "data/Schema.h"
 #include "fb/Firebird.h"
-#include "family/GedcomStore.h"
+#include "familydb/gedcom/GedcomStore.h"
 #include "GedcomGenerator.h"
 #include "PeakMemory.h"
 

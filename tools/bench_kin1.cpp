@@ -10,10 +10,11 @@
 #include "BenchStats.h"
 #include "core/SqlText.h"
 #include "data/Schema.h"
-#include "family/FirstDegreeKin.h"
-#include "family/KisiFilter.h"
+#include "family/kinship/FirstDegreeKin.h"
+#include "family/search/KisiFilter.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
+#include "KinReferenceStatements.h"
 #include "PeakMemory.h"
 
 #include <QCoreApplication>

@@ -11,11 +11,12 @@
 #include "BenchStats.h"
 #include "core/SqlText.h"
 #include "data/Schema.h"
-#include "family/CousinKin.h"
-#include "family/KisiFilter.h"
-#include "family/SecondDegreeKin.h"
+#include "family/kinship/CousinKin.h"
+#include "family/search/KisiFilter.h"
+#include "family/kinship/SecondDegreeKin.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
+#include "KinReferenceStatements.h"
 #include "PeakMemory.h"
 
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 // persons defaults to 100000, questions to 500; pairs are drawn at random with a fixed seed. A
 // database given is used as it is (for example one that family_gen filled) instead of a new one.
 #include "data/Schema.h"
-#include "family/RelationGraphDb.h"
-#include "family/RelationText.h"
+#include "familydb/relation/RelationGraphDb.h"
+#include "family/relation/RelationText.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
 #include "PeakMemory.h"

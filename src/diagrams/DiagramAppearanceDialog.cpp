@@ -5,7 +5,7 @@
 #include "controls/FlatButton.h"
 #include "core/IniFile.h"
 #include "diagrams/LegendShapes.h"
-#include "family/BoxCaption.h"
+#include "family/trees/BoxCaption.h"
 #include "ui/DialogService.h"
 #include "ui/FormAyar.h"
 #include "ui/MainWindowAccess.h"

@@ -4,7 +4,7 @@
 // diagram font, the collapse mark and the size of the pieces saved with a picture, with a live
 // preview of one box. It edits the diagram settings of Ayar.Ini.
 // Formerly TK_OzelAyarlarF in K_OzelAyarlarU.
-#include "family/DiagramSettings.h"
+#include "family/trees/DiagramSettings.h"
 
 #include <QDialog>
 #include <QFont>

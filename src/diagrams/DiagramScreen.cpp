@@ -8,8 +8,8 @@
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
 #include "diagrams/LegendShapes.h"
-#include "family/BoxCaption.h"
-#include "family/DiagramSettings.h"
+#include "family/trees/BoxCaption.h"
+#include "family/trees/DiagramSettings.h"
 #include "persons/PersonCard.h"
 #include "ui/DialogService.h"
 

@@ -4,7 +4,7 @@
 // card of a box. Each screen says which tree it builds and which photograph switch it reads.
 // Formerly TDiagramScreen.
 #include "diagrams/TreePanel.h"
-#include "family/DiagramBuilders.h"
+#include "familydb/trees/DiagramBuilders.h"
 #include "lists/ListScreen.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // The coloured rectangles that stand for the box kinds beside a diagram (and in the appearance
 // dialog), and the Qt forms of the stored colours and the diagram font.
 // Formerly TLegendShape.
-#include "family/DiagramSettings.h"
+#include "family/trees/DiagramSettings.h"
 #include "render/DiagramPainter.h" // ToQColor, FromQColor
 
 #include <QColor>

@@ -3,8 +3,8 @@
 #include "core/FrontEnd.h"
 #include "core/Messages.h"
 #include "data/DataModule.h"
-#include "family/BoxCaption.h"
-#include "family/DiagramSettings.h"
+#include "family/trees/BoxCaption.h"
+#include "family/trees/DiagramSettings.h"
 #include "render/DiagramExport.h"
 
 #include <QHelpEvent>

@@ -2,7 +2,7 @@
 // The tree panel: one canvas on a diagram screen's scrolling area that paints every box and
 // connector line of a diagram tree, collapses and expands boxes, zooms, and saves the picture.
 // Formerly TTreePanel.
-#include "family/DiagramLayout.h"
+#include "family/trees/DiagramLayout.h"
 #include "render/DiagramPainter.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 // The generations browser's landscape report: the person's children, then the ancestor chart
 // of the fifteen boxes drawn in the summary band.
 // Formerly KusakReport.
-#include "family/KusakTree.h"
+#include "family/kinship/KusakTree.h"
 #include "reports/Report.h"
 
 class Dataset;

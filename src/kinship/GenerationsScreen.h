@@ -3,7 +3,7 @@
 // the person's children. The boxes, their places and the lines come from family/KusakTree.
 // Formerly TF_KusakF in F_KusakU.
 #include "data/Dataset.h"
-#include "family/KusakTree.h"
+#include "family/kinship/KusakTree.h"
 
 #include <QDialog>
 #include <QPoint>

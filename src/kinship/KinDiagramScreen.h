@@ -3,7 +3,7 @@
 // draw them grouped by the father's and the mother's side: second-degree relatives and cousins.
 // Formerly TKinDiagramScreen, TF_Akr_2F, TF_Kzn_F.
 #include "diagrams/DiagramScreen.h"
-#include "family/KinDiagramTree.h"
+#include "family/trees/KinDiagramTree.h"
 #include "reports/Report.h"
 
 class QLabel;

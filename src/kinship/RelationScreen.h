@@ -3,8 +3,8 @@
 // is to the first in one sentence, every shortest chain of links behind it and a picture of the
 // chosen chain. The family graph is read once, when the first answer is asked for.
 // Formerly TRelationCanvas, TF_AkrBagF in F_AkrBagU.
-#include "family/RelationDrawing.h"
-#include "family/RelationText.h"
+#include "family/relation/RelationDrawing.h"
+#include "family/relation/RelationText.h"
 
 #include <QDialog>
 

@@ -8,6 +8,7 @@
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
 #include "data/LoginState.h"
+#include "familydb/search/KisiFilterDb.h"
 #include "core/SqlText.h"
 #include "persons/PersonSearchDialog.h"
 #include "persons/PersonCard.h"

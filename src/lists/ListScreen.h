@@ -6,7 +6,7 @@
 // Formerly TListScreen.
 #include "controls/DateEdit.h"
 #include "data/Dataset.h"
-#include "family/KisiFilter.h"
+#include "family/search/KisiFilter.h"
 
 #include <QDialog>
 #include <QLineEdit>

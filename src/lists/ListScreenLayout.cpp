@@ -6,6 +6,7 @@
 #include "controls/ButtonEdit.h"
 #include "controls/FlatButton.h"
 #include "data/DataModule.h"
+#include "familydb/search/KisiFilterDb.h"
 #include "persons/PersonFlags.h"
 #include "ui/MainWindowAccess.h"
 

@@ -4,8 +4,8 @@
 #include "core/ProgramIdentity.h"
 #include "data/DataModule.h"
 #include "data/LoginState.h"
-#include "family/GedcomReader.h"
-#include "family/GedcomStore.h"
+#include "family/gedcom/GedcomReader.h"
+#include "familydb/gedcom/GedcomStore.h"
 #include "render/PhotoFile.h"
 #include "ui/DialogService.h"
 

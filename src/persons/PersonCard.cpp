@@ -8,7 +8,7 @@
 #include "core/SqlText.h"
 #include "controls/FlatButton.h"
 #include "persons/RelationScreenLink.h"
-#include "family/FamilyLinks.h"
+#include "familydb/search/FamilyLinksDb.h"
 #include "persons/PersonPicture.h"
 #include "persons/PersonFlags.h"
 #include "ui/FormAyar.h"

@@ -5,7 +5,7 @@
 #include "data/DatasetRoutines.h"
 #include "core/SqlText.h"
 #include "persons/PersonSearchDialog.h"
-#include "family/FamilyLinks.h"
+#include "familydb/search/FamilyLinksDb.h"
 #include "persons/PersonFlags.h"
 #include "core/Messages.h"
 

@@ -4,7 +4,7 @@
 #include "controls/DataGrid.h"
 #include "data/DataModule.h"
 #include "data/SettingsRecord.h"
-#include "family/FamilyLinks.h"
+#include "family/search/FamilyLinks.h"
 #include "persons/PersonPicture.h"
 #include "core/Messages.h"
 #include "core/SilentAbort.h"

@@ -6,6 +6,7 @@
 #include "controls/DataGrid.h"
 #include "controls/FlatButton.h"
 #include "data/DataModule.h"
+#include "familydb/search/KisiAraSqlDb.h"
 #include "persons/PersonFlags.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/FormAyar.h"

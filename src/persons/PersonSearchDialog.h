@@ -3,7 +3,7 @@
 // person card that leave out everyone who cannot take that role.
 // Formerly TA_KisiAraF in A_KisiAraU.
 #include "data/Dataset.h"
-#include "family/KisiAraSql.h"
+#include "family/search/KisiAraSql.h"
 
 #include <QDialog>
 

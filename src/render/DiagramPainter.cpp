@@ -1,6 +1,6 @@
 #include "render/DiagramPainter.h"
 
-#include "family/BoxCaption.h"
+#include "family/trees/BoxCaption.h"
 
 #include <QPainter>
 

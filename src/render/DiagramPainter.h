@@ -1,8 +1,8 @@
 #pragma once
 // Paints a laid-out tree diagram on any device: the screen's canvas, bitmaps, SVG, PDF and the
 // printer all go through here, so they draw the same picture.
-#include "family/DiagramLayout.h"
-#include "family/DiagramSettings.h"
+#include "family/trees/DiagramLayout.h"
+#include "family/trees/DiagramSettings.h"
 
 #include <QColor>
 #include <QFont>

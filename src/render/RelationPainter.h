@@ -1,8 +1,8 @@
 #pragma once
 // Paints the picture of a relationship chain in the colours and the font of the diagrams: the
 // screen, the clipboard and files draw the same picture.
-#include "family/DiagramSettings.h"
-#include "family/RelationDrawing.h"
+#include "family/trees/DiagramSettings.h"
+#include "family/relation/RelationDrawing.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 
 #include "core/ProgramIdentity.h"
 #include "data/Schema.h"
-#include "family/KisiFilter.h"
+#include "family/search/KisiFilter.h"
 #include "fb/Firebird.h"
 
 #include <QDir>

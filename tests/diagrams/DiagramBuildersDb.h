@@ -3,7 +3,8 @@
 // connection, rows written with chosen keys, and trees as text.
 #include "core/SqlText.h"
 #include "data/Schema.h"
-#include "family/DiagramBuilders.h"
+#include "familydb/trees/DiagramBuilders.h"
+#include "DiagramWalks.h"
 #include "fb/Firebird.h"
 #include "SchemaFixtures.h"
 #include "ScratchDb.h"

@@ -12,7 +12,7 @@
 #include "data/DataModule.h"
 #include "data/LoginState.h"
 #include "diagrams/LegendShapes.h"
-#include "family/BoxCaption.h"
+#include "family/trees/BoxCaption.h"
 #include "shell/MainWindow.h"
 #include "shell/ErrorHandler.h"
 

@@ -3,7 +3,7 @@
 // the per-person walk and the fast builder, and both must give the expected tree.
 #include "DiagramBuildersDb.h"
 #include "DiagramFamilies.h"
-#include "family/DiagramRows.h"
+#include "family/trees/DiagramRows.h"
 
 #include <QElapsedTimer>
 

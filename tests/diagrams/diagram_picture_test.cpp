@@ -4,7 +4,7 @@
 
 #include "core/IniFile.h"
 #include "core/Refusal.h"
-#include "family/DiagramLayout.h"
+#include "family/trees/DiagramLayout.h"
 #include "render/DiagramExport.h"
 
 #include <QDir>

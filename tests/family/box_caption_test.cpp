@@ -1,9 +1,9 @@
 // Box captions from one person's row, the box height a template needs, and the two roundings
 // the diagrams use.
-#include "family/BoxCaption.h"
+#include "family/trees/BoxCaption.h"
 
 #include "core/IniFile.h"
-#include "family/DiagramSettings.h"
+#include "family/trees/DiagramSettings.h"
 
 #include "../core/temp_home.h"
 

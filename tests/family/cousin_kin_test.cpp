@@ -1,41 +1,11 @@
-// Cousins: the statement as first written (line by line), the mended tests of the faster one,
-// the labels as tables of cases, and the diagram tree built from rows.
-#include "family/CousinKin.h"
-#include "family/KinDiagramTree.h"
+// Cousins: the mended tests of the faster statement, the labels as tables of cases, and the
+// diagram tree built from rows (the statement as first written: tests/kinship).
+#include "family/kinship/CousinKin.h"
+#include "family/trees/KinDiagramTree.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList referenceBlock(const QString& durum, const QString& k, const QString& other, const QString& through,
-                           const QString& x)
-{
-    return {"Select CAST(" + durum + " AS INTEGER) AS DURUM, " + k
-                + ".*,KA.AD AS ANNE_ADI,KA.SOYAD AS ANNE_SOYADI, KB.AD AS BABA_ADI,KB.SOYAD AS BABA_SOYADI From KISI " + k,
-            "LEFT JOIN KISI KA ON (KA.BLKISIKODU=" + k + ".ANNE_KOD)",
-            "LEFT JOIN KISI KB ON (KB.BLKISIKODU=" + k + ".BABA_KOD)",
-            "Where " + k + ".BLKISIKODU >0",
-            "AND " + k + ".BLKISIKODU <>'5' AND " + k + ".BLKISIKODU<>'" + x + "'",
-            "AND " + k + "." + other + " <>'" + x + "'",
-            "AND " + k + "." + through + " IN(SELECT BLKISIKODU FROM KISI WHERE BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE "
-                                         "BLKISIKODU='" + x + "'))"};
-}
-
-TEST(ReferenceCousins, LineByLine)
-{
-    const QStringList b1 = referenceBlock("1", "K", "BABA_KOD", "BABA_KOD", "7");
-    const QStringList b2 = referenceBlock("2", "K2", "BABA_KOD", "ANNE_KOD", "7");
-    const QStringList b3 = referenceBlock("3", "K3", "ANNE_KOD", "ANNE_KOD", "9");
-    const QStringList b4 = referenceBlock("4", "K4", "ANNE_KOD", "BABA_KOD", "9");
-    // The first line of block 1 written out in full, as a check on the helper above.
-    EXPECT_EQ(b1[0], "Select CAST(1 AS INTEGER) AS DURUM, K.*,KA.AD AS ANNE_ADI,KA.SOYAD AS ANNE_SOYADI, KB.AD AS "
-                     "BABA_ADI,KB.SOYAD AS BABA_SOYADI From KISI K");
-    const QStringList u{"UNION ALL"};
-    EXPECT_TRUE(ReferenceCousinsStatement("5", "", "").isEmpty());
-    EXPECT_EQ(ReferenceCousinsStatement("5", "7", ""), b1 + u + b2);
-    EXPECT_EQ(ReferenceCousinsStatement("5", "", "9"), b3 + u + b4);
-    EXPECT_EQ(ReferenceCousinsStatement("5", "7", "9"), b1 + u + b2 + u + b3 + u + b4);
-}
 
 TEST(FastCousins, KeepCousinsWhoseOtherParentIsMissing)
 {

@@ -1,5 +1,5 @@
 // Box positions and sizes of the tree diagram, worked out by hand from the layout rules.
-#include "family/DiagramLayout.h"
+#include "family/trees/DiagramLayout.h"
 
 #include <gtest/gtest.h>
 

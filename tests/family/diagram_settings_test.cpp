@@ -1,7 +1,7 @@
 // The diagram settings in Ayar.Ini: initial values for missing keys, initial values and a named
 // key for values that cannot be read, the round trip through the file, and the defaults of the
 // appearance dialog.
-#include "family/DiagramSettings.h"
+#include "family/trees/DiagramSettings.h"
 
 #include "core/IniFile.h"
 

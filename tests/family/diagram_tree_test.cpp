@@ -1,5 +1,5 @@
 // The tree a diagram screen builds: order of children, levels, keys and the pre-order walk.
-#include "family/DiagramTree.h"
+#include "family/trees/DiagramTree.h"
 
 #include <gtest/gtest.h>
 

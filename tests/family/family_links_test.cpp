@@ -1,5 +1,5 @@
 // Statement text of the person card's links and marriages, and which gender is whose.
-#include "family/FamilyLinks.h"
+#include "family/search/FamilyLinks.h"
 
 #include <QStringList>
 

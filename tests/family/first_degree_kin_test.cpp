@@ -1,97 +1,10 @@
-// First-degree relatives: the statements as the lists were first written (line by line), the
-// quoting of the faster statements, and the relation labels and parent names as tables of cases.
-#include "family/FirstDegreeKin.h"
+// First-degree relatives: the quoting of the faster statements, and the relation labels and parent
+// names as tables of cases (the statements as first written: tests/kinship).
+#include "family/kinship/FirstDegreeKin.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kNamesHead =
-    "Select K.*,KA.AD || ' ' || KA.SOYAD AS ANNE_ADI_2, KB.AD || ' ' || KB.SOYAD AS BABA_ADI_2 FROM KISI K";
-const QString kJoinA = "LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)";
-const QString kJoinB = "LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)";
-
-TEST(ReferenceKinStatements, ParentsLineByLine)
-{
-    EXPECT_TRUE(ReferenceParentsStatement("", "").isEmpty());
-    const QStringList both = {
-        "Select * from KISI",
-        "Where BLKISIKODU >0",
-        "AND (BLKISIKODU='7'",
-        " OR BLKISIKODU IN (SELECT ANNE_KOD FROM KISI WHERE BABA_KOD='7')",
-        " OR ES_KOD='7'",
-        " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='7')",
-        " OR BLKISIKODU='9'",
-        " OR BLKISIKODU IN (SELECT BABA_KOD FROM KISI WHERE ANNE_KOD='9')",
-        " OR ES_KOD='9'",
-        " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='9'))",
-    };
-    EXPECT_EQ(ReferenceParentsStatement("7", "9"), both);
-    const QStringList fatherOnly = {
-        "Select * from KISI",
-        "Where BLKISIKODU >0",
-        "AND (BLKISIKODU='7'",
-        " OR BLKISIKODU IN (SELECT ANNE_KOD FROM KISI WHERE BABA_KOD='7')",
-        " OR ES_KOD='7'",
-        " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='7')",
-        ")",
-    };
-    EXPECT_EQ(ReferenceParentsStatement("7", ""), fatherOnly);
-    const QStringList motherOnly = {
-        "Select * from KISI",
-        "Where BLKISIKODU >0",
-        " AND (BLKISIKODU='9'",
-        " OR BLKISIKODU IN (SELECT BABA_KOD FROM KISI WHERE ANNE_KOD='9')",
-        " OR ES_KOD='9'",
-        " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='9'))",
-    };
-    EXPECT_EQ(ReferenceParentsStatement("", "9"), motherOnly);
-}
-
-TEST(ReferenceKinStatements, ChildrenLineByLine)
-{
-    const QStringList expected = {
-        kNamesHead,
-        kJoinA,
-        kJoinB,
-        "Where K.BLKISIKODU >0",
-        "AND K.BLKISIKODU <>'5'",
-        "AND (K.ANNE_KOD IN(SELECT ANNE_KOD FROM KISI WHERE BABA_KOD='5' or ANNE_KOD='5')",
-        "or K.BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE BABA_KOD='5' or ANNE_KOD='5'))",
-    };
-    EXPECT_EQ(ReferenceChildrenStatement("5"), expected);
-}
-
-TEST(ReferenceKinStatements, SiblingsCarryTheParentsStatementTwice)
-{
-    const QString s = "Select BLKISIKODU from KISI\n"
-                      "Where BLKISIKODU >0\n"
-                      "AND (BLKISIKODU='7'\n"
-                      " OR BLKISIKODU IN (SELECT ANNE_KOD FROM KISI WHERE BABA_KOD='7')\n"
-                      " OR ES_KOD='7'\n"
-                      " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='7')\n"
-                      " OR BLKISIKODU='9'\n"
-                      " OR BLKISIKODU IN (SELECT BABA_KOD FROM KISI WHERE ANNE_KOD='9')\n"
-                      " OR ES_KOD='9'\n"
-                      " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='9'))\n";
-    const QStringList expected = {
-        kNamesHead,
-        kJoinA,
-        kJoinB,
-        "Where K.BLKISIKODU >0",
-        "AND K.BLKISIKODU <>'5'",
-        "AND (K.BABA_KOD ='7'",
-        "OR K.ANNE_KOD ='9'",
-        "OR K.ANNE_KOD IN(" + s + ") OR K.BABA_KOD IN(" + s + "))",
-    };
-    EXPECT_EQ(ReferenceSiblingsStatement("5", "7", "9"), expected);
-
-    // Without both parents the list opens empty.
-    const QStringList empty = {kNamesHead, kJoinA, kJoinB, "Where K.BLKISIKODU <0"};
-    EXPECT_EQ(ReferenceSiblingsStatement("5", "7", ""), empty);
-    EXPECT_EQ(ReferenceSiblingsStatement("5", "", "9"), empty);
-    EXPECT_EQ(ReferenceSiblingsStatement("5", "", ""), empty);
-}
 
 // The faster statements take the same values; a quote inside one must stay inside its literal.
 TEST(FastKinStatements, ValuesGoInOnlyAsQuotedLiterals)

@@ -1,8 +1,8 @@
 // Reading GEDCOM files: character sets, dates, lines and the faults that stop a reading.
-#include "family/GedcomCharset.h"
-#include "family/GedcomDate.h"
-#include "family/GedcomMapping.h"
-#include "family/GedcomReader.h"
+#include "family/gedcom/GedcomCharset.h"
+#include "family/gedcom/GedcomDate.h"
+#include "family/gedcom/GedcomMapping.h"
+#include "family/gedcom/GedcomReader.h"
 
 #include <QFile>
 #include <QStringEncoder>

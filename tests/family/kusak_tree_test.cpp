@@ -1,6 +1,6 @@
 // The generations browser's boxes: the order persons are read in, the captions and keys, the
 // children statement and the geometry the screen and the report draw.
-#include "family/KusakTree.h"
+#include "family/kinship/KusakTree.h"
 
 #include <QHash>
 #include <QSet>

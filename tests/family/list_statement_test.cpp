@@ -1,6 +1,6 @@
 // The person list statement as text: head lines, one line per criterion, the sort, the count
 // statement around it and the gender text of the lists.
-#include "family/KisiFilter.h"
+#include "family/search/KisiFilter.h"
 
 #include <gtest/gtest.h>
 

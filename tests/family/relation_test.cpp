@@ -1,8 +1,8 @@
 // The relationship between two persons: the shortest chains the search finds in small families
 // built here by hand, the Turkish term and chain each gets, the sentence with its endings, and
 // bad data (loops, a person as his own father) that must not hang the search.
-#include "family/RelationGraph.h"
-#include "family/TurkishSuffix.h"
+#include "family/relation/RelationGraph.h"
+#include "family/relation/TurkishSuffix.h"
 
 #include <QDate>
 #include <QHash>

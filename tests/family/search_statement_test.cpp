@@ -1,5 +1,5 @@
 // The person search statement as text: head, mode lines with their key queries, criteria.
-#include "family/KisiAraSql.h"
+#include "family/search/KisiAraSql.h"
 
 #include <gtest/gtest.h>
 

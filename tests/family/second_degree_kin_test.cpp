@@ -1,42 +1,11 @@
-// Second-degree relatives: the statement as first written (line by line), the quoting of the
-// faster one, the labels as a table of cases, and the diagram tree built from rows.
-#include "family/KinDiagramTree.h"
-#include "family/SecondDegreeKin.h"
+// Second-degree relatives: the quoting of the faster statement, the labels as a table of cases, and
+// the diagram tree built from rows (the statement as first written: tests/kinship).
+#include "family/trees/KinDiagramTree.h"
+#include "family/kinship/SecondDegreeKin.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QStringList kFatherSide = {
-    "Select CAST(1 AS INTEGER) AS DURUM,KISI.* From KISI",
-    "Where BLKISIKODU >0",
-    "AND BLKISIKODU <>'5' AND BLKISIKODU<>'7'",
-    "AND BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE BLKISIKODU='7')",
-    "UNION ALL",
-    "Select CAST(3 AS INTEGER) AS DURUM,KISI.* From KISI ",
-    "Where BLKISIKODU >0",
-    "AND (BLKISIKODU =  (SELECT BABA_KOD FROM KISI WHERE BLKISIKODU='7')",
-    "OR BLKISIKODU =  (SELECT ANNE_KOD FROM KISI WHERE BLKISIKODU='7'))",
-};
-const QStringList kMotherSide = {
-    "Select CAST(2 AS INTEGER) AS DURUM,KISI.* From KISI ",
-    "Where BLKISIKODU >0",
-    "AND BLKISIKODU <>'5' AND BLKISIKODU<>'9'",
-    "AND BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE BLKISIKODU='9')",
-    "UNION ALL",
-    "Select CAST(4 AS INTEGER) AS DURUM,KISI.* From KISI ",
-    "Where BLKISIKODU >0",
-    "AND (BLKISIKODU =  (SELECT BABA_KOD FROM KISI WHERE BLKISIKODU='9')",
-    "OR BLKISIKODU =  (SELECT ANNE_KOD FROM KISI WHERE BLKISIKODU='9'))",
-};
-
-TEST(ReferenceSecondDegree, LineByLine)
-{
-    EXPECT_TRUE(ReferenceSecondDegreeStatement("5", "", "").isEmpty());
-    EXPECT_EQ(ReferenceSecondDegreeStatement("5", "7", ""), kFatherSide);
-    EXPECT_EQ(ReferenceSecondDegreeStatement("5", "", "9"), kMotherSide);
-    EXPECT_EQ(ReferenceSecondDegreeStatement("5", "7", "9"), kFatherSide + QStringList{"UNION ALL"} + kMotherSide);
-}
 
 // What the rows are is proved against the engine (tests/kinship); here only how values go in.
 TEST(FastSecondDegree, ValuesGoInOnlyAsQuotedLiteralsOfTheirSide)

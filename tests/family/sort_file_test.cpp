@@ -1,7 +1,7 @@
 // "Siralama.Ini", the saved sort choice of the list screens: its 40-byte records, damaged
 // files and the file created empty when missing.
 #include "../core/temp_home.h"
-#include "family/KisiFilter.h"
+#include "family/search/KisiFilter.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "ScratchDb.h"
 #include "TestSupport.h"
 
-#include "family/FamilyLinks.h"
-#include "family/GedcomReader.h"
-#include "family/GedcomStore.h"
+#include "family/search/FamilyLinks.h"
+#include "family/gedcom/GedcomReader.h"
+#include "familydb/gedcom/GedcomStore.h"
 #include "render/PhotoFile.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "PersonDb.h"
 
 #include "data/DataModule.h"
-#include "family/KisiFilter.h"
-#include "family/KusakTree.h"
+#include "family/search/KisiFilter.h"
+#include "familydb/kinship/KusakTreeDb.h"
 #include "fb/Firebird.h"
 
 #include <QHash>

@@ -3,10 +3,11 @@
 // and on a generated family, through the real embedded engine.
 #include "core/SqlText.h"
 #include "data/Schema.h"
-#include "family/FirstDegreeKin.h"
-#include "family/KisiFilter.h"
+#include "family/kinship/FirstDegreeKin.h"
+#include "family/search/KisiFilter.h"
 #include "fb/Firebird.h"
 #include "FamilyGenerator.h"
+#include "KinReferenceStatements.h"
 #include "SchemaFixtures.h"
 #include "ScratchDb.h"
 #include "TestSupport.h"

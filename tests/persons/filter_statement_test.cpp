@@ -2,7 +2,7 @@
 // and the gender field.
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "family/KisiFilter.h"
+#include "familydb/search/KisiFilterDb.h"
 #include "PersonDb.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/DatasetRoutines.h"
-#include "family/KisiAraSql.h"
+#include "familydb/search/KisiAraSqlDb.h"
 #include "FamilyFixture.h"
 
 #include <gtest/gtest.h>

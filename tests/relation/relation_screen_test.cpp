@@ -8,7 +8,7 @@
 #include "controls/ModalResult.h"
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
-#include "family/RelationGraphDb.h"
+#include "familydb/relation/RelationGraphDb.h"
 #include "kinship/RelationScreen.h"
 #include "persons/PersonSearchDialog.h"
 #include "persons/PersonCard.h"

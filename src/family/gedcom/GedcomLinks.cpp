@@ -1,0 +1,313 @@
+// Tying the persons and couples of a GEDCOM file together: cross-references, birth families,
+// the lineage check, couples with and without children, and the remarks.
+#include "family/gedcom/GedcomMappingParts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace gedcom_detail {
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The name as the report shows it, with the file's cross-reference; the remark takes the name only.
+QString displayName(const GedcomPerson& p, bool withXref = true)
+{
+    const QString n = (p.text(u("AD")) + u(" ") + p.text(u("SOYAD"))).trimmed();
+    if (!withXref)
+        return n.isEmpty() ? u("?") : n;
+    return n.isEmpty() ? p.xref : n + u(" (") + p.xref + u(")");
+}
+
+int resolvePerson(MappingState& s, const QString& xref, int line, const QString& what)
+{
+    const auto it = s.personIndex.find(xref);
+    if (it == s.personIndex.end())
+        throw GedcomError(line, what + u(" ") + xref + u(" kimlikli kişi dosyada yok (eksik çapraz başvuru)."));
+    return it->second;
+}
+
+// A picture file the GEDCOM file names, looked for beside it.
+QString findPicture(const QString& folder, QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(u("file://")))
+        path = path.mid(7);
+    const QFileInfo direct(QDir(folder).filePath(path));
+    if (direct.isFile())
+        return direct.absoluteFilePath();
+    const QFileInfo beside(QDir(folder).filePath(QFileInfo(path).fileName()));
+    return beside.isFile() ? beside.absoluteFilePath() : QString();
+}
+
+// Joins notes and remark into one text of at most width characters; what does not fit is told.
+QString joinRemark(MappingState& s, int line, const QString& notes, const QStringList& remark, int width,
+                   const QString& column)
+{
+    QString full = notes;
+    for (const QString& r : remark)
+        full += (full.isEmpty() ? QString() : u(" | ")) + r;
+    full = s.fit(line, column, full, 0, nullptr);
+    if (full.size() > width) {
+        s.model.notice(line, column + u(" ") + QString::number(width) + u(" karakteri aşıyor; sığmayan kısım alınmadı: ")
+                                 + full.mid(width));
+        full = full.left(width);
+    }
+    return full;
+}
+
+} // namespace
+
+void LinkGedcom(MappingState& s)
+{
+    GedcomModel& m = s.model;
+    const int personCount = int(m.persons.size());
+    // Notes, sources and pictures that point at records.
+    for (const PendingRef& n : s.notes) {
+        const auto it = s.noteTexts.constFind(n.xref);
+        if (it == s.noteTexts.constEnd()) {
+            m.notice(n.line, u("not kaydı ") + n.xref + u(" dosyada yok; alınmadı."));
+            continue;
+        }
+        QString& t = n.family ? s.rawFamilies[size_t(n.owner)].notes : m.persons[size_t(n.owner)].notes;
+        t += (t.isEmpty() ? QString() : u("\n")) + s.fit(n.line, u("NOTE"), *it, 0, nullptr);
+    }
+    for (const PendingRef& r : s.sources) {
+        const QString title = s.sourceTitles.value(r.xref, r.xref);
+        m.persons[size_t(r.owner)].remark << u("Kaynak: ") + title;
+        m.notice(r.line, u("kaynak \"") + title + u("\" açıklamaya yazıldı."));
+    }
+    for (const PendingRef& o : s.objects) {
+        QString file = o.xref.startsWith(QChar(1)) ? o.xref.mid(1) : s.objectFiles.value(o.xref);
+        if (file.isEmpty()) {
+            m.notice(o.line, u("resim kaydı ") + o.xref + u(" dosyada yok; alınmadı."));
+            continue;
+        }
+        const QString found = findPicture(s.folder, file);
+        if (found.isEmpty()) {
+            m.notice(o.line, u("resim dosyası \"") + file + u("\" GEDCOM dosyasının yanında bulunamadı; alınmadı."));
+            continue;
+        }
+        m.persons[size_t(o.owner)].photoFile = found;
+        ++m.photoCount;
+    }
+
+    // Partners and children of each family, from both sides.
+    std::vector<std::vector<int>> childOf(static_cast<size_t>(personCount)); // families each person is a child of, in order
+    for (size_t fi = 0; fi < m.families.size(); ++fi) {
+        GedcomFamily& f = m.families[fi];
+        RawFamily& raw = s.rawFamilies[fi];
+        if (!raw.husband.isEmpty())
+            f.husband = resolvePerson(s, raw.husband, raw.husbandLine, u("eş (HUSB)"));
+        if (!raw.wife.isEmpty())
+            f.wife = resolvePerson(s, raw.wife, raw.wifeLine, u("eş (WIFE)"));
+        if (f.husband >= 0 && f.husband == f.wife)
+            throw GedcomError(raw.wifeLine, u("aynı kişi ailede hem koca hem eş olarak kayıtlı: ") + raw.wife);
+        for (const auto& [xref, line] : raw.children) {
+            const int c = resolvePerson(s, xref, line, u("çocuk (CHIL)"));
+            if (c == f.husband || c == f.wife)
+                throw GedcomError(line, displayName(m.persons[size_t(c)]) + u(" kendi ailesinde hem ebeveyn hem çocuk olarak kayıtlı."));
+            if (std::find(f.children.begin(), f.children.end(), c) == f.children.end())
+                f.children.push_back(c);
+        }
+    }
+    for (int pi = 0; pi < personCount; ++pi) {
+        for (const FamcLink& link : s.rawPersons[size_t(pi)].famc) {
+            const auto it = s.familyIndex.find(link.xref);
+            if (it == s.familyIndex.end())
+                throw GedcomError(link.line, u("aile ") + link.xref + u(" dosyada yok (eksik çapraz başvuru)."));
+            GedcomFamily& f = m.families[size_t(it->second)];
+            if (pi == f.husband || pi == f.wife)
+                throw GedcomError(link.line, displayName(m.persons[size_t(pi)]) + u(" kendi ailesinde hem ebeveyn hem çocuk olarak kayıtlı."));
+            if (std::find(f.children.begin(), f.children.end(), pi) == f.children.end())
+                f.children.push_back(pi);
+        }
+    }
+    for (size_t fi = 0; fi < m.families.size(); ++fi)
+        for (int c : m.families[fi].children)
+            childOf[size_t(c)].push_back(int(fi));
+    for (const RawPerson& raw : s.rawPersons)
+        for (const auto& [xref, line] : raw.fams)
+            if (s.familyIndex.find(xref) == s.familyIndex.end())
+                throw GedcomError(line, u("aile ") + xref + u(" dosyada yok (eksik çapraz başvuru)."));
+
+    // The birth family gives the parents; other families (adoption, foster) are told.
+    auto pediFor = [&](int person, int family) -> QString {
+        for (const FamcLink& l : s.rawPersons[size_t(person)].famc) {
+            const auto it = s.familyIndex.find(l.xref);
+            if (it != s.familyIndex.end() && it->second == family)
+                return l.pedi;
+        }
+        return QString();
+    };
+    auto coupleName = [&](const GedcomFamily& f, bool withXref = true) {
+        QStringList names;
+        if (f.husband >= 0)
+            names << displayName(m.persons[size_t(f.husband)], withXref);
+        if (f.wife >= 0)
+            names << displayName(m.persons[size_t(f.wife)], withXref);
+        return names.join(u(" ve "));
+    };
+    for (int pi = 0; pi < personCount; ++pi) {
+        const std::vector<int>& fams = childOf[size_t(pi)];
+        if (fams.empty())
+            continue;
+        GedcomPerson& p = m.persons[size_t(pi)];
+        int birth = -1;
+        for (int f : fams) {
+            const QString pedi = pediFor(pi, f);
+            if (pedi.isEmpty() || pedi == QLatin1String("BIRTH")) {
+                birth = f;
+                break;
+            }
+        }
+        if (birth < 0) {
+            birth = fams.front();
+            p.remark << u("Ebeveynler (") + pediFor(pi, birth).toLower() + u(")");
+            m.notice(p.line, displayName(p) + u(" için doğum ailesi yok; ") + pediFor(pi, birth) + u(" ailesi (")
+                                 + coupleName(m.families[size_t(birth)]) + u(") anne-baba olarak alındı."));
+        }
+        for (int f : fams) {
+            if (f == birth)
+                continue;
+            const QString pedi = pediFor(pi, f);
+            const QString label = pedi == QLatin1String("ADOPTED") ? u("Evlat edinen aile")
+                                  : pedi == QLatin1String("FOSTER") ? u("Koruyucu aile")
+                                                                    : u("Diğer aile");
+            p.remark << label + u(": ") + coupleName(m.families[size_t(f)], false);
+            m.notice(p.line, displayName(p) + u(": ") + label.toLower() + u(" (") + coupleName(m.families[size_t(f)])
+                                 + u(") için sütun yok; açıklamaya yazıldı."));
+        }
+        p.famc = birth;
+        p.father = m.families[size_t(birth)].husband;
+        p.mother = m.families[size_t(birth)].wife;
+    }
+
+    // Nobody may be his own ancestor: a depth-first walk over the parent links.
+    {
+        std::vector<char> state(size_t(personCount), 0); // 0 new, 1 on the path, 2 done
+        for (int start = 0; start < personCount; ++start) {
+            if (state[size_t(start)])
+                continue;
+            std::vector<std::pair<int, int>> stack{{start, 0}};
+            state[size_t(start)] = 1;
+            while (!stack.empty()) {
+                auto& [node, step] = stack.back();
+                const GedcomPerson& p = m.persons[size_t(node)];
+                const int next = step == 0 ? p.father : step == 1 ? p.mother : -2;
+                ++step;
+                if (next == -2) {
+                    state[size_t(node)] = 2;
+                    stack.pop_back();
+                    continue;
+                }
+                if (next < 0)
+                    continue;
+                if (state[size_t(next)] == 1)
+                    throw GedcomError(m.persons[size_t(next)].line,
+                                      displayName(m.persons[size_t(next)]) + u(" kendi atası olarak kayıtlı (soy döngüsü)."));
+                if (state[size_t(next)] == 0) {
+                    state[size_t(next)] = 1;
+                    stack.emplace_back(next, 0);
+                }
+            }
+        }
+    }
+
+    // Gender from the place in a family when the file gives none.
+    for (const GedcomFamily& f : m.families) {
+        for (int role = 0; role < 2; ++role) {
+            const int pi = role == 0 ? f.husband : f.wife;
+            if (pi < 0)
+                continue;
+            GedcomPerson& p = m.persons[size_t(pi)];
+            const QString want = role == 0 ? u("0") : u("1");
+            const QString has = p.text(u("CINSIYET"));
+            if (has.isEmpty()) {
+                p.setText(u("CINSIYET"), want);
+                m.notice(p.line, displayName(p) + u(": cinsiyet yazılmamış; ailedeki yerinden ")
+                                     + (role == 0 ? u("Bay") : u("Bayan")) + u(" sayıldı."));
+            } else if (has != want) {
+                m.notice(f.line, displayName(p) + u(" ailede ") + (role == 0 ? u("koca (HUSB)") : u("eş (WIFE)"))
+                                     + u(" olarak kayıtlı, cinsiyeti ise ") + (has == QLatin1String("0") ? u("Bay") : u("Bayan")) + u("."));
+            }
+        }
+    }
+    for (const GedcomPerson& p : m.persons)
+        if (p.text(u("CINSIYET")).isEmpty())
+            m.notice(p.line, displayName(p) + u(": cinsiyet bilinmiyor; boş bırakıldı."));
+
+    // Couples: one marriage row per pair; a pair without a common child is linked by ES_KOD.
+    QSet<quint64> parentPairs, rows, linked;
+    auto pairKey = [](int a, int b) { return (quint64(quint32(a)) << 32) | quint32(b); };
+    for (const GedcomPerson& p : m.persons)
+        if (p.father >= 0 && p.mother >= 0)
+            parentPairs.insert(pairKey(p.father, p.mother));
+    for (size_t fi = 0; fi < m.families.size(); ++fi) {
+        GedcomFamily& f = m.families[fi];
+        RawFamily& raw = s.rawFamilies[fi];
+        const bool couple = f.husband >= 0 && f.wife >= 0;
+        if (!couple) {
+            f.marriageRow = false;
+            const bool details = f.evTar.isValid() || f.ayrTar.isValid() || !f.yer.isEmpty() || !f.ek1.isEmpty()
+                                 || !f.ek2.isEmpty() || !raw.notes.isEmpty() || !raw.remark.isEmpty();
+            if (details) {
+                const int one = f.husband >= 0 ? f.husband : f.wife;
+                QStringList parts;
+                if (f.evTar.isValid())
+                    parts << u("evlilik ") + f.evTar.toString(u("dd.MM.yyyy"));
+                if (!f.yer.isEmpty())
+                    parts << f.yer;
+                parts << raw.remark;
+                if (!raw.notes.isEmpty())
+                    parts << raw.notes;
+                if (one >= 0)
+                    m.persons[size_t(one)].remark << u("Tek eşli aile: ") + parts.join(u(", "));
+                m.notice(f.line, u("ailede iki eş yok; evlilik bilgileri ")
+                                     + (one >= 0 ? u("kişinin açıklamasına yazıldı.") : u("alınmadı.")));
+            }
+            continue;
+        }
+        const quint64 key = pairKey(f.husband, f.wife);
+        if (rows.contains(key) && f.marriageRow) {
+            f.marriageRow = false;
+            m.notice(f.line, coupleName(f) + u(" için ikinci aile kaydı: çift başına tek evlilik satırı tutulur; bu kaydın evlilik bilgileri alınmadı."));
+        }
+        if (f.marriageRow) {
+            rows.insert(key);
+            ++m.coupleCount;
+            f.evNot = joinRemark(s, f.line, raw.notes, raw.remark, 200, u("EV_NOT"));
+        } else if (!raw.remark.isEmpty() || !raw.notes.isEmpty()) {
+            m.notice(f.line, coupleName(f) + u(": evlilik satırı yazılmadığı için açıklaması alınmadı."));
+        }
+        if (parentPairs.contains(key) || linked.contains(key) || raw.esHolder == QLatin1String("YOK"))
+            continue;
+        linked.insert(key);
+        GedcomPerson& h = m.persons[size_t(f.husband)];
+        GedcomPerson& w = m.persons[size_t(f.wife)];
+        GedcomPerson* first = raw.esHolder == QLatin1String("HUSB") ? &h : &w;
+        GedcomPerson* second = first == &h ? &w : &h;
+        if (first->esKod < 0)
+            first->esKod = first == &h ? f.wife : f.husband;
+        else if (second->esKod < 0)
+            second->esKod = second == &h ? f.wife : f.husband;
+        else {
+            h.remark << u("Çocuksuz eşi: ") + displayName(w, false);
+            w.remark << u("Çocuksuz eşi: ") + displayName(h, false);
+            m.notice(f.line, coupleName(f) + u(": iki kişinin de başka bir çocuksuz eş bağlantısı var; bu bağlantı ")
+                                 + u("kurulamadı (kişi başına tek eş bağlantısı tutulur), açıklamalarına yazıldı."));
+        }
+    }
+
+    // The remark column: notes first, then what the other columns could not hold.
+    for (GedcomPerson& p : m.persons) {
+        if (p.notes.isEmpty() && p.remark.isEmpty())
+            continue;
+        const QString k = joinRemark(s, p.line, p.notes, p.remark, 200, u("K_NOT"));
+        p.setText(u("K_NOT"), k);
+    }
+}
+
+} // namespace gedcom_detail

@@ -1,0 +1,63 @@
+#pragma once
+// What the GEDCOM mapping keeps between reading the records and tying them together.
+#include "family/gedcom/GedcomModel.h"
+#include "family/gedcom/GedcomReader.h"
+
+#include <QHash>
+
+#include <unordered_map>
+
+namespace gedcom_detail {
+
+struct FamcLink {
+    QString xref;
+    QString pedi; // upper case, empty when not given
+    int line = 0;
+};
+
+struct PendingRef {
+    int owner = 0;      // person index (or family index for family notes)
+    QString xref;
+    int line = 0;
+    bool family = false;
+};
+
+struct RawFamily {
+    QString husband, wife;
+    int husbandLine = 0, wifeLine = 0;
+    std::vector<std::pair<QString, int>> children; // xref, line
+    QString esHolder;                               // "HUSB" or "WIFE" from our own tag
+    QStringList remark;                             // goes to EV_NOT
+    QString notes;
+};
+
+struct RawPerson {
+    std::vector<FamcLink> famc;
+    std::vector<std::pair<QString, int>> fams; // xref, line: checked only
+};
+
+struct MappingState {
+    GedcomModel model;
+    QString folder;
+    std::vector<RawPerson> rawPersons;
+    std::vector<RawFamily> rawFamilies;
+    std::unordered_map<QString, int, GedcomXrefHash> personIndex, familyIndex;
+    QHash<QString, QString> noteTexts;     // NOTE records
+    QHash<QString, QString> sourceTitles;  // SOUR records
+    QHash<QString, QString> objectFiles;   // OBJE records: FILE
+    std::vector<PendingRef> notes, sources, objects;
+
+    // Fits a value to Windows-1254 and to the column's width, telling the report what changed.
+    QString fit(int line, const QString& what, const QString& value, int width, QStringList* remark);
+    void put(GedcomPerson& p, int line, const QString& column, const QString& value);
+    void report(const GedcomRecord& r); // every line of the record that nobody used
+};
+
+void MapIndividual(MappingState& s, GedcomRecord& r);
+void MapFamily(MappingState& s, GedcomRecord& r);
+// Ties persons and couples together, checks the lineage and builds K_NOT and EV_NOT.
+void LinkGedcom(MappingState& s);
+
+QString EventLabel(const QString& tag);
+
+} // namespace gedcom_detail

@@ -1,0 +1,245 @@
+#include "family/gedcom/GedcomReader.h"
+
+#include <unordered_map>
+
+namespace {
+
+bool isTagChar(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+           || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+}
+
+// The tags nearly every file is made of share one string each instead of one per line.
+QString internTag(QStringView tag)
+{
+    static const QString common[] = {
+        QStringLiteral("NAME"), QStringLiteral("GIVN"), QStringLiteral("SURN"), QStringLiteral("SEX"), QStringLiteral("BIRT"),
+        QStringLiteral("DATE"), QStringLiteral("PLAC"), QStringLiteral("DEAT"), QStringLiteral("FAMC"), QStringLiteral("FAMS"),
+        QStringLiteral("HUSB"), QStringLiteral("WIFE"), QStringLiteral("CHIL"), QStringLiteral("MARR"), QStringLiteral("NOTE"),
+        QStringLiteral("CONC"), QStringLiteral("CONT"), QStringLiteral("INDI"), QStringLiteral("FAM"), QStringLiteral("OCCU"),
+        QStringLiteral("RESI"), QStringLiteral("ADDR"), QStringLiteral("CITY"), QStringLiteral("STAE"), QStringLiteral("PHON"),
+        QStringLiteral("REFN"), QStringLiteral("CHAN"), QStringLiteral("SOUR"), QStringLiteral("TYPE"), QStringLiteral("EDUC"),
+        QStringLiteral("OBJE"), QStringLiteral("FILE"), QStringLiteral("FORM"), QStringLiteral("NICK"), QStringLiteral("DIV"),
+        QStringLiteral("TIME"), QStringLiteral("PAGE"), QStringLiteral("RIN"), QStringLiteral("_UID"), QStringLiteral("PEDI")};
+    for (const QString& c : common)
+        if (c.size() == tag.size() && QStringView(c) == tag)
+            return c;
+    return tag.toString().toUpper();
+}
+
+// Parses "level [@xref@] TAG [value]". False when the line has not that form.
+bool parseLine(QStringView s, GedcomLine& out)
+{
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n && (s[i] == QLatin1Char(' ') || s[i] == QLatin1Char('\t')))
+        ++i;
+    int level = 0;
+    const qsizetype digits = i;
+    while (i < n && s[i].isDigit() && i - digits < 3)
+        level = level * 10 + (s[i++].unicode() - '0');
+    if (i == digits || i >= n || s[i] != QLatin1Char(' '))
+        return false;
+    while (i < n && s[i] == QLatin1Char(' '))
+        ++i;
+    out.xref.clear();
+    if (i < n && s[i] == QLatin1Char('@')) {
+        const qsizetype end = s.indexOf(QLatin1Char('@'), i + 1);
+        if (end < 0 || end == i + 1)
+            return false;
+        out.xref = s.mid(i, end - i + 1).toString();
+        i = end + 1;
+        if (i >= n || s[i] != QLatin1Char(' '))
+            return false;
+        while (i < n && s[i] == QLatin1Char(' '))
+            ++i;
+    }
+    const qsizetype tag = i;
+    while (i < n && isTagChar(s[i]))
+        ++i;
+    if (i == tag || (i < n && s[i] != QLatin1Char(' ') && s[i] != QLatin1Char('\t')))
+        return false;
+    out.level = level;
+    out.tag = internTag(s.mid(tag, i - tag));
+    if (i < n)
+        ++i; // the one delimiter; what follows is the value as written
+    out.value = s.mid(i).toString();
+    if (out.value.startsWith(QStringLiteral("@@")))
+        out.value.remove(0, 1);
+    return true;
+}
+
+QString shown(QStringView line)
+{
+    QString t = line.left(60).toString();
+    for (QChar& c : t)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char('?');
+    return line.size() > 60 ? t + QStringLiteral("...") : t;
+}
+
+} // namespace
+
+namespace {
+QString withLine(int line, const QString& text)
+{
+    return line > 0 ? QStringLiteral("Satır %1: %2").arg(line).arg(text) : text;
+}
+} // namespace
+
+GedcomError::GedcomError(int line, const QString& text)
+    : std::runtime_error(withLine(line, text).toStdString()), m_line(line), m_text(withLine(line, text))
+{
+}
+
+std::vector<int> GedcomRecord::children(int i) const
+{
+    std::vector<int> out;
+    const int level = lines[size_t(i)].level;
+    for (size_t j = size_t(i) + 1; j < lines.size() && lines[j].level > level; ++j)
+        if (lines[j].level == level + 1)
+            out.push_back(int(j));
+    return out;
+}
+
+int GedcomRecord::child(int i, const QString& tag) const
+{
+    const int level = lines[size_t(i)].level;
+    for (size_t j = size_t(i) + 1; j < lines.size() && lines[j].level > level; ++j)
+        if (lines[j].level == level + 1 && lines[j].tag == tag)
+            return int(j);
+    return -1;
+}
+
+QString GedcomRecord::take(int i, const QString& tag)
+{
+    const int c = child(i, tag);
+    if (c < 0)
+        return QString();
+    lines[size_t(c)].used = true;
+    return lines[size_t(c)].value;
+}
+
+GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecord&)>& onRecord,
+                          const std::function<bool(double)>& progress)
+{
+    GedcomFileInfo info;
+    if (bytes.isEmpty())
+        throw GedcomError(0, QStringLiteral("Dosya boş; GEDCOM dosyası değil."));
+    info.decoding = DetectGedcomCharset(bytes);
+    const QString text = DecodeGedcom(bytes, info.decoding.charset);
+    const qsizetype byteCount = bytes.size();
+    bytes = QByteArray(); // the text is all that is needed from here on
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    int lineNo = 0;
+    GedcomRecord record;
+    std::unordered_map<QString, int, GedcomXrefHash> defined; // xref → line of its record
+    defined.reserve(size_t(byteCount / 256));
+    bool sawTrailer = false;
+    bool first = true;
+    int lastLevel = -1;
+    qsizetype nextReport = 0;
+    auto flush = [&]() {
+        if (record.lines.empty())
+            return;
+        const GedcomLine& h = record.head();
+        if (h.tag == QLatin1String("HEAD")) {
+            GedcomRecord& r = record;
+            const int gedc = r.child(0, QStringLiteral("GEDC"));
+            if (gedc >= 0)
+                info.version = r.take(gedc, QStringLiteral("VERS"));
+            const int sour = r.child(0, QStringLiteral("SOUR"));
+            if (sour >= 0)
+                info.source = r.lines[size_t(sour)].value;
+        }
+        onRecord(record);
+        record.lines.clear();
+    };
+    while (pos < n) {
+        qsizetype end = pos;
+        while (end < n && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
+            ++end;
+        ++lineNo;
+        const QStringView raw = QStringView(text).mid(pos, end - pos);
+        // CR LF, LF CR, CR and LF all end a line.
+        qsizetype next = end;
+        if (next < n) {
+            const QChar c = text[next];
+            ++next;
+            if (next < n && text[next] != c && (text[next] == QLatin1Char('\n') || text[next] == QLatin1Char('\r')))
+                ++next;
+        }
+        pos = next;
+        if (raw.size() > kMaxGedcomLine)
+            throw GedcomError(lineNo, QStringLiteral("satır çok uzun (%1 karakter; en çok %2 karakter okunur). "
+                                                     "Dosya bozuk ya da GEDCOM dosyası değil.")
+                                          .arg(raw.size())
+                                          .arg(kMaxGedcomLine));
+        if (raw.trimmed().isEmpty())
+            continue;
+        if (raw.contains(QChar(0)))
+            throw GedcomError(lineNo, QStringLiteral("satırda ikili (metin olmayan) veri var; dosya bozuk ya da GEDCOM dosyası değil."));
+        GedcomLine line;
+        if (!parseLine(raw, line)) {
+            if (first)
+                throw GedcomError(lineNo, QStringLiteral("GEDCOM dosyası değil: ilk satır \"0 HEAD\" olmalı, \"%1\" okundu.").arg(shown(raw)));
+            throw GedcomError(lineNo, QStringLiteral("satır GEDCOM biçiminde değil (düzey, etiket, değer): \"%1\"").arg(shown(raw)));
+        }
+        line.lineNo = lineNo;
+        if (first) {
+            if (line.level != 0 || line.tag != QLatin1String("HEAD"))
+                throw GedcomError(lineNo, QStringLiteral("GEDCOM dosyası değil: ilk satır \"0 HEAD\" olmalı, \"%1\" okundu.").arg(shown(raw)));
+            first = false;
+        }
+        if (sawTrailer)
+            throw GedcomError(lineNo, QStringLiteral("\"0 TRLR\" satırından sonra veri var."));
+        if (line.level > lastLevel + 1)
+            throw GedcomError(lineNo, QStringLiteral("düzey hatası: %1 düzeyindeki satırdan sonra %2 düzeyi gelemez.")
+                                          .arg(lastLevel)
+                                          .arg(line.level));
+        if (line.tag == QLatin1String("CONC") || line.tag == QLatin1String("CONT")) {
+            // Continues the last line whose level is one less.
+            GedcomLine* parent = nullptr;
+            for (auto it = record.lines.rbegin(); it != record.lines.rend(); ++it)
+                if (it->level == line.level - 1) {
+                    parent = &*it;
+                    break;
+                } else if (it->level < line.level - 1) {
+                    break;
+                }
+            if (!parent || line.level == 0)
+                throw GedcomError(lineNo, QStringLiteral("%1 satırının devam ettireceği satır yok.").arg(line.tag));
+            if (line.tag == QLatin1String("CONT"))
+                parent->value += QLatin1Char('\n');
+            parent->value += line.value;
+            if (parent->value.size() > 16 * kMaxGedcomLine)
+                throw GedcomError(lineNo, QStringLiteral("metin çok uzun (CONC/CONT satırları %1 karakteri aştı).").arg(parent->value.size()));
+            continue; // the level stays that of the line continued
+        }
+        lastLevel = line.level;
+        if (line.level == 0) {
+            flush();
+            if (line.tag == QLatin1String("TRLR"))
+                sawTrailer = true;
+            if (!line.xref.isEmpty()) {
+                if (const auto [it, fresh] = defined.emplace(line.xref, lineNo); !fresh)
+                    throw GedcomError(lineNo, QStringLiteral("%1 kimliği iki kez tanımlanmış (ilki %2. satırda).").arg(line.xref).arg(it->second));
+            }
+        } else if (!line.xref.isEmpty()) {
+            line.xref.clear(); // only records carry a cross-reference
+        }
+        record.lines.push_back(std::move(line));
+        if (progress && pos >= nextReport) {
+            nextReport = pos + 256 * 1024;
+            if (!progress(double(pos) / double(n)))
+                throw GedcomCancelled{};
+        }
+    }
+    flush();
+    info.lineCount = lineNo;
+    if (!sawTrailer)
+        throw GedcomError(lineNo, QStringLiteral("dosya yarıda kesilmiş: son satır \"0 TRLR\" değil. Dosya eksik olabilir; hiçbir kayıt alınmadı."));
+    return info;
+}

@@ -1,0 +1,276 @@
+// Writing the persons and couples of a GEDCOM file into KISI and EVLILIK in one transaction.
+#include "familydb/gedcom/GedcomStore.h"
+
+#include "family/gedcom/GedcomMapping.h"
+#include "family/gedcom/GedcomReader.h"
+#include "data/SettingsRecord.h"
+#include "fb/Firebird.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The largest file read whole; a family file this large is something else.
+constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+struct Cancelled {};
+
+qint64 draw(fb::Database& db, fb::Transaction& tr, const char* generator, int step)
+{
+    fb::Statement st(db, tr);
+    st.prepare(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(QLatin1String(generator)).arg(step));
+    st.execute();
+    if (!st.fetch())
+        throw fb::Error(QStringLiteral("%1 sayacı okunamadı.").arg(QLatin1String(generator)));
+    return st.value(0).toLongLong();
+}
+
+// Generators stand outside transactions. When an import is rolled back, the numbers it drew are
+// given back, as long as nobody drew after it (otherwise the gap stays, as after any failure).
+class GeneratorDraws {
+public:
+    explicit GeneratorDraws(fb::Database& db) : m_db(db) {}
+    qint64 take(fb::Transaction& tr, const char* generator, int step)
+    {
+        const qint64 last = draw(m_db, tr, generator, step);
+        m_draws.push_back({generator, step, last});
+        return last;
+    }
+    void giveBack() noexcept
+    {
+        try {
+            fb::Transaction tr(m_db);
+            tr.start();
+            for (auto it = m_draws.rbegin(); it != m_draws.rend(); ++it)
+                if (draw(m_db, tr, it->generator, 0) == it->last)
+                    draw(m_db, tr, it->generator, -it->step);
+            tr.commit();
+        } catch (...) {
+        }
+    }
+
+private:
+    struct Draw {
+        const char* generator;
+        int step;
+        qint64 last;
+    };
+    fb::Database& m_db;
+    std::vector<Draw> m_draws;
+};
+
+struct CodeSettings {
+    bool automatic = true;
+    QString prefix, digits, suffix;
+    bool rowExists = false;
+};
+
+CodeSettings readCodeSettings(fb::Database& db, fb::Transaction& tr)
+{
+    CodeSettings c;
+    fb::Statement st(db, tr);
+    st.prepare(u("SELECT FIRST 1 CROTONO, CRBASSAYI, CRBASEK, CRSONEK FROM AYAR ORDER BY BLAYARKODU"));
+    st.execute();
+    if (st.fetch()) {
+        c.rowExists = true;
+        c.automatic = st.value(0).toString() == QLatin1String("1");
+        c.digits = st.value(1).toString();
+        c.prefix = st.value(2).toString();
+        c.suffix = st.value(3).toString();
+    } else {
+        // No settings row yet (a new database): the row the first login writes.
+        c.automatic = kDefaultAutoCode == QLatin1String("1");
+        c.digits = kDefaultCodeDigits;
+        c.prefix = kDefaultCodePrefix;
+    }
+    return c;
+}
+
+QString keyText(qint64 key) { return QString::number(key); }
+
+} // namespace
+
+GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const GedcomImportOptions& o)
+{
+    GedcomImportResult result;
+    auto step = [&](int percent, const QString& stage) {
+        if (o.progress && !o.progress(percent, stage))
+            throw Cancelled{};
+    };
+    QFile f(file);
+    if (!QFileInfo(file).isFile())
+        throw GedcomError(0, u("GEDCOM dosyası bulunamadı: ") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw GedcomError(0, u("GEDCOM dosyası açılamadı: ") + file + u("\n") + f.errorString());
+    if (f.size() > kMaxFileBytes)
+        throw GedcomError(0, u("GEDCOM dosyası çok büyük (%1 MB); en çok %2 MB okunur.").arg(f.size() >> 20).arg(kMaxFileBytes >> 20));
+    GedcomModel model;
+    try {
+        step(0, u("Dosya okunuyor..."));
+        QByteArray bytes = f.readAll();
+        f.close();
+        model = MapGedcom(std::move(bytes), QFileInfo(file).absolutePath(), [&](double share) {
+            return !o.progress || o.progress(int(share * 40), u("Dosya okunuyor..."));
+        });
+    } catch (const GedcomCancelled&) {
+        result.cancelled = true;
+        return result;
+    } catch (const Cancelled&) {
+        result.cancelled = true;
+        return result;
+    }
+    const bool ours = model.source.trimmed().compare(u("TAVRION"), Qt::CaseInsensitive) == 0;
+    const int n = int(model.persons.size());
+
+    GeneratorDraws draws(db);
+    fb::Transaction tr(db);
+    tr.start();
+    try {
+        step(40, u("Kişiler yazılıyor..."));
+        const CodeSettings codes = readCodeSettings(db, tr);
+        const qint64 firstKey = n > 0 ? draws.take(tr, "KISI_GEN", n) - n + 1 : 0;
+        int needCodes = 0;
+        for (const GedcomPerson& p : model.persons)
+            if (p.text(u("KISI_KOD")).isEmpty())
+                ++needCodes;
+        qint64 nextCode = 0;
+        if (needCodes > 0 && codes.automatic) {
+            // One advancing step for the whole file: the drawn value minus one is the last code's
+            // number, the drawn value the next one's, as the card draws them one at a time.
+            const qint64 last = draws.take(tr, "KISI_ID", needCodes);
+            nextCode = last - needCodes;
+            if (codes.rowExists) {
+                fb::Statement up(db, tr);
+                up.prepare(u("UPDATE AYAR SET CRNO = ? WHERE CRNO IS NULL OR CRNO < ?"));
+                up.setParam(0, double(last));
+                up.setParam(1, double(last));
+                up.execute();
+            }
+        }
+        const qint64 firstMarriage = model.coupleCount > 0 ? draws.take(tr, "EVLILIK_ID", model.coupleCount) - model.coupleCount + 1 : 0;
+
+        const auto& columns = KisiTextColumns();
+        QStringList names{u("BLKISIKODU"), u("BABA_KOD"), u("ANNE_KOD"), u("ES_KOD"), u("KAY_TAR"), u("DOG_TAR"),
+                          u("OL_TAR"), u("RESIM")};
+        for (const auto& c : columns)
+            names << c.first;
+        fb::Statement ins(db, tr);
+        ins.prepare(u("INSERT INTO KISI (") + names.join(u(", ")) + u(") VALUES (")
+                    + QStringList(names.size(), u("?")).join(u(", ")) + u(")"));
+        const QDate today = QDate::currentDate();
+        std::unordered_map<QString, int, GedcomXrefHash> columnPosition;
+        for (int c = 0; c < int(columns.size()); ++c)
+            columnPosition.emplace(columns[size_t(c)].first, c);
+        std::vector<QVariant> values(columns.size());
+        auto link = [&](int index) { return index >= 0 ? QVariant(double(firstKey + index)) : QVariant(); };
+        for (int i = 0; i < n; ++i) {
+            GedcomPerson& p = model.persons[size_t(i)];
+            if (i % 500 == 0)
+                step(40 + int(55.0 * i / std::max(1, n)), u("Kişiler yazılıyor..."));
+            if (p.text(u("KISI_KOD")).isEmpty()) {
+                if (codes.automatic)
+                    p.setText(u("KISI_KOD"), codes.prefix + ZeroFill(QString::number(nextCode++), codes.digits) + codes.suffix);
+                else {
+                    QString code = p.xref;
+                    code.remove(QLatin1Char('@'));
+                    p.setText(u("KISI_KOD"), code.isEmpty() ? QString::number(i + 1) : code.left(30));
+                    model.notice(p.line, u("kişi kodu yok ve otomatik kod kapalı; kod olarak \"") + p.text(u("KISI_KOD")) + u("\" yazıldı."));
+                }
+            }
+            if (!ours) {
+                if (p.text(u("KAYDEDEN")).isEmpty() && !o.user.isEmpty())
+                    p.setText(u("KAYDEDEN"), o.user.left(20));
+                if (!p.kayTar.isValid())
+                    p.kayTar = today;
+            }
+            QByteArray photo;
+            if (!p.photoFile.isEmpty()) {
+                QString why;
+                photo = o.photoLoader ? o.photoLoader(p.photoFile, &why) : QByteArray();
+                if (photo.isEmpty()) {
+                    model.notice(p.line, u("resim \"") + p.photoFile + u("\" okunamadı; alınmadı.")
+                                             + (why.isEmpty() ? QString() : u(" (") + why + u(")")));
+                    --model.photoCount;
+                }
+            }
+            int k = 0;
+            ins.setParam(k++, double(firstKey + i));
+            ins.setParam(k++, link(p.father));
+            ins.setParam(k++, link(p.mother));
+            ins.setParam(k++, link(p.esKod));
+            ins.setParam(k++, p.kayTar.isValid() ? QVariant(p.kayTar) : QVariant());
+            ins.setParam(k++, p.dogTar.isValid() ? QVariant(p.dogTar) : QVariant());
+            ins.setParam(k++, p.olTar.isValid() ? QVariant(p.olTar) : QVariant());
+            ins.setParam(k++, photo.isEmpty() ? QVariant() : QVariant(photo));
+            for (int c = 0; c < int(columns.size()); ++c)
+                values[size_t(c)] = QVariant();
+            for (const auto& [column, value] : p.texts) {
+                const auto it = columnPosition.find(column);
+                if (it != columnPosition.end() && !value.isEmpty())
+                    values[size_t(it->second)] = value;
+            }
+            for (const QVariant& v : values)
+                ins.setParam(k++, v);
+            ins.execute();
+        }
+        step(95, u("Evlilikler yazılıyor..."));
+        fb::Statement ev(db, tr);
+        ev.prepare(u("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, EV_TAR, EV_NOT, AYR_TAR, EK_1, EK_2, YER) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        int row = 0;
+        auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+        for (const GedcomFamily& fam : model.families) {
+            if (!fam.marriageRow || fam.husband < 0 || fam.wife < 0)
+                continue;
+            ev.setParam(0, double(firstMarriage + row++));
+            ev.setParam(1, keyText(firstKey + fam.husband));
+            ev.setParam(2, keyText(firstKey + fam.wife));
+            ev.setParam(3, fam.evTar.isValid() ? QVariant(fam.evTar) : QVariant());
+            ev.setParam(4, text(fam.evNot));
+            ev.setParam(5, fam.ayrTar.isValid() ? QVariant(fam.ayrTar) : QVariant());
+            ev.setParam(6, text(fam.ek1));
+            ev.setParam(7, text(fam.ek2));
+            ev.setParam(8, text(fam.yer));
+            ev.execute();
+        }
+        step(99, u("Kaydediliyor..."));
+        tr.commit();
+        result.couples = row;
+    } catch (const Cancelled&) {
+        tr.rollback();
+        draws.giveBack();
+        result.cancelled = true;
+        return result;
+    } catch (...) {
+        try {
+            tr.rollback();
+        } catch (...) {
+        }
+        draws.giveBack();
+        throw;
+    }
+    result.persons = n;
+    result.photos = model.photoCount;
+    result.warnings = int(model.notices.size());
+    result.charset = model.charset;
+    result.reportFile = GedcomReportPath(file, o.reportFile);
+    try {
+        WriteGedcomReport(result.reportFile, file, model, result);
+    } catch (const GedcomError&) {
+        // The persons are in; the report goes where it can be written.
+        result.reportFile = QDir::temp().filePath(QFileInfo(result.reportFile).fileName());
+        WriteGedcomReport(result.reportFile, file, model, result);
+    }
+    if (o.progress)
+        o.progress(100, u("Tamamlandı."));
+    return result;
+}
