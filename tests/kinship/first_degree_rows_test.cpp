@@ -6,7 +6,6 @@
 #include "family/FirstDegreeKin.h"
 #include "family/KisiFilter.h"
 #include "fb/Firebird.h"
-#include "FamilyGenerator.h"
 #include "SchemaFixtures.h"
 #include "ScratchDb.h"
 #include "TestSupport.h"
@@ -236,10 +235,8 @@ TEST_F(KinFixture, FastStatementsGiveTheSameRowsForEveryPerson)
 TEST(KinGenerated, FastStatementsGiveTheSameRowsForRandomPersons)
 {
     TempHome home;
-    KinDb kdb(home.path() + "GEN.FDB");
-    const int count = GenerateFamily(kdb.db, *kdb.tr, kPersons, 77);
-    ASSERT_EQ(count, kPersons);
-    kdb.tr->commitRetaining();
+    KinDb kdb(home.path() + "GEN.FDB", GeneratedFamily{kPersons, 77});
+    ASSERT_EQ(kdb.personCount(), kPersons);
     QStringList keys;
     {
         fb::Statement st(kdb.db, *kdb.tr);
