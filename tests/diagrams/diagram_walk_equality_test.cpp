@@ -2,7 +2,6 @@
 // on a generated family of 10,000 persons, for roots chosen at random, with G1 on and off.
 #include "DiagramBuildersDb.h"
 #include "DiagramFamilies.h"
-#include "FamilyGenerator.h"
 
 #include <QElapsedTimer>
 
@@ -24,9 +23,8 @@ protected:
     static void SetUpTestSuite()
     {
         home = std::make_unique<TempHome>();
-        d = std::make_unique<DiagramBuildersDb>(home->path() + QStringLiteral("GEN.FDB"));
-        GenerateFamily(d->db, *d->tr, kPersons, 7);
-        d->tr->commitRetaining();
+        d = std::make_unique<DiagramBuildersDb>(home->path() + QStringLiteral("GEN.FDB"), GeneratedFamily{kPersons, 7});
+        ASSERT_EQ(d->personCount(), kPersons);
         spoil();
         fb::Statement st(d->db, *d->tr);
         st.prepare(QStringLiteral("SELECT BLKISIKODU, BABA_KOD, ANNE_KOD FROM KISI ORDER BY BLKISIKODU"));

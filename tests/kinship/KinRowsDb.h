@@ -9,7 +9,6 @@
 #include "family/search/KisiFilter.h"
 #include "family/kinship/SecondDegreeKin.h"
 #include "fb/Firebird.h"
-#include "FamilyGenerator.h"
 #include "KinReferenceStatements.h"
 #include "SchemaFixtures.h"
 #include "ScratchDb.h"
@@ -243,7 +242,8 @@ protected:
     static inline std::unique_ptr<KinRowsDb> kdb;
 };
 
-// A generated family of 10,000 persons, made once for all tests of the suite in a process.
+// A generated family of 10,000 persons: a copy of the one in the build's test cache, once for all
+// tests of the suite in a process.
 class Kin2Generated : public ::testing::Test {
 protected:
     static constexpr int kPersons = 10000;
@@ -251,10 +251,8 @@ protected:
     static void SetUpTestSuite()
     {
         home = std::make_unique<TempHome>();
-        kdb = std::make_unique<KinRowsDb>(home->path() + "GEN.FDB");
-        const int count = GenerateFamily(kdb->db, *kdb->tr, kPersons, 2026);
-        ASSERT_EQ(count, kPersons);
-        kdb->tr->commitRetaining();
+        kdb = std::make_unique<KinRowsDb>(home->path() + "GEN.FDB", GeneratedFamily{kPersons, 2026});
+        ASSERT_EQ(kdb->personCount(), kPersons);
         withParent = kdb->keys(
             "SELECT BLKISIKODU FROM KISI WHERE BABA_KOD IS NOT NULL OR ANNE_KOD IS NOT NULL ORDER BY BLKISIKODU");
     }

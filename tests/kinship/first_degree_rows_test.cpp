@@ -6,7 +6,6 @@
 #include "family/kinship/FirstDegreeKin.h"
 #include "family/search/KisiFilter.h"
 #include "fb/Firebird.h"
-#include "FamilyGenerator.h"
 #include "KinReferenceStatements.h"
 #include "SchemaFixtures.h"
 #include "ScratchDb.h"
@@ -237,10 +236,8 @@ TEST_F(KinFixture, FastStatementsGiveTheSameRowsForEveryPerson)
 TEST(KinGenerated, FastStatementsGiveTheSameRowsForRandomPersons)
 {
     TempHome home;
-    KinDb kdb(home.path() + "GEN.FDB");
-    const int count = GenerateFamily(kdb.db, *kdb.tr, kPersons, 77);
-    ASSERT_EQ(count, kPersons);
-    kdb.tr->commitRetaining();
+    KinDb kdb(home.path() + "GEN.FDB", GeneratedFamily{kPersons, 77});
+    ASSERT_EQ(kdb.personCount(), kPersons);
     QStringList keys;
     {
         fb::Statement st(kdb.db, *kdb.tr);

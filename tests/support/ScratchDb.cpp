@@ -7,6 +7,17 @@
 ScratchDb::ScratchDb(const QString& path)
 {
     createEmptyDatabase(path, fixtures::embeddedParams());
+    open(path);
+}
+
+ScratchDb::ScratchDb(const QString& path, const GeneratedFamily& family)
+{
+    copyGeneratedFamily(path, family);
+    open(path);
+}
+
+void ScratchDb::open(const QString& path)
+{
     db.setDatabaseName(path);
     db.setParams(fixtures::embeddedParams());
     db.open();
@@ -26,6 +37,14 @@ void ScratchDb::exec(const QString& sql)
     st.prepare(sql);
     st.execute();
     tr->commitRetaining();
+}
+
+int ScratchDb::personCount()
+{
+    fb::Statement st(db, *tr);
+    st.prepare(QStringLiteral("SELECT COUNT(*) FROM KISI"));
+    st.execute();
+    return st.fetch() ? st.value(0).toInt() : -1;
 }
 
 QStringList ScratchDb::keys(const QString& sql)

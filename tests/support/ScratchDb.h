@@ -1,6 +1,7 @@
 #pragma once
 // An embedded database of the current structure on a connection of its own, for tests that run
 // statements directly: rows written with chosen keys, statements compared.
+#include "GeneratedFamily.h"
 #include "fb/Firebird.h"
 
 #include <QString>
@@ -11,7 +12,12 @@
 class ScratchDb {
 public:
     explicit ScratchDb(const QString& path);
+    // On a copy of the generated family (see GeneratedFamily.h).
+    ScratchDb(const QString& path, const GeneratedFamily& family);
     ~ScratchDb();
+
+    // How many persons KISI holds.
+    int personCount();
     ScratchDb(const ScratchDb&) = delete;
     ScratchDb& operator=(const ScratchDb&) = delete;
 
@@ -22,4 +28,7 @@ public:
 
     fb::Database db;
     std::unique_ptr<fb::Transaction> tr;
+
+private:
+    void open(const QString& path);
 };

@@ -1,0 +1,18 @@
+# Writes OUT, a header naming the generated families of the test cache after the sources that
+# make them (FILES, separated by "|"): a change to any of them makes new families.
+string(REPLACE "|" ";" files "${FILES}")
+set(hashes "")
+foreach(f IN LISTS files)
+  file(SHA256 "${f}" h)
+  string(APPEND hashes "${h}")
+endforeach()
+string(SHA256 key "${hashes}")
+string(SUBSTRING "${key}" 0 16 key)
+set(content "#pragma once\n#define TAVRION_FAMILY_CACHE_KEY \"${key}\"\n")
+set(old "")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+endif()
+if(NOT old STREQUAL content)
+  file(WRITE "${OUT}" "${content}")
+endif()
