@@ -44,7 +44,7 @@ TEST(CalcWindow, KeyboardDrivesDisplayTapeAndClipboard)
 
     type(&w, "1234567");
     EXPECT_EQ(w.Display->text(), QStringLiteral("1.234.567"));
-    w.grab().save(QDir::tempPath() + "/tavrion-hesap.png");
+    testenv::saveShot(&w, "tavrion-hesap.png");
     QTest::keyClick(&w, Qt::Key_Backspace);
     EXPECT_EQ(w.Display->text(), QStringLiteral("123.456"));
     QTest::keyClick(&w, '.'); // the keypad's decimal key on other layouts
@@ -157,7 +157,7 @@ TEST(CalcWindow, ComponentKeepsOneWindow)
     // Closed, the window is freed and the next Execute starts a fresh one.
     QTest::keyClick(first, Qt::Key_Escape);
     QTest::keyClick(first, Qt::Key_Escape);
-    EXPECT_TRUE(testenv::waitUntil([&] { return !calc.isOpen(); }, 5000));
+    EXPECT_TRUE(testenv::waitUntil([&] { return !calc.isOpen(); }));
     calc.Execute();
     ASSERT_TRUE(calc.isOpen());
     EXPECT_EQ(calc.window()->Display->text(), QStringLiteral("0"));

@@ -7,6 +7,7 @@
 #include "accessories/VersionCheck.h"
 
 #include "AccessoriesTestUtil.h"
+#include "MainWindowFixture.h"
 
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
@@ -30,18 +31,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class MainWindowAccessories : public ::testing::Test {
-protected:
-    void SetUp() override { Login() = LoginState(); }
-    void TearDown() override
-    {
-        Login() = LoginState();
-        ErrorHandler::install(nullptr);
-    }
-    TempHome home;
-    RecordingDialogs dialogs;
-    DataModule dm;
-};
+class MainWindowAccessories : public MainWindowFixture<RecordingDialogs> {};
 
 } // namespace
 
@@ -142,7 +132,7 @@ TEST_F(MainWindowAccessories, VersionCheckItem)
     w.setFirstActivationOnShow(false);
     onNextModal<VersionCheckDialog>([&](VersionCheckDialog* d) {
         EXPECT_EQ(d->windowTitle(), w.windowTitle());
-        ASSERT_TRUE(testenv::waitUntil([&] { return d->PanelGuncelle->isVisible(); }, 10000));
+        ASSERT_TRUE(testenv::waitUntil([&] { return d->PanelGuncelle->isVisible(); }));
         EXPECT_EQ(d->LabelAd->text(), u("Tavrion"));
         EXPECT_EQ(d->LabelKod->text(), u("TVRN"));
         EXPECT_EQ(d->LabelKullanilan->text(), u("1.02.08"));

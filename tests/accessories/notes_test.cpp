@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSoundEffect>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -152,7 +153,7 @@ TEST_F(NotesTest, ReminderCheck)
         EXPECT_FALSE(noteOf(f)->blinking()) << f.toStdString();
     // The blink timer toggles the blinking icon.
     const bool before = noteOf(due)->blinkIconLabel->isVisible();
-    EXPECT_TRUE(testenv::waitUntil([&] { return noteOf(due)->blinkIconLabel->isVisible() != before; }, 3000));
+    EXPECT_TRUE(testenv::waitUntil([&] { return noteOf(due)->blinkIconLabel->isVisible() != before; }));
 
     // A fired note fires again until its alarm is switched off.
     notes.CheckReminders();
@@ -181,7 +182,12 @@ TEST_F(NotesTest, SoundWithoutADeviceIsNoError)
     notes.NotlariYukle();
     notes.setActive(true);
     notes.CheckReminders();
-    QTest::qWait(200);
+    // The sound has loaded, or failed to for want of a device.
+    auto* sound = notes.findChild<QSoundEffect*>();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(testenv::waitUntil([sound] {
+        return sound->status() == QSoundEffect::Ready || sound->status() == QSoundEffect::Error;
+    }));
     EXPECT_EQ(notes.soundsPlayed(), 1);
     EXPECT_TRUE(QFile::exists(u(":/accessories/NOTWAV.wav")));
     EXPECT_TRUE(dialogs.messages.empty());

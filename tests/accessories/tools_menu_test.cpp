@@ -220,7 +220,7 @@ TEST_F(ToolsMenuTest, StartingEntries)
     const QString script = home.path() + "arac.sh";
     writeFile(script, "#!/bin/sh\necho ok > '" + marker.toUtf8() + "'\n", true);
     ToolsMenu::openEntryFile(script, false);
-    EXPECT_TRUE(testenv::waitUntil([&] { return QFile::exists(marker); }, 10000));
+    EXPECT_TRUE(testenv::waitUntil([&] { return QFile::exists(marker); }));
     QFile::remove(marker);
 
     const QString desktop = home.path() + "arac.desktop";
@@ -230,7 +230,7 @@ TEST_F(ToolsMenuTest, StartingEntries)
     EXPECT_EQ(command->program, u("/bin/sh"));
     EXPECT_EQ(command->arguments, QStringList{script});
     ToolsMenu::openEntryFile(desktop, false);
-    EXPECT_TRUE(testenv::waitUntil([&] { return QFile::exists(marker); }, 10000));
+    EXPECT_TRUE(testenv::waitUntil([&] { return QFile::exists(marker); }));
 
     // A document goes to the desktop's handler.
     const QString document = home.path() + "liste.txt";

@@ -84,7 +84,7 @@ protected:
     void run(VersionCheckDialog& d)
     {
         d.show();
-        ASSERT_TRUE(testenv::waitUntil([&] { return !d.isVisible() || (!d.waiting() && !d.PanelBekle->isVisible()); }, 10000));
+        ASSERT_TRUE(testenv::waitUntil([&] { return !d.isVisible() || (!d.waiting() && !d.PanelBekle->isVisible()); }));
     }
     QStringList settingsLines() const
     {
@@ -171,7 +171,7 @@ TEST_F(VersionCheckTest, RedirectIsFollowed)
     http.body = "SURUM=1.03";
     VersionCheckDialog d(check);
     d.show();
-    ASSERT_TRUE(testenv::waitUntil([&] { return !d.waiting() && !d.PanelBekle->isVisible(); }, 10000));
+    ASSERT_TRUE(testenv::waitUntil([&] { return !d.waiting() && !d.PanelBekle->isVisible(); }));
     EXPECT_TRUE(http.requests.value(1).startsWith("GET /yeni.php?prg=TVRN"));
     EXPECT_EQ(d.LabelSurum->text(), u("1.03"));
     EXPECT_EQ(d.LabelDurum->text(), u("Güncelleme Yapılmalı."));
@@ -213,7 +213,7 @@ TEST_F(VersionCheckTest, WindowAnswersWhileWaiting)
     check.OtoKontrol = true;
     VersionCheckDialog d(check);
     d.show();
-    ASSERT_TRUE(testenv::waitUntil([&] { return d.waiting(); }, 5000));
+    ASSERT_TRUE(testenv::waitUntil([&] { return d.waiting(); }));
     EXPECT_TRUE(d.PanelBekle->isVisible());
     EXPECT_EQ(static_cast<QLabel*>(d.PanelBekle)->text(), u("Lütfen Bekleyiniz..."));
     // The settings page works meanwhile.
@@ -241,7 +241,7 @@ TEST_F(VersionCheckTest, ExecuteRunsTheModalDialogAndTheAddressIsASetting)
     onNextModal<VersionCheckDialog>([&](VersionCheckDialog* d) {
         EXPECT_EQ(d->windowTitle(), u("MERVATON Tavrion s1.02.08f"));
         EXPECT_EQ(d->versionCheckTabs->count(), 1); // the settings page only with OtoKontrol
-        ASSERT_TRUE(testenv::waitUntil([&] { return d->PanelTamam->isVisible(); }, 10000));
+        ASSERT_TRUE(testenv::waitUntil([&] { return d->PanelTamam->isVisible(); }));
         d->BtnTamam->click();
     });
     fromSettings.Execute();

@@ -1,6 +1,7 @@
 // The backup, restore and automatic backup windows on real databases with the embedded engine's
 // services, and the record file that decides when the automatic backup is due.
 #include "SchemaFixtures.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include "backup/BackupProgress.h"
@@ -147,7 +148,7 @@ TEST_F(BackupDialogs, BackupWindowRunsTheServicesWithCloseDisabledUntilTheEnd)
     EXPECT_TRUE(dialog.BtnGeri->isEnabled());
     EXPECT_FALSE(dialog.PanelIslem->busyProgressBar->isVisible());
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Yedekleme işlemi tamamlandı..."));
-    dialog.grab().save(QDir::tempPath() + "/tavrion-yedekleme.png");
+    testenv::saveShot(&dialog, "tavrion-yedekleme.png");
 
     const QStringList sets = subfolders(component.HedefDizin);
     ASSERT_EQ(sets.size(), 1);
@@ -233,7 +234,7 @@ TEST_F(BackupDialogs, RestoreWindowListsTheSetsAndRestoresTheChosenOne)
     EXPECT_TRUE(dialog.BtnKapat->isEnabled());
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Geri Yükleme işlemi tamamlandı..."));
     EXPECT_EQ(names(source + "/KUSAK.FDB"), "Kaya,Kerem");
-    dialog.grab().save(QDir::tempPath() + "/tavrion-geri-yukleme.png");
+    testenv::saveShot(&dialog, "tavrion-geri-yukleme.png");
     QTest::mouseClick(dialog.BtnKapat, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
@@ -318,12 +319,26 @@ TEST_F(BackupDialogs, DamagedBackupIsReportedAndTheDatabaseStays)
 TEST_F(BackupDialogs, AutomaticBackupRunsByItselfAndClosesTwoSecondsLater)
 {
     createPersons(source + "/KUSAK.FDB", {"Kaya"});
+    // Once its run is over the window waits on its close timer, and that timer closes it.
+    bool waitsWhenDone = false;
+    bool closedByTimer = false;
+    testenv::when(
+        [] {
+            auto* d = testenv::activeModal<AutoBackupDialog>();
+            return d && d->done();
+        },
+        [&] {
+            auto* d = testenv::activeModal<AutoBackupDialog>();
+            waitsWhenDone = d->closeTimer->isActive() && d->closeTimer->interval() == AutoBackupDialog::kCloseDelayMs;
+            QObject::connect(d->closeTimer, &QTimer::timeout, [&closedByTimer] { closedByTimer = true; });
+        });
     QElapsedTimer clock;
     clock.start();
     component.OtoYedek(); // modal: returns when the window closed itself
     const qint64 ms = clock.elapsed();
     EXPECT_GE(ms, AutoBackupDialog::kCloseDelayMs);
-    EXPECT_LT(ms, 60000);
+    EXPECT_TRUE(waitsWhenDone);
+    EXPECT_TRUE(closedByTimer);
     const QStringList sets = subfolders(component.HedefDizin);
     ASSERT_EQ(sets.size(), 1);
     const QString info = InfoFileOfSet(component.HedefDizin + "/" + sets[0]);

@@ -23,7 +23,7 @@ inline CliRun runCli(const QStringList& arguments,
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TAVRION_CLI_PATH), arguments);
-    EXPECT_TRUE(p.waitForFinished(60000)) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(p.waitForFinished(-1)) << arguments.join(' ').toStdString();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }

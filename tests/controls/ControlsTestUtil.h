@@ -1,5 +1,8 @@
 #pragma once
 // Small helpers for the control tests: showing a window for real input and looking at pixels.
+#include "ModalDialogs.h"
+#include "TestSupport.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -15,7 +18,7 @@ inline bool showActive(QWidget* w)
 {
     w->show();
     w->activateWindow();
-    return QTest::qWaitForWindowExposed(w) && QTest::qWaitForWindowActive(w);
+    return testenv::waitExposed(w) && testenv::waitActive(w);
 }
 
 inline QImage grab(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -46,6 +49,7 @@ inline void moveHeld(QWidget* w, QPoint pos)
     QApplication::sendEvent(w, &e);
 }
 
-inline void save(QWidget* w, const QString& name) { w->grab().save(QStringLiteral("/tmp/controls_%1.png").arg(name)); }
+// Keeps a picture of w for a person to look at (see testenv::shotPath).
+inline void save(QWidget* w, const QString& name) { testenv::saveShot(w, QStringLiteral("controls_%1.png").arg(name)); }
 
 } // namespace ctl

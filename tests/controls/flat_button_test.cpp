@@ -389,11 +389,13 @@ TEST(FlatButton, DropDownMenuOpensBelowAndClosingItFinishesTheClick)
     ASSERT_TRUE(ctl::showActive(&d.dialog));
     QPoint openedAt;
     bool wasOpen = false;
-    QTimer::singleShot(50, [&] {
-        wasOpen = menu.isVisible();
-        openedAt = menu.pos();
-        menu.close();
-    });
+    testenv::when([&] { return menu.isVisible(); },
+                  [&] {
+                      wasOpen = true;
+                      openedAt = menu.pos();
+                      menu.close();
+                  },
+                  &menu);
     QTest::mousePress(d.button, Qt::LeftButton, {}, QPoint(50, 15));
     EXPECT_TRUE(wasOpen);
     EXPECT_EQ(openedAt, d.button->mapToGlobal(QPoint(1, d.button->height() + 1)));
@@ -412,10 +414,12 @@ TEST(FlatButton, SpaceAndEnterOpenTheDropDownWithoutClicking)
         ASSERT_TRUE(ctl::showActive(&d.dialog));
         d.button->setFocus();
         bool wasOpen = false;
-        QTimer::singleShot(50, [&] {
-            wasOpen = menu.isVisible();
-            menu.close();
-        });
+        testenv::when([&] { return menu.isVisible(); },
+                      [&] {
+                          wasOpen = true;
+                          menu.close();
+                      },
+                      &menu);
         QTest::keyPress(d.button, key);
         EXPECT_TRUE(wasOpen) << key;
         QTest::keyRelease(d.button, key);

@@ -4,6 +4,7 @@
 #include "controls/GridLayout.h"
 #include "controls/GridPopupMenu.h"
 #include "grid_fixture.h"
+#include "ModalDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace {
 
@@ -210,9 +210,7 @@ TEST_F(GridCustomizeTest, VazgecThroughCustomizeGridLeavesTheGridUnchanged)
     form->show();
     const std::vector<GridColumn> before = grid->columns();
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<GridCustomizeDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dlg);
+    testenv::onNextModal<GridCustomizeDialog>([&](GridCustomizeDialog* dlg) {
         seen = true;
         // Centred on the window the grid is on (no main window here).
         EXPECT_LE((dlg->geometry().center() - form->geometry().center()).manhattanLength(), 40);
@@ -236,13 +234,13 @@ TEST_F(GridCustomizeTest, VazgecThroughCustomizeGridLeavesTheGridUnchanged)
     // Without an open dataset there is nothing to customise.
     ds->close();
     seen = false;
-    QTimer::singleShot(3000, [] { // never hang on a failed check
-        if (QWidget* w = QApplication::activeModalWidget())
-            w->close();
-    });
-    QTimer::singleShot(0, [&] { seen = QApplication::activeModalWidget() != nullptr; });
+    // A window it opened by mistake is noted and closed, so that the call returns.
+    testenv::when([] { return QApplication::activeModalWidget() != nullptr; },
+                  [&] {
+                      seen = true;
+                      QApplication::activeModalWidget()->close();
+                  });
     CustomizeGrid(grid);
-    QApplication::processEvents();
     EXPECT_FALSE(seen);
     CustomizeGrid(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ErrorHandler.h"
 #include "grid_fixture.h"
+#include "ModalDialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,7 +16,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_F(GridViewTest, ViewAndDatasetKeepTheSameCurrentRow)
     defineColumns();
     ds->open();
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(testenv::waitExposed(form.get()));
     EXPECT_EQ(grid->currentIndex().row(), 0);
 
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(2, 1));
@@ -88,7 +88,7 @@ TEST_F(GridViewTest, CtrlEndAndCtrlHomeReachTheRowsNotFetchedYet)
     defineColumns();
     ds->open();
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(testenv::waitExposed(form.get()));
     ASSERT_LT(grid->model()->rowCount(), 1000); // fetched as the view needs them
 
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
@@ -140,7 +140,7 @@ TEST_F(GridViewTest, FrozenColumnsStayAtTheLeftWhileTheRestScrolls)
     ds->open();
     form->resize(500, 250);
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(testenv::waitExposed(form.get()));
     grid->setFixedCols(2);
     QApplication::processEvents();
 
@@ -186,7 +186,7 @@ TEST_F(GridViewTest, CellParametersAndTitleClicks)
     QList<int> clicked;
     grid->onTitleBtnClick = [&](DataGrid&, int column, const QString&) { clicked << column; };
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(testenv::waitExposed(form.get()));
     grid->selectionModel()->clear();
     const QImage img = grid->viewport()->grab().toImage();
     EXPECT_TRUE(asked.contains("AD"));
@@ -209,17 +209,12 @@ TEST_F(GridViewTest, FullScreenShowsACopyOfTheGridAndClosesOnEscape)
     int cellCalls = 0;
     grid->onGetCellParams = [&](DataGrid&, const QString&, int, QFont&, QColor&, QColor&, bool) { ++cellCalls; };
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(testenv::waitExposed(form.get()));
 
     bool seen = false;
     QPointer<QDialog> view;
-    QTimer::singleShot(5000, [] { // never hang on a failed check
-        if (QWidget* w = QApplication::activeModalWidget())
-            w->close();
-    });
-    QTimer::singleShot(0, [&] {
-        view = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(view);
+    testenv::onNextModal<QDialog>([&](QDialog* shown) {
+        view = shown;
         seen = true;
         EXPECT_TRUE(view->windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(view->geometry(), grid->screen()->geometry());
@@ -264,7 +259,7 @@ TEST_F(GridViewTest, PopupGridItemsActOnTheGridItWasOpenedOn)
 
     // A right click opens it for this grid.
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(testenv::waitExposed(form.get()));
     QContextMenuEvent e(QContextMenuEvent::Mouse, cellCenter(0, 0), grid->viewport()->mapToGlobal(cellCenter(0, 0)));
     QApplication::sendEvent(grid->viewport(), &e);
     EXPECT_TRUE(popup.isVisible());
@@ -312,7 +307,7 @@ TEST_F(GridViewTest, MainWindowOwnsTheGridMenuAndKeepsTheScreensLayouts)
     ds->open();
     grid->setPopupMenu(w.PopupGrid);
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(testenv::waitExposed(form.get()));
     const QPoint at = cellCenter(0, 1);
     QContextMenuEvent e(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid->viewport(), &e);
@@ -363,7 +358,7 @@ TEST(GridPopupMargin, BlueGradientWithTheProductTextWrittenUpwards)
     EXPECT_GE(last, h - 24);
     EXPECT_GT(last - first, 100); // the text runs up the margin, not across it
     EXPECT_GT(first, 2);          // and all of it fits
-    popup.grab().save("/tmp/grid_popup.png");
+    testenv::saveShot(&popup, "grid_popup.png");
 }
 
 TEST_F(GridViewTest, GrabOfAGridWithRows)
@@ -378,10 +373,10 @@ TEST_F(GridViewTest, GrabOfAGridWithRows)
     ds->open();
     form->resize(620, 200);
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(testenv::waitExposed(form.get()));
     ds->moveTo(2);
     const QImage img = form->grab().toImage();
-    ASSERT_TRUE(img.save("/tmp/grid.png"));
+    ASSERT_TRUE(testenv::saveShot(img, "grid.png"));
     const QRect c = grid->visualRect(grid->model()->index(0, 0));
     const QPoint p = grid->viewport()->mapTo(form.get(), QPoint(c.left() + 2, c.center().y()));
     EXPECT_EQ(img.pixelColor(p), QColor(205, 206, 179));

@@ -10,6 +10,7 @@
 #include "core/Routines.h"
 #include "data/MainWindowLink.h"
 #include "SchemaFixtures.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -71,6 +71,11 @@ void typeText(QWidget* w, const QString& text)
         QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
     }
 }
+
+// Runs the activation the shown form queued for itself (no window manager activates it), and
+// only that: the automatic login's timer, if it started, has not fired yet. What the form does
+// next is then in the timer's state, with no waiting on the clock.
+void runQueuedActivation(LoginDialog& form) { QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall); }
 
 QStringList adminParams()
 {
@@ -149,7 +154,7 @@ TEST_F(LoginTest, ServerModeOnAFreshInstallationCreatesTheDatabaseAndLogsInAsYet
     EXPECT_FALSE(form.EditUser->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.EditPass);
     EXPECT_EQ(form.minimumSize(), form.maximumSize()); // fixed size
-    form.grab().save("/tmp/login.png");
+    testenv::saveShot(&form, "login.png");
 
     form.EditPass->setText("parola1");
     form.login();
@@ -579,9 +584,11 @@ TEST_F(ClientLoginTest, RememberedPasswordLogsInByItselfOncePerProgramStart)
         EXPECT_TRUE(form.rememberPasswordCheckBox->isChecked());
         EXPECT_EQ(form.EditPass->text(), password);
         EXPECT_EQ(form.focusWidget(), form.EditPass);
-        QTest::qWait(150);
+        runQueuedActivation(form);
         EXPECT_FALSE(dm.connected()); // the timer waits half a second
-        EXPECT_TRUE(waitUntil([&] { return dm.connected(); }, 3000));
+        EXPECT_TRUE(form.autoLoginTimer->isActive());
+        EXPECT_EQ(form.autoLoginTimer->interval(), 500);
+        EXPECT_TRUE(waitUntil([&] { return dm.connected(); }));
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(main.speedBarRebuilt, 1);
     }
@@ -592,13 +599,15 @@ TEST_F(ClientLoginTest, RememberedPasswordLogsInByItselfOncePerProgramStart)
         LoginDialog form;
         form.show();
         EXPECT_EQ(form.EditPass->text(), password);
-        QTest::qWait(1200);
+        runQueuedActivation(form);
+        EXPECT_FALSE(form.autoLoginTimer->isActive());
         EXPECT_FALSE(dm.connected());
         EXPECT_TRUE(form.isVisible());
         // Showing the form again does not start it either.
         form.hide();
         form.show();
-        QTest::qWait(800);
+        runQueuedActivation(form);
+        EXPECT_FALSE(form.autoLoginTimer->isActive());
         EXPECT_FALSE(dm.connected());
     }
 
@@ -608,7 +617,9 @@ TEST_F(ClientLoginTest, RememberedPasswordLogsInByItselfOncePerProgramStart)
     {
         LoginDialog form;
         form.show();
-        QTest::qWait(1200);
+        runQueuedActivation(form);
+        EXPECT_FALSE(form.autoLoginTimer->isActive());
+        EXPECT_FALSE(Login().autoLoginStarted);
         EXPECT_FALSE(dm.connected());
     }
     EXPECT_EQ(main.speedBarRebuilt, 1);
@@ -627,10 +638,10 @@ TEST_F(LoginTest, NetworkButtonShowsTheFieldsAgainAfterTheSettings)
     EXPECT_TRUE(form.EditUser->isEnabled());
 
     // The user turns this workstation into the server.
-    QTimer::singleShot(0, [] {
-        ASSERT_NE(NetworkSettingsInstance, nullptr);
-        NetworkSettingsInstance->clientModeCheckBox->setChecked(false);
-        NetworkSettingsInstance->okButton->click();
+    testenv::onNextModal<NetworkSettingsDialog>([](NetworkSettingsDialog* settings) {
+        EXPECT_EQ(settings, NetworkSettingsInstance);
+        settings->clientModeCheckBox->setChecked(false);
+        settings->okButton->click();
     });
     form.networkSettingsButton->click();
     EXPECT_EQ(NetworkSettingsInstance, nullptr);
@@ -644,9 +655,9 @@ TEST_F(LoginTest, ProgramKapatOnTheNetworkSettingsEndsTheProgram)
     writeSettings({true, "", "", "TCP/IP", false});
     LoginDialog form;
     form.show();
-    QTimer::singleShot(0, [] {
-        ASSERT_NE(NetworkSettingsInstance, nullptr);
-        NetworkSettingsInstance->closeProgramButton->click();
+    testenv::onNextModal<NetworkSettingsDialog>([](NetworkSettingsDialog* settings) {
+        EXPECT_EQ(settings, NetworkSettingsInstance);
+        settings->closeProgramButton->click();
     });
     form.networkSettingsButton->click();
     EXPECT_EQ(NetworkSettingsInstance, nullptr);

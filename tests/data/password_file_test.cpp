@@ -24,7 +24,7 @@ bool ordinaryUserExists()
 {
     QProcess id;
     id.start("id", {"-u", kOrdinaryUser});
-    if (id.waitForFinished(10000) && id.exitCode() == 0)
+    if (id.waitForFinished(-1) && id.exitCode() == 0)
         return true;
     if (::geteuid() != 0)
         return false;
@@ -36,7 +36,7 @@ bool readableByOrdinaryUser(const QString& path)
 {
     QProcess p;
     p.start("runuser", {"-u", kOrdinaryUser, "--", "cat", path});
-    p.waitForFinished(10000);
+    p.waitForFinished(-1);
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 

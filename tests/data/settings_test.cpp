@@ -6,6 +6,7 @@
 #include "data/SettingsRecord.h"
 #include "core/Refusal.h"
 #include "SchemaFixtures.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -411,9 +411,7 @@ TEST_F(SettingsTest, CounterDialogAcceptsDigitsOnly)
 // Runs f on the modal counter dialog once it is shown.
 void onCounterDialog(std::function<void(CounterDialog&)> f)
 {
-    QTimer::singleShot(0, [f] {
-        auto* d = qobject_cast<CounterDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+    testenv::onNextModal<CounterDialog>([f](CounterDialog* d) {
         f(*d);
     });
 }
@@ -438,8 +436,7 @@ TEST_F(SettingsTest, SettingsScreenEditsTheRow)
     EXPECT_EQ(form.CRBASSAYI->count(), 8);
     EXPECT_EQ(form.CRBASEK->text(), QStringLiteral("KS"));
     EXPECT_EQ(form.BtnCariKod->toolTip(), QStringLiteral("Cari Kodunu değiştir"));
-    QDir().mkpath(QStringLiteral("/tmp"));
-    form.grab().save(QStringLiteral("/tmp/k_prgayar.png"));
+    testenv::saveShot(&form, QStringLiteral("k_prgayar.png"));
 
     form.sectionTree->setCurrentItem(form.sectionTree->topLevelItem(2));
     EXPECT_EQ(form.LabelBaslik->text(), nodes[2]);
@@ -451,7 +448,7 @@ TEST_F(SettingsTest, SettingsScreenEditsTheRow)
     EXPECT_EQ(form.diagramPicturesGroup->title(), QStringLiteral("Yatay Ağaç Şemalarına Resim Eklensin"));
     EXPECT_TRUE(form.diagramOptionCheckBoxes[1]->isChecked());
     EXPECT_EQ(form.SEMA_ES_GENISLIK->value(), 120);
-    form.grab().save(QStringLiteral("/tmp/k_prgayar_genel.png"));
+    testenv::saveShot(&form, QStringLiteral("k_prgayar_genel.png"));
 
     // A click puts the row into edit; "Vazgeç" drops the change.
     Dataset& ds = module->Ayar_Ds;
@@ -569,7 +566,7 @@ TEST_F(SettingsTest, BackupPageReadsAndWritesAyarIni)
     EXPECT_EQ(form.EditYedekDizin->text(), home.path() + QStringLiteral("Yedek"));
     EXPECT_FALSE(form.BtnYedekKaydet->isEnabled());
     EXPECT_FALSE(form.BtnYedekIptal->isEnabled());
-    form.grab().save(QStringLiteral("/tmp/k_prgayar_yedek.png"));
+    testenv::saveShot(&form, QStringLiteral("k_prgayar_yedek.png"));
 
     form.CheckOtoYedek->click();
     EXPECT_TRUE(form.ComboYedekTuru->isEnabled());

@@ -3,6 +3,7 @@
 // the colour and font dialogs, and its place in the main menu.
 #include "diagrams/DiagramAppearanceDialog.h"
 
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 #include "controls/FormHeader.h"
 #include "controls/SpeedButton.h"
@@ -34,7 +35,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -619,20 +619,12 @@ TEST(OzelAyarlarMenuTest, TheMenuItemOpensTheDialog)
         ASSERT_NE(action, nullptr);
         bool seen = false;
         bool modal = false;
-        QTimer timer;
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->objectName() == "K_OzelAyarlarF" && top->isVisible()) {
-                    timer.stop();
-                    seen = true;
-                    modal = top->isModal();
-                    EXPECT_EQ(top, DiagramAppearanceInstance);
-                    static_cast<QDialog*>(top)->reject();
-                    return;
-                }
+        testenv::whenShows("K_OzelAyarlarF", [&](QWidget* top) {
+            seen = true;
+            modal = top->isModal();
+            EXPECT_EQ(top, DiagramAppearanceInstance);
+            static_cast<QDialog*>(top)->reject();
         });
-        timer.start();
         action->trigger();
         EXPECT_TRUE(seen);
         EXPECT_TRUE(modal);

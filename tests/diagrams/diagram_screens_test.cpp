@@ -2,6 +2,7 @@
 // person's tree on the panel, keeps it while the person stays, rebuilds on request, zooms, saves
 // the picture, opens a box's card, and opens drawn when another screen asks for one person.
 #include "PersonDb.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include "data/DataModule.h"
@@ -22,7 +23,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -182,16 +182,9 @@ TEST_F(DiagramScreens, ADoubleClickOpensTheBoxsCardAndTheToggleCollapses)
     s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
     TreePanel* panel = s.panel();
     const QRect can = panel->layout().boxRect(1);
-    QVariant shown;
-    QObject guard;
-    QTimer::singleShot(0, &guard, [&] {
-        auto* card = qobject_cast<PersonCard*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(card);
-        shown = card->KISI_DS.value(u("BLKISIKODU"));
-        card->reject();
-    });
+    const auto shown = testenv::rejectNextPersonCard();
     QTest::mouseDClick(panel, Qt::LeftButton, {}, can.topLeft() + QPoint(5, 5));
-    EXPECT_EQ(shown.toLongLong(), keys["Can"]);
+    EXPECT_EQ(shown->toLongLong(), keys["Can"]);
     EXPECT_EQ(s.panel(), panel); // no rebuild after the card
 
     const QPoint toggle = panel->layout().toggleRect(1).center();
@@ -208,10 +201,7 @@ TEST_F(DiagramScreens, OpenedForOnePersonFromTheList)
     ASSERT_TRUE(list.QLIST.locate(u("BLKISIKODU"), keys["Can"]));
     QList<qint64> drawn;
     bool onDiagramPage = false;
-    QObject guard;
-    QTimer::singleShot(0, &guard, [&] {
-        auto* screen = qobject_cast<AncestorScreen*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(screen);
+    testenv::onNextModal<AncestorScreen>([&](AncestorScreen* screen) {
         drawn = boxKeys(*screen);
         onDiagramPage = screen->listAndTreeTabs->currentWidget() == screen->horizontalTreePage;
         screen->reject();

@@ -4,7 +4,6 @@
 #include "fb/Firebird.h"
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>

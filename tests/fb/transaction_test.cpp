@@ -33,15 +33,22 @@ TEST_F(FbServerPair, WriteConflictFailsAtOnceWithTheServersText)
     sa.setParam(0, "ayşe");
     sa.execute();
 
+    // The default transaction does not wait for a lock (the server's lock timeout 0), so the
+    // conflict comes at once rather than when the winner ends.
+    {
+        fb::Statement wait(*b, tb);
+        wait.prepare("SELECT MON$LOCK_TIMEOUT FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+        wait.execute();
+        ASSERT_TRUE(wait.fetch());
+        EXPECT_EQ(wait.value(0).toInt(), 0) << "the default transaction waits for the lock";
+        wait.closeCursor();
+    }
     sb.prepare("UPDATE T SET AD = ? WHERE ID = 1");
     sb.setParam(0, "fatma");
-    QElapsedTimer timer;
-    timer.start();
     try {
         sb.execute();
         FAIL() << "the second writer was not stopped";
     } catch (const fb::Error& e) {
-        EXPECT_LT(timer.elapsed(), 3000) << "the default transaction waited for the lock";
         EXPECT_TRUE(e.text().startsWith("deadlock")) << e.text().toStdString();
         EXPECT_TRUE(e.text().contains("update conflicts with concurrent update")) << e.text().toStdString();
         EXPECT_NE(e.gdsCode(), 0);

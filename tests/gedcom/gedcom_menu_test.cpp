@@ -2,6 +2,7 @@
 // its cancel button, the closing summary, and the persons in the lists afterwards.
 #include "GedcomGenerator.h"
 #include "PersonDb.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include "lists/PersonListScreen.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,20 +28,13 @@ QString fixture(const char* name)
 // Presses "İptal" on the progress window as soon as it shows.
 void cancelProgressWhenShown(bool* seen)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible() && p->objectName() == u("GedcomProgress")) {
-                *seen = true;
-                EXPECT_EQ(p->findChild<QPushButton*>()->text(), u("İptal"));
-                timer->stop();
-                timer->deleteLater();
-                p->cancel();
-                return;
-            }
+    testenv::whenShows(u("GedcomProgress"), [seen](QWidget* w) {
+        auto* p = qobject_cast<QProgressDialog*>(w);
+        ASSERT_TRUE(p);
+        *seen = true;
+        EXPECT_EQ(p->findChild<QPushButton*>()->text(), u("İptal"));
+        p->cancel();
     });
-    timer->start();
 }
 
 TEST(GedcomMenu, ImportFromTheMenuShowsTheSummaryAndExportWritesTheFile)

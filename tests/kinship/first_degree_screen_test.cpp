@@ -1,6 +1,7 @@
 // The first-degree relatives screen on a real embedded database: moving the list fills the three
 // grids with their labels, a relative's card and the way back, and the focused grid's person.
 #include "PersonDb.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include "controls/DataGrid.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -189,21 +189,14 @@ TEST_F(Akr1Screen, ARelativesCardOpensOnItAndTheRowsComeBack)
     ASSERT_TRUE(screen.Q_AB.locate(u("AD"), u("Selin")));
     const int listRow = screen.QLIST.recNo();
 
-    QVariant shown;
-    QObject guard;
-    QTimer::singleShot(0, &guard, [&] {
-        auto* card = qobject_cast<PersonCard*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(card);
-        shown = card->KISI_DS.value(u("BLKISIKODU"));
-        card->reject();
-    });
+    const auto shown = testenv::rejectNextPersonCard();
     const QModelIndex i = screen.siblingsGrid->model()->index(screen.Q_Kardes.recNo(), 1);
     static_cast<QAbstractItemView*>(screen.siblingsGrid)->scrollTo(i);
     const QPoint at = screen.siblingsGrid->visualRect(i).center();
     QTest::mouseClick(screen.siblingsGrid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(screen.siblingsGrid->viewport(), Qt::LeftButton, {}, at);
 
-    EXPECT_EQ(shown.toLongLong(), keys.value(u("Mert")));
+    EXPECT_EQ(shown->toLongLong(), keys.value(u("Mert")));
     EXPECT_EQ(screen.QLIST.recNo(), listRow);
     EXPECT_EQ(screen.QLIST.text(u("AD")), u("Can"));
     EXPECT_EQ(screen.Q_AB.text(u("AD")), u("Selin"));
@@ -240,13 +233,13 @@ TEST_F(Akr1Screen, NavigationTakesThePersonOfTheFocusedGrid)
         focus->setFocus();
         QString opened;
         QObject guard;
-        QTimer::singleShot(0, &guard, [&] {
-            auto* target = qobject_cast<ListScreen*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(target);
-            ASSERT_EQ(target->QLIST.recordCount(), 1);
-            opened = target->QLIST.text(u("BLKISIKODU"));
-            target->reject();
-        });
+        testenv::onNextModal<ListScreen>(
+            [&](ListScreen* target) {
+                ASSERT_EQ(target->QLIST.recordCount(), 1);
+                opened = target->QLIST.text(u("BLKISIKODU"));
+                target->reject();
+            },
+            &guard);
         button->trigger();
         EXPECT_EQ(opened, key(person));
     }

@@ -70,7 +70,7 @@ TEST_F(KusakScreen, AClickedAncestorFliesUpAndBecomesThePerson)
     showPerson(u("subject"));
     screen.BoxClick(6); // the mother's father
     EXPECT_TRUE(screen.moving());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen.moving(); }, 10000));
+    ASSERT_TRUE(testenv::waitUntil([this] { return !screen.moving(); }));
     EXPECT_EQ(screen.personKeyEdit->text(), key(u("gfM")));
     EXPECT_EQ(screen.box(6)->geometry(), KusakBoxRect(6));
     EXPECT_TRUE(screen.box(6)->isVisibleTo(&screen));

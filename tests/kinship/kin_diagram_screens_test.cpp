@@ -2,6 +2,7 @@
 // the list with its labels, the tree grouped by side on the diagram page, F5 there printing, a
 // relative's card and the way back, the report, and opening for one person.
 #include "PersonDb.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include "controls/DataGrid.h"
@@ -19,7 +20,6 @@
 #include <QPrintPreviewDialog>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -181,16 +181,9 @@ TEST_F(KinScreens, ARelativesCardAndTheWayBack)
     SecondDegreeScreen s;
     open(s, "Can");
     ASSERT_TRUE(s.Relatives.locate(u("AD"), u("Murat")));
-    QVariant shown;
-    QObject guard;
-    QTimer::singleShot(0, &guard, [&] {
-        auto* card = qobject_cast<PersonCard*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(card);
-        shown = card->KISI_DS.value(u("BLKISIKODU"));
-        card->reject();
-    });
+    const auto shown = testenv::rejectNextPersonCard();
     QTest::keyClick(s.relativesGrid, Qt::Key_Return);
-    EXPECT_EQ(shown.toLongLong(), keys["Murat"]);
+    EXPECT_EQ(shown->toLongLong(), keys["Murat"]);
     EXPECT_EQ(s.QLIST.text(u("AD")), u("Can"));
     EXPECT_EQ(s.Relatives.text(u("AD")), u("Murat"));
 }
@@ -204,10 +197,7 @@ TEST_F(KinScreens, OpenedForOnePersonShowsTheDiagram)
     QStringList tree;
     int listed = -1;
     bool onDiagram = false;
-    QObject guard;
-    QTimer::singleShot(0, &guard, [&] {
-        auto* screen = qobject_cast<CousinsScreen*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(screen);
+    testenv::onNextModal<CousinsScreen>([&](CousinsScreen* screen) {
         tree = drawn(*screen);
         listed = screen->QLIST.recordCount();
         onDiagram = screen->listAndTreeTabs->currentWidget() == screen->horizontalTreePage;

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
 
 void CardTest::SetUp()
 {
@@ -81,7 +80,7 @@ void CardTest::chooseGender(PersonCard& card, const QString& caption)
 void CardTest::activate(QWidget* w)
 {
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(testenv::waitActive(w));
 }
 
 QWidget* CardTest::nextTabStop(QWidget* w)
@@ -108,20 +107,12 @@ QString CardTest::fieldText(QWidget* parent, const QString& name)
 
 void CardTest::onModalCard(std::function<void(PersonCard&)> f)
 {
-    QTimer::singleShot(0, [f] {
-        auto* d = qobject_cast<PersonCard*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        f(*d);
-    });
+    testenv::onNextModal<PersonCard>([f](PersonCard* d) { f(*d); });
 }
 
 void CardTest::onModalSearch(std::function<void(PersonSearchDialog&)> f)
 {
-    QTimer::singleShot(0, [f] {
-        auto* d = qobject_cast<PersonSearchDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        f(*d);
-    });
+    testenv::onNextModal<PersonSearchDialog>([f](PersonSearchDialog* d) { f(*d); });
 }
 
 void CardTest::pickInSearch(qint64 key, char mode, qint64 subject)

@@ -1,6 +1,7 @@
 #pragma once
 // The person card on a fresh database with the settings row in place, scripted dialogs and the
 // helpers the card tests share.
+#include "ModalDialogs.h"
 #include "PersonDb.h"
 #include "TestSupport.h"
 #include "persons/PersonCard.h"

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -133,9 +132,7 @@ TEST_F(CardPhoto, ShowingAndRemovingNeedAPicture)
     c->PostClick();
     fake.messages.clear();
     QSize shown;
-    QTimer::singleShot(0, [&shown] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+    testenv::onNextModal<QDialog>([&shown](QDialog* d) {
         shown = d->size();
         d->reject();
     });

@@ -6,12 +6,12 @@
 #include "persons/PersonSearchDialog.h"
 #include "lists/PersonListScreen.h"
 #include "persons/PersonCard.h"
+#include "ModalDialogs.h"
 #include "PersonDb.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,18 +30,9 @@ protected:
     // Runs `during` while the card is open, then closes it; returns the key the card showed.
     QVariant withCard(const std::function<void()>& open, const std::function<void(PersonCard&)>& during = {})
     {
-        QVariant shownKey;
-        QObject guard; // a card that never opens must not leave the check behind
-        QTimer::singleShot(0, &guard, [&] {
-            auto* card = qobject_cast<PersonCard*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(card);
-            shownKey = card->KISI_DS.value("BLKISIKODU");
-            if (during)
-                during(*card);
-            card->reject();
-        });
+        const auto shownKey = testenv::rejectNextPersonCard(during);
         open();
-        return shownKey;
+        return *shownKey;
     }
 
     PersonDb db;
@@ -110,12 +101,7 @@ TEST_F(FilterCard, APersonDeletedMeanwhileLeavesTheListOnItsFirstRow)
 // Runs `during` on the search dialog while it is open; it closes the dialog itself.
 void withSearch(const std::function<void()>& open, const std::function<void(PersonSearchDialog&)>& during)
 {
-    QObject guard;
-    QTimer::singleShot(0, &guard, [&] {
-        auto* search = qobject_cast<PersonSearchDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(search);
-        during(*search);
-    });
+    testenv::onNextModal<PersonSearchDialog>([&](PersonSearchDialog* search) { during(*search); });
     open();
 }
 

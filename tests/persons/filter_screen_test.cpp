@@ -10,6 +10,7 @@
 #include "persons/PersonFlags.h"
 #include "core/AppPaths.h"
 #include "core/SilentAbort.h"
+#include "ModalDialogs.h"
 #include "PersonDb.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -512,8 +512,9 @@ TEST_F(FilterScreen, OpensAnotherScreenForTheCurrentPerson)
         opened = new TargetScreen(parent);
         return opened;
     });
-    QTimer::singleShot(0, [&] {
+    testenv::onNextModal<QDialog>([&](QDialog* shown) {
         ASSERT_TRUE(opened);
+        EXPECT_EQ(shown, opened);
         keys << opened->keyFromEdit->text() << opened->keyToEdit->text();
         seen = opened->seen;
         flag = opened->flagDuringShow;
@@ -549,7 +550,7 @@ TEST_F(FilterScreen, ScreenRunsModallyAndClosesWithEsc)
 {
     PersonListScreen s;
     bool wasModal = false;
-    QTimer::singleShot(0, [&] {
+    testenv::onNextModal<PersonListScreen>([&](PersonListScreen*) {
         wasModal = QApplication::activeModalWidget() == &s;
         s.NameEdit->setText("can");
         s.FilterAction->trigger();

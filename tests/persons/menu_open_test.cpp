@@ -1,5 +1,6 @@
 // The main menu's person entries open their screens on the connected database.
 #include "PersonDb.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 #include "data/Dataset.h"
 #include "kinship/FirstDegreeScreen.h"
@@ -10,8 +11,6 @@
 #include "shell/MainWindow.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,24 +18,7 @@
 
 namespace {
 
-// Runs act on the first visible top-level window of type T once it is shown modally.
-template <class T>
-void whenShown(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* f = qobject_cast<T*>(w); f && f->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(f);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
+using testenv::onNextModal;
 
 TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheList)
 {
@@ -45,7 +27,7 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
     MainWindow w;
 
     bool cardSeen = false;
-    whenShown<PersonCard>([&](PersonCard* card) {
+    onNextModal<PersonCard>([&](PersonCard* card) {
         cardSeen = true;
         EXPECT_EQ(card->KISI_DS.state(), Dataset::State::Insert);
         EXPECT_EQ(card->KISI_DS.text("KAYDEDEN"), "Yetkili");
@@ -58,7 +40,7 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
     EXPECT_EQ(db.committedValue("SELECT COUNT(*) FROM KISI").toInt(), 0);
 
     bool listSeen = false;
-    whenShown<PersonListScreen>([&](PersonListScreen* list) {
+    onNextModal<PersonListScreen>([&](PersonListScreen* list) {
         listSeen = true;
         EXPECT_EQ(list->objectName(), "F_KisiF");
         list->reject();
@@ -67,7 +49,7 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
     EXPECT_TRUE(listSeen);
 
     bool generationsSeen = false;
-    whenShown<GenerationsScreen>([&](GenerationsScreen* generations) {
+    onNextModal<GenerationsScreen>([&](GenerationsScreen* generations) {
         generationsSeen = true;
         generations->reject();
     });
@@ -75,7 +57,7 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
     EXPECT_TRUE(generationsSeen);
 
     bool kinSeen = false;
-    whenShown<FirstDegreeScreen>([&](FirstDegreeScreen* kin) {
+    onNextModal<FirstDegreeScreen>([&](FirstDegreeScreen* kin) {
         kinSeen = true;
         EXPECT_EQ(kin->objectName(), "F_Akr_1F");
         EXPECT_EQ(kin->NameEdit->objectName(), "EditAdi");

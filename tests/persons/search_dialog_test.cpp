@@ -11,13 +11,13 @@
 #include "core/Routines.h"
 #include "core/SilentAbort.h"
 #include "FamilyFixture.h"
+#include "ModalDialogs.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,13 @@ protected:
     static void SetUpTestSuite() { family = std::make_unique<FamilyFixture>(); }
     static void TearDownTestSuite() { family.reset(); }
 
-    // Runs the dialog modally; steps run once it is shown. A dialog still open after ten
-    // seconds is closed with 99.
+    // Runs the dialog modally; steps run once it is shown and takes keys. A dialog the steps
+    // left open is closed with 99.
     static int runModal(PersonSearchDialog& d, const std::function<void()>& steps)
     {
-        QTimer::singleShot(0, &d, steps);
-        QTimer::singleShot(10000, &d, [&d] {
+        testenv::onNextModal<PersonSearchDialog>([&d, steps](PersonSearchDialog* shown) {
+            EXPECT_EQ(shown, &d);
+            steps();
             if (d.isVisible())
                 d.done(99);
         });

@@ -3,6 +3,7 @@
 // sentence, chains, picture, swap, copy and reload, the person search that picks, and the person
 // card's button that opens it.
 #include "PersonDb.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include "controls/ModalResult.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -96,7 +96,7 @@ TEST_F(RelationDb, ScreenAnswersSwapsCopiesAndRedraws)
     EXPECT_EQ(screen.ListZincir->item(0)->text(),
               u("eşinin kız kardeşi (görümcesi): Ayşe Yılmaz → Mehmet Kaya → Zeynep Kaya"));
     screen.resize(900, 640);
-    screen.grab().save(QDir::tempPath() + "/tavrion-akrabalik.png");
+    testenv::saveShot(&screen, "tavrion-akrabalik.png");
     // The picture: Ayşe and Mehmet side by side, the father above, Zeynep below him on the right.
     const RelationDrawing& d = screen.PaintZincir->drawing();
     ASSERT_EQ(d.boxes.size(), 4u);
@@ -151,9 +151,7 @@ TEST_F(RelationDb, PersonsArePickedWithTheSearch)
     RelationScreen screen;
     screen.setPerson(0, keyText("Burak"));
     const qint64 mehmet = key("Mehmet");
-    QTimer::singleShot(0, [mehmet] {
-        auto* s = qobject_cast<PersonSearchDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(s, nullptr);
+    testenv::onNextModal<PersonSearchDialog>([mehmet](PersonSearchDialog* s) {
         ReopenDataset(s->Q_KisiARA, u("KISI"), u("BLKISIKODU=%1").arg(mehmet));
         s->done(mrOk);
     });
@@ -161,9 +159,7 @@ TEST_F(RelationDb, PersonsArePickedWithTheSearch)
     EXPECT_EQ(screen.personKey(1), keyText("Mehmet"));
     EXPECT_EQ(screen.LabelCumle->text(), u("Mehmet Kaya, Burak Demir'in kayınbiraderidir."));
     // A cancelled search changes nothing.
-    QTimer::singleShot(0, [] {
-        auto* s = qobject_cast<PersonSearchDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(s, nullptr);
+    testenv::onNextModal<PersonSearchDialog>([](PersonSearchDialog* s) {
         s->done(mrCancel);
     });
     screen.pickFirstPersonButton->click();
@@ -188,9 +184,7 @@ TEST_F(RelationDb, CardButtonOpensTheScreenOnTheCardsPerson)
     // The real opener shows the screen with the person already first.
     SetRelationScreenOpener(OpenRelationScreen);
     QString first;
-    QTimer::singleShot(0, [&first] {
-        auto* s = qobject_cast<RelationScreen*>(QApplication::activeModalWidget());
-        ASSERT_NE(s, nullptr);
+    testenv::onNextModal<RelationScreen>([&first](RelationScreen* s) {
         first = s->firstPersonEdit->text();
         s->BtnKapat->click();
     });

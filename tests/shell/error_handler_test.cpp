@@ -17,7 +17,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QLocale>
-#include <QThread>
 #include <QUuid>
 #include <QWidget>
 
@@ -307,10 +306,10 @@ TEST_F(ErrorHandlerTest, ConnectionDroppedByServer)
     const QString first = errorOf([&] { vq.prepare("SELECT COUNT(*) FROM T"); vq.execute(); });
     EXPECT_TRUE(first.startsWith("connection shutdown")) << qPrintable(first);
     QString later;
-    for (int attempt = 0; attempt < 20 && !later.startsWith("Error writing data to the connection"); ++attempt) {
-        QThread::msleep(100);
+    testenv::waitUntil([&] {
         later = errorOf([&] { vq.prepare("SELECT COUNT(*) FROM T"); vq.execute(); });
-    }
+        return later.startsWith("Error writing data to the connection");
+    });
     EXPECT_TRUE(later.startsWith("Error writing data to the connection")) << qPrintable(later);
     for (const QString& msg : {first, later}) {
         SCOPED_TRACE(qPrintable(msg));

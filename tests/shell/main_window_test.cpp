@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "data/DataModule.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -36,52 +35,11 @@
 
 namespace {
 
+using testenv::visibleTopLevel;
 using testenv::waitUntil;
-
-QWidget* visibleTopLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-// Waits (from the event loop) for a window and acts on it once it is on screen.
-void whenShows(const char* name, std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act] {
-        QWidget* form = visibleTopLevel(name);
-        if (!form)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(form);
-    });
-    timer->start();
-}
-
-void whenLoginShows(std::function<void(QWidget*)> act) { whenShows("K_PasswordF", std::move(act)); }
+using testenv::whenShows;
 
 void rejectDialog(QWidget* form) { static_cast<QDialog*>(form)->reject(); }
-
-void typePasswordAndConfirm(QWidget* form, const QString& password)
-{
-    auto* pass = form->findChild<QLineEdit*>(QStringLiteral("EditPass"));
-    auto* ok = form->findChild<QPushButton*>(QStringLiteral("IQGrap1"));
-    ASSERT_TRUE(pass && ok);
-    pass->clear();
-    QTest::keyClicks(pass, password);
-    QTest::mouseClick(ok, Qt::LeftButton);
-}
-
-void pressCancel(QWidget* form)
-{
-    auto* cancel = form->findChild<QPushButton*>(QStringLiteral("IQGrap2"));
-    ASSERT_TRUE(cancel);
-    QTest::mouseClick(cancel, Qt::LeftButton);
-}
 
 // Every menu entry in menu order (groups before their entries), separators left out.
 void collect(const QList<QAction*>& actions, QStringList& out)
@@ -95,19 +53,7 @@ void collect(const QList<QAction*>& actions, QStringList& out)
     }
 }
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override { Login() = LoginState(); }
-    void TearDown() override
-    {
-        Login() = LoginState();
-        ErrorHandler::install(nullptr);
-    }
-
-    TempHome home;
-    FakeDialogService dialogs;
-    DataModule dm;
-};
+class MainWindowTest : public MainWindowFixture<> {};
 
 struct MenuEntry {
     const char* name;
@@ -294,7 +240,7 @@ TEST_F(MainWindowTest, EscapeAsksBeforeClosingAndCancelLeavesTheWindowOpen)
     QSignalSpy closed(&w, &MainWindow::closed);
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(testenv::waitActive(&w));
 
     dialogs.answers = {MbCancel};
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -413,13 +359,21 @@ TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
     EXPECT_TRUE(w.menuItem("KullaniciKayt1")->isVisible());
     ASSERT_NE(PleaseWaitInstance, nullptr);
     EXPECT_FALSE(PleaseWaitInstance->isVisible());
-    w.grab().save("/tmp/anaf.png");
+    testenv::saveShot(&w, "anaf.png");
 
-    // Showing the window again does not log in a second time.
+    // Showing the window again does not log in a second time: nothing is queued for it (a login
+    // queued by mistake would be shown, noted and left at once).
+    bool loginAgain = false;
+    whenLoginShows([&](QWidget* form) {
+        loginAgain = true;
+        pressCancel(form);
+    });
     w.hide();
     w.show();
-    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(visibleTopLevel("K_PasswordF"), nullptr);
+    EXPECT_FALSE(loginAgain);
+    testenv::dropPendingActs(); // the watch must not take the logout's login below
 
     // "Genel Ayarlar" runs the settings screen modally and frees it afterwards.
     QString settingsTitle;
@@ -541,11 +495,7 @@ TEST_F(MainWindowTest, AdministratorLoginTakesTheDueAutomaticBackup)
 TEST_F(MainWindowTest, OldStructureHandlersShowTheirMessageThenLoginAgain)
 {
     MainWindow w;
-    w.setArguments({"tavrion"});
-    whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
-    w.show();
-    ASSERT_TRUE(waitUntil([&] { return w.firstActivationDone(); }));
-    ASSERT_TRUE(dm.connected());
+    logIn(w);
 
     // Server machine, while the login form is open: the maintenance window for DataDir, then
     // the login is told to end silently.
@@ -585,11 +535,7 @@ TEST_F(MainWindowTest, OldStructureHandlersShowTheirMessageThenLoginAgain)
 TEST_F(MainWindowTest, ErrorHandlerRecoversThroughTheMainWindow)
 {
     MainWindow w;
-    w.setArguments({"tavrion"});
-    whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
-    w.show();
-    ASSERT_TRUE(waitUntil([&] { return w.firstActivationDone(); }));
-    ASSERT_TRUE(dm.connected());
+    logIn(w);
 
     // The network settings open modally and are freed.
     bool networkShown = false;

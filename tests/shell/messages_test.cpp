@@ -1,4 +1,5 @@
 // The standard boxes through the program's dialogs: the title start-up sets, the real box.
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include "core/FrontEnd.h"
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 TEST(Messages, ShowInfoCaptionFollowsTheApplicationTitle)
 {
@@ -35,20 +35,16 @@ TEST(Messages, ShowInfoCaptionFollowsTheApplicationTitle)
 
 TEST(Messages, EnterOnRealQuestionWithNoPreselectedAnswersNo)
 {
-    // The real box, answered by pressing Enter; a guard closes it should Enter not do so.
+    // The real box, answered by pressing Enter once it takes keys; a box Enter did not close is
+    // closed after the check.
     bool pressed = false;
-    QTimer::singleShot(50, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            pressed = true;
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+    testenv::onNextModal<QMessageBox>([&](QMessageBox* box) {
+        pressed = true;
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible()) << "Enter did not close the box";
+        if (box->isVisible())
             box->reject();
     });
-    guard.start(3000);
     const MsgButton answer = QuestionBox(QStringLiteral("Devam?"), true);
     EXPECT_TRUE(pressed);
     EXPECT_EQ(answer, MbNo);

@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "controls/MenuPanel.h"
@@ -18,14 +19,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QUuid>
 
@@ -36,23 +35,6 @@
 namespace {
 
 using testenv::waitUntil;
-
-void whenLoginShows(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String("K_PasswordF") && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
 
 struct Label {
     const char* caption;
@@ -101,19 +83,7 @@ MenuPanelLabel* label(MainWindow& w, const QString& caption)
     return nullptr;
 }
 
-class NavigationTest : public ::testing::Test {
-protected:
-    void SetUp() override { Login() = LoginState(); }
-    void TearDown() override
-    {
-        Login() = LoginState();
-        ErrorHandler::install(nullptr);
-    }
-
-    TempHome home;
-    FakeDialogService dialogs;
-    DataModule dm;
-};
+class NavigationTest : public MainWindowFixture<> {};
 
 TEST_F(NavigationTest, PanelShowsTheGroupOfTheSelectedNode)
 {
@@ -163,7 +133,7 @@ TEST_F(NavigationTest, ClicksAndKeysOnThePanelRunTheMenuItems)
     w.resize(1000, 700);
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(testenv::waitActive(&w));
 
     // A mouse click on a label runs its menu item (whose screen needs a database: not opened here).
     QObject::disconnect(w.menuItem("Kuzen"), &QAction::triggered, nullptr, nullptr);
@@ -176,9 +146,9 @@ TEST_F(NavigationTest, ClicksAndKeysOnThePanelRunTheMenuItems)
     // Enter in the tree moves on to the panel's edit, which selects the first label.
     w.navigationTree->setCurrentItem(node(w, "Yardım"));
     w.navigationTree->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return w.navigationTree->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return w.navigationTree->hasFocus(); }));
     QTest::keyClick(w.navigationTree, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return w.menuPanelKeyEdit->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return w.menuPanelKeyEdit->hasFocus(); }));
     EXPECT_EQ(w.navigationTree->currentItem()->text(0), "Yardım");
     EXPECT_TRUE(w.groupMenuPanel->selectionShown());
     EXPECT_EQ(w.groupMenuPanel->selectedNumber(), 1);
@@ -312,11 +282,11 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     EXPECT_EQ(w.groupMenuPanel->leftCount(), 2);
     EXPECT_EQ(w.groupMenuPanel->rightCount(), 1);
 
-    QTest::qWait(50);
-    EXPECT_TRUE(w.grab().save("/tmp/anaf_nav_yetkili.png"));
+    QCoreApplication::processEvents(); // the pending layout, for the picture
+    EXPECT_TRUE(testenv::saveShot(&w, "anaf_nav_yetkili.png"));
     w.navigationTree->setCurrentItem(node(w, "Kişi"));
-    QTest::qWait(50);
-    EXPECT_TRUE(w.grab().save("/tmp/anaf_nav.png"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testenv::saveShot(&w, "anaf_nav.png"));
 }
 
 } // namespace

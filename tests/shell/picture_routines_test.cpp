@@ -1,4 +1,5 @@
 // Loading photographs by extension and showing a picture at its own size.
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include "core/Routines.h"
@@ -16,7 +17,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -242,14 +242,15 @@ TEST(ShowPictureFullSizeTest, WindowIsThePictureCentredAndEscapeCloses)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(dlg->pos(), QPoint(screen.x() + (screen.width() - 123) / 2, screen.y() + (screen.height() - 77) / 2));
 
+    // Escape once the window takes keys; one that Escape left open ends with 99.
     bool escaped = false;
-    QTimer::singleShot(50, [&] {
+    testenv::onNextModal<QDialog>([&](QDialog* shown) {
+        EXPECT_EQ(shown, dlg.get());
         escaped = true;
-        QTest::keyClick(dlg.get(), Qt::Key_Escape);
+        QTest::keyClick(shown, Qt::Key_Escape);
+        if (shown->isVisible())
+            shown->done(99);
     });
-    QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, [&] { dlg->done(99); });
-    guard.start(3000);
     const int result = dlg->exec();
     EXPECT_TRUE(escaped);
     EXPECT_EQ(result, int(QDialog::Rejected));

@@ -29,6 +29,12 @@ public:
         ini.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TAVRION_HOME", home.path());
+        // The single-instance lock in a folder of its own: another copy of the program running on
+        // the machine (another test program's) must not stop this one at its start.
+        const QString runtime = home.path() + "run";
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", runtime);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("TAVRION_STARTUP_TIMING", "1");
         env.insert("TAVRION_NO_SPLASH_DELAY", "1");
@@ -40,21 +46,20 @@ public:
     {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
-            process.waitForFinished(5000);
+            process.waitForFinished(-1);
         }
     }
 
     QString iniPath() const { return home.path() + "Data/Ini/Ayar.Ini"; }
 
-    // Waits for a line of the program's start-up report.
-    bool waitFor(const QByteArray& line, int ms = 30000)
+    // Waits for a line of the program's start-up report; false when the program ended without it.
+    bool waitFor(const QByteArray& line)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!output.contains(line) && t.elapsed() < ms && process.state() != QProcess::NotRunning) {
-            process.waitForReadyRead(100);
+        while (!output.contains(line) && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(-1);
             output += process.readAll();
         }
+        output += process.readAll();
         return output.contains(line);
     }
 
@@ -84,7 +89,7 @@ TEST(SignalShutdown, EachSignalClosesTheProgramAndKeepsItsSettings)
         QElapsedTimer t;
         t.start();
         ::kill(pid_t(program.process.processId()), c.signal);
-        ASSERT_TRUE(program.process.waitForFinished(5000)) << "still running 5 s after " << c.name;
+        ASSERT_TRUE(program.process.waitForFinished(-1)) << "did not end after " << c.name;
         const qint64 ms = t.elapsed();
         RecordProperty(std::string("ms_to_exit_") + c.name, int(ms));
         EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);

@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "data/DataModule.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,41 +24,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
+#include <QPointer>
 
 #include <functional>
 
 namespace {
 
 using testenv::waitUntil;
-
-// Acts on a window of this name once it is on screen (from the event loop of a modal run).
-void whenShows(const char* name, std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String(name) && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
-
-void logInAsAdministrator(QWidget* form)
-{
-    auto* pass = form->findChild<QLineEdit*>(QStringLiteral("EditPass"));
-    auto* ok = form->findChild<QPushButton*>(QStringLiteral("IQGrap1"));
-    ASSERT_TRUE(pass && ok);
-    pass->clear();
-    QTest::keyClicks(pass, QStringLiteral("parola"));
-    QTest::mouseClick(ok, Qt::LeftButton);
-}
+using testenv::whenShows;
 
 QStringList names(const QList<SpeedItem*>& items)
 {
@@ -115,29 +88,14 @@ QMenu* addGroup(QMenu* parent, QMenuBar* bar, const QString& caption, const QStr
     return m;
 }
 
-class SpeedBarTest : public ::testing::Test {
+class SpeedBarTest : public MainWindowFixture<> {
 protected:
-    void SetUp() override { Login() = LoginState(); }
-    void TearDown() override
-    {
-        Login() = LoginState();
-        ErrorHandler::install(nullptr);
-    }
-
-    // A main window whose first activation (the login) has run for the administrator.
+    // A main window of the size the positions below are for, logged in as the administrator.
     void logIn(MainWindow& w)
     {
-        w.setArguments({"tavrion"});
-        whenShows("K_PasswordF", logInAsAdministrator);
         w.resize(1000, 700);
-        w.show();
-        ASSERT_TRUE(waitUntil([&] { return w.firstActivationDone(); }));
-        ASSERT_TRUE(dm.connected());
+        MainWindowFixture::logIn(w);
     }
-
-    TempHome home;
-    FakeDialogService dialogs;
-    DataModule dm;
 };
 
 // ---------------------------------------------------------------- which buttons
@@ -469,7 +427,7 @@ TEST_F(SpeedBarTest, FirstLoginGivesTheDefaultBarAndRearrangedBarsComeBack)
     const QString arranged = fileText(path);
 
     // Logging out and in again rebuilds the bar from the file, without writing it.
-    whenShows("K_PasswordF", logInAsAdministrator);
+    whenLoginShows([](QWidget* form) { typePasswordAndConfirm(form, "parola"); });
     w.menuItem("OturumuKapat")->trigger();
     ASSERT_TRUE(dm.connected());
     EXPECT_EQ(w.speedBarBuildCount(), 2);
@@ -535,8 +493,10 @@ TEST_F(SpeedBarTest, ResetAsksWithNoPreselected)
     SpeedItem* resetButton = w.speedBar->item("AraubuunuSfrla1_SP");
     ASSERT_TRUE(resetButton && resetButton->isVisible());
     dialogs.answers = {MbYes};
+    const QPointer<SpeedItem> clicked(resetButton);
     QTest::mouseClick(resetButton, Qt::LeftButton);
-    QTest::qWait(20);
+    // The button that rebuilt the bar goes away once its click is over.
+    ASSERT_TRUE(waitUntil([&] { return clicked.isNull(); }));
     EXPECT_EQ(names(w.speedBar->shownItems()), QStringList({"Yardim1_SP", "Hakkinda1_SP", "WebSite1_SP", "Kapat1_SP"}));
 }
 

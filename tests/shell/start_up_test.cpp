@@ -123,9 +123,9 @@ TEST(SingleInstanceTest, LockOfCrashedCopyIsTakenOver)
     QTemporaryDir dir;
     QProcess gone;
     gone.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(gone.waitForStarted());
+    ASSERT_TRUE(gone.waitForStarted(-1));
     const qint64 deadPid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished());
+    ASSERT_TRUE(gone.waitForFinished(-1));
 
     SingleInstance instance(QString(), dir.path());
     writeFile(instance.lockFilePath(), lockContentWithPid(dir.path(), deadPid));

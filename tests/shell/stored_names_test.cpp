@@ -2,6 +2,7 @@
 // window's name (grid layout files "<name>.ini" and "<name>_o.ini", the sort record) and the
 // menu item's name + "_SP". Renaming a class or a member must never change one of them.
 #include "PersonDb.h"
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 
 #include "controls/GridPopupMenu.h"
@@ -10,10 +11,8 @@
 #include "shell/SpeedBar.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,25 +40,6 @@ const StoredNames kScreens[] = {
     {"Derece2", "Derece2_SP", "F_Akr_2F", {"F_Akr_2F", "F_Akr_2F"}},
 };
 
-// The first visible modal window other than the main window, once it is on screen.
-void whenModalShows(std::function<void(QDialog*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* d = qobject_cast<QDialog*>(w);
-            if (d && d->isVisible() && d->isModal()) {
-                timer->stop();
-                timer->deleteLater();
-                act(d);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
-
 QStringList speedBarKeys(MainWindow& w)
 {
     QStringList keys;
@@ -86,7 +66,7 @@ TEST(StoredNames, EveryScreenKeepsTheNamesItsSavedLayoutsAndSpeedBarButtonAreFou
         QString window;
         QStringList gridFiles;
         bool seen = false;
-        whenModalShows([&](QDialog* d) {
+        testenv::onNextModal<QDialog>([&](QDialog* d) {
             seen = true;
             window = d->objectName();
             for (const DataGrid* grid : d->findChildren<DataGrid*>())

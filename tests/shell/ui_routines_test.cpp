@@ -1,4 +1,5 @@
 // Screen routines: modal screens and Enter as Tab.
+#include "TestSupport.h"
 #include "ui/UiRoutines.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST(FocusNextControlTest, EnterMovesToNextFieldOnceHandled)
     layout->addWidget(e3);
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(testenv::waitActive(&form));
     e1->setFocus();
     ASSERT_EQ(form.focusWidget(), e1);
 

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWidget>
 #include <QTest>
 #include <QUuid>
 
@@ -140,7 +142,7 @@ bool serverAvailable()
 {
     QTcpSocket s;
     s.connectToHost(QStringLiteral("127.0.0.1"), 3050);
-    return s.waitForConnected(2000);
+    return s.waitForConnected(kStateWaitMs);
 }
 
 QString serverScratchDir()
@@ -175,6 +177,25 @@ bool waitUntil(const std::function<bool()>& done, int ms)
     }
     return true;
 }
+
+bool waitExposed(QWidget* window) { return QTest::qWaitForWindowExposed(window, kStateWaitMs); }
+
+bool waitActive(QWidget* window) { return QTest::qWaitForWindowActive(window, kStateWaitMs); }
+
+QString shotPath(const QString& fileName)
+{
+    QString dir = qEnvironmentVariable("TAVRION_SHOTS");
+    if (dir.isEmpty()) {
+        static QTemporaryDir shots;
+        dir = shots.path();
+    }
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + fileName;
+}
+
+bool saveShot(const QImage& image, const QString& fileName) { return image.save(shotPath(fileName)); }
+
+bool saveShot(QWidget* window, const QString& fileName) { return saveShot(window->grab().toImage(), fileName); }
 
 QVariant queryValue(const QString& database, const QStringList& params, const QString& sql)
 {

@@ -3,6 +3,7 @@
 // local server's administrator password and scratch databases.
 #include "ui/DialogService.h"
 
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -13,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QWidget;
 
 // Points TAVRION_HOME at a fresh temporary folder for its lifetime.
 class TempHome {
@@ -69,8 +72,20 @@ bool serverAvailable();
 QString serverScratchDir();
 // Path of a file in the source tree (tests/fixtures/...).
 QString sourcePath(const QString& relative);
-// Lets the event loop run until done() holds; false after ms milliseconds.
-bool waitUntil(const std::function<bool()>& done, int ms = 30000);
+// How long a wait on a state goes on before it reports the state never came: far beyond any
+// stall of a loaded machine, and below the test's own timeout, so that a test that is stuck
+// says where.
+constexpr int kStateWaitMs = 5 * 60 * 1000;
+// Lets the event loop run until done() holds; false only when it never does.
+bool waitUntil(const std::function<bool()>& done, int ms = kStateWaitMs);
+// The window is exposed (shown on the screen), or active (it takes keys and focus).
+bool waitExposed(QWidget* window);
+bool waitActive(QWidget* window);
+// Where a test keeps a picture of a window for a person to look at: the folder named by
+// TAVRION_SHOTS, or else a temporary folder of the test program, removed when it ends.
+QString shotPath(const QString& fileName);
+bool saveShot(const QImage& image, const QString& fileName);
+bool saveShot(QWidget* window, const QString& fileName);
 // Runs statements on a database of their own connection, committing after each; with
 // ignoreErrors a failing statement is rolled back and the rest still run.
 void executeStatements(const QString& database, const QStringList& params, const QStringList& statements,

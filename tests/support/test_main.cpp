@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "ModalDialogs.h"
 #include "ui/DialogService.h"
 
 #include <QApplication>
 #include <QLocale>
+
+namespace {
+
+// An act waiting for a window that never came must not act on a window of the next test.
+class DropPendingActs : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { testenv::dropPendingActs(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -12,5 +22,6 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     DialogService::setInstance(nullptr);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DropPendingActs);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // The users screen against the real server: accounts, grants and what a client login may then do.
 #include "UsersServer.h"
 
+#include "ModalDialogs.h"
 #include "TestSupport.h"
 #include "TypeText.h"
 #include "core/SqlText.h"
@@ -513,25 +514,27 @@ TEST_F(UsersScreenTest, MainMenuItemsOpenTheScreens)
     // F12 on the screen opens the main window's calculator, which takes input beside it.
     QString usersTitle;
     bool calculatorTakesInput = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-        if (!UsersScreenInstance || !UsersScreenInstance->isVisible())
-            return;
-        poll.stop();
-        usersTitle = UsersScreenInstance->titleHeader->Title();
-        QTimer::singleShot(0, &w, [&] {
-            QWidget* calc = QApplication::activeModalWidget();
-            calculatorTakesInput = calc && calc != UsersScreenInstance && calc->objectName() == "ZyCalcMainF";
-            if (auto* dialog = qobject_cast<QDialog*>(calc); dialog && calc != UsersScreenInstance)
-                dialog->done(0);
-            UsersScreenInstance->reject();
-        });
-        UsersScreenInstance->activateWindow();
-        QTest::qWaitForWindowActive(UsersScreenInstance);
-        QTest::keyClick(UsersScreenInstance, Qt::Key_F12);
+    testenv::onNextModal<UsersScreen>([&](UsersScreen* users) {
+        EXPECT_EQ(users, UsersScreenInstance);
+        usersTitle = users->titleHeader->Title();
+        // The calculator is noted once it takes keys, and closed.
+        testenv::when(
+            [users] {
+                QWidget* calc = QApplication::activeModalWidget();
+                return calc && calc != users && calc->isVisible() && calc->isActiveWindow();
+            },
+            [&] {
+                QWidget* calc = QApplication::activeModalWidget();
+                calculatorTakesInput = calc->objectName() == "ZyCalcMainF";
+                if (auto* dialog = qobject_cast<QDialog*>(calc))
+                    dialog->done(0);
+                else
+                    calc->close();
+            },
+            users);
+        QTest::keyClick(users, Qt::Key_F12);
+        users->reject();
     });
-    poll.start();
     w.menuItem("KullaniciKayt1")->trigger();
     EXPECT_EQ(usersTitle, "Kullanıcı Kaydı");
     EXPECT_TRUE(calculatorTakesInput);
@@ -540,10 +543,10 @@ TEST_F(UsersScreenTest, MainMenuItemsOpenTheScreens)
     // Leaving the password change without a change keeps the session.
     w.setStatusLabel(QStringLiteral("Server - Yetkili"));
     bool shown = false;
-    QTimer::singleShot(0, &w, [&] {
-        ASSERT_NE(PasswordChangeInstance, nullptr);
+    testenv::onNextModal<PasswordChangeDialog>([&](PasswordChangeDialog* change) {
+        EXPECT_EQ(change, PasswordChangeInstance);
         shown = true;
-        QTest::keyClick(PasswordChangeInstance, Qt::Key_Escape);
+        QTest::keyClick(change, Qt::Key_Escape);
     });
     w.menuItem("ifreAyarlar2")->trigger();
     EXPECT_TRUE(shown);
