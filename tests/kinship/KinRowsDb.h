@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a relatives statement on a real embedded database, as a sorted list of texts (a
 // multiset) that two statements can be compared by; a hand-made family with the cases and the bad
-// data of both lists, and a generated family of 10,000 persons, each made once per test suite so
-// that the second-degree and the cousins comparisons share them.
+// data of both lists, and a generated family of 10,000 persons (copied from the build's test
+// cache), each set up once per test suite so that the second-degree and the cousins comparisons
+// share them.
 #include "core/SqlText.h"
 #include "data/Schema.h"
 #include "family/kinship/CousinKin.h"

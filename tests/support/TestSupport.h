@@ -76,7 +76,7 @@ QString sourcePath(const QString& relative);
 // stall of a loaded machine, and below the test's own timeout, so that a test that is stuck
 // says where.
 constexpr int kStateWaitMs = 5 * 60 * 1000;
-// Lets the event loop run until done() holds; false only when it never does.
+// Lets the event loop run until done() holds; false when it has not held within ms.
 bool waitUntil(const std::function<bool()>& done, int ms = kStateWaitMs);
 // The window is exposed (shown on the screen), or active (it takes keys and focus).
 bool waitExposed(QWidget* window);
