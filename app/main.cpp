@@ -83,9 +83,16 @@ int main(int argc, char** argv)
         return 0;
     ApplyProgramIdentity();
 
-    RunWithSplash([&] { dataModule = std::make_unique<DataModule>(); timing("veri modülü"); },
-                  [&] { mainWindow = std::make_unique<MainWindow>(); timing("ana pencere"); },
-                  envFlag("TAVRION_NO_SPLASH_DELAY") ? 0 : 1500);
+    RunWithSplash(
+        [&] {
+            dataModule = std::make_unique<DataModule>();
+            timing("veri modülü");
+        },
+        [&] {
+            mainWindow = std::make_unique<MainWindow>();
+            timing("ana pencere");
+        },
+        envFlag("TAVRION_NO_SPLASH_DELAY") ? 0 : 1500);
     timing("açılış penceresi kapandı");
     if (endRequested)
         return 0;

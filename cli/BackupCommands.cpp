@@ -12,10 +12,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-backup::ServiceAccount accountOf(const CliArgs& args)
-{
-    return {args.host, args.user, args.password};
-}
+backup::ServiceAccount accountOf(const CliArgs& args) { return {args.host, args.user, args.password}; }
 
 backup::ProgressCallback printer(QTextStream& out)
 {
@@ -31,8 +28,8 @@ void RunBackup(const CliArgs& args, QTextStream& out)
 {
     backup::BackupJob job;
     // Without --from: the program's data folder, as the menu's backup takes it.
-    job.sourceFolder = args.sourceFolder.isEmpty() ? QDir::cleanPath(DataDir())
-                                                   : QFileInfo(args.sourceFolder).absoluteFilePath();
+    job.sourceFolder =
+        args.sourceFolder.isEmpty() ? QDir::cleanPath(DataDir()) : QFileInfo(args.sourceFolder).absoluteFilePath();
     if (!QFileInfo(job.sourceFolder).isDir())
         throw CommandError{u("Kaynak dizin bulunamadı : ") + job.sourceFolder};
     job.backupRoot = QFileInfo(args.backupTo).absoluteFilePath();

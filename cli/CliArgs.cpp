@@ -205,7 +205,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         return a;
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
-    const QStringList commands{u("info"),        u("list"),    u("kin1"),   u("kin2"),   u("cousins"),
+    const QStringList commands{u("info"),        u("list"),    u("kin1"),   u("kin2"),    u("cousins"),
                                u("generations"), u("diagram"), u("backup"), u("restore"), u("users"),
                                u("relation"),    u("import"),  u("export")};
     if (!commands.contains(a.command))

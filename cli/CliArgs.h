@@ -8,15 +8,15 @@
 enum class OutputFormat { Tsv, Csv, Json };
 
 struct CliArgs {
-    QString command;        // "info", "list", "kin1", ..., "diagram", "relation", "backup", "restore"; empty with --help
+    QString command; // "info", "list", "kin1", ..., "diagram", "relation", "backup", "restore"; empty with --help
     bool help = false;
-    QString database;       // a file (embedded engine) or HOST[/PORT]:PATH (a server)
-    QString user;           // --user, else ISC_USER, else SYSDBA
-    QString password;       // --password, else ISC_PASSWORD
+    QString database; // a file (embedded engine) or HOST[/PORT]:PATH (a server)
+    QString user;     // --user, else ISC_USER, else SYSDBA
+    QString password; // --password, else ISC_PASSWORD
     OutputFormat format = OutputFormat::Tsv;
     KisiFilterCriteria criteria;
-    QString person;         // kin1, kin2, cousins, generations, diagram: --person KEY
-    QStringList persons;    // every --person in order (relation takes two)
+    QString person;      // kin1, kin2, cousins, generations, diagram: --person KEY
+    QStringList persons; // every --person in order (relation takes two)
     // diagram
     QString diagramKind;    // "desc", "anc" or "spouse"
     QString outFile;        // --out FILE
@@ -31,8 +31,8 @@ struct CliArgs {
     QString host;           // --host HOST: the services of that server; empty: embedded
     bool overwrite = false; // --overwrite: an existing set folder is used
     // import and export
-    QString gedcomFile;     // the .ged file
-    QString reportFile;     // import: --rapor FILE; default beside the .ged file
+    QString gedcomFile; // the .ged file
+    QString reportFile; // import: --rapor FILE; default beside the .ged file
 };
 
 // A command line that cannot be run: the text says why, in Turkish.

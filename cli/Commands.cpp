@@ -25,8 +25,7 @@ QVariant single(fb::Database& db, fb::Transaction& tr, const QString& sql)
 
 bool tableExists(fb::Database& db, fb::Transaction& tr, const QString& table)
 {
-    return single(db, tr, u("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '") + table + u("'"))
-               .toInt()
+    return single(db, tr, u("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '") + table + u("'")).toInt()
            > 0;
 }
 
@@ -76,9 +75,9 @@ void RunInfo(fb::Database& db, const CliArgs& args, QTextStream& out)
     const QVariant persons = single(db, tr, u("SELECT COUNT(*) FROM KISI"));
     const QVariant marriages =
         tableExists(db, tr, u("EVLILIK")) ? single(db, tr, u("SELECT COUNT(*) FROM EVLILIK")) : QVariant(0);
-    const QVariant version =
-        tableExists(db, tr, u("AYAR")) ? single(db, tr, u("SELECT FIRST 1 PROG_SURUM FROM AYAR ORDER BY BLAYARKODU"))
-                                       : QVariant();
+    const QVariant version = tableExists(db, tr, u("AYAR"))
+                                 ? single(db, tr, u("SELECT FIRST 1 PROG_SURUM FROM AYAR ORDER BY BLAYARKODU"))
+                                 : QVariant();
     tr.commit();
     TableWriter w(out, args.format, {u("DOSYA"), u("ODS"), u("KISI_SAYISI"), u("EVLILIK_SAYISI"), u("PROG_SURUM")});
     w.row({db.databaseName(), QStringLiteral("%1.%2").arg(ods.major).arg(ods.minor), persons, marriages,
@@ -119,16 +118,16 @@ namespace {
 
 // The relatives column set, in the grids' order; the parents' rows leave the names empty.
 const char* const kKinColumns[] = {
-    "AD", "SOYAD", "ANNE_ADI_2", "BABA_ADI_2", "AILE_AD", "OZEL_KOD1", "OZEL_KOD2", "KAY_TAR", "BABA_KOD",
-    "ANNE_KOD", "ES_KOD", "CNS", "DOG_TAR", "OL_TAR", "DOG_YER", "M_HAL", "ASKERLIK", "ADRES", "IL", "ILCE",
-    "TEL1", "TEL2", "CEP_TEL1", "CEP_TEL2", "K_NOT", "MEZUNIYET", "OKUL_AD", "O_IL", "O_ILCE", "E_NOT",
-    "TIC_UNV", "T_NOT", "IS_TEL", "IS_FAX", "IS_ADRES", "IS_IL", "IS_ILCE", "SAGLIK", "S_NOT", "BLKISIKODU",
-    "KISI_KOD"};
+    "AD",       "SOYAD",  "ANNE_ADI_2", "BABA_ADI_2", "AILE_AD",  "OZEL_KOD1", "OZEL_KOD2", "KAY_TAR",   "BABA_KOD",
+    "ANNE_KOD", "ES_KOD", "CNS",        "DOG_TAR",    "OL_TAR",   "DOG_YER",   "M_HAL",     "ASKERLIK",  "ADRES",
+    "IL",       "ILCE",   "TEL1",       "TEL2",       "CEP_TEL1", "CEP_TEL2",  "K_NOT",     "MEZUNIYET", "OKUL_AD",
+    "O_IL",     "O_ILCE", "E_NOT",      "TIC_UNV",    "T_NOT",    "IS_TEL",    "IS_FAX",    "IS_ADRES",  "IS_IL",
+    "IS_ILCE",  "SAGLIK", "S_NOT",      "BLKISIKODU", "KISI_KOD"};
 
 enum class KinList { Parents, Children, Siblings };
 
-void writeKinRows(fb::Database& db, fb::Transaction& tr, const QStringList& statement, KinList list,
-                  const QString& p, const QString& f, const QString& m, TableWriter& w)
+void writeKinRows(fb::Database& db, fb::Transaction& tr, const QStringList& statement, KinList list, const QString& p,
+                  const QString& f, const QString& m, TableWriter& w)
 {
     if (statement.isEmpty())
         return;
@@ -209,8 +208,8 @@ void runWiderKin(fb::Database& db, const CliArgs& args, QTextStream& out, WiderK
     if (kin == WiderKin::Cousins)
         names << u("KUZENLIK_STR");
     TableWriter w(out, args.format, names + columns);
-    const QStringList statement = kin == WiderKin::Cousins ? CousinsStatement(p, links.f, links.m)
-                                                           : SecondDegreeStatement(p, links.f, links.m);
+    const QStringList statement =
+        kin == WiderKin::Cousins ? CousinsStatement(p, links.f, links.m) : SecondDegreeStatement(p, links.f, links.m);
     if (!statement.isEmpty()) {
         fb::Statement st(db, tr);
         st.prepare(JoinStatement(statement));
@@ -230,7 +229,9 @@ void runWiderKin(fb::Database& db, const CliArgs& args, QTextStream& out, WiderK
             else
                 values << SecondDegreeRelation(durum, st.value(gender));
             for (qsizetype i = 0; i < columns.size(); ++i)
-                values << (columns[i] == u("CNS") ? GenderText(st.value(gender)) : at[size_t(i)] < 0 ? QVariant() : st.value(at[size_t(i)]));
+                values << (columns[i] == u("CNS") ? GenderText(st.value(gender))
+                           : at[size_t(i)] < 0    ? QVariant()
+                                                  : st.value(at[size_t(i)]));
             w.row(values);
         }
         st.closeCursor();

@@ -78,7 +78,8 @@ TreeNodes buildKinTree(fb::Database& db, fb::Transaction& tr, const CliArgs& arg
             r.ad = st.value(ad).toString();
             r.soyad = st.value(soyad).toString();
             r.key = st.value(k).toLongLong();
-            r.label = cousins ? CousinRelation(st.value(durum)) : SecondDegreeRelation(st.value(durum), st.value(gender));
+            r.label =
+                cousins ? CousinRelation(st.value(durum)) : SecondDegreeRelation(st.value(durum), st.value(gender));
             rows.push_back(std::move(r));
         }
     }
@@ -140,10 +141,11 @@ void RunDiagram(fb::Database& db, const CliArgs& args, QTextStream& out, QTextSt
     DiagramBuildParams params;
     params.boxWidth = settings.boxWidth;
     // The relatives' boxes have fixed heights, as on their screens.
-    params.boxHeight = args.diagramKind == QLatin1String("kin2")      ? 80
-                       : args.diagramKind == QLatin1String("cousins") ? 70
-                                                                       : CaptionBoxHeight(settings.font.pointSize(), settings.panelCaptions,
-                                                                                          settings.topMargin + settings.bottomMargin);
+    params.boxHeight = args.diagramKind == QLatin1String("kin2") ? 80
+                       : args.diagramKind == QLatin1String("cousins")
+                           ? 70
+                           : CaptionBoxHeight(settings.font.pointSize(), settings.panelCaptions,
+                                              settings.topMargin + settings.bottomMargin);
     params.showPhotos = args.photos;
     params.photoCentred = photoCentred(db, tr);
     params.fontSize = settings.font.pointSize();

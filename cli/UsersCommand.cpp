@@ -24,8 +24,8 @@ void RunUsers(fb::Database& db, const CliArgs& args, QTextStream& out)
             st.prepare(u("SELECT BLPERKODU, USERNAME, ADI, SOYADI, G_INSERT, G_UPDATE, G_DELETE FROM PERSONEL\n"
                          "ORDER BY USERNAME"));
         } catch (const fb::Error& e) {
-            throw CommandError{u("Bu veritabanında program kullanıcıları okunamadı (PERSONEL) : ") + args.database + u("\n")
-                               + e.text()};
+            throw CommandError{u("Bu veritabanında program kullanıcıları okunamadı (PERSONEL) : ") + args.database
+                               + u("\n") + e.text()};
         }
         st.execute();
         while (st.fetch()) {
@@ -48,8 +48,8 @@ void RunUsers(fb::Database& db, const CliArgs& args, QTextStream& out)
     try {
         accounts = fb::Service(host, args.user, args.password).users();
     } catch (const fb::Error& e) {
-        throw CommandError{u("Sunucunun kullanıcı hesapları okunamadı") + (host.isEmpty() ? QString() : u(" (") + host + u(")"))
-                           + u(" :\n") + e.text()};
+        throw CommandError{u("Sunucunun kullanıcı hesapları okunamadı")
+                           + (host.isEmpty() ? QString() : u(" (") + host + u(")")) + u(" :\n") + e.text()};
     }
     auto hasAccount = [&](const QString& name) {
         for (const fb::UserInfo& a : accounts)

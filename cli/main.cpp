@@ -16,10 +16,7 @@
 #include <memory>
 
 namespace {
-void printError(const QString& text)
-{
-    std::fprintf(stderr, "tavrion-cli: %s\n", text.toUtf8().constData());
-}
+void printError(const QString& text) { std::fprintf(stderr, "tavrion-cli: %s\n", text.toUtf8().constData()); }
 } // namespace
 
 int main(int argc, char** argv)

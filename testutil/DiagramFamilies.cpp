@@ -13,9 +13,9 @@
 
 namespace {
 
-const QStringList kMen = {QStringLiteral("Ahmet"), QStringLiteral("Mehmet"), QStringLiteral("Mustafa"),
-                          QStringLiteral("Ali"), QStringLiteral("Hüseyin"), QStringLiteral("Hasan")};
-const QStringList kWomen = {QStringLiteral("Ayşe"), QStringLiteral("Fatma"), QStringLiteral("Emine"),
+const QStringList kMen = {QStringLiteral("Ahmet"), QStringLiteral("Mehmet"),  QStringLiteral("Mustafa"),
+                          QStringLiteral("Ali"),   QStringLiteral("Hüseyin"), QStringLiteral("Hasan")};
+const QStringList kWomen = {QStringLiteral("Ayşe"),   QStringLiteral("Fatma"),  QStringLiteral("Emine"),
                             QStringLiteral("Hatice"), QStringLiteral("Zeynep"), QStringLiteral("Elif")};
 
 struct Row {
@@ -47,8 +47,9 @@ public:
         q.closeCursor();
         const auto key = [base](qint64 i) { return i < 0 ? QVariant() : QVariant(double(base + i)); };
         fb::Statement ins(m_db, m_tr);
-        ins.prepare(QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, BABA_KOD, ANNE_KOD, ES_KOD, CINSIYET, "
-                                   "DOG_TAR, DOG_YER, KAYDEDEN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Yetkili')"));
+        ins.prepare(
+            QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, BABA_KOD, ANNE_KOD, ES_KOD, CINSIYET, "
+                           "DOG_TAR, DOG_YER, KAYDEDEN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Yetkili')"));
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row& r = rows[i];
             const QStringList& names = r.gender == 0 ? kMen : kWomen;
@@ -136,10 +137,12 @@ WrittenFamily WriteWideFamily(fb::Database& db, fb::Transaction& tr, int generat
             ++descendants;
             last = child;
             if (c.generation + 1 < generations) {
-                const int other = w.add(1 - gender, parentBorn.addYears(26).addDays(37 * i), -1, -1, QStringLiteral("Dış"));
+                const int other =
+                    w.add(1 - gender, parentBorn.addYears(26).addDays(37 * i), -1, -1, QStringLiteral("Dış"));
                 w.rows[size_t(child)].spouse = other;
                 w.rows[size_t(other)].spouse = child;
-                queue.push_back(gender == 0 ? Couple{child, other, c.generation + 1} : Couple{other, child, c.generation + 1});
+                queue.push_back(gender == 0 ? Couple{child, other, c.generation + 1}
+                                            : Couple{other, child, c.generation + 1});
             }
         }
     }

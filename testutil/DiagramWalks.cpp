@@ -132,7 +132,8 @@ TreeNodes WalkAncestorTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey
     const PersonRow& r = root.front();
     TreeNode* rootNode = AddRowNode(tree, nullptr, r, r.kind);
     path.push(r.key);
-    stack.push_back({rootNode, run(db, tr, AncestorParentsSql(WholeKey(r.baba), WholeKey(r.anne)), options.captionTemplate)});
+    stack.push_back(
+        {rootNode, run(db, tr, AncestorParentsSql(WholeKey(r.baba), WholeKey(r.anne)), options.captionTemplate)});
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.next >= f.rows.size()) {

@@ -16,36 +16,36 @@
 namespace {
 
 const QStringList kMen = {
-    "Ahmet", "Mehmet", "Mustafa", "Ali", "Hüseyin", "Hasan", "İbrahim", "İsmail", "Osman", "Yusuf",
-    "Murat", "Ömer", "Ramazan", "Halil", "Süleyman", "Abdullah", "Mahmut", "Recep", "Salih", "Kemal",
-    "Fatih", "Kadir", "Emre", "Hakan", "Burak", "Serkan", "Orhan", "Cengiz", "Şükrü", "Gökhan",
-    "Tuncay", "Erdoğan", "Yılmaz", "Bülent", "Cem", "Çağrı", "Doğan", "Eyüp", "Ferhat", "Gürkan",
-    "Hikmet", "İlhan", "Kâzım", "Levent", "Necati", "Oğuz", "Rıza", "Selim", "Tayfun", "Ümit",
+    "Ahmet",  "Mehmet",  "Mustafa", "Ali",    "Hüseyin",  "Hasan",    "İbrahim", "İsmail", "Osman",  "Yusuf",
+    "Murat",  "Ömer",    "Ramazan", "Halil",  "Süleyman", "Abdullah", "Mahmut",  "Recep",  "Salih",  "Kemal",
+    "Fatih",  "Kadir",   "Emre",    "Hakan",  "Burak",    "Serkan",   "Orhan",   "Cengiz", "Şükrü",  "Gökhan",
+    "Tuncay", "Erdoğan", "Yılmaz",  "Bülent", "Cem",      "Çağrı",    "Doğan",   "Eyüp",   "Ferhat", "Gürkan",
+    "Hikmet", "İlhan",   "Kâzım",   "Levent", "Necati",   "Oğuz",     "Rıza",    "Selim",  "Tayfun", "Ümit",
 };
 const QStringList kWomen = {
-    "Fatma", "Ayşe", "Emine", "Hatice", "Zeynep", "Elif", "Meryem", "Şerife", "Zehra", "Sultan",
-    "Hanife", "Merve", "Havva", "Zeliha", "Esra", "Fadime", "Özlem", "Hacer", "Yasemin", "Hülya",
-    "Leyla", "Gül", "Sevgi", "Büşra", "Nuriye", "Irmak", "Dilek", "Gülşen", "Şükran", "Çiğdem",
-    "Ebru", "Filiz", "Gönül", "Hande", "İpek", "Kübra", "Nazlı", "Özge", "Pınar", "Rabia",
-    "Seda", "Songül", "Tuğba", "Ümran", "Yeliz", "Aysel", "Günay", "Nermin", "Sibel", "Ülkü",
+    "Fatma",  "Ayşe",   "Emine", "Hatice", "Zeynep", "Elif",   "Meryem", "Şerife", "Zehra",   "Sultan",
+    "Hanife", "Merve",  "Havva", "Zeliha", "Esra",   "Fadime", "Özlem",  "Hacer",  "Yasemin", "Hülya",
+    "Leyla",  "Gül",    "Sevgi", "Büşra",  "Nuriye", "Irmak",  "Dilek",  "Gülşen", "Şükran",  "Çiğdem",
+    "Ebru",   "Filiz",  "Gönül", "Hande",  "İpek",   "Kübra",  "Nazlı",  "Özge",   "Pınar",   "Rabia",
+    "Seda",   "Songül", "Tuğba", "Ümran",  "Yeliz",  "Aysel",  "Günay",  "Nermin", "Sibel",   "Ülkü",
 };
 const QStringList kSurnames = {
-    "Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk", "Aydın", "Özdemir",
-    "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt", "Özkan", "Şimşek",
-    "Polat", "Özcan", "Korkmaz", "Çakır", "Erdoğan", "Yavuz", "Can", "Acar", "Şen", "Aktaş",
-    "Güler", "Yalçın", "Güneş", "Bozkurt", "Bulut", "Keskin", "Ünal", "Turan", "Gül", "Tekin",
+    "Yılmaz", "Kaya",   "Demir",   "Şahin",   "Çelik",   "Yıldız", "Yıldırım", "Öztürk", "Aydın", "Özdemir",
+    "Arslan", "Doğan",  "Kılıç",   "Aslan",   "Çetin",   "Kara",   "Koç",      "Kurt",   "Özkan", "Şimşek",
+    "Polat",  "Özcan",  "Korkmaz", "Çakır",   "Erdoğan", "Yavuz",  "Can",      "Acar",   "Şen",   "Aktaş",
+    "Güler",  "Yalçın", "Güneş",   "Bozkurt", "Bulut",   "Keskin", "Ünal",     "Turan",  "Gül",   "Tekin",
 };
 const QStringList kLineages = {
-    "Hacıoğulları", "Karaağaçlar", "Molla Hüseyinler", "Topallar", "Değirmenciler", "Kürtoğulları",
-    "Demirciler", "Çobanlar", "Sarıkızlar", "Kethüdaoğulları", "Eğinliler", "Şeyhler",
+    "Hacıoğulları", "Karaağaçlar", "Molla Hüseyinler", "Topallar",        "Değirmenciler", "Kürtoğulları",
+    "Demirciler",   "Çobanlar",    "Sarıkızlar",       "Kethüdaoğulları", "Eğinliler",     "Şeyhler",
 };
 const QStringList kPlaces = {
-    "İstanbul", "Ankara", "İzmir", "Bursa", "Trabzon", "Rize", "Konya", "Kayseri", "Sivas", "Erzurum",
-    "Diyarbakır", "Şanlıurfa", "Muğla", "Çanakkale", "Eskişehir", "Gaziantep", "Samsun", "Ordu",
+    "İstanbul", "Ankara",     "İzmir",     "Bursa", "Trabzon",   "Rize",      "Konya",     "Kayseri", "Sivas",
+    "Erzurum",  "Diyarbakır", "Şanlıurfa", "Muğla", "Çanakkale", "Eskişehir", "Gaziantep", "Samsun",  "Ordu",
 };
 const QStringList kNicknames = {"Deli", "Kara", "Topal", "Uzun", "Kısa", "Sarı", "Hacı", "Molla", "Çolak", "Pehlivan"};
-const QStringList kSchools = {"İlk Okul", "Orta Okul", "İlk Öğretim", "Lise", "Yüksek Okul", "Üniversite",
-                              "Yüksek Lisans", "Doktora"};
+const QStringList kSchools = {"İlk Okul",    "Orta Okul",  "İlk Öğretim",   "Lise",
+                              "Yüksek Okul", "Üniversite", "Yüksek Lisans", "Doktora"};
 const QStringList kService = {"Yaptı", "Yapmadı", "Tecilli", "Muaf"};
 
 constexpr int kLastYear = 2024;
@@ -155,8 +155,8 @@ private:
     }
     bool mayMarry(int a, int b) const
     {
-        return a != b && persons[size_t(a)].gender != persons[size_t(b)].gender && !shareParent(a, b)
-            && !parentOf(a, b) && !parentOf(b, a) && std::abs(persons[size_t(a)].born - persons[size_t(b)].born) <= 12;
+        return a != b && persons[size_t(a)].gender != persons[size_t(b)].gender && !shareParent(a, b) && !parentOf(a, b)
+               && !parentOf(b, a) && std::abs(persons[size_t(a)].born - persons[size_t(b)].born) <= 12;
     }
 
     // A partner from a pool: one of its last entries that may marry p, taken out of the pool.
@@ -347,8 +347,9 @@ int GenerateFamily(fb::Database& db, fb::Transaction& tr, int count, quint32 see
     if (!recorded.empty()) {
         const qint64 evBase = reserveKeys(db, tr, QStringLiteral("EVLILIK_ID"), int(recorded.size()));
         fb::Statement ev(db, tr);
-        ev.prepare(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, EV_TAR, YER, EK_1, AYR_TAR, EK_2) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        ev.prepare(
+            QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, EV_TAR, YER, EK_1, AYR_TAR, EK_2) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         for (size_t i = 0; i < recorded.size(); ++i) {
             const Couple& c = *recorded[i];
             const QVariantList values = {

@@ -7,14 +7,18 @@
 
 namespace {
 
-const char* const kMen[] = {"Ahmet", "Mehmet", "Mustafa", "Ali", "Hüseyin", "Hasan", "İbrahim", "İsmail", "Osman", "Yusuf",
-                            "Murat", "Ömer", "Ramazan", "Halil", "Süleyman", "Kemal", "Şükrü", "Çağrı", "Doğan", "Ümit"};
-const char* const kWomen[] = {"Fatma", "Ayşe", "Emine", "Hatice", "Zeynep", "Elif", "Meryem", "Şerife", "Zehra", "Sultan",
-                              "Özlem", "Gül", "Irmak", "Çiğdem", "Gönül", "İpek", "Ülkü", "Şükran", "Hülya", "Büşra"};
-const char* const kSurnames[] = {"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Öztürk", "Aydın", "Özdemir", "Arslan",
-                                 "Doğan", "Kılıç", "Çetin", "Kara", "Koç", "Kurt", "Özkan", "Şimşek", "Polat", "Güneş"};
-const char* const kPlaces[] = {"İstanbul", "Ankara", "İzmir", "Bursa", "Trabzon", "Rize", "Konya", "Kayseri", "Sivas",
-                               "Erzurum", "Diyarbakır", "Şanlıurfa", "Muğla", "Çanakkale", "Eskişehir", "Ordu"};
+const char* const kMen[] = {"Ahmet",    "Mehmet", "Mustafa", "Ali",   "Hüseyin", "Hasan",   "İbrahim",
+                            "İsmail",   "Osman",  "Yusuf",   "Murat", "Ömer",    "Ramazan", "Halil",
+                            "Süleyman", "Kemal",  "Şükrü",   "Çağrı", "Doğan",   "Ümit"};
+const char* const kWomen[] = {"Fatma",  "Ayşe",  "Emine",  "Hatice", "Zeynep", "Elif",  "Meryem",
+                              "Şerife", "Zehra", "Sultan", "Özlem",  "Gül",    "Irmak", "Çiğdem",
+                              "Gönül",  "İpek",  "Ülkü",   "Şükran", "Hülya",  "Büşra"};
+const char* const kSurnames[] = {"Yılmaz", "Kaya",    "Demir",  "Şahin",  "Çelik", "Yıldız", "Öztürk",
+                                 "Aydın",  "Özdemir", "Arslan", "Doğan",  "Kılıç", "Çetin",  "Kara",
+                                 "Koç",    "Kurt",    "Özkan",  "Şimşek", "Polat", "Güneş"};
+const char* const kPlaces[] = {"İstanbul", "Ankara",    "İzmir",     "Bursa",   "Trabzon",    "Rize",
+                               "Konya",    "Kayseri",   "Sivas",     "Erzurum", "Diyarbakır", "Şanlıurfa",
+                               "Muğla",    "Çanakkale", "Eskişehir", "Ordu"};
 const char* const kJobs[] = {"Çiftçi", "Öğretmen", "Kunduracı", "Demirci", "Terzi", "Doktor", "Memur", "Tüccar"};
 const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -32,11 +36,7 @@ struct F {
     std::vector<int> children;
 };
 
-template <size_t N>
-const char* pick(Rng& r, const char* const (&list)[N])
-{
-    return list[r.below(int(N))];
-}
+template <size_t N> const char* pick(Rng& r, const char* const (&list)[N]) { return list[r.below(int(N))]; }
 
 } // namespace
 
@@ -98,8 +98,8 @@ QByteArray GenerateGedcom(int count, quint32 seed)
         const P& p = persons[i];
         const QByteArray given = p.man ? pick(rng, kMen) : pick(rng, kWomen);
         const QByteArray surname = kSurnames[p.surname];
-        out += "0 @I" + QByteArray::number(qulonglong(i + 1)) + "@ INDI\n1 NAME " + given + " /" + surname + "/\n2 GIVN "
-               + given + "\n2 SURN " + surname + "\n1 SEX " + (p.man ? "M" : "F") + "\n";
+        out += "0 @I" + QByteArray::number(qulonglong(i + 1)) + "@ INDI\n1 NAME " + given + " /" + surname
+               + "/\n2 GIVN " + given + "\n2 SURN " + surname + "\n1 SEX " + (p.man ? "M" : "F") + "\n";
         if (rng.chance(20))
             out += "1 REFN R" + QByteArray::number(qulonglong(i + 1)) + "\n";
         out += "1 BIRT\n2 DATE " + date(p.born, rng.chance(80)) + "\n2 PLAC " + pick(rng, kPlaces) + "\n";
@@ -114,8 +114,9 @@ QByteArray GenerateGedcom(int count, quint32 seed)
             out += "1 NOTE Aile büyüklerinden dinlenen bir not; kişinin hayatına dair uzun bir açıklamanın ilk\n"
                    "2 CONC  kısmı ve devamı.\n2 CONT İkinci satır.\n";
         if (rng.chance(10))
-            out += "1 RESI\n2 ADDR Cumhuriyet Mah. " + QByteArray::number(rng.below(200)) + ". Sok.\n3 CITY Merkez\n3 STAE "
-                   + pick(rng, kPlaces) + "\n2 PHON 0" + QByteArray::number(2000000 + rng.below(7000000)) + "\n";
+            out += "1 RESI\n2 ADDR Cumhuriyet Mah. " + QByteArray::number(rng.below(200))
+                   + ". Sok.\n3 CITY Merkez\n3 STAE " + pick(rng, kPlaces) + "\n2 PHON 0"
+                   + QByteArray::number(2000000 + rng.below(7000000)) + "\n";
         if (p.famc >= 0)
             out += "1 FAMC @F" + QByteArray::number(p.famc + 1) + "@\n";
         for (int f : p.fams)

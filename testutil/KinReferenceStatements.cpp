@@ -10,8 +10,9 @@ QString q(const QString& x) { return QuotedStr(x); }
 // First line of the children and siblings statements: every column and the parents' names.
 QString namesSelectLine(const QString& from)
 {
-    return QStringLiteral("Select K.*,KA.AD || ") + q(QStringLiteral(" ")) + QStringLiteral(" || KA.SOYAD AS ANNE_ADI_2, KB.AD || ")
-           + q(QStringLiteral(" ")) + QStringLiteral(" || KB.SOYAD AS BABA_ADI_2 FROM ") + from;
+    return QStringLiteral("Select K.*,KA.AD || ") + q(QStringLiteral(" "))
+           + QStringLiteral(" || KA.SOYAD AS ANNE_ADI_2, KB.AD || ") + q(QStringLiteral(" "))
+           + QStringLiteral(" || KB.SOYAD AS BABA_ADI_2 FROM ") + from;
 }
 
 const QString kJoinMother = QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)");
@@ -39,15 +40,16 @@ QStringList referenceSiblingsBlock(int durum, const QString& p, const QString& x
 // Father and mother of the parent x (DURUM 3 for the father, 4 for the mother).
 QStringList referenceParentsBlock(int durum, const QString& x)
 {
-    return {QStringLiteral("Select CAST(%1 AS INTEGER) AS DURUM,KISI.* From KISI ").arg(durum),
-            QStringLiteral("Where BLKISIKODU >0"),
-            QStringLiteral("AND (BLKISIKODU =  (SELECT BABA_KOD FROM KISI WHERE BLKISIKODU=") + q(x) + QStringLiteral(")"),
-            QStringLiteral("OR BLKISIKODU =  (SELECT ANNE_KOD FROM KISI WHERE BLKISIKODU=") + q(x) + QStringLiteral("))")};
+    return {
+        QStringLiteral("Select CAST(%1 AS INTEGER) AS DURUM,KISI.* From KISI ").arg(durum),
+        QStringLiteral("Where BLKISIKODU >0"),
+        QStringLiteral("AND (BLKISIKODU =  (SELECT BABA_KOD FROM KISI WHERE BLKISIKODU=") + q(x) + QStringLiteral(")"),
+        QStringLiteral("OR BLKISIKODU =  (SELECT ANNE_KOD FROM KISI WHERE BLKISIKODU=") + q(x) + QStringLiteral("))")};
 }
 
 struct Block {
     int durum;
-    const char* alias;  // the block's own alias, as first written
+    const char* alias;   // the block's own alias, as first written
     const char* through; // the cousin's link that must be an uncle or aunt
     const char* other;   // the link tested against the parent
 };
@@ -86,17 +88,21 @@ QStringList ReferenceParentsStatement(const QString& f, const QString& m)
     QStringList sql{QStringLiteral("Select * from KISI"), QStringLiteral("Where BLKISIKODU >0")};
     if (!f.isEmpty()) {
         sql << QStringLiteral("AND (BLKISIKODU=") + q(f)
-            << QStringLiteral(" OR BLKISIKODU IN (SELECT ANNE_KOD FROM KISI WHERE BABA_KOD=") + q(f) + QStringLiteral(")")
+            << QStringLiteral(" OR BLKISIKODU IN (SELECT ANNE_KOD FROM KISI WHERE BABA_KOD=") + q(f)
+                   + QStringLiteral(")")
             << QStringLiteral(" OR ES_KOD=") + q(f)
-            << QStringLiteral(" OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU=") + q(f) + QStringLiteral(")");
+            << QStringLiteral(" OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU=") + q(f)
+                   + QStringLiteral(")");
         if (m.isEmpty())
             sql << QStringLiteral(")");
     }
     if (!m.isEmpty()) {
         sql << (f.isEmpty() ? QStringLiteral(" AND (BLKISIKODU=") : QStringLiteral(" OR BLKISIKODU=")) + q(m)
-            << QStringLiteral(" OR BLKISIKODU IN (SELECT BABA_KOD FROM KISI WHERE ANNE_KOD=") + q(m) + QStringLiteral(")")
+            << QStringLiteral(" OR BLKISIKODU IN (SELECT BABA_KOD FROM KISI WHERE ANNE_KOD=") + q(m)
+                   + QStringLiteral(")")
             << QStringLiteral(" OR ES_KOD=") + q(m)
-            << QStringLiteral(" OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU=") + q(m) + QStringLiteral("))");
+            << QStringLiteral(" OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU=") + q(m)
+                   + QStringLiteral("))");
     }
     return sql;
 }
@@ -108,10 +114,10 @@ QStringList ReferenceChildrenStatement(const QString& p)
             kJoinFather,
             QStringLiteral("Where K.BLKISIKODU >0"),
             QStringLiteral("AND K.BLKISIKODU <>") + q(p),
-            QStringLiteral("AND (K.ANNE_KOD IN(SELECT ANNE_KOD FROM KISI WHERE BABA_KOD=") + q(p) + QStringLiteral(" or ANNE_KOD=")
-                + q(p) + QStringLiteral(")"),
-            QStringLiteral("or K.BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE BABA_KOD=") + q(p) + QStringLiteral(" or ANNE_KOD=")
-                + q(p) + QStringLiteral("))")};
+            QStringLiteral("AND (K.ANNE_KOD IN(SELECT ANNE_KOD FROM KISI WHERE BABA_KOD=") + q(p)
+                + QStringLiteral(" or ANNE_KOD=") + q(p) + QStringLiteral(")"),
+            QStringLiteral("or K.BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE BABA_KOD=") + q(p)
+                + QStringLiteral(" or ANNE_KOD=") + q(p) + QStringLiteral("))")};
 }
 
 QStringList ReferenceSiblingsStatement(const QString& p, const QString& f, const QString& m)

@@ -38,8 +38,7 @@ double runGbak(const QString& gbak, const QStringList& args)
     p.start(gbak, args);
     p.waitForFinished(-1);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "gbak %s failed:\n%s\n", args.join(' ').toUtf8().constData(),
-                     p.readAll().constData());
+        std::fprintf(stderr, "gbak %s failed:\n%s\n", args.join(' ').toUtf8().constData(), p.readAll().constData());
         std::exit(1);
     }
     return t.nsecsElapsed() / 1e6;
@@ -88,8 +87,8 @@ int main(int argc, char** argv)
         ourSize = QFileInfo(result.backupFiles.value(0)).size();
 
         const QString gbakFile = dir.path() + QStringLiteral("/gbak%1.fbk").arg(round);
-        gbakBackup.push_back(runGbak(gbak, {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                            database, gbakFile}));
+        gbakBackup.push_back(runGbak(
+            gbak, {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), database, gbakFile}));
         gbakSize = QFileInfo(gbakFile).size();
 
         // The program's restore: into a new file beside the database, replacing it after it opens.
@@ -102,9 +101,9 @@ int main(int argc, char** argv)
         ourRestore.push_back(t.nsecsElapsed() / 1e6);
 
         const QString gbakTarget = dir.path() + QStringLiteral("/gbak%1.fdb").arg(round);
-        gbakRestore.push_back(runGbak(gbak, {QStringLiteral("-c"), QStringLiteral("-rep"), QStringLiteral("-p"),
-                                             QStringLiteral("4096"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                             gbakFile, gbakTarget}));
+        gbakRestore.push_back(
+            runGbak(gbak, {QStringLiteral("-c"), QStringLiteral("-rep"), QStringLiteral("-p"), QStringLiteral("4096"),
+                           QStringLiteral("-user"), QStringLiteral("SYSDBA"), gbakFile, gbakTarget}));
         QFile::remove(gbakTarget);
         QFile::remove(gbakFile);
     }

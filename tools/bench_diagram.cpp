@@ -52,7 +52,8 @@ QString adminPassword()
     const QString env = qEnvironmentVariable("TAVRION_FB_ADMIN_PASSWORD");
     if (!env.isEmpty())
         return env;
-    for (const QString& path : {QStringLiteral("build/fb-admin.env"), QCoreApplication::applicationDirPath() + "/fb-admin.env"}) {
+    for (const QString& path :
+         {QStringLiteral("build/fb-admin.env"), QCoreApplication::applicationDirPath() + "/fb-admin.env"}) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
             for (const QByteArray& line : f.readAll().split('\n'))
@@ -144,8 +145,8 @@ void runAll(fb::Database& db, const Roots& roots, const char* where, bool walks)
     qint64 bytes = 0;
     for (const QByteArray& p : photos)
         bytes += p.size();
-    std::printf("  %-30s %8.1f ms, %d resim, %lld bayt\n", "resimler (ReadPhotos)", best,
-                int(photos.size()), (long long)bytes);
+    std::printf("  %-30s %8.1f ms, %d resim, %lld bayt\n", "resimler (ReadPhotos)", best, int(photos.size()),
+                (long long)bytes);
     // The first way for comparison: one statement per box.
     t.restart();
     int one = 0;
@@ -205,7 +206,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIntValue("BENCH_RUNS") > 0)
         kRuns = qEnvironmentVariableIntValue("BENCH_RUNS");
     // A folder the server (user firebird) can read and write.
-    const QString dir = QDir::tempPath() + QStringLiteral("/tavrion-bench-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString dir =
+        QDir::tempPath() + QStringLiteral("/tavrion-bench-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
     QDir().mkpath(dir);
     ::chmod(QFile::encodeName(dir).constData(), 01777);
     const QString path = dir + QStringLiteral("/DIAGRAM.FDB");
@@ -236,8 +238,9 @@ int main(int argc, char** argv)
             WritePhotos(db, tr, wide.root, photoCount, 120, 150);
             tr.commit();
             db.close();
-            std::printf("veritabanı: %d üretilmiş kişi, geniş aile %d kişi (%d torun), ata ağacı %d kişi, %d resim: %lld ms\n",
-                        generated, wide.persons, descendants, anc.persons, photoCount, (long long)t.elapsed());
+            std::printf(
+                "veritabanı: %d üretilmiş kişi, geniş aile %d kişi (%d torun), ata ağacı %d kişi, %d resim: %lld ms\n",
+                generated, wide.persons, descendants, anc.persons, photoCount, (long long)t.elapsed());
         }
         {
             fb::Database db;

@@ -32,12 +32,15 @@ TreeNodes makeTree(int boxes)
 {
     TreeNodes tree;
     std::deque<TreeNode*> open;
-    open.push_back(AddTreeChild(tree, nullptr, QStringLiteral("Kök Kişi\r\n(Lakap)\r\nBaba\r\nAnne\r\nD.01.01.1900\r\n"), -1, 0, 1));
+    open.push_back(AddTreeChild(tree, nullptr,
+                                QStringLiteral("Kök Kişi\r\n(Lakap)\r\nBaba\r\nAnne\r\nD.01.01.1900\r\n"), -1, 0, 1));
     for (int n = 1; n < boxes;) {
         TreeNode* parent = open.front();
         open.pop_front();
         for (int c = 0; c < 4 && n < boxes; ++c, ++n) {
-            const QString caption = QStringLiteral("Kişi %1 Yıldız\r\n(Lakap)\r\nBaba %2\r\nAnne\r\nD.01.01.1950\r\n").arg(n + 1).arg(parent->stateIndex);
+            const QString caption = QStringLiteral("Kişi %1 Yıldız\r\n(Lakap)\r\nBaba %2\r\nAnne\r\nD.01.01.1950\r\n")
+                                        .arg(n + 1)
+                                        .arg(parent->stateIndex);
             open.push_back(AddTreeChild(tree, parent, caption, -1, c % 2, n + 1));
         }
     }
@@ -54,7 +57,9 @@ double paintView(const DiagramPainter& painter, const QSize& view, int samples)
     for (int i = 0; i < samples; ++i) {
         // Views along the rows where the boxes are, as a user scrolls.
         const int x = content.width() > view.width() ? int(rng() % unsigned(content.width() - view.width())) : 0;
-        const int y = content.height() > view.height() ? int(rng() % unsigned(std::min(content.height() - view.height(), 6000))) : 0;
+        const int y = content.height() > view.height()
+                          ? int(rng() % unsigned(std::min(content.height() - view.height(), 6000)))
+                          : 0;
         QElapsedTimer timer;
         timer.start();
         QPainter p(&img);
@@ -101,7 +106,8 @@ int main(int argc, char** argv)
     for (int z : {10, 50, 100, 200, 1000}) {
         layout.applyZoom(z);
         const DiagramPainter painter(layout, state);
-        std::printf("bir ekran (1280 x 800) çizimi, %%%d: ortanca %.2f ms\n", z, paintView(painter, QSize(1280, 800), 41));
+        std::printf("bir ekran (1280 x 800) çizimi, %%%d: ortanca %.2f ms\n", z,
+                    paintView(painter, QSize(1280, 800), 41));
     }
 
     std::printf("en yüksek bellek, %d kutu çizildikten sonra (fotoğrafsız): %.1f MB\n", boxes, peakKb() / 1024.0);
@@ -136,9 +142,11 @@ int main(int argc, char** argv)
         QPainter wp(&whole);
         painter.paint(wp, QRect(QPoint(0, 0), whole.size()));
         wp.end();
-        std::printf("fotoğraflı 1000 kutu (%d x %d BMP): çözme %.0f ms, bir ekran çizimi ortanca %.2f ms, %d x %d alanın "
-                    "tamamı %.0f ms\n",
-                    faceSize.width(), faceSize.height(), decode, paintView(painter, QSize(1280, 800), 21), whole.width(), whole.height(), ms(wt));
+        std::printf(
+            "fotoğraflı 1000 kutu (%d x %d BMP): çözme %.0f ms, bir ekran çizimi ortanca %.2f ms, %d x %d alanın "
+            "tamamı %.0f ms\n",
+            faceSize.width(), faceSize.height(), decode, paintView(painter, QSize(1280, 800), 21), whole.width(),
+            whole.height(), ms(wt));
     }
     std::printf("en yüksek bellek: %.1f MB\n", peakKb() / 1024.0);
     return 0;

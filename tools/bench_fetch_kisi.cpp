@@ -42,24 +42,59 @@ QString adminPassword()
 
 QString text(int n, bool notNull = false)
 {
-    return QStringLiteral("VARCHAR(%1) CHARACTER SET WIN1254%2 COLLATE PXW_TURK").arg(n).arg(notNull ? " NOT NULL" : "");
+    return QStringLiteral("VARCHAR(%1) CHARACTER SET WIN1254%2 COLLATE PXW_TURK")
+        .arg(n)
+        .arg(notNull ? " NOT NULL" : "");
 }
 
 QString createKisi()
 {
     const QString d = QStringLiteral("DOUBLE PRECISION");
     const QList<std::pair<const char*, QString>> cols = {
-        {"BLKISIKODU", d + " NOT NULL PRIMARY KEY"}, {"KISI_KOD", text(30, true)},
-        {"AILE_AD", text(50)}, {"GURUP_KOD", text(20)}, {"GURUP", text(30)}, {"OZEL_KOD1", text(20)},
-        {"OZEL_KOD2", text(20)}, {"KAY_TAR", "DATE"}, {"AD", text(30)}, {"SOYAD", text(30)},
-        {"BABA_KOD", d}, {"ANNE_KOD", d}, {"ES_KOD", d}, {"CINSIYET", text(5)}, {"DOG_TAR", "DATE"},
-        {"OL_TAR", "DATE"}, {"DOG_YER", text(50)}, {"M_HAL", text(5)}, {"ASKERLIK", text(10)},
-        {"ADRES", text(200)}, {"IL", text(20)}, {"ILCE", text(20)}, {"TEL1", text(11)}, {"TEL2", text(11)},
-        {"CEP_TEL1", text(11)}, {"CEP_TEL2", text(11)}, {"RESIM", "BLOB SUB_TYPE 0"}, {"K_NOT", text(200)},
-        {"MEZUNIYET", text(20)}, {"OKUL_AD", text(150)}, {"O_IL", text(20)}, {"O_ILCE", text(20)},
-        {"E_NOT", text(200)}, {"TIC_UNV", text(200)}, {"IS_TEL", text(15)}, {"IS_FAX", text(15)},
-        {"IS_ADRES", text(200)}, {"IS_IL", text(20)}, {"IS_ILCE", text(20)}, {"SAGLIK", text(150)},
-        {"S_NOT", text(200)}, {"T_NOT", text(200)}, {"KAYDEDEN", text(20)}, {"DUZENLEYEN", text(20)},
+        {"BLKISIKODU", d + " NOT NULL PRIMARY KEY"},
+        {"KISI_KOD", text(30, true)},
+        {"AILE_AD", text(50)},
+        {"GURUP_KOD", text(20)},
+        {"GURUP", text(30)},
+        {"OZEL_KOD1", text(20)},
+        {"OZEL_KOD2", text(20)},
+        {"KAY_TAR", "DATE"},
+        {"AD", text(30)},
+        {"SOYAD", text(30)},
+        {"BABA_KOD", d},
+        {"ANNE_KOD", d},
+        {"ES_KOD", d},
+        {"CINSIYET", text(5)},
+        {"DOG_TAR", "DATE"},
+        {"OL_TAR", "DATE"},
+        {"DOG_YER", text(50)},
+        {"M_HAL", text(5)},
+        {"ASKERLIK", text(10)},
+        {"ADRES", text(200)},
+        {"IL", text(20)},
+        {"ILCE", text(20)},
+        {"TEL1", text(11)},
+        {"TEL2", text(11)},
+        {"CEP_TEL1", text(11)},
+        {"CEP_TEL2", text(11)},
+        {"RESIM", "BLOB SUB_TYPE 0"},
+        {"K_NOT", text(200)},
+        {"MEZUNIYET", text(20)},
+        {"OKUL_AD", text(150)},
+        {"O_IL", text(20)},
+        {"O_ILCE", text(20)},
+        {"E_NOT", text(200)},
+        {"TIC_UNV", text(200)},
+        {"IS_TEL", text(15)},
+        {"IS_FAX", text(15)},
+        {"IS_ADRES", text(200)},
+        {"IS_IL", text(20)},
+        {"IS_ILCE", text(20)},
+        {"SAGLIK", text(150)},
+        {"S_NOT", text(200)},
+        {"T_NOT", text(200)},
+        {"KAYDEDEN", text(20)},
+        {"DUZENLEYEN", text(20)},
         {"LAKAP", text(50)},
     };
     QStringList defs;
@@ -81,44 +116,84 @@ public:
         auto maybe = [&](const QVariant& v) { return rng.bounded(4) == 0 ? QVariant() : v; };
         const QString soyad = pick(soyadlar);
         return {
-            double(i), QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')), soyad + QStringLiteral("giller"),
-            QVariant(), QVariant(), maybe(QStringLiteral("ÖZ-%1").arg(rng.bounded(100))), QVariant(),
-            QDate(2010, 1, 1).addDays(rng.bounded(5000)), woman ? pick(kadin) : pick(erkek), soyad,
-            i > 2 ? QVariant(double(rng.bounded(1, i))) : QVariant(), i > 2 ? QVariant(double(rng.bounded(1, i))) : QVariant(),
-            maybe(0.0), woman ? QStringLiteral("1") : QStringLiteral("0"), dog,
-            dead ? QVariant(dog.addYears(40 + rng.bounded(50))) : QVariant(), pick(iller),
-            rng.bounded(2) ? QStringLiteral("Evli") : QStringLiteral("Bekar"), woman ? QVariant() : QVariant(pick(askerlik)),
-            QStringLiteral("%1 %2 No:%3 Daire:%4 %5/%6").arg(pick(sokaklar)).arg(pick(QStringList{"Cad.", "Sok.", "Bulvarı"}))
-                .arg(rng.bounded(1, 200)).arg(rng.bounded(1, 30)).arg(ilce, il),
-            il, ilce, maybe(QStringLiteral("0312%1").arg(rng.bounded(1000000, 9999999))), QVariant(), phone(), maybe(phone()),
-            QVariant(), maybe(QStringLiteral("Ailenin büyüğü; düğünlerde ve bayramlarda herkesi bir araya getirir.")),
-            pick(mezuniyet), maybe(QStringLiteral("%1 Anadolu Lisesi").arg(pick(iller))), il, ilce, maybe(QStringLiteral("Okul birincisi")),
-            maybe(QStringLiteral("%1 İnşaat Taahhüt Ticaret Ltd. Şti.").arg(soyad)), maybe(QStringLiteral("03124567890")), QVariant(),
-            maybe(QStringLiteral("Organize Sanayi Bölgesi %1. Cadde No:%2 %3").arg(rng.bounded(1, 30)).arg(rng.bounded(1, 99)).arg(il)),
-            il, ilce, maybe(pick(QStringList{"Şeker hastalığı", "Yüksek tansiyon", "Astım"})), QVariant(), QVariant(),
-            QStringLiteral("YETKILI"), maybe(QStringLiteral("AYSE")), maybe(pick(QStringList{"Çolak", "Deli", "Hafız", "Topal"})),
+            double(i),
+            QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')),
+            soyad + QStringLiteral("giller"),
+            QVariant(),
+            QVariant(),
+            maybe(QStringLiteral("ÖZ-%1").arg(rng.bounded(100))),
+            QVariant(),
+            QDate(2010, 1, 1).addDays(rng.bounded(5000)),
+            woman ? pick(kadin) : pick(erkek),
+            soyad,
+            i > 2 ? QVariant(double(rng.bounded(1, i))) : QVariant(),
+            i > 2 ? QVariant(double(rng.bounded(1, i))) : QVariant(),
+            maybe(0.0),
+            woman ? QStringLiteral("1") : QStringLiteral("0"),
+            dog,
+            dead ? QVariant(dog.addYears(40 + rng.bounded(50))) : QVariant(),
+            pick(iller),
+            rng.bounded(2) ? QStringLiteral("Evli") : QStringLiteral("Bekar"),
+            woman ? QVariant() : QVariant(pick(askerlik)),
+            QStringLiteral("%1 %2 No:%3 Daire:%4 %5/%6")
+                .arg(pick(sokaklar))
+                .arg(pick(QStringList{"Cad.", "Sok.", "Bulvarı"}))
+                .arg(rng.bounded(1, 200))
+                .arg(rng.bounded(1, 30))
+                .arg(ilce, il),
+            il,
+            ilce,
+            maybe(QStringLiteral("0312%1").arg(rng.bounded(1000000, 9999999))),
+            QVariant(),
+            phone(),
+            maybe(phone()),
+            QVariant(),
+            maybe(QStringLiteral("Ailenin büyüğü; düğünlerde ve bayramlarda herkesi bir araya getirir.")),
+            pick(mezuniyet),
+            maybe(QStringLiteral("%1 Anadolu Lisesi").arg(pick(iller))),
+            il,
+            ilce,
+            maybe(QStringLiteral("Okul birincisi")),
+            maybe(QStringLiteral("%1 İnşaat Taahhüt Ticaret Ltd. Şti.").arg(soyad)),
+            maybe(QStringLiteral("03124567890")),
+            QVariant(),
+            maybe(QStringLiteral("Organize Sanayi Bölgesi %1. Cadde No:%2 %3")
+                      .arg(rng.bounded(1, 30))
+                      .arg(rng.bounded(1, 99))
+                      .arg(il)),
+            il,
+            ilce,
+            maybe(pick(QStringList{"Şeker hastalığı", "Yüksek tansiyon", "Astım"})),
+            QVariant(),
+            QVariant(),
+            QStringLiteral("YETKILI"),
+            maybe(QStringLiteral("AYSE")),
+            maybe(pick(QStringList{"Çolak", "Deli", "Hafız", "Topal"})),
         };
     }
 
 private:
     QString pick(const QStringList& l) { return l[int(rng.bounded(int(l.size())))]; }
     QRandomGenerator rng{1071};
-    const QStringList erkek{"Ahmet", "Mehmet", "Mustafa", "Ali", "Hüseyin", "Hasan", "İbrahim", "İsmail", "Osman", "Yusuf",
-                            "Ömer", "Murat", "Çağrı", "Gökhan", "Şükrü", "Ümit", "Oğuz", "Halil", "Süleyman", "Ilgaz"};
-    const QStringList kadin{"Ayşe", "Fatma", "Emine", "Hatice", "Zeynep", "Elif", "Şerife", "Sultan", "Gülşen", "Özlem",
-                            "Çiğdem", "Büşra", "Gözde", "Şule", "Ümran", "Nurcan", "Işıl", "Dilek", "Hülya", "Sıdıka"};
-    const QStringList soyadlar{"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk", "Aydın", "Özdemir",
-                               "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt", "Özkan", "Şimşek",
-                               "Ağaoğlu", "Gündoğdu", "Karagöz", "Uçar", "Eşme"};
-    const QStringList iller{"Ankara", "İstanbul", "İzmir", "Bursa", "Çorum", "Diyarbakır", "Eskişehir", "Muğla", "Şanlıurfa",
-                            "Kırşehir", "Iğdır", "Ağrı", "Düzce", "Gümüşhane", "Çanakkale"};
-    const QStringList ilceler{"Çankaya", "Keçiören", "Üsküdar", "Kadıköy", "Bornova", "Karşıyaka", "Nilüfer", "Osmangazi",
-                              "Merkez", "Sarıyer", "Beşiktaş", "Gölbaşı", "Şişli", "Ödemiş"};
-    const QStringList sokaklar{"Atatürk", "Cumhuriyet", "İnönü", "Gazi Mustafa Kemal", "Şehit Öğretmen", "Gül", "Menekşe",
-                               "Çınar", "Ihlamur", "Üniversite"};
+    const QStringList erkek{"Ahmet",  "Mehmet", "Mustafa", "Ali",   "Hüseyin",  "Hasan", "İbrahim",
+                            "İsmail", "Osman",  "Yusuf",   "Ömer",  "Murat",    "Çağrı", "Gökhan",
+                            "Şükrü",  "Ümit",   "Oğuz",    "Halil", "Süleyman", "Ilgaz"};
+    const QStringList kadin{"Ayşe",   "Fatma",  "Emine", "Hatice", "Zeynep", "Elif",  "Şerife",
+                            "Sultan", "Gülşen", "Özlem", "Çiğdem", "Büşra",  "Gözde", "Şule",
+                            "Ümran",  "Nurcan", "Işıl",  "Dilek",  "Hülya",  "Sıdıka"};
+    const QStringList soyadlar{"Yılmaz",   "Kaya",    "Demir",   "Şahin",  "Çelik", "Yıldız", "Yıldırım",
+                               "Öztürk",   "Aydın",   "Özdemir", "Arslan", "Doğan", "Kılıç",  "Aslan",
+                               "Çetin",    "Kara",    "Koç",     "Kurt",   "Özkan", "Şimşek", "Ağaoğlu",
+                               "Gündoğdu", "Karagöz", "Uçar",    "Eşme"};
+    const QStringList iller{"Ankara",    "İstanbul", "İzmir", "Bursa", "Çorum", "Diyarbakır", "Eskişehir", "Muğla",
+                            "Şanlıurfa", "Kırşehir", "Iğdır", "Ağrı",  "Düzce", "Gümüşhane",  "Çanakkale"};
+    const QStringList ilceler{"Çankaya",   "Keçiören", "Üsküdar", "Kadıköy",  "Bornova", "Karşıyaka", "Nilüfer",
+                              "Osmangazi", "Merkez",   "Sarıyer", "Beşiktaş", "Gölbaşı", "Şişli",     "Ödemiş"};
+    const QStringList sokaklar{"Atatürk", "Cumhuriyet", "İnönü",   "Gazi Mustafa Kemal", "Şehit Öğretmen", "Gül",
+                               "Menekşe", "Çınar",      "Ihlamur", "Üniversite"};
     const QStringList askerlik{"Yaptı", "Yapmadı", "Tecilli", "Muaf"};
-    const QStringList mezuniyet{"İlk Okul", "Orta Okul", "İlk Öğretim", "Lise", "Yüksek Okul", "Üniversite",
-                                "Yüksek Lisans", "Doktora"};
+    const QStringList mezuniyet{"İlk Okul",    "Orta Okul",  "İlk Öğretim",   "Lise",
+                                "Yüksek Okul", "Üniversite", "Yüksek Lisans", "Doktora"};
 };
 
 void fill(fb::Database& db, int rows)
@@ -226,7 +301,8 @@ int main(int argc, char** argv)
     }
 
     // The server (user firebird) must be able to create the file.
-    const QString dir = QDir::tempPath() + QStringLiteral("/tavrion-bench-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString dir =
+        QDir::tempPath() + QStringLiteral("/tavrion-bench-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     QDir().mkpath(dir);
     ::chmod(QFile::encodeName(dir).constData(), 01777);
     const QString file = dir + QStringLiteral("/KISI.FDB");

@@ -90,9 +90,10 @@ int main(int argc, char** argv)
                 for (Dataset* ds : {&screen.Q_AB, &screen.Cocuk_Q, &screen.Q_Kardes})
                     relatives += ds->active() ? ds->fetchedCount() : 0;
             }
-            std::printf("liste %d kişi; liste hareketi (üç sorgu, tablolar dolu ve çizilmiş), %d hareket: ortanca %.2f ms, "
-                        "en uzun %.2f ms, %d akraba satırı\n",
-                        listed, moves, median(step), maxOf(step), relatives);
+            std::printf(
+                "liste %d kişi; liste hareketi (üç sorgu, tablolar dolu ve çizilmiş), %d hareket: ortanca %.2f ms, "
+                "en uzun %.2f ms, %d akraba satırı\n",
+                listed, moves, median(step), maxOf(step), relatives);
 
             // 1,000 keys from the middle of the family (the first ones are the founders, with no
             // parents recorded), the report of them.
@@ -136,10 +137,10 @@ int main(int argc, char** argv)
             const rpt::ReportDocument doc = rpt::layoutReport(screen.listReport());
             const double layout = ms(t);
             rpt::writePdf(doc, home.path() + QStringLiteral("/rapor2.pdf"));
-            std::printf("%s: liste hareketi ortanca %.2f ms, en uzun %.2f ms; rapor %d kişi, %d sayfa: hazırlık %.0f ms, "
-                        "PDF ile %.0f ms\n",
-                        name, median(step), maxOf(step), screen.QLIST.recordCount(),
-                        int(doc.pages.size()), layout, ms(t));
+            std::printf(
+                "%s: liste hareketi ortanca %.2f ms, en uzun %.2f ms; rapor %d kişi, %d sayfa: hazırlık %.0f ms, "
+                "PDF ile %.0f ms\n",
+                name, median(step), maxOf(step), screen.QLIST.recordCount(), int(doc.pages.size()), layout, ms(t));
         };
         {
             SecondDegreeScreen second;

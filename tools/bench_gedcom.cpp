@@ -73,7 +73,8 @@ int main(int argc, char** argv)
         stageTimer.start();
         auto stages = [&](int percent, const QString& stage) {
             if (verbose && stage != lastStage) {
-                std::printf("  %6lld ms  %3d%%  %s\n", static_cast<long long>(stageTimer.elapsed()), percent, stage.toUtf8().constData());
+                std::printf("  %6lld ms  %3d%%  %s\n", static_cast<long long>(stageTimer.elapsed()), percent,
+                            stage.toUtf8().constData());
                 lastStage = stage;
             }
             return true;
@@ -93,10 +94,12 @@ int main(int argc, char** argv)
         const double exportCpu = cpuSeconds() - cpu;
         db.close();
         std::printf("GEDCOM dosyası: %d kişi, %.1f MB, üretim %lld ms (tepe bellek %ld MB)\n", count,
-                    double(QFileInfo(ged).size()) / 1048576.0, static_cast<long long>(generated), kbAfterGenerate / 1024);
+                    double(QFileInfo(ged).size()) / 1048576.0, static_cast<long long>(generated),
+                    kbAfterGenerate / 1024);
         std::printf("boş veri tabanı: %lld ms\n", static_cast<long long>(created));
-        std::printf("içe aktarma: %.2f s (işlemci %.2f s) — %d kişi, %d çift, %d uyarı (hedef 10 s); tepe bellek %ld MB\n",
-                    double(imported) / 1000.0, importCpu, r.persons, r.couples, r.warnings, kbAfterImport / 1024);
+        std::printf(
+            "içe aktarma: %.2f s (işlemci %.2f s) — %d kişi, %d çift, %d uyarı (hedef 10 s); tepe bellek %ld MB\n",
+            double(imported) / 1000.0, importCpu, r.persons, r.couples, r.warnings, kbAfterImport / 1024);
         std::printf("dışa aktarma: %.2f s (işlemci %.2f s) — %d kişi, %d aile (hedef 5 s)\n", double(exported) / 1000.0,
                     exportCpu, e.persons, e.families);
         std::printf("süreç tepe belleği: %ld MB\n", peakKb() / 1024);

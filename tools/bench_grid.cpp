@@ -29,7 +29,8 @@
 
 namespace {
 
-const QStringList kParams{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=x"), QStringLiteral("lc_ctype=WIN1254")};
+const QStringList kParams{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=x"),
+                          QStringLiteral("lc_ctype=WIN1254")};
 
 // VmHWM and VmRSS of this process in MiB.
 struct Memory {
@@ -67,28 +68,66 @@ public:
         auto maybe = [&](const QVariant& v) { return rng.bounded(4) == 0 ? QVariant() : v; };
         auto phone = [&] { return QStringLiteral("05%1").arg(rng.bounded(100000000, 999999999)); };
         const QVariant parent = i > 2 ? QVariant(double(rng.bounded(1, i))) : QVariant();
-        return {double(i), QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')), soyad + QStringLiteral("giller"),
-                QVariant(), QVariant(), maybe(QStringLiteral("ÖZ-%1").arg(rng.bounded(100))), QVariant(),
-                QDate(2010, 1, 1).addDays(rng.bounded(5000)), woman ? pick(kadin) : pick(erkek), soyad, parent, parent,
-                maybe(0.0), woman ? QStringLiteral("1") : QStringLiteral("0"), dog, QVariant(), pick(iller),
-                QStringLiteral("Evli"), woman ? QVariant() : QVariant(QStringLiteral("Yaptı")),
-                QStringLiteral("Cumhuriyet Cad. No:%1 Daire:%2 Çankaya/%3").arg(rng.bounded(1, 200)).arg(rng.bounded(1, 30)).arg(il),
-                il, QStringLiteral("Merkez"), maybe(QStringLiteral("03124567890")), QVariant(), phone(), maybe(phone()), QVariant(),
-                maybe(QStringLiteral("Ailenin büyüğü; bayramlarda herkesi bir araya getirir.")), QStringLiteral("Lise"),
-                maybe(QStringLiteral("%1 Anadolu Lisesi").arg(il)), il, QStringLiteral("Merkez"), maybe(QStringLiteral("Okul birincisi")),
-                maybe(QStringLiteral("%1 İnşaat Ticaret Ltd. Şti.").arg(soyad)), maybe(QStringLiteral("03124567890")), QVariant(),
-                maybe(QStringLiteral("Organize Sanayi Bölgesi %1. Cadde %2").arg(rng.bounded(1, 30)).arg(il)), il,
-                QStringLiteral("Merkez"), maybe(QStringLiteral("Yüksek tansiyon")), QVariant(), QVariant(), QStringLiteral("YETKILI"),
-                maybe(QStringLiteral("AYSE")), maybe(QStringLiteral("Hafız"))};
+        return {double(i),
+                QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')),
+                soyad + QStringLiteral("giller"),
+                QVariant(),
+                QVariant(),
+                maybe(QStringLiteral("ÖZ-%1").arg(rng.bounded(100))),
+                QVariant(),
+                QDate(2010, 1, 1).addDays(rng.bounded(5000)),
+                woman ? pick(kadin) : pick(erkek),
+                soyad,
+                parent,
+                parent,
+                maybe(0.0),
+                woman ? QStringLiteral("1") : QStringLiteral("0"),
+                dog,
+                QVariant(),
+                pick(iller),
+                QStringLiteral("Evli"),
+                woman ? QVariant() : QVariant(QStringLiteral("Yaptı")),
+                QStringLiteral("Cumhuriyet Cad. No:%1 Daire:%2 Çankaya/%3")
+                    .arg(rng.bounded(1, 200))
+                    .arg(rng.bounded(1, 30))
+                    .arg(il),
+                il,
+                QStringLiteral("Merkez"),
+                maybe(QStringLiteral("03124567890")),
+                QVariant(),
+                phone(),
+                maybe(phone()),
+                QVariant(),
+                maybe(QStringLiteral("Ailenin büyüğü; bayramlarda herkesi bir araya getirir.")),
+                QStringLiteral("Lise"),
+                maybe(QStringLiteral("%1 Anadolu Lisesi").arg(il)),
+                il,
+                QStringLiteral("Merkez"),
+                maybe(QStringLiteral("Okul birincisi")),
+                maybe(QStringLiteral("%1 İnşaat Ticaret Ltd. Şti.").arg(soyad)),
+                maybe(QStringLiteral("03124567890")),
+                QVariant(),
+                maybe(QStringLiteral("Organize Sanayi Bölgesi %1. Cadde %2").arg(rng.bounded(1, 30)).arg(il)),
+                il,
+                QStringLiteral("Merkez"),
+                maybe(QStringLiteral("Yüksek tansiyon")),
+                QVariant(),
+                QVariant(),
+                QStringLiteral("YETKILI"),
+                maybe(QStringLiteral("AYSE")),
+                maybe(QStringLiteral("Hafız"))};
     }
 
 private:
     QString pick(const QStringList& l) { return l[int(rng.bounded(int(l.size())))]; }
     QRandomGenerator rng{1071};
-    const QStringList erkek{"Ahmet", "Mehmet", "Mustafa", "Ali", "Hüseyin", "İbrahim", "Ömer", "Çağrı", "Şükrü", "Ümit"};
+    const QStringList erkek{"Ahmet",   "Mehmet", "Mustafa", "Ali",   "Hüseyin",
+                            "İbrahim", "Ömer",   "Çağrı",   "Şükrü", "Ümit"};
     const QStringList kadin{"Ayşe", "Fatma", "Emine", "Zeynep", "Elif", "Şerife", "Gülşen", "Özlem", "Çiğdem", "Işıl"};
-    const QStringList soyadlar{"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Öztürk", "Aydın", "Doğan", "Ağaoğlu"};
-    const QStringList iller{"Ankara", "İstanbul", "İzmir", "Bursa", "Çorum", "Diyarbakır", "Muğla", "Şanlıurfa", "Iğdır"};
+    const QStringList soyadlar{"Yılmaz", "Kaya",   "Demir", "Şahin", "Çelik",
+                               "Yıldız", "Öztürk", "Aydın", "Doğan", "Ağaoğlu"};
+    const QStringList iller{"Ankara",     "İstanbul", "İzmir",     "Bursa", "Çorum",
+                            "Diyarbakır", "Muğla",    "Şanlıurfa", "Iğdır"};
 };
 
 int fill(const QString& file, int rows)
@@ -159,7 +198,8 @@ struct Stopwatch {
     }
     void print(const char* what, const QString& note = QString()) const
     {
-        std::printf("  %-36s %8.1f ms wall %8.1f ms cpu  %s\n", what, wall.nsecsElapsed() / 1e6, cpuMs() - cpu0, qPrintable(note));
+        std::printf("  %-36s %8.1f ms wall %8.1f ms cpu  %s\n", what, wall.nsecsElapsed() / 1e6, cpuMs() - cpu0,
+                    qPrintable(note));
     }
 };
 
@@ -200,9 +240,11 @@ int phase(const QString& name, const QString& file, int rows)
         QApplication::sendEvent(s.grid, &end);
         settle();
         s.grid->viewport()->repaint();
-        t.print("jump to the last row", QStringLiteral("on row %1 of %2").arg(s.ds.recNo() + 1).arg(s.ds.fetchedCount()));
+        t.print("jump to the last row",
+                QStringLiteral("on row %1 of %2").arg(s.ds.recNo() + 1).arg(s.ds.fetchedCount()));
         if (s.ds.recNo() != rows - 1 || s.grid->currentIndex().row() != rows - 1) {
-            std::fprintf(stderr, "the grid is not on the last row (dataset %d, grid %d)\n", s.ds.recNo(), s.grid->currentIndex().row());
+            std::fprintf(stderr, "the grid is not on the last row (dataset %d, grid %d)\n", s.ds.recNo(),
+                         s.grid->currentIndex().row());
             rc = 1;
         }
         printMemory("on the last row");
@@ -299,7 +341,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const QString dir = QDir::tempPath() + QStringLiteral("/tavrion-grid-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString dir =
+        QDir::tempPath() + QStringLiteral("/tavrion-grid-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     QDir().mkpath(dir);
     const QString file = dir + QStringLiteral("/KUSAK.FDB");
     QElapsedTimer t;
@@ -312,8 +355,8 @@ int main(int argc, char** argv)
         QDir(dir).removeRecursively();
         return 1;
     }
-    std::printf("%d KISI rows (45 columns) in %s, filled in %.1f s; embedded engine, platform %s\n", rows, qPrintable(file),
-                t.elapsed() / 1000.0, qPrintable(QApplication::platformName()));
+    std::printf("%d KISI rows (45 columns) in %s, filled in %.1f s; embedded engine, platform %s\n", rows,
+                qPrintable(file), t.elapsed() / 1000.0, qPrintable(QApplication::platformName()));
     std::fflush(stdout);
     int rc = 1;
     try {

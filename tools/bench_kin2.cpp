@@ -54,8 +54,7 @@ struct Move {
 };
 
 // Milliseconds of one statement, every row fetched; rows added to *rows.
-template <typename Make>
-double timed(fb::Database& db, fb::Transaction& tr, Make make, const Move& mv, long* rows)
+template <typename Make> double timed(fb::Database& db, fb::Transaction& tr, Make make, const Move& mv, long* rows)
 {
     QElapsedTimer t;
     t.start();
@@ -64,8 +63,7 @@ double timed(fb::Database& db, fb::Transaction& tr, Make make, const Move& mv, l
 }
 
 // Milliseconds to prepare a statement without running it.
-template <typename Make>
-double prepareOnly(fb::Database& db, fb::Transaction& tr, Make make, const Move& mv)
+template <typename Make> double prepareOnly(fb::Database& db, fb::Transaction& tr, Make make, const Move& mv)
 {
     QElapsedTimer t;
     t.start();
@@ -149,16 +147,18 @@ int main(int argc, char** argv)
         const double reportMs = double(report.nsecsElapsed()) / 1e6;
         tr.commit();
         db.close();
-        std::printf("hızlı yol, %d hareket: 2. derece ortanca %.2f ms (en uzun %.2f, %ld satır), kuzenler ortanca %.2f ms "
-                    "(en uzun %.2f, %ld satır)\n",
-                    moves, median(fastKin2), maxOf(fastKin2), rowsKin2, median(fastCousins), maxOf(fastCousins),
-                    rowsCousins);
-        std::printf("  bunun hazırlama payı: 2. derece %.2f ms, kuzenler %.2f ms\n", median(prepKin2), median(prepCousins));
+        std::printf(
+            "hızlı yol, %d hareket: 2. derece ortanca %.2f ms (en uzun %.2f, %ld satır), kuzenler ortanca %.2f ms "
+            "(en uzun %.2f, %ld satır)\n",
+            moves, median(fastKin2), maxOf(fastKin2), rowsKin2, median(fastCousins), maxOf(fastCousins), rowsCousins);
+        std::printf("  bunun hazırlama payı: 2. derece %.2f ms, kuzenler %.2f ms\n", median(prepKin2),
+                    median(prepCousins));
         if (referenceMoves > 0)
-            std::printf("ilk yazılış, %d hareket: 2. derece ortanca %.1f ms (%ld satır; hızlı yolla %ld), kuzenler ortanca "
-                        "%.1f ms (%ld satır; hızlı yolla %ld)\n",
-                        referenceMoves, median(refKin2), refRowsKin2, sameKin2, median(refCousins), refRowsCousins,
-                        sameCousins);
+            std::printf(
+                "ilk yazılış, %d hareket: 2. derece ortanca %.1f ms (%ld satır; hızlı yolla %ld), kuzenler ortanca "
+                "%.1f ms (%ld satır; hızlı yolla %ld)\n",
+                referenceMoves, median(refKin2), refRowsKin2, sameKin2, median(refCousins), refRowsCousins,
+                sameCousins);
         std::printf("1000 kişilik liste için iki liste: %.0f ms, %ld satır\n", reportMs, reportRows);
         std::printf("en yüksek bellek: %ld kB\n", peakKb());
     } catch (const std::exception& e) {

@@ -1,16 +1,12 @@
 #include "accessories/CalcEngine.h"
 
-
 #include <cmath>
 
 namespace {
 
 const QString kError = QStringLiteral("Hata");
 
-bool isOperation(QChar c)
-{
-    return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' || c == u'\r';
-}
+bool isOperation(QChar c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' || c == u'\r'; }
 
 // A result cut to the entry's length: no dangling "," and no "-0".
 QString fitted(QString s)
@@ -173,9 +169,15 @@ void CalcEngine::operation(QChar k)
             double r = 0;
             bool bad = false;
             switch (op.unicode()) {
-            case u'+': r = prev + b; break;
-            case u'-': r = prev - b; break;
-            case u'*': r = prev * b; break;
+            case u'+':
+                r = prev + b;
+                break;
+            case u'-':
+                r = prev - b;
+                break;
+            case u'*':
+                r = prev * b;
+                break;
             default:
                 bad = b == 0;
                 r = bad ? 0 : prev / b;

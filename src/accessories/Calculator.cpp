@@ -171,7 +171,7 @@ void CalculatorWindow::setCalcCaption(const QString& caption)
 }
 
 CalculatorKey* CalculatorWindow::addKey(const QString& name, const QString& text, const QString& hint, int row, int col,
-                                 const QColor& face, int colSpan)
+                                        const QColor& face, int colSpan)
 {
     auto* k = new CalculatorKey(text, hint, face, m_keyArea);
     k->setObjectName(name);
@@ -194,33 +194,59 @@ void CalculatorWindow::buildKeys()
                 character(c);
         });
     };
-    controlKey(addKey(QStringLiteral("KeyMemClear"), QStringLiteral("MC"), QStringLiteral("Hafızayı Sıfırla (Ctrl+D)"), 0, 0, kMemory), CalcEngine::MemoryClear);
-    controlKey(addKey(QStringLiteral("KeyMemRecall"), QStringLiteral("MR"), QStringLiteral("Hafızayı Göster (Ctrl+G)"), 0, 1, kMemory), CalcEngine::MemoryRecall);
-    controlKey(addKey(QStringLiteral("KeyMemSub"), QStringLiteral("M-"), QStringLiteral("Hafızadan Çıkar (Ctrl-)"), 0, 2, kMemory), CalcEngine::MemorySubtract);
-    controlKey(addKey(QStringLiteral("KeyMemAdd"), QStringLiteral("M+"), QStringLiteral("Hafızaya Ekle (Ctrl +)"), 0, 3, kMemory), CalcEngine::MemoryAdd);
+    controlKey(addKey(QStringLiteral("KeyMemClear"), QStringLiteral("MC"), QStringLiteral("Hafızayı Sıfırla (Ctrl+D)"),
+                      0, 0, kMemory),
+               CalcEngine::MemoryClear);
+    controlKey(addKey(QStringLiteral("KeyMemRecall"), QStringLiteral("MR"), QStringLiteral("Hafızayı Göster (Ctrl+G)"),
+                      0, 1, kMemory),
+               CalcEngine::MemoryRecall);
+    controlKey(addKey(QStringLiteral("KeyMemSub"), QStringLiteral("M-"), QStringLiteral("Hafızadan Çıkar (Ctrl-)"), 0,
+                      2, kMemory),
+               CalcEngine::MemorySubtract);
+    controlKey(addKey(QStringLiteral("KeyMemAdd"), QStringLiteral("M+"), QStringLiteral("Hafızaya Ekle (Ctrl +)"), 0, 3,
+                      kMemory),
+               CalcEngine::MemoryAdd);
     connect(addKey(QStringLiteral("KeyClose1"), QStringLiteral("X"), QStringLiteral("Kapat (Esc)"), 0, 4, kClear),
             &QAbstractButton::clicked, this, &CalculatorWindow::escape);
-    controlKey(addKey(QStringLiteral("KeyReset"), QStringLiteral("AC"), QStringLiteral("Hepsini sıfırla (Shift+Delete)"), 1, 0, kClear), CalcEngine::ResetAll);
-    controlKey(addKey(QStringLiteral("KeyDelete"), QStringLiteral("C"), QStringLiteral("Sil (Delete)"), 1, 1, kClear), CalcEngine::Delete);
-    chars(addKey(QStringLiteral("KeyBack"), QStringLiteral("←"), QStringLiteral("Geri Tuşu (BackSpace)"), 1, 2, kOperation), QStringLiteral("\b"));
-    chars(addKey(QStringLiteral("KeyRoot"), QStringLiteral("√"), QStringLiteral("Karekökü (AltGr+@)"), 1, 3, kOperation), QStringLiteral("@"));
-    chars(addKey(QStringLiteral("KeyPercent"), QStringLiteral("%"), QStringLiteral("Yüzde (%)"), 1, 4, kOperation), QStringLiteral("%"));
+    controlKey(addKey(QStringLiteral("KeyReset"), QStringLiteral("AC"),
+                      QStringLiteral("Hepsini sıfırla (Shift+Delete)"), 1, 0, kClear),
+               CalcEngine::ResetAll);
+    controlKey(addKey(QStringLiteral("KeyDelete"), QStringLiteral("C"), QStringLiteral("Sil (Delete)"), 1, 1, kClear),
+               CalcEngine::Delete);
+    chars(addKey(QStringLiteral("KeyBack"), QStringLiteral("←"), QStringLiteral("Geri Tuşu (BackSpace)"), 1, 2,
+                 kOperation),
+          QStringLiteral("\b"));
+    chars(
+        addKey(QStringLiteral("KeyRoot"), QStringLiteral("√"), QStringLiteral("Karekökü (AltGr+@)"), 1, 3, kOperation),
+        QStringLiteral("@"));
+    chars(addKey(QStringLiteral("KeyPercent"), QStringLiteral("%"), QStringLiteral("Yüzde (%)"), 1, 4, kOperation),
+          QStringLiteral("%"));
     const char* digits[3][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             const QString d = QString::fromLatin1(digits[r][c]);
             chars(addKey(QStringLiteral("Key") + d, d, d, r + 2, c, kDigit), d);
         }
-    chars(addKey(QStringLiteral("KeyDiv"), QStringLiteral("÷"), QStringLiteral("Bölü (/)"), 2, 3, kOperation), QStringLiteral("/"));
-    chars(addKey(QStringLiteral("KeyMul"), QStringLiteral("×"), QStringLiteral("Carpı (*)"), 2, 4, kOperation), QStringLiteral("*"));
-    chars(addKey(QStringLiteral("KeyMinus"), QStringLiteral("−"), QStringLiteral("Eksi (-)"), 3, 3, kOperation), QStringLiteral("-"));
-    chars(addKey(QStringLiteral("KeyPlus"), QStringLiteral("+"), QStringLiteral("Artı (+)"), 3, 4, kOperation), QStringLiteral("+"));
-    chars(addKey(QStringLiteral("KeyDoubleZero"), QStringLiteral("00"), QStringLiteral("Cift Sıfır (Ctrl+0)"), 4, 3, kDigit), QStringLiteral("00"));
+    chars(addKey(QStringLiteral("KeyDiv"), QStringLiteral("÷"), QStringLiteral("Bölü (/)"), 2, 3, kOperation),
+          QStringLiteral("/"));
+    chars(addKey(QStringLiteral("KeyMul"), QStringLiteral("×"), QStringLiteral("Carpı (*)"), 2, 4, kOperation),
+          QStringLiteral("*"));
+    chars(addKey(QStringLiteral("KeyMinus"), QStringLiteral("−"), QStringLiteral("Eksi (-)"), 3, 3, kOperation),
+          QStringLiteral("-"));
+    chars(addKey(QStringLiteral("KeyPlus"), QStringLiteral("+"), QStringLiteral("Artı (+)"), 3, 4, kOperation),
+          QStringLiteral("+"));
+    chars(addKey(QStringLiteral("KeyDoubleZero"), QStringLiteral("00"), QStringLiteral("Cift Sıfır (Ctrl+0)"), 4, 3,
+                 kDigit),
+          QStringLiteral("00"));
     connect(addKey(QStringLiteral("KeyClose2"), QStringLiteral("Esc"), QStringLiteral("Kapat (Esc)"), 4, 4, kClear),
             &QAbstractButton::clicked, this, &CalculatorWindow::escape);
-    chars(addKey(QStringLiteral("Key0"), QStringLiteral("0"), QStringLiteral("0"), 5, 0, kDigit, 2), QStringLiteral("0"));
-    chars(addKey(QStringLiteral("KeyComma"), QStringLiteral(","), QStringLiteral(","), 5, 2, kDigit), QStringLiteral(","));
-    chars(addKey(QStringLiteral("KeyEnter"), QStringLiteral("="), QStringLiteral("Toplam (Enter)"), 5, 3, kOperation, 2), QStringLiteral("\r"));
+    chars(addKey(QStringLiteral("Key0"), QStringLiteral("0"), QStringLiteral("0"), 5, 0, kDigit, 2),
+          QStringLiteral("0"));
+    chars(addKey(QStringLiteral("KeyComma"), QStringLiteral(","), QStringLiteral(","), 5, 2, kDigit),
+          QStringLiteral(","));
+    chars(
+        addKey(QStringLiteral("KeyEnter"), QStringLiteral("="), QStringLiteral("Toplam (Enter)"), 5, 3, kOperation, 2),
+        QStringLiteral("\r"));
 }
 
 CalculatorKey* CalculatorWindow::key(const QString& name) const { return findChild<CalculatorKey*>(name); }

@@ -66,7 +66,7 @@ protected:
 private:
     void buildKeys();
     CalculatorKey* addKey(const QString& name, const QString& text, const QString& hint, int row, int col,
-                       const QColor& face, int colSpan = 1);
+                          const QColor& face, int colSpan = 1);
     void character(QChar c);
     void controlKey(CalcEngine::Key k);
     void refresh();

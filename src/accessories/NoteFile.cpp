@@ -21,8 +21,8 @@ namespace notefile {
 namespace {
 
 const QDate kDayZero(1899, 12, 30);
-const QStringList kKeys = {QStringLiteral("D_UST"), QStringLiteral("D_SOL"), QStringLiteral("D_TARIH"),
-                           QStringLiteral("D_SAAT1"), QStringLiteral("D_SAAT2"), QStringLiteral("D_ALARM"),
+const QStringList kKeys = {QStringLiteral("D_UST"),    QStringLiteral("D_SOL"),   QStringLiteral("D_TARIH"),
+                           QStringLiteral("D_SAAT1"),  QStringLiteral("D_SAAT2"), QStringLiteral("D_ALARM"),
                            QStringLiteral("D_GOSTER"), QStringLiteral("D_NOT")};
 
 bool readFlag(const IniFile& ini, const QString& key)
@@ -70,7 +70,10 @@ QString generatedName(const QDateTime& at, int random)
            + QStringLiteral(".INI");
 }
 
-QString generatedName() { return generatedName(QDateTime::currentDateTime(), int(QRandomGenerator::global()->bounded(10000))); }
+QString generatedName()
+{
+    return generatedName(QDateTime::currentDateTime(), int(QRandomGenerator::global()->bounded(10000)));
+}
 
 std::optional<NoteData> read(const QString& path)
 {

@@ -73,7 +73,8 @@ QLabel* icon(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap, c
 
 void notFoundMessage()
 {
-    ShowMessage(QStringLiteral("Dikkat"), QStringLiteral("Not Dosyası bulunamadı. Silinmiş olabilir!.."), MsgIcon::Warning);
+    ShowMessage(QStringLiteral("Dikkat"), QStringLiteral("Not Dosyası bulunamadı. Silinmiş olabilir!.."),
+                MsgIcon::Warning);
 }
 
 QStringList hours()
@@ -223,8 +224,8 @@ void NoteWindow::sil()
     if (QuestionBox(QStringLiteral("Not Silinsin mi?"), true) != MbYes)
         return;
     if (QFileInfo::exists(FileName) && !QFile::remove(FileName)) {
-        ShowMessage(QStringLiteral("Dikkat"), QStringLiteral("Not dosyası silinemedi: ") + QDir::toNativeSeparators(FileName),
-                    MsgIcon::Warning);
+        ShowMessage(QStringLiteral("Dikkat"),
+                    QStringLiteral("Not dosyası silinemedi: ") + QDir::toNativeSeparators(FileName), MsgIcon::Warning);
         return;
     }
     hide();

@@ -32,14 +32,14 @@ public:
     NoteWindow(Notes& notes, QWidget* owner);
 
     QString FileName;
-    QLabel* dateLabel = nullptr; // date
-    QLabel* timeLabel = nullptr; // time
-    QLabel* noteTextLabel = nullptr; // text
-    QLabel* alarmIconLabel = nullptr; // alarm on
-    QLabel* editIconLabel = nullptr; // edit ("Duzenle")
-    QLabel* blinkIconLabel = nullptr; // blinking
+    QLabel* dateLabel = nullptr;         // date
+    QLabel* timeLabel = nullptr;         // time
+    QLabel* noteTextLabel = nullptr;     // text
+    QLabel* alarmIconLabel = nullptr;    // alarm on
+    QLabel* editIconLabel = nullptr;     // edit ("Duzenle")
+    QLabel* blinkIconLabel = nullptr;    // blinking
     QToolButton* deleteButton = nullptr; // "Notu sil"
-    QTimer* blinkTimer = nullptr; // blink
+    QTimer* blinkTimer = nullptr;        // blink
 
     // Labels, alarm icon and visibility from a note.
     void showNote(const NoteData& note);

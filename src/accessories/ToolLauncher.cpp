@@ -40,11 +40,11 @@ Result launch(const QString& file)
         if (!command)
             return Result::Failed;
         return QProcess::startDetached(command->program, command->arguments, QDir::homePath()) ? Result::Started
-                                                                                              : Result::Failed;
+                                                                                               : Result::Failed;
     }
     if (info.isFile() && info.isExecutable())
         return QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath()) ? Result::Started
-                                                                                        : Result::Failed;
+                                                                                         : Result::Failed;
     return FrontEnd::instance().openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? Result::Started
                                                                                       : Result::Failed;
 }

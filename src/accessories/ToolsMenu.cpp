@@ -90,7 +90,8 @@ void ToolsMenu::rebuildMenu()
     }
     m_items.clear();
     for (int i = 0; i < int(Sabitler.size()); ++i) {
-        QAction* a = addItem(Sabitler[size_t(i)], Sabitler[size_t(i)].ImageIndex, QStringLiteral("AraclarSabit") + QString::number(i), i);
+        QAction* a = addItem(Sabitler[size_t(i)], Sabitler[size_t(i)].ImageIndex,
+                             QStringLiteral("AraclarSabit") + QString::number(i), i);
         connect(a, &QAction::triggered, this, [this, i] { emit OnSbtClick(i); });
     }
     if (!Tanimlar.empty()) {
@@ -220,10 +221,7 @@ int ToolsMenuDialog::selectedRow() const
     return item && item->isSelected() ? toolEntryList->row(item) : -1;
 }
 
-void ToolsMenuDialog::selectionChanged()
-{
-    BtnKaldir->setEnabled(selectedRow() >= int(m_tools.Sabitler.size()));
-}
+void ToolsMenuDialog::selectionChanged() { BtnKaldir->setEnabled(selectedRow() >= int(m_tools.Sabitler.size())); }
 
 void ToolsMenuDialog::kaldir()
 {
@@ -351,14 +349,17 @@ void ToolEntryDialog::tamam()
     }
     // The record file holds Windows-1254 text of a fixed size; a path that does not fit would be
     // stored as another, wrong one.
-    for (const auto& [field, text] : {std::pair{QStringLiteral("Program Adı"), name}, {QStringLiteral("Program Yolu"), path}}) {
+    for (const auto& [field, text] :
+         {std::pair{QStringLiteral("Program Adı"), name}, {QStringLiteral("Program Yolu"), path}}) {
         if (!fitsWin1254(text)) {
-            ShowMessage(QStringLiteral("Bilgi"), field + QStringLiteral(" Türkçe karakter kümesinde olmayan bir karakter içeriyor."));
+            ShowMessage(QStringLiteral("Bilgi"),
+                        field + QStringLiteral(" Türkçe karakter kümesinde olmayan bir karakter içeriyor."));
             return;
         }
     }
     if (path.size() > toolrecords::FileMax) {
-        ShowMessage(QStringLiteral("Bilgi"), QStringLiteral("Program Yolu en fazla %1 karakter olabilir.").arg(toolrecords::FileMax));
+        ShowMessage(QStringLiteral("Bilgi"),
+                    QStringLiteral("Program Yolu en fazla %1 karakter olabilir.").arg(toolrecords::FileMax));
         return;
     }
     ToolEntry* entry = m_entry;

@@ -82,7 +82,8 @@ VersionCheckDialog::VersionCheckDialog(VersionCheck& component, QWidget* parent)
     ImageHeader->setAlignment(Qt::AlignCenter);
     ImageHeader->setStyleSheet(QStringLiteral("QLabel { background: #6393ce; }"));
     if (!component.Picture.isNull())
-        ImageHeader->setPixmap(component.Picture.copy().scaledToHeight(ImageHeader->height(), Qt::SmoothTransformation));
+        ImageHeader->setPixmap(
+            component.Picture.copy().scaledToHeight(ImageHeader->height(), Qt::SmoothTransformation));
     auto* title = new QLabel(QStringLiteral("Sürüm Kontrol"), ImageHeader);
     title->setObjectName(QStringLiteral("LabelBaslik"));
     QFont tf = title->font();
@@ -146,7 +147,8 @@ VersionCheckDialog::VersionCheckDialog(VersionCheck& component, QWidget* parent)
     PanelGuncelle->setObjectName(QStringLiteral("PanelGuncelle"));
     auto* gb = new QHBoxLayout(PanelGuncelle);
     gb->addStretch(1);
-    BtnGuncelle = button(QStringLiteral("Güncelle"), "BtnGuncelle", QStringLiteral("Güncelleme için siteye bağlan"), PanelGuncelle);
+    BtnGuncelle = button(QStringLiteral("Güncelle"), "BtnGuncelle", QStringLiteral("Güncelleme için siteye bağlan"),
+                         PanelGuncelle);
     BtnKapat = button(QStringLiteral("Kapat"), "BtnKapat", QStringLiteral("Pencereyi kapat"), PanelGuncelle);
     gb->addWidget(BtnGuncelle);
     gb->addWidget(BtnKapat);

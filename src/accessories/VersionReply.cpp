@@ -79,7 +79,8 @@ bool writeSettings(const QString& path, const Settings& settings)
     // Written anew: every other line the file held is dropped.
     for (const QString& section : out.sections())
         out.eraseSection(section);
-    out.writeString(QString(), QStringLiteral("OTOKONTROL"), settings.OtoKontrol ? QStringLiteral("True") : QStringLiteral("False"));
+    out.writeString(QString(), QStringLiteral("OTOKONTROL"),
+                    settings.OtoKontrol ? QStringLiteral("True") : QStringLiteral("False"));
     out.writeInt(QString(), QStringLiteral("ARALIK"), settings.Aralik);
     return out.save();
 }

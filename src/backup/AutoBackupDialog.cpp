@@ -9,7 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-AutoBackupDialog::AutoBackupDialog(const BackupComponent& component, QWidget* parent) : QDialog(parent), m_component(component)
+AutoBackupDialog::AutoBackupDialog(const BackupComponent& component, QWidget* parent)
+    : QDialog(parent), m_component(component)
 {
     QVBoxLayout* v = SetUpBackupWindow(this, QStringLiteral("ZyIBOtoYedekF"), component.Caption,
                                        QStringLiteral("Otomatik Yedekleme"));

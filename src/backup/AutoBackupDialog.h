@@ -14,7 +14,7 @@ public:
     explicit AutoBackupDialog(const BackupComponent& component, QWidget* parent = nullptr);
 
     BackupProgressPanel* PanelIslem;
-    QTimer* closeTimer;  // closes the window after the run
+    QTimer* closeTimer; // closes the window after the run
     static constexpr int kCloseDelayMs = 2000;
 
     // The run of the first showing; a second call does nothing.

@@ -15,12 +15,12 @@ class Database;
 
 class BackupComponent {
 public:
-    QString KaynakDizin;        // the folder whose database files are backed up
-    QString HedefDizin;         // the backup root: sets go below it
-    bool UzerineYaz = false;    // first state of the "overwrite" box
+    QString KaynakDizin;     // the folder whose database files are backed up
+    QString HedefDizin;      // the backup root: sets go below it
+    bool UzerineYaz = false; // first state of the "overwrite" box
     QString Caption;
-    QString YedekBilgiDizini;   // central copies of the info files
-    QStringList Params;         // "user_name=..." and "password=..." for the services
+    QString YedekBilgiDizini; // central copies of the info files
+    QStringList Params;       // "user_name=..." and "password=..." for the services
     QString DBUzanti = QStringLiteral("GDB");
     // The services' machine: "" the engine of this process, "127.0.0.1" the local server.
     QString ServiceHost;

@@ -17,11 +17,11 @@ public:
     explicit BackupDialog(const BackupComponent& component, QWidget* parent = nullptr);
 
     QStackedWidget* inputProgressPages;
-    QWidget* PanelGiris;             // the input panel
-    QLineEdit* EditKaynak;           // "Kaynak Dizin"
-    QLineEdit* EditHedef;            // "Hedef Dizin"
-    QLineEdit* EditBilgiDizin;       // hidden: the central info folder
-    QCheckBox* CheckUzerineYaz;      // "Hedef Dizin Mevcutsa Üzerine Yaz"
+    QWidget* PanelGiris;        // the input panel
+    QLineEdit* EditKaynak;      // "Kaynak Dizin"
+    QLineEdit* EditHedef;       // "Hedef Dizin"
+    QLineEdit* EditBilgiDizin;  // hidden: the central info folder
+    QCheckBox* CheckUzerineYaz; // "Hedef Dizin Mevcutsa Üzerine Yaz"
     QPushButton* BtnYedekle;
     BackupProgressPanel* PanelIslem;
     QPushButton* BtnGeri;

@@ -8,8 +8,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-QVBoxLayout* SetUpBackupWindow(QDialog* window, const QString& objectName, const QString& caption,
-                               const QString& title)
+QVBoxLayout* SetUpBackupWindow(QDialog* window, const QString& objectName, const QString& caption, const QString& title)
 {
     window->setObjectName(objectName);
     window->setWindowTitle(caption);

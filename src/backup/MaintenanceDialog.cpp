@@ -18,7 +18,8 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 void tell(const QString& text) { ShowMessage(u("Bilgi"), text); }
 } // namespace
 
-MaintenanceDialog::MaintenanceDialog(DatabaseMaintenance& util, const QList<MaintenanceEntry>& entries, const QString& logFile, QWidget* parent)
+MaintenanceDialog::MaintenanceDialog(DatabaseMaintenance& util, const QList<MaintenanceEntry>& entries,
+                                     const QString& logFile, QWidget* parent)
     : QDialog(parent), m_util(util), m_logFile(logFile)
 {
     setObjectName(u("ZYFBBacResF"));
@@ -98,7 +99,7 @@ void MaintenanceDialog::Start()
     if (QuestionBox(u("Veritabanı bakımına başlanılacaktır.\r\nDevam etmek istiyor musunuz?")) != MbYes)
         return;
     if (QuestionBox(u("Bu işlemi yapmadan önce diğer kullanıcıların bağlı olmadıklarından emin olun!..\r\n"
-              "Aksi takdirde problemle karşılaşabilirsiniz.\r\nDevam etmek istiyor musunuz?"))
+                      "Aksi takdirde problemle karşılaşabilirsiniz.\r\nDevam etmek istiyor musunuz?"))
         != MbYes)
         return;
     const QStringList params =
@@ -132,8 +133,8 @@ void MaintenanceDialog::Start()
     accept();
 }
 
-void RunMaintenance(DatabaseMaintenance& util, const QString& root, const QString& logFile, const QStringList& list, QWidget* parent,
-                    const QString& serviceHost)
+void RunMaintenance(DatabaseMaintenance& util, const QString& root, const QString& logFile, const QStringList& list,
+                    QWidget* parent, const QString& serviceHost)
 {
     MaintenanceDialog dialog(util, DatabaseMaintenance::maintenanceList(root, list), logFile, parent);
     dialog.serviceHost = serviceHost;

@@ -14,12 +14,12 @@ class MaintenanceDialog : public QDialog {
     Q_OBJECT
 public:
     MaintenanceDialog(DatabaseMaintenance& util, const QList<MaintenanceEntry>& entries, const QString& logFile,
-                 QWidget* parent = nullptr);
+                      QWidget* parent = nullptr);
 
-    QListWidget* databaseFileList;  // "Veritabanı Dosyaları"
-    QLabel* LabelDB;             // the file in hand
-    QLabel* LabelDurum;          // the service's last line
-    FlatButton* startButton;  // "Bakım İşlemlerine Başla"
+    QListWidget* databaseFileList; // "Veritabanı Dosyaları"
+    QLabel* LabelDB;               // the file in hand
+    QLabel* LabelDurum;            // the service's last line
+    FlatButton* startButton;       // "Bakım İşlemlerine Başla"
 
     QList<MaintenanceEntry> entries() const;
     // The start button: the two questions, the run, the closing messages.
@@ -39,5 +39,5 @@ private:
 
 // Lists the database files (the given ones, or every "*.GDB" and "*.FDB" under root) and shows
 // the maintenance dialog modally.
-void RunMaintenance(DatabaseMaintenance& util, const QString& root, const QString& logFile, const QStringList& list = {},
-                    QWidget* parent = nullptr, const QString& serviceHost = {});
+void RunMaintenance(DatabaseMaintenance& util, const QString& root, const QString& logFile,
+                    const QStringList& list = {}, QWidget* parent = nullptr, const QString& serviceHost = {});

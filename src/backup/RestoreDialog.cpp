@@ -46,8 +46,8 @@ RestoreDialog::RestoreDialog(const BackupComponent& component, const QList<fb::D
     backupSetList = new QTreeWidget(TabOtomatik);
     backupSetList->setObjectName(u("ListView1"));
     backupSetList->setRootIsDecorated(false);
-    backupSetList->setHeaderLabels({u("Yedekleme Tipi"), u("Yedekleme Tarihi"), u("Yedekleme Saati"), u("Kaynak Dizin"),
-                                u("Hedef Dizin")});
+    backupSetList->setHeaderLabels(
+        {u("Yedekleme Tipi"), u("Yedekleme Tarihi"), u("Yedekleme Saati"), u("Kaynak Dizin"), u("Hedef Dizin")});
     backupSetList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     av->addWidget(backupSetList, 1);
     auto* ab = new QHBoxLayout;
@@ -222,7 +222,8 @@ void RestoreDialog::BilgileriSifirla()
     }
     backupSetList->clear();
     if (!left.isEmpty())
-        ShowMessage(u("Dikkat"), u("Bazı yedekleme bilgi dosyaları silinemedi:\r\n") + left.join(u("\r\n")), MsgIcon::Warning);
+        ShowMessage(u("Dikkat"), u("Bazı yedekleme bilgi dosyaları silinemedi:\r\n") + left.join(u("\r\n")),
+                    MsgIcon::Warning);
 }
 
 void RestoreDialog::BilgiDosyasiGoster()

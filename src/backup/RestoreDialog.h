@@ -28,10 +28,10 @@ public:
 
     QTabWidget* restoreTabs;
     QWidget* TabOtomatik;       // "Otomatik Geri Yükleme"
-    QTreeWidget* backupSetList;     // one row per listed set
+    QTreeWidget* backupSetList; // one row per listed set
     QPushButton* restoreFromListButton;
-    QPushButton* resetAllInfoButton;     // "Tüm Yedekleme Bilgilerini Sıfırla"
-    QWidget* TabManuel;         // "Manuel Geri Yükleme"
+    QPushButton* resetAllInfoButton; // "Tüm Yedekleme Bilgilerini Sıfırla"
+    QWidget* TabManuel;              // "Manuel Geri Yükleme"
     QLineEdit* EditBilgiDosyasi;
     QLabel* LabelTip;
     QLabel* LabelTarih;

@@ -50,7 +50,8 @@ QPixmap EditButton::OpenDirBitmap()
         // The back of the folder with its tab.
         p.setPen(edge);
         p.setBrush(back);
-        p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(5, 3), QPoint(6, 4), QPoint(11, 4), QPoint(11, 13), QPoint(1, 13)}));
+        p.drawPolygon(
+            QPolygon({QPoint(1, 3), QPoint(5, 3), QPoint(6, 4), QPoint(11, 4), QPoint(11, 13), QPoint(1, 13)}));
         // The opened front leaf, tilted forward.
         p.setBrush(front);
         p.drawPolygon(QPolygon({QPoint(3, 7), QPoint(15, 7), QPoint(12, 13), QPoint(1, 13)}));
@@ -166,7 +167,8 @@ ButtonEdit::ButtonEdit(QWidget* parent) : ButtonEditBase(parent)
         if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
             return;
         const int cursor = cursorPosition();
-        const int removedBefore = int(text.left(cursor).count(QLatin1Char('\r')) + text.left(cursor).count(QLatin1Char('\n')));
+        const int removedBefore =
+            int(text.left(cursor).count(QLatin1Char('\r')) + text.left(cursor).count(QLatin1Char('\n')));
         setText(withoutLineBreaks(text));
         setCursorPosition(cursor - removedBefore);
     });

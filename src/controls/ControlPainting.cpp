@@ -25,7 +25,8 @@ void fillGradient(QPainter& p, const QRect& r, const QColor& start, const QColor
     const int length = vertical ? r.height() : r.width();
     const int steps = bands > 1 ? bands - 1 : 1;
     auto colour = [&](int i) {
-        return QColor(start.red() + (end.red() - start.red()) * i / steps, start.green() + (end.green() - start.green()) * i / steps,
+        return QColor(start.red() + (end.red() - start.red()) * i / steps,
+                      start.green() + (end.green() - start.green()) * i / steps,
                       start.blue() + (end.blue() - start.blue()) * i / steps);
     };
     auto fill = [&](int from, int to, const QColor& c) {

@@ -106,7 +106,8 @@ void DataBinder::bind(QLineEdit* edit, const QString& field)
     m_links.push_back({edit, field, Kind::Line, {}, {}, ownLimit(edit)});
     const Link l = m_links.back();
     applyLimit(l);
-    connect(edit, &QLineEdit::textEdited, this, [this, l](const QString& t) { userChanged(l, t.isEmpty() ? QVariant() : QVariant(t)); });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, l](const QString& t) { userChanged(l, t.isEmpty() ? QVariant() : QVariant(t)); });
     show(l);
 }
 
@@ -133,7 +134,8 @@ void DataBinder::bindDate(QLineEdit* edit, const QString& field)
         if (m_dateEdit != edit) {
             // Typing stores every whole date on the way; a refusal goes back to this one.
             m_dateEdit = edit;
-            const bool has = m_ds->active() && m_ds->fieldIndex(l.field) >= 0 && (m_ds->recNo() >= 0 || m_ds->isEditing());
+            const bool has =
+                m_ds->active() && m_ds->fieldIndex(l.field) >= 0 && (m_ds->recNo() >= 0 || m_ds->isEditing());
             m_dateBefore = has ? m_ds->value(l.field) : QVariant();
         }
         bool ok = false;
@@ -232,9 +234,11 @@ void DataBinder::bind(QComboBox* combo, const QString& field)
     m_links.push_back({combo, field, Kind::Combo, {}, {}, ownLimit(combo->lineEdit())});
     const Link l = m_links.back();
     applyLimit(l);
-    connect(combo, &QComboBox::textActivated, this, [this, l](const QString& t) { userChanged(l, t.isEmpty() ? QVariant() : QVariant(t)); });
+    connect(combo, &QComboBox::textActivated, this,
+            [this, l](const QString& t) { userChanged(l, t.isEmpty() ? QVariant() : QVariant(t)); });
     if (combo->isEditable())
-        connect(combo, &QComboBox::editTextChanged, this, [this, l](const QString& t) { userChanged(l, t.isEmpty() ? QVariant() : QVariant(t)); });
+        connect(combo, &QComboBox::editTextChanged, this,
+                [this, l](const QString& t) { userChanged(l, t.isEmpty() ? QVariant() : QVariant(t)); });
     show(l);
 }
 
@@ -274,7 +278,8 @@ void DataBinder::show(const Link& l)
         static_cast<QLineEdit*>(l.widget.data())->setText(has ? m_ds->text(l.field) : QString());
         break;
     case Kind::Date:
-        static_cast<QLineEdit*>(l.widget.data())->setText(v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd.MM.yyyy")));
+        static_cast<QLineEdit*>(l.widget.data())
+            ->setText(v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd.MM.yyyy")));
         break;
     case Kind::Memo: {
         auto* memo = static_cast<QPlainTextEdit*>(l.widget.data());
@@ -292,7 +297,8 @@ void DataBinder::show(const Link& l)
         break;
     }
     case Kind::Check:
-        static_cast<QCheckBox*>(l.widget.data())->setChecked(v.isValid() && !v.isNull() && v.toString() == l.on.toString());
+        static_cast<QCheckBox*>(l.widget.data())
+            ->setChecked(v.isValid() && !v.isNull() && v.toString() == l.on.toString());
         break;
     case Kind::Spin:
         static_cast<QSpinBox*>(l.widget.data())->setValue(v.toInt());

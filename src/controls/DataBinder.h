@@ -27,7 +27,7 @@ public:
 
     void bind(QLineEdit* edit, const QString& field);
     void bind(QPlainTextEdit* memo, const QString& field);
-    void bind(QComboBox* combo, const QString& field);       // the text is the value
+    void bind(QComboBox* combo, const QString& field); // the text is the value
     void bind(QCheckBox* box, const QString& field, const QVariant& checked = QStringLiteral("True"),
               const QVariant& unchecked = QStringLiteral("False"));
     void bind(QSpinBox* spin, const QString& field);
@@ -68,5 +68,5 @@ private:
     bool m_guardHooked = false;
     QWidget* m_dateEdit = nullptr; // the date edit being typed into
     QVariant m_dateBefore;         // its field's value before that typing
-    bool m_postGuard = false;    // date check put in front of the dataset's beforePost
+    bool m_postGuard = false;      // date check put in front of the dataset's beforePost
 };

@@ -239,10 +239,14 @@ Qt::Alignment DataGrid::columnAlignment(int column) const
     if (column < 0 || column >= columnCount())
         return Qt::AlignLeft;
     switch (m_columns[size_t(column)].alignment) {
-    case ColumnAlign::Left: return Qt::AlignLeft;
-    case ColumnAlign::Right: return Qt::AlignRight;
-    case ColumnAlign::Center: return Qt::AlignHCenter;
-    case ColumnAlign::Default: break;
+    case ColumnAlign::Left:
+        return Qt::AlignLeft;
+    case ColumnAlign::Right:
+        return Qt::AlignRight;
+    case ColumnAlign::Center:
+        return Qt::AlignHCenter;
+    case ColumnAlign::Default:
+        break;
     }
     const int f = datasetField(column);
     if (f >= 0 && m_ds && f < m_ds->fieldCount()) {
@@ -328,12 +332,15 @@ void DataGrid::sectionMoved(int, int oldVisual, int newVisual)
     if (m_applying)
         return;
     // Column order lives in the collection: undo the header's move, then move the column.
-    QMetaObject::invokeMethod(this, [this, oldVisual, newVisual] {
-        m_applying = true;
-        horizontalHeader()->moveSection(newVisual, oldVisual);
-        m_applying = false;
-        moveColumn(oldVisual, newVisual);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, oldVisual, newVisual] {
+            m_applying = true;
+            horizontalHeader()->moveSection(newVisual, oldVisual);
+            m_applying = false;
+            moveColumn(oldVisual, newVisual);
+        },
+        Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- frozen columns
@@ -378,9 +385,12 @@ void DataGrid::updateFrozen()
         m_frozen->setFrameShape(QFrame::NoFrame);
         m_frozen->setVerticalScrollMode(verticalScrollMode());
         viewport()->stackUnder(m_frozen);
-        connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
-        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
-        connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, horizontalHeader(), &QHeaderView::sectionClicked);
+        connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, horizontalHeader(),
+                &QHeaderView::sectionClicked);
         // Screens open the current person on a double-click wherever it lands.
         m_frozen->viewport()->installEventFilter(this);
     }

@@ -27,15 +27,15 @@ struct GridColumn {
     bool visible = true;
     ColumnAlign alignment = ColumnAlign::Default;
     TColor color = tcolor::clWindow;
-    QFont font;                                  // data font
+    QFont font; // data font
     TColor fontColor = tcolor::clWindowText;
     QFont titleFont;
     TColor titleFontColor = tcolor::clWindowText;
     TColor titleColor = tcolor::clBtnFace;
     bool readOnly = false;
-    int buttonStyle = 0;                         // 0 auto, 1 ellipsis, 2 none
+    int buttonStyle = 0; // 0 auto, 1 ellipsis, 2 none
     QStringList pickList;
-    bool autoWidth = false;                      // sized from its field when the dataset opens
+    bool autoWidth = false; // sized from its field when the dataset opens
 };
 
 class DataGrid : public QTableView {
@@ -87,7 +87,10 @@ public:
     // The text of a column's field in the dataset's current row.
     QString currentText(int column) const;
     Qt::Alignment columnAlignment(int column) const;
-    int datasetField(int column) const { return column >= 0 && column < int(m_fieldOf.size()) ? m_fieldOf[size_t(column)] : -1; }
+    int datasetField(int column) const
+    {
+        return column >= 0 && column < int(m_fieldOf.size()) ? m_fieldOf[size_t(column)] : -1;
+    }
 
     // The context menu shown on a right click (not owned; the main window's PopupGrid).
     void setPopupMenu(QMenu* menu) { m_popup = menu; }

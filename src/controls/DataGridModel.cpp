@@ -59,9 +59,12 @@ QVariant GridColumnModel::data(const QModelIndex& index, int role) const
         return {};
     const GridColumn& c = m_grid->column(index.column());
     switch (role) {
-    case Qt::DisplayRole: return m_grid->cellText(index.row(), index.column());
-    case Qt::TextAlignmentRole: return int(m_grid->columnAlignment(index.column()) | Qt::AlignVCenter);
-    case Qt::FontRole: return c.font;
+    case Qt::DisplayRole:
+        return m_grid->cellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return int(m_grid->columnAlignment(index.column()) | Qt::AlignVCenter);
+    case Qt::FontRole:
+        return c.font;
     case Qt::BackgroundRole: {
         const QColor bg = TColorToQColor(c.color, m_grid->palette());
         return bg.isValid() ? QVariant(bg) : QVariant();
@@ -70,7 +73,8 @@ QVariant GridColumnModel::data(const QModelIndex& index, int role) const
         const QColor fg = TColorToQColor(c.fontColor, m_grid->palette());
         return fg.isValid() ? QVariant(fg) : QVariant();
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -82,9 +86,12 @@ QVariant GridColumnModel::headerData(int section, Qt::Orientation o, int role) c
         return {};
     const GridColumn& c = m_grid->column(section);
     switch (role) {
-    case Qt::DisplayRole: return c.title;
-    case Qt::FontRole: return c.titleFont;
-    case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::DisplayRole:
+        return c.title;
+    case Qt::FontRole:
+        return c.titleFont;
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole: {
         const QColor bg = TColorToQColor(c.titleColor, m_grid->palette());
         return bg.isValid() ? QVariant(bg) : QVariant();
@@ -93,7 +100,8 @@ QVariant GridColumnModel::headerData(int section, Qt::Orientation o, int role) c
         const QColor fg = TColorToQColor(c.titleFontColor, m_grid->palette());
         return fg.isValid() ? QVariant(fg) : QVariant();
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -102,10 +110,7 @@ Qt::ItemFlags GridColumnModel::flags(const QModelIndex& index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-bool GridColumnModel::canFetchMore(const QModelIndex& parent) const
-{
-    return m_src && m_src->canFetchMore(parent);
-}
+bool GridColumnModel::canFetchMore(const QModelIndex& parent) const { return m_src && m_src->canFetchMore(parent); }
 
 void GridColumnModel::fetchMore(const QModelIndex& parent)
 {

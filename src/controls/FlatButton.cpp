@@ -40,7 +40,11 @@ void FlatButton::setCaption(const QString& caption)
     update();
 }
 
-void FlatButton::setFontColor(const QColor& c) { m_fontColor = c; update(); }
+void FlatButton::setFontColor(const QColor& c)
+{
+    m_fontColor = c;
+    update();
+}
 
 QColor FlatButton::Color() const { return palette().color(QPalette::Window); }
 
@@ -52,15 +56,51 @@ void FlatButton::setColor(const QColor& c)
     update();
 }
 
-void FlatButton::setRaiseCol(const QColor& c) { m_raiseCol = c; update(); }
-void FlatButton::setOverCol(const QColor& c) { m_overCol = c; update(); }
-void FlatButton::setGlpyh(const QPixmap& glyph) { m_glyph = glyph; update(); }
-void FlatButton::setGlphyAlign(TPicPos align) { m_align = align; update(); }
-void FlatButton::setGrayedFontColor(const QColor& c) { m_grayedColor = c; update(); }
-void FlatButton::setShowCaption(bool on) { m_showCaption = on; update(); }
-void FlatButton::setGradient(GradientStyle g) { m_gradient = g; update(); }
-void FlatButton::setGradStartCl(const QColor& c) { m_gradStart = c; update(); }
-void FlatButton::setGradEndCl(const QColor& c) { m_gradEnd = c; update(); }
+void FlatButton::setRaiseCol(const QColor& c)
+{
+    m_raiseCol = c;
+    update();
+}
+void FlatButton::setOverCol(const QColor& c)
+{
+    m_overCol = c;
+    update();
+}
+void FlatButton::setGlpyh(const QPixmap& glyph)
+{
+    m_glyph = glyph;
+    update();
+}
+void FlatButton::setGlphyAlign(TPicPos align)
+{
+    m_align = align;
+    update();
+}
+void FlatButton::setGrayedFontColor(const QColor& c)
+{
+    m_grayedColor = c;
+    update();
+}
+void FlatButton::setShowCaption(bool on)
+{
+    m_showCaption = on;
+    update();
+}
+void FlatButton::setGradient(GradientStyle g)
+{
+    m_gradient = g;
+    update();
+}
+void FlatButton::setGradStartCl(const QColor& c)
+{
+    m_gradStart = c;
+    update();
+}
+void FlatButton::setGradEndCl(const QColor& c)
+{
+    m_gradEnd = c;
+    update();
+}
 
 void FlatButton::setImages(ImageList* images)
 {
@@ -72,7 +112,11 @@ void FlatButton::setImages(ImageList* images)
     update();
 }
 
-void FlatButton::setImageIndex(int index) { m_imageIndex = index; update(); }
+void FlatButton::setImageIndex(int index)
+{
+    m_imageIndex = index;
+    update();
+}
 
 FlatButton::ContentLayout FlatButton::layoutContent(QSize size, QSize pic, QSize cap, TPicPos align, int d)
 {
@@ -143,7 +187,8 @@ void FlatButton::paintContent(QPainter& p, int d, const QColor& color, bool capt
 
     if (!captionOnly && !pic.isNull()) {
         if (fromImages && !isEnabled()) {
-            p.drawPixmap(l.picture.topLeft() + QPoint(1, 1), zypaint::silhouette(pic, palette().color(QPalette::Light)));
+            p.drawPixmap(l.picture.topLeft() + QPoint(1, 1),
+                         zypaint::silhouette(pic, palette().color(QPalette::Light)));
             p.drawPixmap(l.picture.topLeft(), zypaint::silhouette(pic, palette().color(QPalette::Dark)));
         } else {
             p.drawPixmap(l.picture.topLeft(), zypaint::withBackground(pic, Color()));
@@ -151,7 +196,8 @@ void FlatButton::paintContent(QPainter& p, int d, const QColor& color, bool capt
     }
     if (withCaption) {
         p.setPen(isEnabled() ? color : m_grayedColor);
-        p.drawText(l.caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine,
+        p.drawText(l.caption,
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine,
                    m_caption);
     }
 }
@@ -164,11 +210,21 @@ void FlatButton::paintEvent(QPaintEvent*)
     const QRect face = edges(1, 1, W - 1, H - 1);
     auto fillFace = [&] {
         switch (m_gradient) {
-        case grNone: p.fillRect(face, Color()); break;
-        case grTopToBottom: zypaint::fillGradient(p, face, m_gradStart, m_gradEnd, GradientDirection::TopToBottom); break;
-        case grBottomToTop: zypaint::fillGradient(p, face, m_gradStart, m_gradEnd, GradientDirection::BottomToTop); break;
-        case grLeftToRight: zypaint::fillGradient(p, face, m_gradStart, m_gradEnd, GradientDirection::LeftToRight); break;
-        case grRightToLeft: zypaint::fillGradient(p, face, m_gradStart, m_gradEnd, GradientDirection::RightToLeft); break;
+        case grNone:
+            p.fillRect(face, Color());
+            break;
+        case grTopToBottom:
+            zypaint::fillGradient(p, face, m_gradStart, m_gradEnd, GradientDirection::TopToBottom);
+            break;
+        case grBottomToTop:
+            zypaint::fillGradient(p, face, m_gradStart, m_gradEnd, GradientDirection::BottomToTop);
+            break;
+        case grLeftToRight:
+            zypaint::fillGradient(p, face, m_gradStart, m_gradEnd, GradientDirection::LeftToRight);
+            break;
+        case grRightToLeft:
+            zypaint::fillGradient(p, face, m_gradStart, m_gradEnd, GradientDirection::RightToLeft);
+            break;
         }
     };
 

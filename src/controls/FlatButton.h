@@ -68,7 +68,11 @@ public:
     int ModalResult() const { return m_modalResult; }
     void setModalResult(int result) { m_modalResult = result; }
     QFont GrayedFont() const { return m_grayedFont; }
-    void setGrayedFont(const QFont& font) { m_grayedFont = font; update(); }
+    void setGrayedFont(const QFont& font)
+    {
+        m_grayedFont = font;
+        update();
+    }
     // The colour of GrayedFont: the caption colour while disabled.
     QColor GrayedFontColor() const { return m_grayedColor; }
     void setGrayedFontColor(const QColor& c);

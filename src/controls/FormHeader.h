@@ -23,19 +23,35 @@ public:
     explicit FormHeader(QWidget* parent = nullptr);
 
     QColor StartColor() const { return m_start; }
-    void setStartColor(const QColor& c) { m_start = c; update(); }
+    void setStartColor(const QColor& c)
+    {
+        m_start = c;
+        update();
+    }
     QColor EndColor() const { return m_end; }
-    void setEndColor(const QColor& c) { m_end = c; update(); }
+    void setEndColor(const QColor& c)
+    {
+        m_end = c;
+        update();
+    }
     QString Title() const { return m_title; }
     void setTitle(const QString& title);
     QFont TitleFont() const { return m_titleFont; }
     void setTitleFont(const QFont& font);
     QColor TitleFontColor() const { return m_titleColor; }
-    void setTitleFontColor(const QColor& c) { m_titleColor = c; update(); }
+    void setTitleFontColor(const QColor& c)
+    {
+        m_titleColor = c;
+        update();
+    }
     ImageList* imageList() const { return m_images; }
     void setImageList(ImageList* list);
     int ImageIndex() const { return m_imageIndex; }
-    void setImageIndex(int index) { m_imageIndex = index; update(); }
+    void setImageIndex(int index)
+    {
+        m_imageIndex = index;
+        update();
+    }
     // Takes the item's icon (and its "ImageIndex" property, -1 when it has none) and its caption
     // without "&" as the title.
     QAction* MenuItem() const { return m_menuItem; }

@@ -62,7 +62,8 @@ bool GridCustomization::applyTo(DataGrid& grid) const
 
 // ---------------------------------------------------------------- GridCustomizeDialog
 
-GridCustomizeDialog::GridCustomizeDialog(DataGrid* grid, QWidget* parent) : QDialog(parent), m_grid(grid), m_state(*grid)
+GridCustomizeDialog::GridCustomizeDialog(DataGrid* grid, QWidget* parent)
+    : QDialog(parent), m_grid(grid), m_state(*grid)
 {
     setObjectName(QStringLiteral("DBGCustomizeF"));
     setWindowTitle(QStringLiteral("Tablo Özelleştirme"));
@@ -92,14 +93,15 @@ GridCustomizeDialog::GridCustomizeDialog(DataGrid* grid, QWidget* parent) : QDia
     columnCountStatusBar = new QStatusBar(this);
     columnCountStatusBar->setObjectName(QStringLiteral("StatusBar1"));
     columnCountStatusBar->setSizeGripEnabled(false);
-    columnCountStatusBar->addWidget(new QLabel(QStringLiteral("Toplam Sütun Sayısı : %1").arg(m_state.count()), columnCountStatusBar));
+    columnCountStatusBar->addWidget(
+        new QLabel(QStringLiteral("Toplam Sütun Sayısı : %1").arg(m_state.count()), columnCountStatusBar));
     BtnTamam = button("BtnTamam", QStringLiteral("Tamam"));
     BtnVazgec = button("BtnVazgec", QStringLiteral("Vazgeç"));
     BtnTamam->setDefault(true);
 
     auto* side = new QVBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(BtnYukari), static_cast<QWidget*>(BtnAsagi), static_cast<QWidget*>(BtnFont),
-                       static_cast<QWidget*>(BtnRenk)})
+    for (QWidget* w : {static_cast<QWidget*>(BtnYukari), static_cast<QWidget*>(BtnAsagi),
+                       static_cast<QWidget*>(BtnFont), static_cast<QWidget*>(BtnRenk)})
         side->addWidget(w);
     side->addSpacing(12);
     side->addWidget(CheckHepsi);

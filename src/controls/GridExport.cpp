@@ -78,7 +78,8 @@ void writeFile(const QString& path, const QStringList& lines, const char* lineEn
     for (const QString& l : lines)
         out += l.toUtf8() + lineEnd;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size() || !f.flush())
-        throw std::runtime_error(QStringLiteral("%1 dosyası yazılamadı.").arg(QDir::toNativeSeparators(path)).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1 dosyası yazılamadı.").arg(QDir::toNativeSeparators(path)).toStdString());
 }
 
 void openFile(const QString& path)
@@ -92,8 +93,9 @@ void openFile(const QString& path)
 
 QString ExportNotOpenedText(const QString& path)
 {
-    return QStringLiteral("Aktarılan liste şu dosyaya kaydedildi:\r\n%1\r\n\r\n"
-                          "Bu dosyayı açacak bir program bulunamadı; dosyayı uygun bir programla kendiniz açabilirsiniz.")
+    return QStringLiteral(
+               "Aktarılan liste şu dosyaya kaydedildi:\r\n%1\r\n\r\n"
+               "Bu dosyayı açacak bir program bulunamadı; dosyayı uygun bir programla kendiniz açabilirsiniz.")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -124,9 +126,10 @@ QStringList GridHtmlLines(DataGrid* grid)
     const std::vector<int> cols = visibleColumns(grid);
     QStringList lines{
         QStringLiteral("<HTML>"),
-        QStringLiteral("<STYLE TYPE=\"TEXT/CSS\"> TD {HEIGHT:12PX;FONT-FAMILY:TAHOMA;FONT-SIZE:12PX;BORDER-RIGHT:#000000 1px "
-                       "Solid;BORDER-BOTTOM:#000000 1px Solid}  .ALIGNRIGHT {TEXT-ALIGN : RIGHT} .ALIGNCENTER "
-                       "{TEXT-ALIGN:CENTER} </STYLE>"),
+        QStringLiteral(
+            "<STYLE TYPE=\"TEXT/CSS\"> TD {HEIGHT:12PX;FONT-FAMILY:TAHOMA;FONT-SIZE:12PX;BORDER-RIGHT:#000000 1px "
+            "Solid;BORDER-BOTTOM:#000000 1px Solid}  .ALIGNRIGHT {TEXT-ALIGN : RIGHT} .ALIGNCENTER "
+            "{TEXT-ALIGN:CENTER} </STYLE>"),
         QStringLiteral("<title>Rapor</title>"),
         QStringLiteral("<BODY>"),
         QStringLiteral("<TABLE BORDER= \"0\" CELLSPACING=\"0\" CELLPADDING=\"3\" style=\"BORDER-LEFT:#000000 1px "
@@ -168,8 +171,9 @@ QString FreeExportFile(const QString& basePath)
         if (f.open(QIODevice::WriteOnly | QIODevice::Append))
             return path;
     }
-    throw std::runtime_error(
-        QStringLiteral("%1 dosyası oluşturulamadı.").arg(QDir::toNativeSeparators(basePath + QStringLiteral("1.txt"))).toStdString());
+    throw std::runtime_error(QStringLiteral("%1 dosyası oluşturulamadı.")
+                                 .arg(QDir::toNativeSeparators(basePath + QStringLiteral("1.txt")))
+                                 .toStdString());
 }
 
 QString ExportGridToExcel(DataGrid* grid, const QString& basePath, int mode)

@@ -19,7 +19,8 @@ namespace {
 // Items as tall as the main window's 32-pixel pictures; this also gives the margin's text room.
 class PopupGridStyle : public QProxyStyle {
 public:
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size, const QWidget* widget) const override
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
     {
         QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
@@ -49,17 +50,17 @@ GridPopupMenu::GridPopupMenu(QWidget* parent) : QMenu(parent)
     };
     auto form = [](DataGrid* g) { return IniDir() + GridFormName(g); };
     saveLayoutAction = item("YerlesimKaydet1", QStringLiteral("Tablo Yerleşimini Kaydet"),
-                           [form](DataGrid* g) { SaveGridLayout(g, form(g) + QStringLiteral(".ini")); });
+                            [form](DataGrid* g) { SaveGridLayout(g, form(g) + QStringLiteral(".ini")); });
     loadSavedLayoutAction = item("YerlesimYukle1", QStringLiteral("Kayıtlı Tablo Yerleşimini Yükle"),
-                          [form](DataGrid* g) { LoadGridLayout(g, form(g) + QStringLiteral(".ini")); });
+                                 [form](DataGrid* g) { LoadGridLayout(g, form(g) + QStringLiteral(".ini")); });
     addSeparator();
     loadOriginalLayoutAction = item("OrjinalYukle1", QStringLiteral("Orjinal Tablo Yerleşimini Yükle"),
-                         [form](DataGrid* g) { LoadGridLayout(g, form(g) + QStringLiteral("_o.ini")); });
+                                    [form](DataGrid* g) { LoadGridLayout(g, form(g) + QStringLiteral("_o.ini")); });
     addSeparator();
     exportExcelAction = item("ExcelAktar1", QStringLiteral("Excel' e Aktar"),
-                       [](DataGrid* g) { ExportGridToExcel(g, ProgramDir() + QStringLiteral("TEMP/Temp"), 1); });
+                             [](DataGrid* g) { ExportGridToExcel(g, ProgramDir() + QStringLiteral("TEMP/Temp"), 1); });
     exportHtmlAction = item("HtmlAktar1", QStringLiteral("HTML' ye Aktar"),
-                      [](DataGrid* g) { ExportGridToHtml(g, ProgramDir() + QStringLiteral("TEMP/Temp")); });
+                            [](DataGrid* g) { ExportGridToHtml(g, ProgramDir() + QStringLiteral("TEMP/Temp")); });
     addSeparator();
     customizeAction = item("Ozellestir1", QStringLiteral("Özelleştir"), [](DataGrid* g) { CustomizeGrid(g); });
     fullScreenAction = item("TamEkran1", QStringLiteral("Tam Ekran"), [](DataGrid* g) { ShowGridFullScreen(g); });

@@ -24,12 +24,12 @@ public:
     // The margin's text: product name, a blank and the version.
     static QString marginText();
 
-    QAction* saveLayoutAction;   // "Tablo Yerleşimini Kaydet"
+    QAction* saveLayoutAction;         // "Tablo Yerleşimini Kaydet"
     QAction* loadSavedLayoutAction;    // "Kayıtlı Tablo Yerleşimini Yükle"
-    QAction* loadOriginalLayoutAction;     // "Orjinal Tablo Yerleşimini Yükle"
-    QAction* exportExcelAction;       // "Excel' e Aktar"
-    QAction* exportHtmlAction;        // "HTML' ye Aktar"
-    QAction* customizeAction;       // "Özelleştir"
+    QAction* loadOriginalLayoutAction; // "Orjinal Tablo Yerleşimini Yükle"
+    QAction* exportExcelAction;        // "Excel' e Aktar"
+    QAction* exportHtmlAction;         // "HTML' ye Aktar"
+    QAction* customizeAction;          // "Özelleştir"
     QAction* fullScreenAction;         // "Tam Ekran"
 
 protected:

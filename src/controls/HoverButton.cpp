@@ -9,7 +9,8 @@ HoverButton::HoverButton(const QString& caption, QWidget* parent) : QPushButton(
     setCursor(Qt::PointingHandCursor);
     // Enter belongs to the form's fields, not to a default button.
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { ClickWithModalResult(this, m_modalResult, [this] { emit OnClick(); }); });
+    connect(this, &QPushButton::clicked, this,
+            [this] { ClickWithModalResult(this, m_modalResult, [this] { emit OnClick(); }); });
 }
 
 void HoverButton::setBold(bool bold)

@@ -288,7 +288,8 @@ void MenuPanel::updateContentSize()
     for (MenuPanelLabel* l : m_labels)
         if (l->parentWidget() == widget())
             used |= l->geometry();
-    widget()->setMinimumSize(used.isEmpty() ? QSize(0, 0) : QSize(used.right() + 1 + MenuLeft, used.bottom() + 1 + LabelTop));
+    widget()->setMinimumSize(used.isEmpty() ? QSize(0, 0)
+                                            : QSize(used.right() + 1 + MenuLeft, used.bottom() + 1 + LabelTop));
 }
 
 void MenuPanel::selectNumber(int n)
@@ -340,8 +341,10 @@ int MenuPanel::numberAfterKey(int key, Qt::KeyboardModifiers modifiers) const
     const int s = m_selected;
     const bool ctrl = modifiers & Qt::ControlModifier;
     switch (key) {
-    case Qt::Key_Down: return s >= n ? 1 : s + 1;
-    case Qt::Key_Up: return s <= 1 ? n : s - 1;
+    case Qt::Key_Down:
+        return s >= n ? 1 : s + 1;
+    case Qt::Key_Up:
+        return s <= 1 ? n : s - 1;
     case Qt::Key_Right:
         if (s <= l && r > 0)
             return l + s <= n ? l + s : l + 1;
@@ -350,9 +353,12 @@ int MenuPanel::numberAfterKey(int key, Qt::KeyboardModifiers modifiers) const
         if (s > l && l > 0)
             return qMin(l, s - l);
         return s;
-    case Qt::Key_Home: return ctrl || s <= l ? 1 : l + 1;
-    case Qt::Key_End: return ctrl ? n : (s <= l ? l : n);
-    default: return s;
+    case Qt::Key_Home:
+        return ctrl || s <= l ? 1 : l + 1;
+    case Qt::Key_End:
+        return ctrl ? n : (s <= l ? l : n);
+    default:
+        return s;
     }
 }
 

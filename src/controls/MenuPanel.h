@@ -27,13 +27,25 @@ public:
     explicit MenuPanelLabel(QWidget* parent = nullptr);
 
     QString Caption() const { return m_caption; }
-    void setCaption(const QString& caption) { m_caption = caption; update(); }
+    void setCaption(const QString& caption)
+    {
+        m_caption = caption;
+        update();
+    }
     QPixmap Glpyh() const { return m_glyph; }
-    void setGlpyh(const QPixmap& glyph) { m_glyph = glyph; update(); }
+    void setGlpyh(const QPixmap& glyph)
+    {
+        m_glyph = glyph;
+        update();
+    }
     bool TransParent() const { return m_transparent; }
     void setTransParent(bool on);
     QColor fontColor() const { return m_fontColor; }
-    void setFontColor(const QColor& c) { m_fontColor = c; update(); }
+    void setFontColor(const QColor& c)
+    {
+        m_fontColor = c;
+        update();
+    }
     // Its running number in the panel, from 1.
     int Tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }

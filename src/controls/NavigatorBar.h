@@ -10,9 +10,9 @@ class QToolButton;
 class QWidget;
 
 struct NavigatorButton {
-    QToolButton** member;  // receives the button
-    const char* name;      // objectName
-    const char* hint;      // tool tip, UTF-8
+    QToolButton** member; // receives the button
+    const char* name;     // objectName
+    const char* hint;     // tool tip, UTF-8
     QStyle::StandardPixmap icon;
     std::function<void()> click;
 };

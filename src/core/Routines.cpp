@@ -75,13 +75,26 @@ QChar UpperAsciiKey(QChar key)
     if (c >= u'a' && c <= u'z')
         return QChar(char16_t(c - u'a' + u'A'));
     switch (c) {
-    case u'Ç': case u'ç': return QChar(u'C');
-    case u'Ğ': case u'ğ': return QChar(u'G');
-    case u'İ': case u'ı': return QChar(u'I');
-    case u'Ö': case u'ö': return QChar(u'O');
-    case u'Ş': case u'ş': return QChar(u'S');
-    case u'Ü': case u'ü': return QChar(u'U');
-    default: return QChar();
+    case u'Ç':
+    case u'ç':
+        return QChar(u'C');
+    case u'Ğ':
+    case u'ğ':
+        return QChar(u'G');
+    case u'İ':
+    case u'ı':
+        return QChar(u'I');
+    case u'Ö':
+    case u'ö':
+        return QChar(u'O');
+    case u'Ş':
+    case u'ş':
+        return QChar(u'S');
+    case u'Ü':
+    case u'ü':
+        return QChar(u'U');
+    default:
+        return QChar();
     }
 }
 
@@ -182,4 +195,3 @@ QString unscramble(const QString& stored)
 } // namespace
 
 QString ScrambleText(const QString& text, bool encode) { return encode ? scramble(text) : unscramble(text); }
-

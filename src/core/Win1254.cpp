@@ -5,11 +5,10 @@
 namespace {
 
 // 0x80..0x9F of Windows-1254; unassigned bytes keep their C1 code point so they round-trip.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x008E, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x008E, 0x008F,
+                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178};
 
 char16_t decodeByte(unsigned char b)
 {
@@ -18,13 +17,20 @@ char16_t decodeByte(unsigned char b)
     if (b < 0xA0)
         return kHigh[b - 0x80];
     switch (b) {
-    case 0xD0: return 0x011E; // Ğ
-    case 0xDD: return 0x0130; // İ
-    case 0xDE: return 0x015E; // Ş
-    case 0xF0: return 0x011F; // ğ
-    case 0xFD: return 0x0131; // ı
-    case 0xFE: return 0x015F; // ş
-    default: return b;
+    case 0xD0:
+        return 0x011E; // Ğ
+    case 0xDD:
+        return 0x0130; // İ
+    case 0xDE:
+        return 0x015E; // Ş
+    case 0xF0:
+        return 0x011F; // ğ
+    case 0xFD:
+        return 0x0131; // ı
+    case 0xFE:
+        return 0x015F; // ş
+    default:
+        return b;
     }
 }
 
@@ -34,15 +40,27 @@ int encodeChar(char16_t c)
     if (c < 0x80)
         return c;
     switch (c) {
-    case 0x011E: return 0xD0;
-    case 0x0130: return 0xDD;
-    case 0x015E: return 0xDE;
-    case 0x011F: return 0xF0;
-    case 0x0131: return 0xFD;
-    case 0x015F: return 0xFE;
-    case 0xD0: case 0xDD: case 0xDE: case 0xF0: case 0xFD: case 0xFE:
+    case 0x011E:
+        return 0xD0;
+    case 0x0130:
+        return 0xDD;
+    case 0x015E:
+        return 0xDE;
+    case 0x011F:
+        return 0xF0;
+    case 0x0131:
+        return 0xFD;
+    case 0x015F:
+        return 0xFE;
+    case 0xD0:
+    case 0xDD:
+    case 0xDE:
+    case 0xF0:
+    case 0xFD:
+    case 0xFE:
         return -1; // these Latin-1 letters were replaced by the Turkish ones
-    default: break;
+    default:
+        break;
     }
     if (c >= 0xA0 && c <= 0xFF)
         return c;
@@ -72,9 +90,10 @@ QByteArray toWin1254(const QString& text)
             const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
             const QString ch = pair ? text.mid(i, 2) : QString(text[i]);
             const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-            throw EncodingError(QStringLiteral("\"%1\" karakteri (U+%2) Türkçe (Windows-1254) karakter kümesinde yok; "
-                                       "bu metin veri tabanına yazılamaz.")
-                            .arg(ch, QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+            throw EncodingError(
+                QStringLiteral("\"%1\" karakteri (U+%2) Türkçe (Windows-1254) karakter kümesinde yok; "
+                               "bu metin veri tabanına yazılamaz.")
+                    .arg(ch, QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
         }
         out[i] = char(b);
     }

@@ -32,7 +32,8 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 QStringList filesWithExtension(const QString& folder, const QString& ext)
 {
     QStringList paths;
-    const QFileInfoList entries = QDir(folder).entryInfoList({u("*.") + ext}, QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({u("*.") + ext}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& fi : entries)
         paths << fi.absoluteFilePath();
     std::sort(paths.begin(), paths.end());
@@ -127,15 +128,9 @@ QString BackupStamp(const QDate& date, const QTime& time)
            + QString::number(time.hour()) + QString::number(time.minute());
 }
 
-QString DefaultBackupFolder()
-{
-    return QDir::homePath() + u("/Tavrion Yedek");
-}
+QString DefaultBackupFolder() { return QDir::homePath() + u("/Tavrion Yedek"); }
 
-QString DefaultInfoFolder()
-{
-    return DataDir() + u("BACKUPINF");
-}
+QString DefaultInfoFolder() { return DataDir() + u("BACKUPINF"); }
 
 BackupInfo ReadBackupInfo(const QString& path)
 {
@@ -158,8 +153,8 @@ void WriteBackupInfo(const QString& path, const BackupInfo& info)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw BackupError(u("Bilgi dosyası yazılamadı : ") + path + u("\n") + f.errorString());
-    const QString text = QStringList{info.kind, info.date, info.time, info.sourceFolder, info.setFolder}.join(u("\r\n"))
-                         + u("\r\n");
+    const QString text =
+        QStringList{info.kind, info.date, info.time, info.sourceFolder, info.setFolder}.join(u("\r\n")) + u("\r\n");
     const QByteArray bytes = text.toUtf8();
     if (f.write(bytes) != bytes.size() || !f.flush())
         throw BackupError(u("Bilgi dosyası yazılamadı : ") + path + u("\n") + f.errorString());
@@ -194,15 +189,20 @@ BackupResult RunBackup(const BackupJob& job, const ProgressCallback& progress)
         }
         fb::Service service(job.account.host, job.account.user, job.account.password);
         for (const QString& database : databases) {
-            const QString backupFile = result.setFolder + u("/") + QFileInfo(database).fileName().chopped(4) + u(".IBK");
+            const QString backupFile =
+                result.setFolder + u("/") + QFileInfo(database).fileName().chopped(4) + u(".IBK");
             service.backup(database, backupFile, [&](const QString& line) { say(line); });
             result.backupFiles << backupFile;
         }
         // The stamp is made again now, so its minute may differ from the folder's.
         const QDateTime written = job.now();
         const QString name = infoFileName(BackupStamp(date, written.time()));
-        const BackupInfo info{job.kind, date.toString(u("dd.MM.yyyy")), written.time().toString(u("HH:mm:ss")),
-                              job.sourceFolder, result.setFolder, QString()};
+        const BackupInfo info{job.kind,
+                              date.toString(u("dd.MM.yyyy")),
+                              written.time().toString(u("HH:mm:ss")),
+                              job.sourceFolder,
+                              result.setFolder,
+                              QString()};
         if (QFileInfo(result.setFolder).isDir()) {
             result.infoFile = result.setFolder + u("/") + name;
             WriteBackupInfo(result.infoFile, info);
@@ -264,8 +264,8 @@ RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress
     }
     fb::Service service(job.account.host, job.account.user, job.account.password);
     for (const QString& backupFile : backups) {
-        const QString database =
-            QDir::cleanPath(job.sourceFolder) + u("/") + QFileInfo(backupFile).fileName().chopped(4) + u(".") + job.extension;
+        const QString database = QDir::cleanPath(job.sourceFolder) + u("/")
+                                 + QFileInfo(backupFile).fileName().chopped(4) + u(".") + job.extension;
         // Beside the database, so the final rename stays on one file system.
         const QString fresh = database + u(".yeni");
         QFile::remove(fresh);
@@ -273,13 +273,14 @@ RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress
             // A truncated backup can end the service without an error status (the volume prompt
             // goes nowhere); only the closing line says that the whole file was read.
             bool finished = false;
-            service.restore(backupFile, fresh, true,
-                            [&](const QString& line) {
-                                const bool closing = line.contains(u("going home"));
-                                finished = finished || closing;
-                                say(closing ? u("Yedek dosyası kapatılıyor...") : line);
-                            },
-                            4096);
+            service.restore(
+                backupFile, fresh, true,
+                [&](const QString& line) {
+                    const bool closing = line.contains(u("going home"));
+                    finished = finished || closing;
+                    say(closing ? u("Yedek dosyası kapatılıyor...") : line);
+                },
+                4096);
             if (!finished)
                 throw BackupError(u("Yedek dosyası eksik ya da bozuk, geri yükleme tamamlanmadı : ") + backupFile);
             {
@@ -292,7 +293,8 @@ RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress
             if (QFileInfo::exists(database))
                 QFile::setPermissions(fresh, QFile::permissions(database));
             std::error_code ec;
-            std::filesystem::rename(QFile::encodeName(fresh).toStdString(), QFile::encodeName(database).toStdString(), ec);
+            std::filesystem::rename(QFile::encodeName(fresh).toStdString(), QFile::encodeName(database).toStdString(),
+                                    ec);
             if (ec)
                 throw BackupError(u("Veritabanı dosyası değiştirilemedi : ") + database + u("\n")
                                   + QString::fromLocal8Bit(ec.message().c_str()));
@@ -385,7 +387,8 @@ bool WriteAutoBackupRecord(const QString& path, const AutoBackupRecord& record)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray bytes = (u("SonYedekTarihi=") + record.date + u("\r\nSonYedekSaati=") + record.time + u("\r\n")).toUtf8();
+    const QByteArray bytes =
+        (u("SonYedekTarihi=") + record.date + u("\r\nSonYedekSaati=") + record.time + u("\r\n")).toUtf8();
     return f.write(bytes) == bytes.size() && f.flush();
 }
 
@@ -407,7 +410,8 @@ bool RunAutoBackupCheck(const AutoBackupCheck& check)
     if (check.runBackup)
         check.runBackup();
     const QDateTime done = check.now();
-    WriteAutoBackupRecord(check.recordFile, {done.date().toString(u("dd.MM.yyyy")), done.time().toString(u("HH:mm:ss"))});
+    WriteAutoBackupRecord(check.recordFile,
+                          {done.date().toString(u("dd.MM.yyyy")), done.time().toString(u("HH:mm:ss"))});
     return true;
 }
 

@@ -44,7 +44,7 @@ struct BackupInfo {
     QString time;
     QString sourceFolder;
     QString setFolder;
-    QString infoFile;  // where it was read from; not a line of the file
+    QString infoFile; // where it was read from; not a line of the file
 };
 
 // Throws BackupError for a missing or unreadable file or one with fewer than five lines.
@@ -61,12 +61,12 @@ struct ServiceAccount {
 };
 
 struct BackupJob {
-    QString sourceFolder;   // its "*.<extension>" files are backed up
-    QString backupRoot;     // the set folder goes below it
-    QString infoFolder;     // central copy of the info file; empty: none
+    QString sourceFolder; // its "*.<extension>" files are backed up
+    QString backupRoot;   // the set folder goes below it
+    QString infoFolder;   // central copy of the info file; empty: none
     QString extension = QStringLiteral("FDB");
     QString kind = kManualKind;
-    bool overwrite = false;  // an existing set folder is used instead of stopping
+    bool overwrite = false; // an existing set folder is used instead of stopping
     ServiceAccount account;
     // The clock; tests pin it to run twice within one minute.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
@@ -77,10 +77,10 @@ enum class BackupOutcome { Done, TargetExists, NoDatabase };
 struct BackupResult {
     BackupOutcome outcome = BackupOutcome::Done;
     QString setFolder;
-    QStringList backupFiles;  // in the order they were written
-    QString infoFile;         // in the set folder; empty when none was written
+    QStringList backupFiles; // in the order they were written
+    QString infoFile;        // in the set folder; empty when none was written
     QString centralInfoFile;
-    QString message;          // the last progress text
+    QString message; // the last progress text
 };
 
 // Runs a backup. "Hedef Dizin Mevcut..." and "Yedeklenecek dosya bulunamadı..." are outcomes,
@@ -101,8 +101,8 @@ SetListing ListBackupSets(const QString& infoFolder);
 QString InfoFileOfSet(const QString& setFolder);
 
 struct RestoreJob {
-    QString sourceFolder;  // the databases are restored here (line 4 of the info file)
-    QString setFolder;     // the ".IBK" files are read from here
+    QString sourceFolder; // the databases are restored here (line 4 of the info file)
+    QString setFolder;    // the ".IBK" files are read from here
     QString extension = QStringLiteral("FDB");
     ServiceAccount account;
 };
@@ -111,7 +111,7 @@ enum class RestoreOutcome { Done, NoBackupFile };
 
 struct RestoreResult {
     RestoreOutcome outcome = RestoreOutcome::Done;
-    QStringList databases;  // restored, in order
+    QStringList databases; // restored, in order
     QString message;
 };
 
@@ -135,11 +135,11 @@ int AutoBackupIntervalDays(const QString& yedekTuru);
 QDate LastAutoBackupDate(const QString& text);
 
 struct AutoBackupState {
-    bool otoYedek = true;         // setting OTOYEDEK
-    bool administrator = false;   // CurrentUser is "Yetkili"
-    bool lastFileExists = false;  // IniDir + "Yedek.TVRN"
-    QString lastDate;             // its SonYedekTarihi
-    QString yedekTuru;            // setting YEDEKTURU
+    bool otoYedek = true;        // setting OTOYEDEK
+    bool administrator = false;  // CurrentUser is "Yetkili"
+    bool lastFileExists = false; // IniDir + "Yedek.TVRN"
+    QString lastDate;            // its SonYedekTarihi
+    QString yedekTuru;           // setting YEDEKTURU
 };
 // True when the automatic backup is to run today.
 bool AutoBackupDue(const AutoBackupState& state, const QDate& today);

@@ -115,7 +115,7 @@ ResolveResult ResolveDatabaseFile()
     showBilgi(QStringLiteral("Veri Tabanı Dosyalarınızın uzantıları \".FDB\" olarak Değiştirilecektir !\r\n"
                              "Yedekleme Servisi v.b. programlar kullanıyorsanız dosya yollarını kontrol ediniz.."));
 
-    bool onlyTaken = true;  // every failure was a name already taken by an existing .FDB
+    bool onlyTaken = true; // every failure was a name already taken by an existing .FDB
     for (qsizetype i = files.size() - 1; i >= 0; --i) {
         const QFileInfo fi(files[i]);
         const QString folder = fi.absolutePath() + QLatin1Char('/');
@@ -159,8 +159,8 @@ QString ServerDatabaseName(bool throughLocalServer)
 
 // ---------------------------------------------------------------- client workstation
 
-std::optional<QString> ComposeClientDatabaseName(const QString& server, const QString& folder,
-                                                 const QString& protocol, const QString& fileName)
+std::optional<QString> ComposeClientDatabaseName(const QString& server, const QString& folder, const QString& protocol,
+                                                 const QString& fileName)
 {
     // The folder names a path on the server, whose separator it already uses.
     const qsizetype back = folder.lastIndexOf(QLatin1Char('\\'));
@@ -190,15 +190,18 @@ QString VersionMismatchMessage(const QString& serverVersion, const QString& prog
     const QString s = serverVersion.mid(1);
     const QString v = programVersion.mid(1);
     const QString& product = ProgramIdentity::ProductName;
-    QString text = QStringLiteral("Problem :\r\n    Server-Client sürüm uyuşmazlığı;\r\n    Server Bilgisayarda kullanılan sürüm : ")
+    QString text =
+        QStringLiteral(
+            "Problem :\r\n    Server-Client sürüm uyuşmazlığı;\r\n    Server Bilgisayarda kullanılan sürüm : ")
         + s + kCrLf + QStringLiteral("    Client Bilgisayarda kullanılan sürüm : ") + v + kCrLf + kCrLf
         + QStringLiteral("Çözüm : ") + kCrLf;
     if (c < 0)
-        text += QStringLiteral("    Bilgisayarınıza ") + product + QLatin1Char(' ') + s + QStringLiteral(" sürümünü yükleyiniz...");
+        text += QStringLiteral("    Bilgisayarınıza ") + product + QLatin1Char(' ') + s
+                + QStringLiteral(" sürümünü yükleyiniz...");
     else
         text += QStringLiteral("    Server Bilgisayara ") + product + QLatin1Char(' ') + v
-            + QStringLiteral(" sürümünü yükleyiniz veya") + kCrLf + QStringLiteral("    Bilgisayarınıza ") + product
-            + QLatin1Char(' ') + s + QStringLiteral(" sürümünü yükleyiniz...");
+                + QStringLiteral(" sürümünü yükleyiniz veya") + kCrLf + QStringLiteral("    Bilgisayarınıza ") + product
+                + QLatin1Char(' ') + s + QStringLiteral(" sürümünü yükleyiniz...");
     return text;
 }
 
@@ -353,7 +356,8 @@ LoginResult RunLogin(DataModule& dm, const LoginInput& input)
         login.loginMayClose = true;
         if (main)
             main->selectFirstNavigationNode();
-        login.speedBarIniFile = IniDir() + QStringLiteral("Speed_") + login.currentUser.toUpper() + QStringLiteral(".Ini");
+        login.speedBarIniFile =
+            IniDir() + QStringLiteral("Speed_") + login.currentUser.toUpper() + QStringLiteral(".Ini");
         if (main)
             main->rebuildSpeedBar();
     } catch (...) {

@@ -31,7 +31,7 @@ inline const QString kKeyAPwd = QStringLiteral("APWD");
 inline const QString kAdminUser = QStringLiteral("Yetkili");
 
 struct ConnectionSettings {
-    bool serverClient = true;  // true: this workstation holds the database
+    bool serverClient = true; // true: this workstation holds the database
     QString serverAdi;
     QString dbYolu;
     QString iletisimPrt;
@@ -48,8 +48,8 @@ struct ConnectionSettings {
 // ---------------------------------------------------------------- server workstation
 
 enum class ResolveResult {
-    Continue,    // the login may go on
-    EndProgram,  // a database file could not be renamed; the program must end at once
+    Continue,   // the login may go on
+    EndProgram, // a database file could not be renamed; the program must end at once
 };
 
 // Gives every "*.GDB" file of DataDir the extension ".FDB". A file that cannot be renamed is
@@ -71,8 +71,7 @@ QString ServerDatabaseName(bool throughLocalServer);
 // "TCP/IP": server:folder/file, "NetBEUI": \\server\folder/file, "SPX": server@folder/file, the
 // separator before the file being the one the folder uses (none added when the folder ends with
 // one). nullopt for any other protocol: the database name stays as it was.
-std::optional<QString> ComposeClientDatabaseName(const QString& server, const QString& folder,
-                                                 const QString& protocol,
+std::optional<QString> ComposeClientDatabaseName(const QString& server, const QString& folder, const QString& protocol,
                                                  const QString& fileName = QStringLiteral("KUSAK.FDB"));
 
 // ---------------------------------------------------------------- versions
@@ -88,15 +87,15 @@ bool SurumKontrol(DataModule& dm, bool serverMode, const QString& programVersion
 // ---------------------------------------------------------------- the login
 
 struct LoginInput {
-    QString user;       // the user field (ignored in server mode)
+    QString user; // the user field (ignored in server mode)
     QString password;
     bool remember = false;
 };
 
 enum class LoginResult {
-    LoggedIn,    // the connection is open and the main window prepared
-    Refused,     // a message was shown; the form stays open, no connection is left open
-    EndProgram,  // the program must end at once
+    LoggedIn,   // the connection is open and the main window prepared
+    Refused,    // a message was shown; the form stays open, no connection is left open
+    EndProgram, // the program must end at once
 };
 
 // Closes the data module's datasets, then the connection (the login's first step, "Vazgeç").

@@ -19,15 +19,9 @@ void setD_Genel(DataModule* module) { g_module = module; }
 bool needsMaintenance(int odsMajor, int odsMinor) { return odsMajor < 11 || (odsMajor == 11 && odsMinor < 1); }
 
 DataModule::DataModule(QObject* parent)
-    : QObject(parent),
-      TR_KUSAK(DB_KUSAK),
-      NewKodu_Tr(DB_KUSAK),
-      Ayar_Ds(DB_KUSAK, TR_KUSAK),
-      Kullanici_Ds(DB_KUSAK, TR_KUSAK),
-      KullaniciAra_Ds(DB_KUSAK, TR_KUSAK),
-      Kullanici_Q(DB_KUSAK, TR_KUSAK),
-      Mesaj_Q(DB_KUSAK, TR_KUSAK),
-      Kullanici_SQL(DB_KUSAK, TR_KUSAK)
+    : QObject(parent), TR_KUSAK(DB_KUSAK), NewKodu_Tr(DB_KUSAK), Ayar_Ds(DB_KUSAK, TR_KUSAK),
+      Kullanici_Ds(DB_KUSAK, TR_KUSAK), KullaniciAra_Ds(DB_KUSAK, TR_KUSAK), Kullanici_Q(DB_KUSAK, TR_KUSAK),
+      Mesaj_Q(DB_KUSAK, TR_KUSAK), Kullanici_SQL(DB_KUSAK, TR_KUSAK)
 {
     Ayar_Ds.setObjectName(QStringLiteral("Ayar_Ds"));
     Kullanici_Ds.setObjectName(QStringLiteral("Kullanici_Ds"));

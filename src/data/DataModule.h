@@ -10,7 +10,6 @@
 
 #include <memory>
 
-
 inline const QString DatabaseFileName = QStringLiteral("KUSAK.FDB");
 
 class DataModule : public QObject {

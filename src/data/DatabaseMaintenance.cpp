@@ -42,13 +42,13 @@ QString MaintenanceResult::warningText() const
     if (complete)
         return {};
     return QStringLiteral("Dikkat : Bazı veritabanlarının bakımı tamamlanamadı.") + QStringLiteral("\r\n")
-        + QStringLiteral("Lütfen yetkili satıcınızla irtibat kurunuz.");
+           + QStringLiteral("Lütfen yetkili satıcınızla irtibat kurunuz.");
 }
 
 QString MaintenanceResult::summaryText(const QString& logFile) const
 {
     return QStringLiteral("Veritabanı bakımı işlemi tamamlandı.") + QStringLiteral("\r\n")
-        + QStringLiteral("Bakım log dosyası \"%1\" olarak kaydedildi.").arg(logFile);
+           + QStringLiteral("Bakım log dosyası \"%1\" olarak kaydedildi.").arg(logFile);
 }
 
 QString structureOpenMessage(const fb::OdsVersion& v)
@@ -116,7 +116,7 @@ QString DatabaseMaintenance::backupFileFor(const QString& path)
 {
     const QFileInfo fi(path);
     const QString ext = fi.suffix().compare(QLatin1String("fdb"), Qt::CaseInsensitive) == 0 ? QStringLiteral(".FBK")
-                                                                                             : QStringLiteral(".GBK");
+                                                                                            : QStringLiteral(".GBK");
     const QString stem = fi.suffix().isEmpty() ? path : path.left(path.size() - fi.suffix().size() - 1);
     return stem + ext;
 }
@@ -133,8 +133,8 @@ QStringList DatabaseMaintenance::serviceParams(const QStringList& connectionPara
 }
 
 MaintenanceResult DatabaseMaintenance::runMaintenance(QList<MaintenanceEntry>& entries, const QString& logFile,
-                                            const QStringList& serviceParams, const QString& serviceHost,
-                                            const MaintenanceCallbacks& cb)
+                                                      const QStringList& serviceParams, const QString& serviceHost,
+                                                      const MaintenanceCallbacks& cb)
 {
     fb::Service service(serviceHost, paramValue(serviceParams, QStringLiteral("user_name")),
                         paramValue(serviceParams, QStringLiteral("password")));

@@ -26,9 +26,9 @@ struct MaintenanceCallbacks {
 };
 
 struct MaintenanceResult {
-    QStringList log;         // as saved to the log file
-    bool complete = true;    // false when any entry is still ticked
-    QString logSaveError;    // empty when the log file was written
+    QStringList log;      // as saved to the log file
+    bool complete = true; // false when any entry is still ticked
+    QString logSaveError; // empty when the log file was written
     // The closing messages of a run: the warning (only when incomplete) and the summary.
     QString warningText() const;
     QString summaryText(const QString& logFile) const;

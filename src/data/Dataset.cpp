@@ -11,8 +11,10 @@ bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive)
 {
     if (!a.isValid() || a.isNull() || !b.isValid() || b.isNull())
         return (!a.isValid() || a.isNull()) && (!b.isValid() || b.isNull());
-    const bool aNum = a.typeId() == QMetaType::Double || a.typeId() == QMetaType::LongLong || a.typeId() == QMetaType::Int;
-    const bool bNum = b.typeId() == QMetaType::Double || b.typeId() == QMetaType::LongLong || b.typeId() == QMetaType::Int;
+    const bool aNum =
+        a.typeId() == QMetaType::Double || a.typeId() == QMetaType::LongLong || a.typeId() == QMetaType::Int;
+    const bool bNum =
+        b.typeId() == QMetaType::Double || b.typeId() == QMetaType::LongLong || b.typeId() == QMetaType::Int;
     if (aNum || bNum) {
         bool ok1 = false, ok2 = false;
         const double x = a.toDouble(&ok1), y = b.toDouble(&ok2);
@@ -29,8 +31,7 @@ ConcurrentChange::ConcurrentChange(const QStringList& fields)
                              "Kaydınız yapılmadı; değişikliklerinizi kontrol edip yeniden kaydedin.")
                   .arg(fields.join(QStringLiteral(", ")))),
       m_fields(fields)
-{
-}
+{}
 
 Dataset::Dataset(fb::Database& db, fb::Transaction& tr, QObject* parent) : QObject(parent), m_db(db), m_tr(tr)
 {
@@ -420,9 +421,12 @@ QString fieldText(const QVariant& v, fb::SqlType type)
     if (!v.isValid() || v.isNull())
         return {};
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     case QMetaType::Double: {
         const double d = v.toDouble();
         // Only a value inside qint64's range may be cast to it.
@@ -430,8 +434,10 @@ QString fieldText(const QVariant& v, fb::SqlType type)
             return QString::number(qint64(d));
         return QString::number(d, 'g', 15);
     }
-    case QMetaType::QByteArray: return type == fb::SqlType::Blob ? QStringLiteral("(BLOB)") : QString::fromLatin1(v.toByteArray().toHex());
-    default: return v.toString();
+    case QMetaType::QByteArray:
+        return type == fb::SqlType::Blob ? QStringLiteral("(BLOB)") : QString::fromLatin1(v.toByteArray().toHex());
+    default:
+        return v.toString();
     }
 }
 
@@ -557,8 +563,8 @@ void Dataset::writeInsert()
         marks << QStringLiteral("?");
     }
     fb::Statement st(m_db, m_tr);
-    st.prepare(QStringLiteral("INSERT INTO %1 (%2)\nVALUES (%3)").arg(m_table, cols.join(QStringLiteral(", ")),
-                                                                      marks.join(QStringLiteral(", "))));
+    st.prepare(QStringLiteral("INSERT INTO %1 (%2)\nVALUES (%3)")
+                   .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     for (size_t p = 0; p < fields.size(); ++p)
         st.setParam(int(p), m_buffer[size_t(fields[p])]);
     st.execute();
@@ -591,12 +597,14 @@ void Dataset::writeModify()
         std::vector<QVariant> now;
         {
             fb::Statement st(m_db, m_tr);
-            st.prepare(QStringLiteral("SELECT %1 FROM %2\nWHERE %3 = ?").arg(readCols.join(QStringLiteral(", ")), m_table, m_keyField));
+            st.prepare(QStringLiteral("SELECT %1 FROM %2\nWHERE %3 = ?")
+                           .arg(readCols.join(QStringLiteral(", ")), m_table, m_keyField));
             st.setParam(0, m_oldKey);
             st.execute();
             // A row another user deleted meanwhile must not look saved.
             if (!st.fetch())
-                throw fb::Error(QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş; değişiklikler kaydedilemedi."));
+                throw fb::Error(
+                    QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş; değişiklikler kaydedilemedi."));
             for (int c = 1; c < st.columnCount(); ++c)
                 now.push_back(st.value(c));
             st.closeCursor();
@@ -623,7 +631,8 @@ void Dataset::writeModify()
             if (checked(i))
                 conditions << QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(m_fields[size_t(i)].origin);
         }
-        QString sql = QStringLiteral("UPDATE %1 SET %2\nWHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_keyField);
+        QString sql =
+            QStringLiteral("UPDATE %1 SET %2\nWHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_keyField);
         for (const QString& c : conditions)
             sql += QStringLiteral("\nAND ") + c;
         fb::Statement st(m_db, m_tr);
@@ -806,7 +815,8 @@ void Dataset::resumeEdit(const PendingEdit& pending)
     if (pending.state == State::Edit) {
         const int k = fieldIndex(m_keyField);
         if (k < 0 || !locate(m_keyField, pending.key))
-            throw fb::Error(QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş; değişiklikler kaydedilemedi."));
+            throw fb::Error(
+                QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş; değişiklikler kaydedilemedi."));
         edit();
     } else {
         insert();

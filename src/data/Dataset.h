@@ -16,14 +16,14 @@
 
 struct DatasetField {
     QString name;
-    QString displayLabel;   // column title in grids; the name when empty
+    QString displayLabel; // column title in grids; the name when empty
     fb::SqlType type = fb::SqlType::Unknown;
-    int size = 0;           // characters of a text field
+    int size = 0; // characters of a text field
     bool calculated = false;
-    bool visible = true;    // shown in grids
+    bool visible = true; // shown in grids
     bool readOnly = false;
-    QString relation;       // table the column comes from; empty for expressions
-    QString origin;         // column name in that table
+    QString relation; // table the column comes from; empty for expressions
+    QString origin;   // column name in that table
 };
 
 // A value as the screens, grids and reports show it: dates dd.MM.yyyy, times hh:mm:ss, whole
@@ -73,10 +73,10 @@ public:
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
     bool isEmpty();
-    int recordCount();          // every row (fetches the rest)
+    int recordCount(); // every row (fetches the rest)
     int fetchedCount() const { return int(m_rows.size()); }
     bool allFetched() const { return m_allFetched; }
-    int fetchMore(int count);   // returns the number of rows added
+    int fetchMore(int count); // returns the number of rows added
     void first();
     void next();
     void prior();
@@ -107,7 +107,7 @@ public:
     void post();
     void cancel();
     void remove();
-    void refresh();        // reloads the current row from the server
+    void refresh(); // reloads the current row from the server
 
     // Fields whose value differs from the row as edit() found it, or, for a new row, from what
     // the insert's own events put into it. Empty in browse.
@@ -117,7 +117,7 @@ public:
     // in another one open on the same table.
     struct PendingEdit {
         State state = State::Browse;
-        QVariant key;               // the edited row's key
+        QVariant key; // the edited row's key
         QStringList fields;
         std::vector<QVariant> original, buffer;
         bool valid() const { return state == State::Edit || state == State::Insert; }
@@ -142,7 +142,7 @@ signals:
     void closed();
     void stateChanged(Dataset::State state);
     void currentChanged(int row);
-    void rowChanged(int row);              // values of a fetched row changed
+    void rowChanged(int row); // values of a fetched row changed
     void rowsAppended(int first, int last);
     void rowInserted(int row);
     void rowRemoved(int row);
@@ -153,7 +153,7 @@ private:
     QVariant cell(Row& row, int field) const;
     QVariant resolve(const QVariant& v) const; // a blob's contents instead of its id
     Row* activeRow() const;
-    Row& currentRow() const;   // the current fetched row, unpacked
+    Row& currentRow() const; // the current fetched row, unpacked
     void dropCache() const { m_cacheRow = -1; }
     void loadFields();
     void calc(Row& row);
@@ -180,13 +180,13 @@ private:
     std::unique_ptr<fb::Statement> m_cursor;
     int m_dataFieldCount = 0;
     std::vector<StoredRow> m_rows;
-    mutable Row m_cache;        // the current row unpacked, with the blobs read so far
+    mutable Row m_cache; // the current row unpacked, with the blobs read so far
     mutable int m_cacheRow = -1;
-    Row m_buffer;           // edit buffer
-    Row m_original;         // the row as edit() found it: what a post compares against
+    Row m_buffer;   // edit buffer
+    Row m_original; // the row as edit() found it: what a post compares against
     QVariant m_oldKey;
     int m_cur = -1;
-    int m_savedCur = -1;    // row before an insert, restored on cancel
+    int m_savedCur = -1; // row before an insert, restored on cancel
     bool m_bof = true, m_eof = true, m_allFetched = true;
     State m_state = State::Inactive;
     Row* m_calcRow = nullptr;

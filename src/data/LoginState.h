@@ -3,11 +3,11 @@
 #include <QString>
 
 struct LoginState {
-    QString currentUser;           // "Yetkili" for the administrator
+    QString currentUser; // "Yetkili" for the administrator
     QString currentPassword;
-    QString currentUserFirstName;  // "Yetkili" for the administrator
+    QString currentUserFirstName; // "Yetkili" for the administrator
     QString currentUserSurname;
-    QString serverName;            // server of the last client-mode login, empty otherwise
+    QString serverName; // server of the last client-mode login, empty otherwise
     bool serverMode = true;
     // Server mode through the Firebird server on this machine instead of the embedded engine;
     // the services must reach the database the same way.

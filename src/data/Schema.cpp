@@ -35,52 +35,107 @@ QString createTable(const QString& table, const ColumnList& columns, const QStri
 ColumnList kisiColumns()
 {
     return {
-        {"BLKISIKODU", kDouble + " NOT NULL"}, {"KISI_KOD", text(30, true)},
-        {"AILE_AD", text(50)}, {"GURUP_KOD", text(20)}, {"GURUP", text(30)},
-        {"OZEL_KOD1", text(20)}, {"OZEL_KOD2", text(20)}, {"KAY_TAR", kDate},
-        {"AD", text(30)}, {"SOYAD", text(30)},
-        {"BABA_KOD", kDouble}, {"ANNE_KOD", kDouble}, {"ES_KOD", kDouble},
-        {"CINSIYET", text(5)}, {"DOG_TAR", kDate}, {"OL_TAR", kDate}, {"DOG_YER", text(50)},
-        {"M_HAL", text(5)}, {"ASKERLIK", text(10)}, {"ADRES", text(200)},
-        {"IL", text(20)}, {"ILCE", text(20)}, {"TEL1", text(11)}, {"TEL2", text(11)},
-        {"CEP_TEL1", text(11)}, {"CEP_TEL2", text(11)}, {"RESIM", "BLOB SUB_TYPE 0"},
-        {"K_NOT", text(200)}, {"MEZUNIYET", text(20)}, {"OKUL_AD", text(150)},
-        {"O_IL", text(20)}, {"O_ILCE", text(20)}, {"E_NOT", text(200)}, {"TIC_UNV", text(200)},
-        {"IS_TEL", text(15)}, {"IS_FAX", text(15)}, {"IS_ADRES", text(200)},
-        {"IS_IL", text(20)}, {"IS_ILCE", text(20)}, {"SAGLIK", text(150)},
-        {"S_NOT", text(200)}, {"T_NOT", text(200)}, {"KAYDEDEN", text(20)},
-        {"DUZENLEYEN", text(20)}, {"LAKAP", text(50)},
+        {"BLKISIKODU", kDouble + " NOT NULL"},
+        {"KISI_KOD", text(30, true)},
+        {"AILE_AD", text(50)},
+        {"GURUP_KOD", text(20)},
+        {"GURUP", text(30)},
+        {"OZEL_KOD1", text(20)},
+        {"OZEL_KOD2", text(20)},
+        {"KAY_TAR", kDate},
+        {"AD", text(30)},
+        {"SOYAD", text(30)},
+        {"BABA_KOD", kDouble},
+        {"ANNE_KOD", kDouble},
+        {"ES_KOD", kDouble},
+        {"CINSIYET", text(5)},
+        {"DOG_TAR", kDate},
+        {"OL_TAR", kDate},
+        {"DOG_YER", text(50)},
+        {"M_HAL", text(5)},
+        {"ASKERLIK", text(10)},
+        {"ADRES", text(200)},
+        {"IL", text(20)},
+        {"ILCE", text(20)},
+        {"TEL1", text(11)},
+        {"TEL2", text(11)},
+        {"CEP_TEL1", text(11)},
+        {"CEP_TEL2", text(11)},
+        {"RESIM", "BLOB SUB_TYPE 0"},
+        {"K_NOT", text(200)},
+        {"MEZUNIYET", text(20)},
+        {"OKUL_AD", text(150)},
+        {"O_IL", text(20)},
+        {"O_ILCE", text(20)},
+        {"E_NOT", text(200)},
+        {"TIC_UNV", text(200)},
+        {"IS_TEL", text(15)},
+        {"IS_FAX", text(15)},
+        {"IS_ADRES", text(200)},
+        {"IS_IL", text(20)},
+        {"IS_ILCE", text(20)},
+        {"SAGLIK", text(150)},
+        {"S_NOT", text(200)},
+        {"T_NOT", text(200)},
+        {"KAYDEDEN", text(20)},
+        {"DUZENLEYEN", text(20)},
+        {"LAKAP", text(50)},
     };
 }
 
 ColumnList evlilikColumns()
 {
     return {
-        {"BLEVKODU", kDouble + " NOT NULL"}, {"BABA_KOD", text(30)}, {"ANNE_KOD", text(30)},
-        {"EV_TAR", kDate}, {"EV_NOT", text(200)}, {"AYR_TAR", kDate},
-        {"EK_1", text(30)}, {"EK_2", text(30)}, {"YER", text(200)},
+        {"BLEVKODU", kDouble + " NOT NULL"},
+        {"BABA_KOD", text(30)},
+        {"ANNE_KOD", text(30)},
+        {"EV_TAR", kDate},
+        {"EV_NOT", text(200)},
+        {"AYR_TAR", kDate},
+        {"EK_1", text(30)},
+        {"EK_2", text(30)},
+        {"YER", text(200)},
     };
 }
 
 ColumnList personelColumns()
 {
     return {
-        {"BLPERKODU", kDouble + " NOT NULL"}, {"OZELKODU", text(20)}, {"ADI", text(20)},
-        {"SOYADI", text(20)}, {"BABA_ADI", text(20)}, {"DOG_YERI", text(20)},
-        {"DOG_TARIHI", kDate}, {"SICIL_NO", text(20)}, {"TELEFONU", text(20)},
-        {"CEP_TEL", text(20)}, {"E_MAIL", text(50)}, {"USERPWD", text(20)},
-        {"BANKA_ADI", text(40)}, {"BANKA_NO", text(20)}, {"ADRES1", text(50)},
-        {"ADRES2", text(50)}, {"ACIKLAMA1", text(40)}, {"ACIKLAMA2", text(40)},
-        {"ACIKLAMA3", text(40)}, {"USERNAME", text(20, true)},
-        {"G_INSERT", text(1)}, {"G_DELETE", text(1)}, {"G_UPDATE", text(1)},
+        {"BLPERKODU", kDouble + " NOT NULL"},
+        {"OZELKODU", text(20)},
+        {"ADI", text(20)},
+        {"SOYADI", text(20)},
+        {"BABA_ADI", text(20)},
+        {"DOG_YERI", text(20)},
+        {"DOG_TARIHI", kDate},
+        {"SICIL_NO", text(20)},
+        {"TELEFONU", text(20)},
+        {"CEP_TEL", text(20)},
+        {"E_MAIL", text(50)},
+        {"USERPWD", text(20)},
+        {"BANKA_ADI", text(40)},
+        {"BANKA_NO", text(20)},
+        {"ADRES1", text(50)},
+        {"ADRES2", text(50)},
+        {"ACIKLAMA1", text(40)},
+        {"ACIKLAMA2", text(40)},
+        {"ACIKLAMA3", text(40)},
+        {"USERNAME", text(20, true)},
+        {"G_INSERT", text(1)},
+        {"G_DELETE", text(1)},
+        {"G_UPDATE", text(1)},
     };
 }
 
 ColumnList ayarColumns()
 {
     ColumnList cols = {
-        {"BLAYARKODU", kDouble + " NOT NULL"}, {"CROTONO", text(1)}, {"CRNO", kDouble},
-        {"CRBASSAYI", text(20)}, {"CRBASEK", text(10)}, {"CRSONEK", text(10)},
+        {"BLAYARKODU", kDouble + " NOT NULL"},
+        {"CROTONO", text(1)},
+        {"CRNO", kDouble},
+        {"CRBASSAYI", text(20)},
+        {"CRBASEK", text(10)},
+        {"CRSONEK", text(10)},
         {"PROG_SURUM", text(12)},
     };
     for (int i = 1; i <= 8; ++i)
@@ -100,13 +155,14 @@ ColumnList ayarColumns()
 QStringList linkColumnToDouble(const QString& column, int position)
 {
     const QString fresh = column + QStringLiteral("_NEW");
-    const QString value =
-        QStringLiteral("CASE WHEN TRIM(%1) SIMILAR TO '[0-9]{1,15}([.][0-9]*)?' "
-                       "THEN CAST(TRIM(%1) AS DOUBLE PRECISION) END").arg(column);
-    const QString isText = QStringLiteral(
-        "EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE RF.RDB$RELATION_NAME = 'KISI' AND RF.RDB$FIELD_NAME = '%1' AND F.RDB$FIELD_TYPE IN (14, 37))")
-                               .arg(column);
+    const QString value = QStringLiteral("CASE WHEN TRIM(%1) SIMILAR TO '[0-9]{1,15}([.][0-9]*)?' "
+                                         "THEN CAST(TRIM(%1) AS DOUBLE PRECISION) END")
+                              .arg(column);
+    const QString isText =
+        QStringLiteral(
+            "EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "WHERE RF.RDB$RELATION_NAME = 'KISI' AND RF.RDB$FIELD_NAME = '%1' AND F.RDB$FIELD_TYPE IN (14, 37))")
+            .arg(column);
     return {
         QStringLiteral("ALTER TABLE KISI ADD %1 DOUBLE PRECISION;").arg(fresh),
         QStringLiteral("UPDATE KISI SET %1 = %2;").arg(fresh, value),
@@ -123,18 +179,21 @@ QStringList linkColumnToDouble(const QString& column, int position)
 
 std::vector<UpgradeScript> buildUpgradeScripts()
 {
-    UpgradeScript s1{QStringLiteral("Memo1020201"), {
-        QStringLiteral("SELECT RESIM_ORTALA FROM AYAR"),
-        QStringLiteral("ALTER TABLE AYAR ADD RESIM_ORTALA VARCHAR(5) CHARACTER SET WIN1254 COLLATE PXW_TURK;"),
-        QStringLiteral("UPDATE AYAR SET RESIM_ORTALA='False';"),
-    }};
+    UpgradeScript s1{
+        QStringLiteral("Memo1020201"),
+        {
+            QStringLiteral("SELECT RESIM_ORTALA FROM AYAR"),
+            QStringLiteral("ALTER TABLE AYAR ADD RESIM_ORTALA VARCHAR(5) CHARACTER SET WIN1254 COLLATE PXW_TURK;"),
+            QStringLiteral("UPDATE AYAR SET RESIM_ORTALA='False';"),
+        }};
 
-    UpgradeScript s2{QStringLiteral("Memo1020301"), {
-        QStringLiteral("SELECT LAKAP_GOR FROM AYAR"),
-        QStringLiteral("ALTER TABLE KISI ADD LAKAP VARCHAR(50) CHARACTER SET WIN1254 COLLATE PXW_TURK;"),
-    }};
-    s2.lines << linkColumnToDouble(QStringLiteral("BABA_KOD"), 11)
-             << linkColumnToDouble(QStringLiteral("ANNE_KOD"), 12)
+    UpgradeScript s2{
+        QStringLiteral("Memo1020301"),
+        {
+            QStringLiteral("SELECT LAKAP_GOR FROM AYAR"),
+            QStringLiteral("ALTER TABLE KISI ADD LAKAP VARCHAR(50) CHARACTER SET WIN1254 COLLATE PXW_TURK;"),
+        }};
+    s2.lines << linkColumnToDouble(QStringLiteral("BABA_KOD"), 11) << linkColumnToDouble(QStringLiteral("ANNE_KOD"), 12)
              << linkColumnToDouble(QStringLiteral("ES_KOD"), 13);
     s2.lines << QStringLiteral("CREATE INDEX I_KISI_ANNE_KOD ON KISI (ANNE_KOD);")
              << QStringLiteral("CREATE INDEX I_KISI_BABA_KOD ON KISI (BABA_KOD);")
@@ -149,11 +208,12 @@ std::vector<UpgradeScript> buildUpgradeScripts()
              << QStringLiteral("UPDATE AYAR SET SEMA_ES_GENISLIK=80;")
              << QStringLiteral("UPDATE AYAR SET RESIM_ORTALA='True' WHERE RESIM_ORTALA IS NULL;");
 
-    UpgradeScript s3{QStringLiteral("Memo1020401"), {
-        QStringLiteral("SET GENERATOR VERSIYONGEN_10204 TO 1;"),
-        QStringLiteral("ALTER TABLE AYAR ALTER COLUMN PROG_SURUM TYPE VARCHAR(12);"),
-        QStringLiteral("CREATE GENERATOR VERSIYONGEN_10204;"),
-    }};
+    UpgradeScript s3{QStringLiteral("Memo1020401"),
+                     {
+                         QStringLiteral("SET GENERATOR VERSIYONGEN_10204 TO 1;"),
+                         QStringLiteral("ALTER TABLE AYAR ALTER COLUMN PROG_SURUM TYPE VARCHAR(12);"),
+                         QStringLiteral("CREATE GENERATOR VERSIYONGEN_10204;"),
+                     }};
 
     return {s1, s2, s3};
 }
@@ -194,8 +254,9 @@ QStringList emptyDatabaseScript()
     script << QStringLiteral("SET GENERATOR KISI_ID TO 1");
     script << QStringLiteral("CREATE UNIQUE INDEX USER_NAME_INDEX ON PERSONEL (USERNAME)");
     const std::pair<const char*, const char*> indexes[] = {
-        {"I_KISI_ANNE_KOD", "ANNE_KOD"}, {"I_KISI_BABA_KOD", "BABA_KOD"}, {"I_KISI_ES_KOD", "ES_KOD"},
-        {"I_KISI_AD", "AD"}, {"I_KISI_SOYAD", "SOYAD"}, {"I_KISI_AILE_AD", "AILE_AD"},
+        {"I_KISI_ANNE_KOD", "ANNE_KOD"}, {"I_KISI_BABA_KOD", "BABA_KOD"},
+        {"I_KISI_ES_KOD", "ES_KOD"},     {"I_KISI_AD", "AD"},
+        {"I_KISI_SOYAD", "SOYAD"},       {"I_KISI_AILE_AD", "AILE_AD"},
         {"I_KISI_LAKAP", "LAKAP"},
     };
     for (const auto& [index, column] : indexes)
@@ -242,8 +303,8 @@ UpgradeReport UpdateKontrol(fb::Database& db, fb::Transaction* queryTransaction)
         ownQuery = std::make_unique<fb::Transaction>(db);
         queryTransaction = ownQuery.get();
     }
-    fb::Transaction upgrade(db, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                 QStringLiteral("nowait")});
+    fb::Transaction upgrade(
+        db, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
 
     for (const UpgradeScript& script : upgradeScripts()) {
         if (script.lines.isEmpty() || probeSucceeds(db, *queryTransaction, script.lines.first()))

@@ -144,8 +144,7 @@ int NextGeneratorValue(DataModule& m, const QString& generator, int step)
         if (started && tr.active()) {
             try {
                 tr.rollback();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         return -1;
     }
@@ -172,8 +171,9 @@ QString NextPersonCode(DataModule& m)
     // next one's. A separate read before the step would let two workstations share a number.
     const int n = NextGeneratorValue(m, kPersonGenerator, 1);
     if (n < 1) {
-        throw Refusal(QStringLiteral("Kişi kodu otomatik verilemedi: kişi kodu sayacı (KISI_ID) okunamadı.\r\n"
-                                     "Kayıt yapılmadı. Kişi kodunu elle girebilir ya da bağlantıyı kontrol edebilirsiniz."));
+        throw Refusal(
+            QStringLiteral("Kişi kodu otomatik verilemedi: kişi kodu sayacı (KISI_ID) okunamadı.\r\n"
+                           "Kayıt yapılmadı. Kişi kodunu elle girebilir ya da bağlantıyı kontrol edebilirsiniz."));
     }
     Dataset& ds = m.Ayar_Ds;
     const bool wasEditing = ds.isEditing();

@@ -78,12 +78,29 @@ bool pack(const QVariant& v, QByteArray& out)
         return true;
     }
     switch (v.typeId()) {
-    case QMetaType::LongLong: out.append(char(Int64)); put<qint64>(out, v.toLongLong()); return true;
-    case QMetaType::Int: out.append(char(Int32)); put<qint32>(out, v.toInt()); return true;
-    case QMetaType::Double: out.append(char(Double)); put<double>(out, v.toDouble()); return true;
-    case QMetaType::Bool: out.append(char(v.toBool() ? True : False)); return true;
-    case QMetaType::QString: out.append(char(Text)); putText(out, *static_cast<const QString*>(v.constData())); return true;
-    case QMetaType::QByteArray: out.append(char(Bytes)); putBytes(out, v.toByteArray()); return true;
+    case QMetaType::LongLong:
+        out.append(char(Int64));
+        put<qint64>(out, v.toLongLong());
+        return true;
+    case QMetaType::Int:
+        out.append(char(Int32));
+        put<qint32>(out, v.toInt());
+        return true;
+    case QMetaType::Double:
+        out.append(char(Double));
+        put<double>(out, v.toDouble());
+        return true;
+    case QMetaType::Bool:
+        out.append(char(v.toBool() ? True : False));
+        return true;
+    case QMetaType::QString:
+        out.append(char(Text));
+        putText(out, *static_cast<const QString*>(v.constData()));
+        return true;
+    case QMetaType::QByteArray:
+        out.append(char(Bytes));
+        putBytes(out, v.toByteArray());
+        return true;
     case QMetaType::QDate: {
         const QDate d = v.toDate();
         if (!d.isValid())
@@ -109,7 +126,8 @@ bool pack(const QVariant& v, QByteArray& out)
         put<qint32>(out, dt.time().msecsSinceStartOfDay());
         return true;
     }
-    default: break;
+    default:
+        break;
     }
     if (v.userType() == qMetaTypeId<BlobRef>()) {
         const BlobRef ref = v.value<BlobRef>();
@@ -125,12 +143,18 @@ QVariant unpack(const char*& p, bool skip)
 {
     const Tag tag = Tag(*p++);
     switch (tag) {
-    case Invalid: return {};
-    case Int64: return skip ? (p += 8, QVariant()) : QVariant(get<qint64>(p));
-    case Int32: return skip ? (p += 4, QVariant()) : QVariant(get<qint32>(p));
-    case Double: return skip ? (p += 8, QVariant()) : QVariant(get<double>(p));
-    case False: return skip ? QVariant() : QVariant(false);
-    case True: return skip ? QVariant() : QVariant(true);
+    case Invalid:
+        return {};
+    case Int64:
+        return skip ? (p += 8, QVariant()) : QVariant(get<qint64>(p));
+    case Int32:
+        return skip ? (p += 4, QVariant()) : QVariant(get<qint32>(p));
+    case Double:
+        return skip ? (p += 8, QVariant()) : QVariant(get<double>(p));
+    case False:
+        return skip ? QVariant() : QVariant(false);
+    case True:
+        return skip ? QVariant() : QVariant(true);
     case Text:
         if (skip) {
             skipBytes(p);
@@ -143,8 +167,10 @@ QVariant unpack(const char*& p, bool skip)
             return {};
         }
         return getBytes(p);
-    case Date: return skip ? (p += 8, QVariant()) : QVariant(QDate::fromJulianDay(get<qint64>(p)));
-    case Time: return skip ? (p += 4, QVariant()) : QVariant(QTime::fromMSecsSinceStartOfDay(get<qint32>(p)));
+    case Date:
+        return skip ? (p += 8, QVariant()) : QVariant(QDate::fromJulianDay(get<qint64>(p)));
+    case Time:
+        return skip ? (p += 4, QVariant()) : QVariant(QTime::fromMSecsSinceStartOfDay(get<qint32>(p)));
     case DateTime: {
         if (skip) {
             p += 12;
@@ -180,9 +206,9 @@ StoredRow::StoredRow(const Values& values) : m_count(int(values.size()))
 }
 
 StoredRow::StoredRow(const StoredRow& other)
-    : m_packed(other.m_packed), m_plain(other.m_plain ? std::make_unique<Values>(*other.m_plain) : nullptr), m_count(other.m_count)
-{
-}
+    : m_packed(other.m_packed), m_plain(other.m_plain ? std::make_unique<Values>(*other.m_plain) : nullptr),
+      m_count(other.m_count)
+{}
 
 StoredRow& StoredRow::operator=(const StoredRow& other)
 {

@@ -87,14 +87,14 @@ QString YetkiVerSql(bool select, bool insert, bool del, bool update, const QStri
         return {};
     if (privileges.endsWith(QLatin1Char(',')))
         privileges[privileges.size() - 1] = QLatin1Char(' ');
-    return QStringLiteral("GRANT") + privileges + QStringLiteral(" ON ") + tableName + QStringLiteral(" TO \"") + userName
-        + QLatin1Char('"');
+    return QStringLiteral("GRANT") + privileges + QStringLiteral(" ON ") + tableName + QStringLiteral(" TO \"")
+           + userName + QLatin1Char('"');
 }
 
 QString YetkiKaldirSql(const QString& userName, const QString& tableName)
 {
     return QStringLiteral("REVOKE SELECT,DELETE,INSERT,UPDATE ON ") + tableName + QStringLiteral(" FROM \"") + userName
-        + QLatin1Char('"');
+           + QLatin1Char('"');
 }
 
 QString ProcYetkiVerSql(const QString& procedureName, const QString& userName)
@@ -186,32 +186,30 @@ fb::Service UserService(DataModule& dm)
         host = login.serverName;
     else if (login.throughLocalServer)
         host = QStringLiteral("127.0.0.1");
-    return fb::Service(host, dm.DB_KUSAK.param(QStringLiteral("user_name")), dm.DB_KUSAK.param(QStringLiteral("password")));
+    return fb::Service(host, dm.DB_KUSAK.param(QStringLiteral("user_name")),
+                       dm.DB_KUSAK.param(QStringLiteral("password")));
 }
 
-bool Personel_Ara(DataModule& dm, const QString& userName)
-{
-    return UserService(dm).userExists(userName);
-}
+bool Personel_Ara(DataModule& dm, const QString& userName) { return UserService(dm).userExists(userName); }
 
 bool ProgramUsersAvailable() { return !(Login().serverMode && !Login().throughLocalServer); }
 
-const QString kUsersNeedServerMessage = QStringLiteral(
-    "Veri tabanı şu anda bu bilgisayarın gömülü Firebird motoruyla açık.\r\n"
-    "Program kullanıcıları ancak diğer bilgisayarlar veri tabanına Firebird sunucusu\r\n"
-    "üzerinden bağlandığında bir anlam taşır; bu yüzden kullanıcı kaydı yapılamaz.\r\n\r\n"
-    "Çözüm  :\r\n"
-    "   Oturumu kapatıp giriş ekranındaki \"Network Ayarları\" düğmesiyle açılan ayarlarda\r\n"
-    "   \"Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç\" seçeneğini\r\n"
-    "   işaretleyiniz ve yeniden giriş yapınız.");
+const QString kUsersNeedServerMessage =
+    QStringLiteral("Veri tabanı şu anda bu bilgisayarın gömülü Firebird motoruyla açık.\r\n"
+                   "Program kullanıcıları ancak diğer bilgisayarlar veri tabanına Firebird sunucusu\r\n"
+                   "üzerinden bağlandığında bir anlam taşır; bu yüzden kullanıcı kaydı yapılamaz.\r\n\r\n"
+                   "Çözüm  :\r\n"
+                   "   Oturumu kapatıp giriş ekranındaki \"Network Ayarları\" düğmesiyle açılan ayarlarda\r\n"
+                   "   \"Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç\" seçeneğini\r\n"
+                   "   işaretleyiniz ve yeniden giriş yapınız.");
 
-const QString kPasswordNeedsServerMessage = QStringLiteral(
-    "Veri tabanı şu anda bu bilgisayarın gömülü Firebird motoruyla açık; bu açılışta\r\n"
-    "yönetici şifresi sorulmaz, bu yüzden burada değiştirilemez.\r\n\r\n"
-    "Çözüm  :\r\n"
-    "   Oturumu kapatıp giriş ekranındaki \"Network Ayarları\" düğmesiyle açılan ayarlarda\r\n"
-    "   \"Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç\" seçeneğini\r\n"
-    "   işaretleyiniz ve yeniden giriş yapınız.");
+const QString kPasswordNeedsServerMessage =
+    QStringLiteral("Veri tabanı şu anda bu bilgisayarın gömülü Firebird motoruyla açık; bu açılışta\r\n"
+                   "yönetici şifresi sorulmaz, bu yüzden burada değiştirilemez.\r\n\r\n"
+                   "Çözüm  :\r\n"
+                   "   Oturumu kapatıp giriş ekranındaki \"Network Ayarları\" düğmesiyle açılan ayarlarda\r\n"
+                   "   \"Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç\" seçeneğini\r\n"
+                   "   işaretleyiniz ve yeniden giriş yapınız.");
 
 QString UserNameProblem(const QString& userName)
 {
@@ -236,7 +234,8 @@ QString UserRowProblem(DataModule& dm, const UserRowInput& row, const QVariant& 
     if (const QString problem = UserNameProblem(row.userName); !problem.isEmpty())
         return problem;
     // The server's account names ignore letter case, so the rows must too.
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM PERSONEL\r\nWHERE UPPER(USERNAME) = ") + QuotedStr(row.userName.toUpper());
+    QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM PERSONEL\r\nWHERE UPPER(USERNAME) = ") + QuotedStr(row.userName.toUpper());
     if (const QString key = KeyValueText(ownKey); !key.isEmpty())
         sql += QStringLiteral("\r\nAND BLPERKODU <> ") + QuotedStr(key);
     fb::Statement st(dm.DB_KUSAK, dm.TR_KUSAK);
@@ -291,8 +290,8 @@ void beforeUserPost(DataModule& dm, Dataset& ds, UserEditState& state)
     UsersScreenLink* screen = CurrentUsersScreen();
     const QString userName = fieldText(ds, "USERNAME");
     const bool isNew = ds.state() == Dataset::State::Insert;
-    const bool renamed = !isNew && !state.nameBeforeEdit.isEmpty()
-                         && state.nameBeforeEdit.compare(userName, Qt::CaseInsensitive) != 0;
+    const bool renamed =
+        !isNew && !state.nameBeforeEdit.isEmpty() && state.nameBeforeEdit.compare(userName, Qt::CaseInsensitive) != 0;
     UserRowInput input;
     input.adi = fieldText(ds, "ADI");
     input.soyadi = fieldText(ds, "SOYADI");
@@ -332,7 +331,8 @@ void beforeUserPost(DataModule& dm, Dataset& ds, UserEditState& state)
     if (ds.isNull(QStringLiteral("BLPERKODU"))) {
         const int key = NextGeneratorValue(dm, QStringLiteral("KULLANICI_GEN"), 1);
         if (key < 1) {
-            ShowInfo(QStringLiteral("Kullanıcıya anahtar verilemedi: kullanıcı sayacı (KULLANICI_GEN) okunamadı.\r\nKayıt yapılmadı."));
+            ShowInfo(QStringLiteral(
+                "Kullanıcıya anahtar verilemedi: kullanıcı sayacı (KULLANICI_GEN) okunamadı.\r\nKayıt yapılmadı."));
             Abort();
         }
         ds.setValue(QStringLiteral("BLPERKODU"), double(key));

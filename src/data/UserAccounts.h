@@ -29,9 +29,9 @@ struct UserRights {
 
 // ---------------------------------------------------------------- statement texts
 
-inline const QString kUserTablesSql = QStringLiteral(
-    "Select RDB$RELATION_NAME from RDB$RELATIONS  where RDB$VIEW_BLR is NULL and RDB$SYSTEM_FLAG = 0 "
-    "ORDER BY RDB$RELATION_NAME");
+inline const QString kUserTablesSql =
+    QStringLiteral("Select RDB$RELATION_NAME from RDB$RELATIONS  where RDB$VIEW_BLR is NULL and RDB$SYSTEM_FLAG = 0 "
+                   "ORDER BY RDB$RELATION_NAME");
 inline const QString kProcGrantListSql = QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES");
 inline const QString kProcRevokeListSql = QStringLiteral("SELECT RDB$PROCEDURE_NAME AS NAME FROM RDB$PROCEDURES");
 
@@ -102,10 +102,10 @@ void BlankStoredUserPasswords(DataModule& dm);
 class UsersScreenLink {
 public:
     virtual ~UsersScreenLink() = default;
-    virtual UserRights rightsRow() const = 0;   // MData's row
-    virtual QString typedPassword() const = 0;  // the password edit; empty keeps the account's
-    virtual void RxeYetkiAktar() = 0;           // reload the rights row from the current row
-    virtual void afterUserInsert() = 0;         // first page, focus on ADI
+    virtual UserRights rightsRow() const = 0;  // MData's row
+    virtual QString typedPassword() const = 0; // the password edit; empty keeps the account's
+    virtual void RxeYetkiAktar() = 0;          // reload the rights row from the current row
+    virtual void afterUserInsert() = 0;        // first page, focus on ADI
 };
 // Set only while the users screen is open; the events do nothing of the screen's without it.
 UsersScreenLink* CurrentUsersScreen();

@@ -32,8 +32,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-template <class W>
-W* named(W* w, const char* name)
+template <class W> W* named(W* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -87,14 +86,12 @@ QStringList DiagramAppearanceDialog::CaptionVocabulary()
 {
     // The persistent fields of the person query, in their order.
     return {
-        QStringLiteral("AD"),        QStringLiteral("SOYAD"),     QStringLiteral("ADI_SOYADI"),
-        QStringLiteral("BABA_AD"),   QStringLiteral("ANNE_AD"),   QStringLiteral("LAKAP"),
-        QStringLiteral("DOG_TAR"),   QStringLiteral("OL_TAR"),    QStringLiteral("AILE_AD"),
-        QStringLiteral("GURUP"),     QStringLiteral("OZEL_KOD1"), QStringLiteral("OZEL_KOD2"),
-        QStringLiteral("KAY_TAR"),   QStringLiteral("DOG_YER"),   QStringLiteral("IL"),
-        QStringLiteral("ILCE"),      QStringLiteral("TEL1"),      QStringLiteral("TEL2"),
-        QStringLiteral("CEP_TEL1"),  QStringLiteral("CEP_TEL2"),  QStringLiteral("TIC_UNV"),
-        QStringLiteral("IS_TEL"),
+        QStringLiteral("AD"),      QStringLiteral("SOYAD"),   QStringLiteral("ADI_SOYADI"), QStringLiteral("BABA_AD"),
+        QStringLiteral("ANNE_AD"), QStringLiteral("LAKAP"),   QStringLiteral("DOG_TAR"),    QStringLiteral("OL_TAR"),
+        QStringLiteral("AILE_AD"), QStringLiteral("GURUP"),   QStringLiteral("OZEL_KOD1"),  QStringLiteral("OZEL_KOD2"),
+        QStringLiteral("KAY_TAR"), QStringLiteral("DOG_YER"), QStringLiteral("IL"),         QStringLiteral("ILCE"),
+        QStringLiteral("TEL1"),    QStringLiteral("TEL2"),    QStringLiteral("CEP_TEL1"),   QStringLiteral("CEP_TEL2"),
+        QStringLiteral("TIC_UNV"), QStringLiteral("IS_TEL"),
     };
 }
 
@@ -300,8 +297,7 @@ void DiagramAppearanceDialog::buildGeneral(QWidget* parent)
     LegendShape* none = nullptr;
     sample(ShapeEBAYAN, "ShapeEBAYAN", LabelEBAYAN, "LabelEBAYAN", "Bayan Eş", ButtonBAYANES, "ButtonBAYANES");
     sample(ShapeEBAY, "ShapeEBAY", LabelEBAY, "LabelEBAY", "Bay Eş", ButtonBAYES, "ButtonBAYES");
-    sample(ShapeCBAYAN, "ShapeCBAYAN", LabelCBAYAN, "LabelCBAYAN", "Bayan Çocuk", ButtonBAYANCOCUK,
-           "ButtonBAYANCOCUK");
+    sample(ShapeCBAYAN, "ShapeCBAYAN", LabelCBAYAN, "LabelCBAYAN", "Bayan Çocuk", ButtonBAYANCOCUK, "ButtonBAYANCOCUK");
     sample(ShapeCBAY, "ShapeCBAY", LabelCBAY, "LabelCBAY", "Bay Çocuk", ButtonBAYCOCUK, "ButtonBAYCOCUK");
     sample(none, nullptr, LabelCIZGI, "LabelCIZGI", "Çizgi Rengi", ButtonCIZGI, "ButtonCIZGI");
     CheckRENK = named(new QCheckBox(u("Renk Yok"), PanelRENK), "CheckRENK");
@@ -330,8 +326,8 @@ void DiagramAppearanceDialog::buildGeneral(QWidget* parent)
     right->addWidget(fontButton, 0, Qt::AlignLeft);
     right->addWidget(previewScrollArea);
 
-    CheckDARALT = named(new QCheckBox(u("Alt kuşak olan kişilerde şema daraltma işareti göster"), parent),
-                        "CheckDARALT");
+    CheckDARALT =
+        named(new QCheckBox(u("Alt kuşak olan kişilerde şema daraltma işareti göster"), parent), "CheckDARALT");
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(captionFieldsGroup, 0, Qt::AlignTop);
@@ -351,7 +347,10 @@ void DiagramAppearanceDialog::setLabelColor(QLabel* label, StoredColor c)
 
 StoredColor DiagramAppearanceDialog::sampleTextColor() const { return labelColor(LabelORNEK); }
 
-void DiagramAppearanceDialog::updateMarginOverride() { SetCaptionMarginOverride(RxSpinALT->value() + RxSpinUST->value()); }
+void DiagramAppearanceDialog::updateMarginOverride()
+{
+    SetCaptionMarginOverride(RxSpinALT->value() + RxSpinUST->value());
+}
 
 QString DiagramAppearanceDialog::CheckedTemplate() const
 {

@@ -56,18 +56,18 @@ public:
     StoredColor sampleTextColor() const;
 
     FormHeader* titleHeader = nullptr;
-    QGroupBox* generalSettingsGroup = nullptr;          // "Genel Ayarlar"
-    QGroupBox* captionFieldsGroup = nullptr;          // "Alt kuşak ağaç şema ayarı"
+    QGroupBox* generalSettingsGroup = nullptr; // "Genel Ayarlar"
+    QGroupBox* captionFieldsGroup = nullptr;   // "Alt kuşak ağaç şema ayarı"
     QListWidget* RxCheckListCAPTIONS = nullptr;
-    SpeedButton* moveFieldUpButton = nullptr; // up
+    SpeedButton* moveFieldUpButton = nullptr;   // up
     SpeedButton* moveFieldDownButton = nullptr; // down
     QSpinBox* RxSpinSEMA = nullptr;
     QSpinBox* RxSpinALT = nullptr;
     QSpinBox* RxSpinUST = nullptr;
     QSpinBox* RxSpinCIZGI = nullptr;
     LegendShape* ShapeCIZGI = nullptr;
-    FlatButton* loadDefaultsButton = nullptr;    // defaults
-    QGroupBox* pieceSizeGroup = nullptr;          // piece size
+    FlatButton* loadDefaultsButton = nullptr; // defaults
+    QGroupBox* pieceSizeGroup = nullptr;      // piece size
     QDoubleSpinBox* RxSpinW = nullptr;
     QDoubleSpinBox* RxSpinH = nullptr;
     QFrame* PanelRENK = nullptr;
@@ -86,15 +86,15 @@ public:
     QToolButton* ButtonBAYCOCUK = nullptr;
     QToolButton* ButtonCIZGI = nullptr;
     QCheckBox* CheckRENK = nullptr;
-    QPushButton* fontButton = nullptr;          // "Font"
+    QPushButton* fontButton = nullptr; // "Font"
     QScrollArea* previewScrollArea = nullptr;
     QFrame* PanelDIAGRAM = nullptr;
     LegendShape* ShapeUST = nullptr;
     LegendShape* ShapeORNEK = nullptr;
     QLabel* LabelORNEK = nullptr;
     QCheckBox* CheckDARALT = nullptr;
-    FlatButton* saveButton = nullptr;    // save
-    FlatButton* closeWithoutSavingButton = nullptr;    // close without saving
+    FlatButton* saveButton = nullptr;               // save
+    FlatButton* closeWithoutSavingButton = nullptr; // close without saving
     QAction* Kapat = nullptr;
 
 public slots:

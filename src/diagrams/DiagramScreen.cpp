@@ -29,7 +29,8 @@ namespace {
 bool settingOn(const QString& field)
 {
     DataModule* dm = CurrentDataModule();
-    return dm && dm->Ayar_Ds.active() && !dm->Ayar_Ds.isEmpty() && dm->Ayar_Ds.value(field).toString() == QLatin1String("True");
+    return dm && dm->Ayar_Ds.active() && !dm->Ayar_Ds.isEmpty()
+           && dm->Ayar_Ds.value(field).toString() == QLatin1String("True");
 }
 
 ListScreenOptions withPages(ListScreenOptions o)
@@ -87,17 +88,15 @@ QWidget* DiagramScreen::legendShape(const QString& name) const
     return nullptr;
 }
 
-void DiagramScreen::paintLegend()
-{
-    PaintLegendShapes(m_legend);
-}
+void DiagramScreen::paintLegend() { PaintLegendShapes(m_legend); }
 
 void DiagramScreen::beforeShowSteps() { paintLegend(); }
 
 void DiagramScreen::calcFields(Dataset& dataset)
 {
     ListScreen::calcFields(dataset);
-    dataset.setValue(QStringLiteral("ADI_SOYADI"), dataset.text(QStringLiteral("AD")) + QLatin1Char(' ') + dataset.text(QStringLiteral("SOYAD")));
+    dataset.setValue(QStringLiteral("ADI_SOYADI"),
+                     dataset.text(QStringLiteral("AD")) + QLatin1Char(' ') + dataset.text(QStringLiteral("SOYAD")));
 }
 
 QString DiagramScreen::currentKey() const { return KeyValueText(QLIST.value(QStringLiteral("BLKISIKODU"))); }
@@ -123,7 +122,8 @@ bool DiagramScreen::BuildTree()
 
 TreeNodes DiagramScreen::makeTree(qint64 key, const DiagramBuildOptions& options)
 {
-    return m_diagram.build ? m_diagram.build(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, key, options) : TreeNodes();
+    return m_diagram.build ? m_diagram.build(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, key, options)
+                           : TreeNodes();
 }
 
 void DiagramScreen::CreatePanel()
@@ -132,7 +132,8 @@ void DiagramScreen::CreatePanel()
     m_panel = new TreePanel(this);
     const DiagramSettings s = CurrentDiagramSettings();
     m_panel->BoxWidth = s.boxWidth;
-    m_panel->BoxHeight = m_diagram.boxHeight > 0 ? m_diagram.boxHeight : CaptionBoxHeight(s.font.pointSize(), s.panelCaptions);
+    m_panel->BoxHeight =
+        m_diagram.boxHeight > 0 ? m_diagram.boxHeight : CaptionBoxHeight(s.font.pointSize(), s.panelCaptions);
     m_panel->oddBarEnd = m_diagram.oddBarEnd;
     m_panel->TreeView = &m_tree;
     m_panel->ShowPhotos = settingOn(m_diagram.photoSwitch);
@@ -187,9 +188,15 @@ void DiagramScreen::ApplyZoom(int percent)
 void DiagramScreen::diagramPageF5Pressed()
 {
     switch (m_diagram.f5) {
-    case DiagramScreenOptions::F5::Rebuild: RebuildDiagram(); break;
-    case DiagramScreenOptions::F5::Print: PrintList(); break;
-    case DiagramScreenOptions::F5::ZoomIn: ZoomIn(); break;
+    case DiagramScreenOptions::F5::Rebuild:
+        RebuildDiagram();
+        break;
+    case DiagramScreenOptions::F5::Print:
+        PrintList();
+        break;
+    case DiagramScreenOptions::F5::ZoomIn:
+        ZoomIn();
+        break;
     }
 }
 
@@ -246,7 +253,8 @@ void DiagramScreen::OpenPersonCard(qint64 key)
     if (key <= 0)
         return;
     std::unique_ptr<PersonCard> card(new PersonCard(this));
-    ReopenDataset(card->KISI_DS, QStringLiteral("KISI"), QStringLiteral("BLKISIKODU=") + QuotedStr(QString::number(key)));
+    ReopenDataset(card->KISI_DS, QStringLiteral("KISI"),
+                  QStringLiteral("BLKISIKODU=") + QuotedStr(QString::number(key)));
     card->exec();
 }
 

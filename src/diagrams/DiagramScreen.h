@@ -13,9 +13,9 @@ class LegendShape;
 
 struct DiagramScreenOptions {
     ListScreenOptions list;
-    QString photoSwitch;   // "G3", "G4", "G7": settings record field switching photographs on
+    QString photoSwitch; // "G3", "G4", "G7": settings record field switching photographs on
     enum class F5 { ZoomIn, Rebuild, Print };
-    F5 f5 = F5::ZoomIn;    // what F5 does on the diagram page
+    F5 f5 = F5::ZoomIn; // what F5 does on the diagram page
     bool waitOnPageChange = false;
     int boxHeight = 0;     // 0: as high as the caption template needs
     bool oddBarEnd = true; // false: the bars to the parents end at the same height whatever the line width

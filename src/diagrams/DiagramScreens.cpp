@@ -47,8 +47,10 @@ DiagramScreenOptions spouseOptions()
     o.photoSwitch = u("G7");
     o.waitOnPageChange = true;
     o.build = BuildSpouseTree;
-    o.legend = {{u("ShapeEBAYAN"), u("Bayan Eş")}, {u("ShapeEBAY"), u("Bay Eş")},
-                {u("ShapeCBAYAN"), u("Bayan Çocuk")}, {u("ShapeCBAY"), u("Bay Çocuk")}};
+    o.legend = {{u("ShapeEBAYAN"), u("Bayan Eş")},
+                {u("ShapeEBAY"), u("Bay Eş")},
+                {u("ShapeCBAYAN"), u("Bayan Çocuk")},
+                {u("ShapeCBAY"), u("Bay Çocuk")}};
     return o;
 }
 
@@ -67,12 +69,14 @@ void addTools(ListScreen& s, const QList<PersonScreen>& targets)
 
 DescendantScreen::DescendantScreen(QWidget* parent) : DiagramScreen(descendantOptions(), parent)
 {
-    addTools(*this, {PersonScreen::Ancestors, PersonScreen::BySpouse, PersonScreen::Cousins, PersonScreen::SecondDegree});
+    addTools(*this,
+             {PersonScreen::Ancestors, PersonScreen::BySpouse, PersonScreen::Cousins, PersonScreen::SecondDegree});
 }
 
 AncestorScreen::AncestorScreen(QWidget* parent) : DiagramScreen(ancestorOptions(), parent)
 {
-    addTools(*this, {PersonScreen::Descendants, PersonScreen::BySpouse, PersonScreen::Cousins, PersonScreen::SecondDegree});
+    addTools(*this,
+             {PersonScreen::Descendants, PersonScreen::BySpouse, PersonScreen::Cousins, PersonScreen::SecondDegree});
 }
 
 void AncestorScreen::afterShowSteps()
@@ -84,7 +88,8 @@ void AncestorScreen::afterShowSteps()
 
 BySpouseScreen::BySpouseScreen(QWidget* parent) : DiagramScreen(spouseOptions(), parent)
 {
-    addTools(*this, {PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::Cousins, PersonScreen::SecondDegree});
+    addTools(*this,
+             {PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::Cousins, PersonScreen::SecondDegree});
     putFilterInSplitter(u("JvNetscapeSplitter1"), u("Filtreleme Kriterlerini Gizle"));
 }
 

@@ -70,7 +70,8 @@ void TreePanel::BuildDiagram(QScrollArea* area)
             ShowInfo(QStringLiteral("%1 kişinin fotoğrafı okunamadı (resim değil ya da bozuk); kutuları fotoğrafsız "
                                     "çizildi. Bl.Kişi Kodları: %2%3")
                          .arg(m_photos.unreadable.size())
-                         .arg(keysText.join(QStringLiteral(", ")), m_photos.unreadable.size() > 10 ? QStringLiteral(", ...") : QString()));
+                         .arg(keysText.join(QStringLiteral(", ")),
+                              m_photos.unreadable.size() > 10 ? QStringLiteral(", ...") : QString()));
         }
     }
     if (area) {
@@ -118,10 +119,7 @@ DiagramPaintState TreePanel::paintState() const
     return s;
 }
 
-DiagramPainter TreePanel::painter() const
-{
-    return DiagramPainter(m_layout, paintState());
-}
+DiagramPainter TreePanel::painter() const { return DiagramPainter(m_layout, paintState()); }
 
 void TreePanel::paintEvent(QPaintEvent* event)
 {
@@ -201,6 +199,7 @@ void TreePanel::PrintPreview()
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, window());
     dialog.setWindowTitle(QStringLiteral("Baskı Önizleme"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pr) { PaintDiagramPages(painter(), *pr); });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* pr) { PaintDiagramPages(painter(), *pr); });
     dialog.exec();
 }

@@ -31,8 +31,7 @@ Error toError(const Firebird::FbException& e);
 QString decodeClientText(const char* data, int size);
 
 // Owns one reference to an object of the client's API (released or disposed at the end).
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     explicit Ref(T* p) : m_p(p) {}

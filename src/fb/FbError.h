@@ -10,7 +10,8 @@ namespace fb {
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& text, long gdsCode = 0)
-        : std::runtime_error(text.toStdString()), m_text(text), m_gdsCode(gdsCode) {}
+        : std::runtime_error(text.toStdString()), m_text(text), m_gdsCode(gdsCode)
+    {}
     const QString& text() const { return m_text; }
     long gdsCode() const { return m_gdsCode; }
 

@@ -97,7 +97,8 @@ QString clientLibraryVersion()
     QString version = QStringLiteral("%1.%2").arg(ver >> 8).arg(ver & 0xFF);
     if (ver == 0)
         return {};
-    const QStringList parts = v < 0 ? QStringList() : text.mid(v + 1).section(QLatin1Char(' '), 0, 0).split(QLatin1Char('.'));
+    const QStringList parts =
+        v < 0 ? QStringList() : text.mid(v + 1).section(QLatin1Char(' '), 0, 0).split(QLatin1Char('.'));
     for (int i = 2; i < parts.size(); ++i)
         version += QLatin1Char('.') + parts[i];
     return version;
@@ -222,8 +223,7 @@ void Database::forceClose()
         return;
     try {
         releaseClients();
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         FbCall call;
         m_att->detach(&call.status);
@@ -270,8 +270,8 @@ void Database::executeImmediate(Transaction& tr, const QString& sql)
     const QByteArray text = toDatabaseText(sql);
     try {
         FbCall call;
-        m_att->execute(&call.status, tr.handle(), unsigned(text.size()), text.constData(), 3,
-                       nullptr, nullptr, nullptr, nullptr);
+        m_att->execute(&call.status, tr.handle(), unsigned(text.size()), text.constData(), 3, nullptr, nullptr, nullptr,
+                       nullptr);
     } catch (const FbException& e) {
         throw toError(e);
     }
@@ -330,15 +330,25 @@ void Transaction::start()
     bool readOnly = false;
     for (const QString& p : m_params) {
         const QString k = p.trimmed().toLower();
-        if (k == QLatin1String("read_committed")) tpb.append(char(isc_tpb_read_committed));
-        else if (k == QLatin1String("rec_version")) tpb.append(char(isc_tpb_rec_version));
-        else if (k == QLatin1String("no_rec_version")) tpb.append(char(isc_tpb_no_rec_version));
-        else if (k == QLatin1String("nowait")) tpb.append(char(isc_tpb_nowait));
-        else if (k == QLatin1String("wait")) tpb.append(char(isc_tpb_wait));
-        else if (k == QLatin1String("concurrency")) tpb.append(char(isc_tpb_concurrency));
-        else if (k == QLatin1String("consistency")) tpb.append(char(isc_tpb_consistency));
-        else if (k == QLatin1String("read")) { tpb.append(char(isc_tpb_read)); readOnly = true; }
-        else if (k == QLatin1String("write")) tpb.append(char(isc_tpb_write));
+        if (k == QLatin1String("read_committed"))
+            tpb.append(char(isc_tpb_read_committed));
+        else if (k == QLatin1String("rec_version"))
+            tpb.append(char(isc_tpb_rec_version));
+        else if (k == QLatin1String("no_rec_version"))
+            tpb.append(char(isc_tpb_no_rec_version));
+        else if (k == QLatin1String("nowait"))
+            tpb.append(char(isc_tpb_nowait));
+        else if (k == QLatin1String("wait"))
+            tpb.append(char(isc_tpb_wait));
+        else if (k == QLatin1String("concurrency"))
+            tpb.append(char(isc_tpb_concurrency));
+        else if (k == QLatin1String("consistency"))
+            tpb.append(char(isc_tpb_consistency));
+        else if (k == QLatin1String("read")) {
+            tpb.append(char(isc_tpb_read));
+            readOnly = true;
+        } else if (k == QLatin1String("write"))
+            tpb.append(char(isc_tpb_write));
     }
     if (!readOnly && !m_params.contains(QStringLiteral("write")))
         tpb.append(char(isc_tpb_write));

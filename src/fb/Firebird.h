@@ -61,8 +61,8 @@ public:
 
     void open();
     void create(int pageSize = 8192);
-    void close();       // ends the transactions and lets every client go first
-    void forceClose();  // as close, but never throws (for a connection the server dropped)
+    void close();      // ends the transactions and lets every client go first
+    void forceClose(); // as close, but never throws (for a connection the server dropped)
     bool connected() const { return m_att != nullptr; }
 
     OdsVersion odsVersion();
@@ -110,7 +110,11 @@ public:
     void rollback();
     void rollbackRetaining();
     bool active() const { return m_tr != nullptr; }
-    void ensureStarted() { if (!active()) start(); }
+    void ensureStarted()
+    {
+        if (!active())
+            start();
+    }
 
     Database& database() const { return m_db; }
     Firebird::ITransaction* handle() const { return m_tr; }
@@ -128,13 +132,13 @@ private:
 enum class SqlType { Unknown, Text, Integer, Float, Date, Time, Timestamp, Blob, Boolean };
 
 struct Column {
-    QString name;      // alias as the select names it
-    QString field;     // field of the relation, empty for expressions
-    QString relation;  // table, empty for expressions
+    QString name;     // alias as the select names it
+    QString field;    // field of the relation, empty for expressions
+    QString relation; // table, empty for expressions
     SqlType type = SqlType::Unknown;
     int firebirdType = 0;
     int subType = 0;
-    int length = 0;    // bytes for text, characters = bytes in WIN1254
+    int length = 0; // bytes for text, characters = bytes in WIN1254
     int scale = 0;
     bool nullable = true;
     int charSet = 0;
@@ -171,7 +175,7 @@ public:
     bool isNull(int i) const;                   // of the current row
     QVariant value(int i) const;                // blob columns read their contents
     QVariant value(const QString& name) const;
-    QByteArray blobId(int i) const;             // raw 8-byte id of a blob column, empty when null
+    QByteArray blobId(int i) const; // raw 8-byte id of a blob column, empty when null
 
     Transaction& transaction() const { return m_tr; }
     void databaseClosing() override;

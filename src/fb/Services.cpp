@@ -137,8 +137,7 @@ void requireName(const QString& name)
 
 Service::Service(const QString& host, const QString& user, const QString& password)
     : m_host(host), m_user(user), m_password(password)
-{
-}
+{}
 
 void Service::backup(const QString& databaseFile, const QString& backupFile, const LineCallback& verboseLine,
                      bool verbose)
@@ -217,8 +216,11 @@ QList<UserInfo> Service::users()
     while (p < end) {
         const unsigned char tag = *p++;
         switch (tag) {
-        case isc_spb_sec_username: case isc_spb_sec_firstname:
-        case isc_spb_sec_middlename: case isc_spb_sec_lastname: case isc_spb_sec_groupname: {
+        case isc_spb_sec_username:
+        case isc_spb_sec_firstname:
+        case isc_spb_sec_middlename:
+        case isc_spb_sec_lastname:
+        case isc_spb_sec_groupname: {
             if (end - p < 2)
                 throw Error(QStringLiteral("Kullanıcı listesi eksik geldi."));
             const int len = readInt(p, 2);
@@ -237,7 +239,9 @@ QList<UserInfo> Service::users()
                 out.last().lastName = text;
             break;
         }
-        case isc_spb_sec_userid: case isc_spb_sec_groupid: case isc_spb_sec_admin:
+        case isc_spb_sec_userid:
+        case isc_spb_sec_groupid:
+        case isc_spb_sec_admin:
             p += 4;
             break;
         default:

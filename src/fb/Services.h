@@ -11,7 +11,7 @@ namespace fb {
 
 struct UserInfo {
     QString userName;
-    QString password;   // never filled by users(); empty in modifyUser keeps the old one
+    QString password; // never filled by users(); empty in modifyUser keeps the old one
     QString firstName;
     QString middleName;
     QString lastName;
@@ -34,14 +34,14 @@ public:
     void backup(const QString& databaseFile, const QString& backupFile, const LineCallback& verboseLine,
                 bool verbose = true);
     // pageSize 0 keeps the page size of the backed-up database.
-    void restore(const QString& backupFile, const QString& databaseFile, bool replace,
-                 const LineCallback& verboseLine, int pageSize = 0);
+    void restore(const QString& backupFile, const QString& databaseFile, bool replace, const LineCallback& verboseLine,
+                 int pageSize = 0);
 
     void addUser(const UserInfo& user);
-    void modifyUser(const UserInfo& user);  // empty name parts are left unchanged
+    void modifyUser(const UserInfo& user); // empty name parts are left unchanged
     void deleteUser(const QString& userName);
     QList<UserInfo> users();
-    bool userExists(const QString& userName);  // compared without regard to case
+    bool userExists(const QString& userName); // compared without regard to case
 
 private:
     QString m_host;

@@ -17,10 +17,7 @@ namespace fb {
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(Database& db, Transaction& tr) : m_db(db), m_tr(tr)
-{
-    m_db.addClient(this);
-}
+Statement::Statement(Database& db, Transaction& tr) : m_db(db), m_tr(tr) { m_db.addClient(this); }
 
 Statement::~Statement()
 {
@@ -37,8 +34,14 @@ void Statement::free()
     if (m_sendMeta && m_sendMeta != m_inMeta)
         m_sendMeta->release();
     m_sendMeta = nullptr;
-    if (m_inMeta) { m_inMeta->release(); m_inMeta = nullptr; }
-    if (m_outMeta) { m_outMeta->release(); m_outMeta = nullptr; }
+    if (m_inMeta) {
+        m_inMeta->release();
+        m_inMeta = nullptr;
+    }
+    if (m_outMeta) {
+        m_outMeta->release();
+        m_outMeta = nullptr;
+    }
     if (m_stmt) {
         try {
             FbCall call;
@@ -55,15 +58,29 @@ void Statement::free()
 static SqlType mapType(unsigned type, int scale)
 {
     switch (type & ~1u) {
-    case SQL_VARYING: case SQL_TEXT: return SqlType::Text;
-    case SQL_SHORT: case SQL_LONG: case SQL_INT64: return scale == 0 ? SqlType::Integer : SqlType::Float;
-    case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: return SqlType::Float;
-    case SQL_TYPE_DATE: return SqlType::Date;
-    case SQL_TYPE_TIME: return SqlType::Time;
-    case SQL_TIMESTAMP: return SqlType::Timestamp;
-    case SQL_BLOB: return SqlType::Blob;
-    case SQL_BOOLEAN: return SqlType::Boolean;
-    default: return SqlType::Unknown;
+    case SQL_VARYING:
+    case SQL_TEXT:
+        return SqlType::Text;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return scale == 0 ? SqlType::Integer : SqlType::Float;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return SqlType::Float;
+    case SQL_TYPE_DATE:
+        return SqlType::Date;
+    case SQL_TYPE_TIME:
+        return SqlType::Time;
+    case SQL_TIMESTAMP:
+        return SqlType::Timestamp;
+    case SQL_BLOB:
+        return SqlType::Blob;
+    case SQL_BOOLEAN:
+        return SqlType::Boolean;
+    default:
+        return SqlType::Unknown;
     }
 }
 
@@ -150,8 +167,7 @@ ISC_QUAD writeBlob(Database& db, Transaction& tr, const QByteArray& data)
             FbCall cancel;
             blob->cancel(&cancel.status);
             blob.take();
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
     return id;
@@ -173,9 +189,18 @@ ISC_QUAD writeBlob(Database& db, Transaction& tr, const QByteArray& data)
 bool isIntegerVariant(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Bool:
         return true;
     default:
         return false;
@@ -306,12 +331,35 @@ IMessageMetadata* Statement::bindParams()
             std::memset(p, ' ', len);
             std::memcpy(p, texts[i].constData(), size_t(texts[i].size()));
             break;
-        case SQL_SHORT: { const short x = short(scaledInteger(i, v, scale, SHRT_MIN, SHRT_MAX)); std::memcpy(p, &x, 2); break; }
-        case SQL_LONG: { const int32_t x = int32_t(scaledInteger(i, v, scale, INT32_MIN, INT32_MAX)); std::memcpy(p, &x, 4); break; }
-        case SQL_INT64: { const int64_t x = scaledInteger(i, v, scale, INT64_MIN, INT64_MAX); std::memcpy(p, &x, 8); break; }
-        case SQL_FLOAT: { const float x = float(floatValue(i, v)); std::memcpy(p, &x, 4); break; }
-        case SQL_DOUBLE: case SQL_D_FLOAT: { const double x = floatValue(i, v); std::memcpy(p, &x, 8); break; }
-        case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
+        case SQL_SHORT: {
+            const short x = short(scaledInteger(i, v, scale, SHRT_MIN, SHRT_MAX));
+            std::memcpy(p, &x, 2);
+            break;
+        }
+        case SQL_LONG: {
+            const int32_t x = int32_t(scaledInteger(i, v, scale, INT32_MIN, INT32_MAX));
+            std::memcpy(p, &x, 4);
+            break;
+        }
+        case SQL_INT64: {
+            const int64_t x = scaledInteger(i, v, scale, INT64_MIN, INT64_MAX);
+            std::memcpy(p, &x, 8);
+            break;
+        }
+        case SQL_FLOAT: {
+            const float x = float(floatValue(i, v));
+            std::memcpy(p, &x, 4);
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            const double x = floatValue(i, v);
+            std::memcpy(p, &x, 8);
+            break;
+        }
+        case SQL_BOOLEAN:
+            *p = v.toBool() ? 1 : 0;
+            break;
         case SQL_TYPE_DATE: {
             const ISC_DATE x = encodeDate(util, dateValue(i, v));
             std::memcpy(p, &x, sizeof x);
@@ -472,24 +520,51 @@ QVariant Statement::value(int i) const
         if (c.charSet == 1)
             return QByteArray(p, c.length);
         return fromWin1254(p, c.length);
-    case SQL_SHORT: { short x; std::memcpy(&x, p, 2); return scaleDown(x); }
-    case SQL_LONG: { int32_t x; std::memcpy(&x, p, 4); return scaleDown(x); }
-    case SQL_INT64: { int64_t x; std::memcpy(&x, p, 8); return scaleDown(x); }
-    case SQL_FLOAT: { float x; std::memcpy(&x, p, 4); return double(x); }
-    case SQL_DOUBLE: case SQL_D_FLOAT: { double x; std::memcpy(&x, p, 8); return x; }
-    case SQL_BOOLEAN: return *p != 0;
+    case SQL_SHORT: {
+        short x;
+        std::memcpy(&x, p, 2);
+        return scaleDown(x);
+    }
+    case SQL_LONG: {
+        int32_t x;
+        std::memcpy(&x, p, 4);
+        return scaleDown(x);
+    }
+    case SQL_INT64: {
+        int64_t x;
+        std::memcpy(&x, p, 8);
+        return scaleDown(x);
+    }
+    case SQL_FLOAT: {
+        float x;
+        std::memcpy(&x, p, 4);
+        return double(x);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double x;
+        std::memcpy(&x, p, 8);
+        return x;
+    }
+    case SQL_BOOLEAN:
+        return *p != 0;
     case SQL_TYPE_DATE: {
-        ISC_DATE x; std::memcpy(&x, p, sizeof x);
-        unsigned y, m, d; util->decodeDate(x, &y, &m, &d);
+        ISC_DATE x;
+        std::memcpy(&x, p, sizeof x);
+        unsigned y, m, d;
+        util->decodeDate(x, &y, &m, &d);
         return QDate(int(y), int(m), int(d));
     }
     case SQL_TYPE_TIME: {
-        ISC_TIME x; std::memcpy(&x, p, sizeof x);
-        unsigned h, m, s, f; util->decodeTime(x, &h, &m, &s, &f);
+        ISC_TIME x;
+        std::memcpy(&x, p, sizeof x);
+        unsigned h, m, s, f;
+        util->decodeTime(x, &h, &m, &s, &f);
         return QTime(int(h), int(m), int(s), int(f / 10));
     }
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP x; std::memcpy(&x, p, sizeof x);
+        ISC_TIMESTAMP x;
+        std::memcpy(&x, p, sizeof x);
         unsigned y, mo, d, h, mi, s, f;
         util->decodeDate(x.timestamp_date, &y, &mo, &d);
         util->decodeTime(x.timestamp_time, &h, &mi, &s, &f);

@@ -60,7 +60,8 @@ bool within(const QWidget* w, const QWidget* grid) { return w && (w == grid || g
 
 FirstDegreeScreen::FirstDegreeScreen(QWidget* parent)
     : ListScreen(akrOptions(), parent), Q_AB(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, this),
-      Cocuk_Q(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, this), Q_Kardes(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, this)
+      Cocuk_Q(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, this),
+      Q_Kardes(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, this)
 {
     Q_AB.setObjectName(u("Q_AB"));
     Cocuk_Q.setObjectName(u("Cocuk_Q"));
@@ -289,9 +290,7 @@ void FirstDegreeScreen::afterCardClosed(Dataset& from, const QVariant& listKey, 
     if (&from == &QLIST && !edited)
         return;
     Dataset& third = &from == &QLIST ? Q_Kardes : from;
-    auto keyOf = [](Dataset& ds) {
-        return ds.active() && !ds.isEmpty() ? ds.value(u("BLKISIKODU")) : QVariant();
-    };
+    auto keyOf = [](Dataset& ds) { return ds.active() && !ds.isEmpty() ? ds.value(u("BLKISIKODU")) : QVariant(); };
     const QVariant parentKey = keyOf(Q_AB);
     const QVariant thirdKey = keyOf(third);
     Filter();

@@ -18,12 +18,12 @@ public:
     Dataset Cocuk_Q;  // children
     Dataset Q_Kardes; // siblings
 
-    DataGrid* parentsGrid; // parents
-    DataGrid* childrenGrid; // children
-    DataGrid* siblingsGrid; // siblings
-    QLabel* parentsCaption;          // parents caption
-    QLabel* childrenCaption;          // children caption
-    QLabel* siblingsCaption;           // siblings caption
+    DataGrid* parentsGrid;   // parents
+    DataGrid* childrenGrid;  // children
+    DataGrid* siblingsGrid;  // siblings
+    QLabel* parentsCaption;  // parents caption
+    QLabel* childrenCaption; // children caption
+    QLabel* siblingsCaption; // siblings caption
 
     QAction* ToolKartAc;
     QAction* ToolYazdir;

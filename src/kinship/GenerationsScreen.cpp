@@ -137,7 +137,7 @@ GenerationsScreen::GenerationsScreen(QWidget* parent)
     childrenArrowLabel->setStyleSheet(u("color: rgb(128, 0, 0); font-weight: bold;"));
     childrenArrowLabel->adjustSize();
     childrenArrowLabel->move(KusakBoxRect(1).left() - childrenArrowLabel->width() - 8,
-                 KusakBoxRect(1).center().y() - childrenArrowLabel->height() / 2);
+                             KusakBoxRect(1).center().y() - childrenArrowLabel->height() / 2);
     for (int n = 1; n <= KusakBoxCount; ++n) {
         auto* b = new SpeedButton(ancestorChartPanel);
         b->setObjectName(u("ZySpeedButton") + QString::number(n));
@@ -192,7 +192,8 @@ void GenerationsScreen::closeEvent(QCloseEvent* event)
 
 void GenerationsScreen::Build()
 {
-    m_result = BuildKusak(personKeyEdit->text(), KusakDatabaseLookup(childrenQuery.database(), childrenQuery.transaction()));
+    m_result =
+        BuildKusak(personKeyEdit->text(), KusakDatabaseLookup(childrenQuery.database(), childrenQuery.transaction()));
     for (const KusakBox& b : m_result.boxes) {
         SpeedButton* button = box(b.number);
         button->setText(wrapped(b.caption, button->fontMetrics(), button->width() - 8));
@@ -230,10 +231,7 @@ void GenerationsScreen::FindPerson()
     SearchConfirmed = false;
 }
 
-void GenerationsScreen::Print()
-{
-    rpt::showPreview(rpt::layoutReport(KusakReport(childrenQuery, m_result)), this);
-}
+void GenerationsScreen::Print() { rpt::showPreview(rpt::layoutReport(KusakReport(childrenQuery, m_result)), this); }
 
 void GenerationsScreen::BoxClick(int n)
 {

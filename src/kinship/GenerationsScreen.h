@@ -46,9 +46,9 @@ public:
 
     FormHeader* titleHeader = nullptr;
     QToolBar* commandToolBar = nullptr;
-    QLineEdit* personKeyEdit = nullptr;   // the current person's key, hidden
-    QWidget* ancestorChartPanel = nullptr;    // the boxes and their lines
-    QLabel* childrenArrowLabel = nullptr;     // the arrow towards the children
+    QLineEdit* personKeyEdit = nullptr;    // the current person's key, hidden
+    QWidget* ancestorChartPanel = nullptr; // the boxes and their lines
+    QLabel* childrenArrowLabel = nullptr;  // the arrow towards the children
     QLabel* childrenCaption = nullptr;     // "Çocuklar"
     QTableView* childrenGrid = nullptr;
     QStatusBar* hintStatusBar = nullptr;

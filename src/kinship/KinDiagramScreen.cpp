@@ -53,8 +53,8 @@ KinScreenOptions withList(KinScreenOptions o)
 } // namespace
 
 KinDiagramScreen::KinDiagramScreen(const KinScreenOptions& options, QWidget* parent)
-    : DiagramScreen(withList(options).diagram, parent), Relatives(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, this),
-      m_kin(options)
+    : DiagramScreen(withList(options).diagram, parent),
+      Relatives(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK, this), m_kin(options)
 {
     Relatives.setObjectName(m_kin.datasetName);
     AddGenderField(Relatives);
@@ -65,19 +65,20 @@ KinDiagramScreen::KinDiagramScreen(const KinScreenOptions& options, QWidget* par
         CalcGenderField(ds);
         if (m_kin.cousins) {
             ds.setValue(u("DURUMU_C"), CousinRelation(ds.value(u("DURUM"))));
-            ds.setValue(u("KUZENLIK_STR"), CousinParentText(ds.value(u("DURUM")), ds.value(u("ANNE_ADI")), ds.value(u("ANNE_SOYADI")),
-                                                             ds.value(u("BABA_ADI")), ds.value(u("BABA_SOYADI"))));
+            ds.setValue(u("KUZENLIK_STR"),
+                        CousinParentText(ds.value(u("DURUM")), ds.value(u("ANNE_ADI")), ds.value(u("ANNE_SOYADI")),
+                                         ds.value(u("BABA_ADI")), ds.value(u("BABA_SOYADI"))));
         } else {
             ds.setValue(u("DURUMU_C"), SecondDegreeRelation(ds.value(u("DURUM")), ds.value(u("CINSIYET"))));
         }
     };
 
-    addToolButton(u("BtnKartAc"), u("Kişi Kartını Aç"), u("Kişi Kartını Aç (F8)"), style()->standardIcon(QStyle::SP_FileIcon),
-                  [this] { OpenCardFor(QLIST); });
+    addToolButton(u("BtnKartAc"), u("Kişi Kartını Aç"), u("Kişi Kartını Aç (F8)"),
+                  style()->standardIcon(QStyle::SP_FileIcon), [this] { OpenCardFor(QLIST); });
     addToolButton(u("BtnYazdir"), u("Yazdır"), u("Yazdır"), style()->standardIcon(QStyle::SP_FileDialogContentsView),
                   [this] { PrintList(); });
-    addToolButton(u("BtnOzellestir"), u("Özelleştir"), u("Özelleştir"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                  [this] { Customize(); });
+    addToolButton(u("BtnOzellestir"), u("Özelleştir"), u("Özelleştir"),
+                  style()->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { Customize(); });
     addNavigationButtons(m_kin.navigation);
     // The same buttons, but on the current relative while the relatives grid has the focus.
     for (const PersonScreen target : m_kin.navigation)
@@ -188,7 +189,8 @@ void KinDiagramScreen::AfterScroll()
 {
     WaitCursor cursor;
     RunRelatives();
-    const QString name = QLIST.active() && !QLIST.isEmpty() ? QLIST.text(u("AD")) + u(" ") + QLIST.text(u("SOYAD")) : u(" ");
+    const QString name =
+        QLIST.active() && !QLIST.isEmpty() ? QLIST.text(u("AD")) + u(" ") + QLIST.text(u("SOYAD")) : u(" ");
     relativesCaption->setText(name + m_kin.captionTail);
 }
 
@@ -250,7 +252,8 @@ void KinDiagramScreen::OpenRelativeCard() { OpenCardFor(Relatives); }
 void KinDiagramScreen::afterCardClosed(Dataset&, const QVariant& listKey, const QVariant&, bool)
 {
     // Whatever happened in the card: the list again, on the same person and relative.
-    const QVariant relativeKey = Relatives.active() && !Relatives.isEmpty() ? Relatives.value(u("BLKISIKODU")) : QVariant();
+    const QVariant relativeKey =
+        Relatives.active() && !Relatives.isEmpty() ? Relatives.value(u("BLKISIKODU")) : QVariant();
     Filter();
     if (listKey.isValid() && !QLIST.isEmpty())
         QLIST.locate(u("BLKISIKODU"), listKey);
@@ -267,6 +270,9 @@ bool KinDiagramScreen::eventFilter(QObject* watched, QEvent* event)
     return DiagramScreen::eventFilter(watched, event);
 }
 
-rpt::Report KinDiagramScreen::listReport() { return KinListReport(QLIST, Relatives, m_kin.reportTitle, m_kin.subListHeader); }
+rpt::Report KinDiagramScreen::listReport()
+{
+    return KinListReport(QLIST, Relatives, m_kin.reportTitle, m_kin.subListHeader);
+}
 
 void KinDiagramScreen::showListReport() { rpt::showPreview(rpt::layoutReport(listReport()), this); }

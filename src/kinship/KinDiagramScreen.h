@@ -12,12 +12,12 @@ class DataGrid;
 
 struct KinScreenOptions {
     DiagramScreenOptions diagram;
-    QString datasetName;     // "Q_AH", "KUZEN_Q"
-    QString captionTail;     // " İçin 2. Derece Akraba Listesi"
-    QString designCaption;   // the caption bar before the first move
-    QSize photoSize;         // beside the grid
+    QString datasetName;   // "Q_AH", "KUZEN_Q"
+    QString captionTail;   // " İçin 2. Derece Akraba Listesi"
+    QString designCaption; // the caption bar before the first move
+    QSize photoSize;       // beside the grid
     bool stretchPhoto = true;
-    bool cousins = false;    // the cousins' statement, labels and tree
+    bool cousins = false; // the cousins' statement, labels and tree
     QString reportTitle, subListHeader;
     QList<PersonScreen> navigation; // target screens of the tool bar
 };
@@ -27,9 +27,9 @@ class KinDiagramScreen : public DiagramScreen {
 public:
     KinDiagramScreen(const KinScreenOptions& options, QWidget* parent = nullptr);
 
-    Dataset Relatives;         // Q_AH or KUZEN_Q
+    Dataset Relatives;        // Q_AH or KUZEN_Q
     DataGrid* relativesGrid;  // the relatives grid
-    QLabel* relativesCaption;           // its caption bar
+    QLabel* relativesCaption; // its caption bar
     PersonPicture* picture() const { return m_picture; }
     QLabel* pictureName() const { return m_name; }
 

@@ -16,8 +16,10 @@ KinScreenOptions secondDegreeOptions()
     o.diagram.photoSwitch = u("G6");
     o.diagram.boxHeight = 80;
     o.diagram.oddBarEnd = false;
-    o.diagram.legend = {{u("ShapeEBAYAN"), u("Anne Anne - Baba Anne")}, {u("ShapeEBAY"), u("Dede - Büyük Baba")},
-                        {u("ShapeCBAYAN"), u("Teyze - Hala")}, {u("ShapeCBAY"), u("Dayı - Amca")},
+    o.diagram.legend = {{u("ShapeEBAYAN"), u("Anne Anne - Baba Anne")},
+                        {u("ShapeEBAY"), u("Dede - Büyük Baba")},
+                        {u("ShapeCBAYAN"), u("Teyze - Hala")},
+                        {u("ShapeCBAY"), u("Dayı - Amca")},
                         {u("Shape5"), u("Guruplama Rengi")}};
     o.datasetName = u("Q_AH");
     o.captionTail = u(" İçin 2. Derece Akraba Listesi");
@@ -39,8 +41,10 @@ KinScreenOptions cousinOptions()
     l.fullScreenHidesToolbar = true;
     o.diagram.photoSwitch = u("G5");
     o.diagram.boxHeight = 70;
-    o.diagram.legend = {{u("ShapeEBAYAN"), u("Anne Tarafı")}, {u("ShapeEBAY"), u("Baba Tarafı")},
-                        {u("ShapeCBAYAN"), u("Bayan Kuzen")}, {u("ShapeCBAY"), u("Bay Kuzen")},
+    o.diagram.legend = {{u("ShapeEBAYAN"), u("Anne Tarafı")},
+                        {u("ShapeEBAY"), u("Baba Tarafı")},
+                        {u("ShapeCBAYAN"), u("Bayan Kuzen")},
+                        {u("ShapeCBAY"), u("Bay Kuzen")},
                         {u("Shape5"), u("Guruplama Rengi")}};
     o.datasetName = u("KUZEN_Q");
     o.captionTail = u(" İçin Kuzen Listesi");
@@ -50,7 +54,8 @@ KinScreenOptions cousinOptions()
     o.cousins = true;
     o.reportTitle = u("Kişiye Göre Kuzen Kuşağı");
     o.subListHeader = u("Kuzenlik");
-    o.navigation = {PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::BySpouse, PersonScreen::SecondDegree};
+    o.navigation = {PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::BySpouse,
+                    PersonScreen::SecondDegree};
     return o;
 }
 

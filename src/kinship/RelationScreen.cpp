@@ -159,7 +159,8 @@ const RelationGraph& RelationScreen::graph()
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
         m_searcher.reset();
-        m_graph = std::make_unique<RelationGraph>(LoadRelationGraph(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK));
+        m_graph = std::make_unique<RelationGraph>(
+            LoadRelationGraph(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK));
         m_searcher = std::make_unique<RelationSearcher>(*m_graph);
     }
     return *m_graph;

@@ -65,7 +65,7 @@ public:
     QPushButton* BtnKopyala = nullptr;
     QPushButton* BtnYenile = nullptr;
     QPushButton* BtnKapat = nullptr;
-    QLabel* LabelCumle = nullptr;   // the sentence
+    QLabel* LabelCumle = nullptr;      // the sentence
     QListWidget* ListZincir = nullptr; // one row per chain; the selected one is drawn
     QScrollArea* ScrollZincir = nullptr;
     RelationCanvas* PaintZincir = nullptr;

@@ -54,7 +54,10 @@ bool isEnter(QEvent* event)
 
 } // namespace
 
-void RegisterListScreen(PersonScreen screen, ListScreenFactory factory) { factories().insert(screen, std::move(factory)); }
+void RegisterListScreen(PersonScreen screen, ListScreenFactory factory)
+{
+    factories().insert(screen, std::move(factory));
+}
 
 ListScreenFactory ListScreenFactoryFor(PersonScreen screen) { return factories().value(screen); }
 
@@ -146,8 +149,8 @@ void ListScreen::Hepsi()
 
 void ListScreen::Clear()
 {
-    for (QLineEdit* e : {keyFromEdit, keyToEdit, static_cast<QLineEdit*>(personCodeEdit), familyNameEdit, firstSpecialCodeEdit, NameEdit, surnameEdit, birthPlaceEdit, secondSpecialCodeEdit,
-                         EditLAKAP})
+    for (QLineEdit* e : {keyFromEdit, keyToEdit, static_cast<QLineEdit*>(personCodeEdit), familyNameEdit,
+                         firstSpecialCodeEdit, NameEdit, surnameEdit, birthPlaceEdit, secondSpecialCodeEdit, EditLAKAP})
         e->clear();
     genderCombo->setCurrentIndex(-1);
     for (DateEdit* e : {recordDateFromEdit, recordDateToEdit, birthDateFromEdit, birthDateToEdit})
@@ -337,7 +340,8 @@ bool ListScreen::eventFilter(QObject* watched, QEvent* event)
             m_splitterSizes = sizes;
             m_splitter->setSizes({0, sizes.value(0) + sizes.value(1)});
         } else {
-            m_splitter->setSizes(m_splitterSizes.isEmpty() ? QList<int>{filterPanel->sizeHint().width(), sizes.value(1)} : m_splitterSizes);
+            m_splitter->setSizes(m_splitterSizes.isEmpty() ? QList<int>{filterPanel->sizeHint().width(), sizes.value(1)}
+                                                           : m_splitterSizes);
         }
         return true;
     }

@@ -46,8 +46,8 @@ ListScreenFactory ListScreenFactoryFor(PersonScreen screen);
 QString NavigationActionName(PersonScreen screen);
 
 struct ListScreenOptions {
-    QString formName;                    // component name: "F_KisiF"
-    QString caption;                     // design caption, replaced by the main window's when shown
+    QString formName; // component name: "F_KisiF"
+    QString caption;  // design caption, replaced by the main window's when shown
     QString headerText;
     QString nameEditName = QStringLiteral("Edit6"); // or "EditAdi"
     QString filterPanelName = QStringLiteral("Panel4");
@@ -103,9 +103,9 @@ public:
     QComboBox* ComboKAYDEDEN;
     QComboBox* ComboDUZENLEYEN;
     QFrame* filterButtonsPanel;
-    FlatButton* filterButton; // "Filtrele"
+    FlatButton* filterButton;  // "Filtrele"
     FlatButton* showAllButton; // "Hepsi"
-    FlatButton* clearButton; // clear
+    FlatButton* clearButton;   // clear
     // The list
     Dataset QLIST;
     DataGrid* listGrid;
@@ -121,19 +121,19 @@ public:
 
     // Diagram pages; all null unless the screen has them.
     QTabWidget* listAndTreeTabs = nullptr;
-    QWidget* listPage = nullptr; // "Filtrelenen Kayıtlar", the list
-    QWidget* verticalTreePage = nullptr; // "Dikey Ağaç Şeması"
+    QWidget* listPage = nullptr;           // "Filtrelenen Kayıtlar", the list
+    QWidget* verticalTreePage = nullptr;   // "Dikey Ağaç Şeması"
     QWidget* horizontalTreePage = nullptr; // "Yatay Ağaç Şeması"
     QTreeWidget* verticalTreeView = nullptr;
-    QFrame* diagramToolsPanel = nullptr;     // the diagram page's tool bar
+    QFrame* diagramToolsPanel = nullptr; // the diagram page's tool bar
     FlatButton* RebuildButton = nullptr;
     FlatButton* ZoomInButton = nullptr;
     FlatButton* ZoomOutButton = nullptr;
     FlatButton* SavePictureButton = nullptr;
     QFrame* zoomPanel = nullptr;
     QSpinBox* zoomSpinBox = nullptr;
-    SpeedButton* applyZoomButton = nullptr; // "Ayarla"
-    QScrollArea* diagramScrollArea = nullptr;        // hosts the tree panel
+    SpeedButton* applyZoomButton = nullptr;   // "Ayarla"
+    QScrollArea* diagramScrollArea = nullptr; // hosts the tree panel
     QMenu* screenModeMenu = nullptr;
     QAction* TamEkranAction = nullptr;
     QAction* NormalEkranAction = nullptr;
@@ -173,15 +173,15 @@ public:
 
 protected:
     // Hooks of the screens.
-    virtual void beforeShowSteps() {}            // legend colours
-    virtual void afterShowSteps() {}             // the screen's own show steps
-    virtual void afterFilter() {}                // the screen's final steps of Filter
-    virtual void openedForPerson() {}            // after the Filter of an opening for one person
-    virtual void calcFields(Dataset& dataset);   // CNS
-    virtual Dataset& personDataset();            // person of navigation and card: QLIST
-    virtual void showNoRows();                   // "Listede Kayıt Yok !" through ShowInfo
-    virtual void showListReport() {}             // print preview of the screen's report
-    virtual void kartbulTriggered(); // F5
+    virtual void beforeShowSteps() {}          // legend colours
+    virtual void afterShowSteps() {}           // the screen's own show steps
+    virtual void afterFilter() {}              // the screen's final steps of Filter
+    virtual void openedForPerson() {}          // after the Filter of an opening for one person
+    virtual void calcFields(Dataset& dataset); // CNS
+    virtual Dataset& personDataset();          // person of navigation and card: QLIST
+    virtual void showNoRows();                 // "Listede Kayıt Yok !" through ShowInfo
+    virtual void showListReport() {}           // print preview of the screen's report
+    virtual void kartbulTriggered();           // F5
     // After the card: Filter again and locate the list's person.
     virtual void afterCardClosed(Dataset& from, const QVariant& listKey, const QVariant& fromKey, bool edited);
 
@@ -190,7 +190,7 @@ protected:
     virtual void CanvasToBitmap(const QString& /*fileName*/, int /*formatIndex*/) {}
     virtual void RebuildDiagram() {}
     virtual void diagramPageShown(QWidget* /*page*/) {} // a page change the list allowed
-    virtual void diagramPageF5Pressed() {}                     // F5 on "Yatay Ağaç Şeması"
+    virtual void diagramPageF5Pressed() {}              // F5 on "Yatay Ağaç Şeması"
 
     // The list area: the grid unless a screen puts its own pages there.
     void setListWidget(QWidget* widget);

@@ -36,19 +36,48 @@ struct GridColumnDef {
 };
 
 const GridColumnDef kColumns[] = {
-    {"AD", "Adı", 100}, {"SOYAD", "Soyadı", 100}, {"ANNE_AD", "Anne", 150}, {"BABA_AD", "Baba", 150},
-    {"AILE_AD", "Aile Adı (Sülale)", 120}, {"LAKAP", "Lakap", 80}, {"DOG_TAR", "Doğum Tar.", 75},
-    {"OL_TAR", "Ölüm Tar.", 75}, {"KAY_TAR", "Kayıt Tar.", 75}, {"CNS", "Cinsiyeti", 55}, {"GURUP", "Gurubu", 80},
-    {"DOG_YER", "Doğum Yeri", 100}, {"M_HAL", "Medeni Hal", 65}, {"ASKERLIK", "Askerlik", 65},
-    {"ADRES", "Adres", 200}, {"IL", "İL", 80}, {"ILCE", "İlçe", 80}, {"TEL1", "Tel1", 80}, {"TEL2", "Tel2", 80},
-    {"CEP_TEL1", "Cep Tel1", 80}, {"CEP_TEL2", "Cep Tel2", 80}, {"K_NOT", "Özel Bilgi Açıklaması", 200},
-    {"MEZUNIYET", "Mezuniyet", 90}, {"OKUL_AD", "Okul Adı", 150}, {"O_IL", "Okul İli", 80},
-    {"O_ILCE", "Okul İlçesi", 80}, {"E_NOT", "Eğitim Bilgileri Açıklaması", 200},
-    {"TIC_UNV", "Ticaret Ünvanı", 200}, {"T_NOT", "Ticaret Bilgi Açıklaması", 200}, {"IS_TEL", "İş Tel.", 90},
-    {"IS_FAX", "İş Fax", 90}, {"IS_ADRES", "İş Adresi", 200}, {"IS_IL", "İş İli", 80}, {"IS_ILCE", "İş İlçe", 80},
-    {"SAGLIK", "Hastalık Adı", 120}, {"S_NOT", "Hastalık Açıklaması", 200}, {"OZEL_KOD1", "Özel Kod1", 80},
-    {"OZEL_KOD2", "Özel Kod2", 80}, {"BLKISIKODU", "Bl.Kişi Kodu", 75}, {"KISI_KOD", "Kişi Kodu", 80},
-    {"KAYDEDEN", "Kaydeden", 80}, {"DUZENLEYEN", "Düzenleyen", 80},
+    {"AD", "Adı", 100},
+    {"SOYAD", "Soyadı", 100},
+    {"ANNE_AD", "Anne", 150},
+    {"BABA_AD", "Baba", 150},
+    {"AILE_AD", "Aile Adı (Sülale)", 120},
+    {"LAKAP", "Lakap", 80},
+    {"DOG_TAR", "Doğum Tar.", 75},
+    {"OL_TAR", "Ölüm Tar.", 75},
+    {"KAY_TAR", "Kayıt Tar.", 75},
+    {"CNS", "Cinsiyeti", 55},
+    {"GURUP", "Gurubu", 80},
+    {"DOG_YER", "Doğum Yeri", 100},
+    {"M_HAL", "Medeni Hal", 65},
+    {"ASKERLIK", "Askerlik", 65},
+    {"ADRES", "Adres", 200},
+    {"IL", "İL", 80},
+    {"ILCE", "İlçe", 80},
+    {"TEL1", "Tel1", 80},
+    {"TEL2", "Tel2", 80},
+    {"CEP_TEL1", "Cep Tel1", 80},
+    {"CEP_TEL2", "Cep Tel2", 80},
+    {"K_NOT", "Özel Bilgi Açıklaması", 200},
+    {"MEZUNIYET", "Mezuniyet", 90},
+    {"OKUL_AD", "Okul Adı", 150},
+    {"O_IL", "Okul İli", 80},
+    {"O_ILCE", "Okul İlçesi", 80},
+    {"E_NOT", "Eğitim Bilgileri Açıklaması", 200},
+    {"TIC_UNV", "Ticaret Ünvanı", 200},
+    {"T_NOT", "Ticaret Bilgi Açıklaması", 200},
+    {"IS_TEL", "İş Tel.", 90},
+    {"IS_FAX", "İş Fax", 90},
+    {"IS_ADRES", "İş Adresi", 200},
+    {"IS_IL", "İş İli", 80},
+    {"IS_ILCE", "İş İlçe", 80},
+    {"SAGLIK", "Hastalık Adı", 120},
+    {"S_NOT", "Hastalık Açıklaması", 200},
+    {"OZEL_KOD1", "Özel Kod1", 80},
+    {"OZEL_KOD2", "Özel Kod2", 80},
+    {"BLKISIKODU", "Bl.Kişi Kodu", 75},
+    {"KISI_KOD", "Kişi Kodu", 80},
+    {"KAYDEDEN", "Kaydeden", 80},
+    {"DUZENLEYEN", "Düzenleyen", 80},
 };
 
 // The widest text a date cell shows.
@@ -310,9 +339,10 @@ void ListScreen::buildFilterPanel()
     connect(clearButton, &FlatButton::OnClick, this, [this] { Clear(); });
     connect(personCodeEdit, &ButtonEditBase::OnBtnClick, this, [this] { FindBySearch(); });
 
-    for (QWidget* w : std::initializer_list<QWidget*>{NameEdit, surnameEdit, familyNameEdit, EditLAKAP, keyFromEdit, keyToEdit, personCodeEdit,
-                                                      firstSpecialCodeEdit, secondSpecialCodeEdit, birthPlaceEdit, genderCombo, recordDateFromEdit, recordDateToEdit,
-                                                      birthDateFromEdit, birthDateToEdit, ComboKAYDEDEN, ComboDUZENLEYEN})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             NameEdit, surnameEdit, familyNameEdit, EditLAKAP, keyFromEdit, keyToEdit, personCodeEdit,
+             firstSpecialCodeEdit, secondSpecialCodeEdit, birthPlaceEdit, genderCombo, recordDateFromEdit,
+             recordDateToEdit, birthDateFromEdit, birthDateToEdit, ComboKAYDEDEN, ComboDUZENLEYEN})
         w->installEventFilter(this);
     ComboKAYDEDEN->lineEdit()->installEventFilter(this);
     ComboDUZENLEYEN->lineEdit()->installEventFilter(this);
@@ -381,8 +411,9 @@ void ListScreen::buildActions()
     HepsiAction = action("Hepsi", QKeySequence(Qt::Key_F3), [this] { Hepsi(); });
     TemizAction = action("Temiz", QKeySequence(Qt::ALT | Qt::Key_T), [this] { Clear(); });
     KartacAction = action("Kartac", QKeySequence(Qt::Key_F8), [this] { OpenCard(); });
-    YazdirAction = action("Yazdir", QKeySequence(Qt::Key_F4), m_options.printShortcut ? std::function<void()>([this] { PrintList(); })
-                                                                                      : std::function<void()>());
+    YazdirAction =
+        action("Yazdir", QKeySequence(Qt::Key_F4),
+               m_options.printShortcut ? std::function<void()>([this] { PrintList(); }) : std::function<void()>());
     KapatAction = action("Kapat", QKeySequence(Qt::Key_Escape), [this] { close(); });
     kartbulAction = action("kartbul", QKeySequence(Qt::Key_F5), [this] { kartbulTriggered(); });
 }
@@ -418,7 +449,7 @@ QSplitter* ListScreen::putFilterInSplitter(const QString& name, const QString& h
 }
 
 QAction* ListScreen::addToolButton(const QString& name, const QString& caption, const QString& hint, const QIcon& icon,
-                                    std::function<void()> handler)
+                                   std::function<void()> handler)
 {
     QAction* a = commandToolBar->addAction(icon, caption);
     a->setObjectName(name);

@@ -89,8 +89,8 @@ void ListScreen::buildDiagramPages()
             b->setFixedWidth(32);
         return b;
     };
-    RebuildButton = button("ZyWinButton9", QString(), QStringLiteral("Şemayı Yeniden Oluştur (F5)"),
-                           QStyle::SP_BrowserReload);
+    RebuildButton =
+        button("ZyWinButton9", QString(), QStringLiteral("Şemayı Yeniden Oluştur (F5)"), QStyle::SP_BrowserReload);
     ZoomInButton = button("ZyWinButton2", QString(), QStringLiteral("Yakınlaştır (+)"), QStyle::SP_ArrowUp);
     ZoomOutButton = button("ZyWinButton7", QString(), QStringLiteral("Uzaklaştır (-)"), QStyle::SP_ArrowDown);
     SavePictureButton = button("ZyWinButton8", QStringLiteral("Resim Olarak Kaydet"),
@@ -111,7 +111,8 @@ void ListScreen::buildDiagramPages()
     zoom->addWidget(new QLabel(QStringLiteral("%"), zoomPanel));
     zoom->addWidget(zoomSpinBox);
     zoom->addWidget(applyZoomButton);
-    for (QWidget* w : std::initializer_list<QWidget*>{RebuildButton, ZoomInButton, ZoomOutButton, SavePictureButton, zoomPanel})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{RebuildButton, ZoomInButton, ZoomOutButton, SavePictureButton, zoomPanel})
         bar->addWidget(w);
     bar->addStretch(1);
     v7->addWidget(diagramToolsPanel);
@@ -220,7 +221,8 @@ void ListScreen::NormalScreen() { setFullScreen(false); }
 
 bool ListScreen::diagramKey(QKeyEvent* event)
 {
-    if (!listAndTreeTabs || listAndTreeTabs->currentWidget() != horizontalTreePage || !(event->modifiers() & Qt::KeypadModifier))
+    if (!listAndTreeTabs || listAndTreeTabs->currentWidget() != horizontalTreePage
+        || !(event->modifiers() & Qt::KeypadModifier))
         return false;
     if (event->key() == Qt::Key_Plus)
         ZoomIn();

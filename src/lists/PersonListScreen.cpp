@@ -31,10 +31,11 @@ PersonListScreen::PersonListScreen(QWidget* parent) : ListScreen(kisiOptions(), 
                                [this] { OpenCard(); });
     ToolYazdir = addToolButton(QStringLiteral("BtnYazdir"), QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)"),
                                style()->standardIcon(QStyle::SP_FileDialogContentsView), [this] { PrintList(); });
-    ToolOzellestir = addToolButton(QStringLiteral("BtnOzellestir"), QStringLiteral("Özelleştir"), QStringLiteral("Özelleştir"),
-                                   style()->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { Customize(); });
-    addNavigationButtons({PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::BySpouse, PersonScreen::Cousins,
-                          PersonScreen::SecondDegree});
+    ToolOzellestir =
+        addToolButton(QStringLiteral("BtnOzellestir"), QStringLiteral("Özelleştir"), QStringLiteral("Özelleştir"),
+                      style()->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { Customize(); });
+    addNavigationButtons({PersonScreen::Descendants, PersonScreen::Ancestors, PersonScreen::BySpouse,
+                          PersonScreen::Cousins, PersonScreen::SecondDegree});
     // After the screens of the list's person: this one concerns the whole list.
     ToolGedcom = addToolButton(QStringLiteral("BtnGedcom"), QStringLiteral("GEDCOM'a Ver"),
                                QStringLiteral("Listedeki kişileri GEDCOM dosyasına ver"),

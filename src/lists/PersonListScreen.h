@@ -9,10 +9,10 @@ class PersonListScreen : public ListScreen {
 public:
     explicit PersonListScreen(QWidget* parent = nullptr);
 
-    QAction* ToolKartAc;   // "Kişi Kartını Aç"
-    QAction* ToolYazdir;   // "Yazdır"
+    QAction* ToolKartAc;     // "Kişi Kartını Aç"
+    QAction* ToolYazdir;     // "Yazdır"
     QAction* ToolOzellestir; // "Özelleştir"
-    QAction* ToolGedcom;   // "GEDCOM'a Ver": the persons of the list
+    QAction* ToolGedcom;     // "GEDCOM'a Ver": the persons of the list
 
 protected:
     void showListReport() override;

@@ -32,7 +32,8 @@ CounterDialog::CounterDialog(QWidget* parent) : QDialog(parent)
     counterEdit->setObjectName(QStringLiteral("Edit1"));
     counterEdit->setMaxLength(18);
     // The key filter stops typed characters; the validator stops pasted ones.
-    counterEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), counterEdit));
+    counterEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), counterEdit));
     counterEdit->installEventFilter(this);
 
     BtnUygula = new QPushButton(QStringLiteral("Uygula"), this);

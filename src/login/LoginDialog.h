@@ -36,9 +36,9 @@ public:
     QLineEdit* EditUser = nullptr;
     QLineEdit* EditPass = nullptr;
     QCheckBox* rememberPasswordCheckBox = nullptr;
-    QPushButton* okButton = nullptr; // Tamam
-    QPushButton* cancelButton = nullptr; // Vazgeç
-    QPushButton* helpButton = nullptr; // ?
+    QPushButton* okButton = nullptr;              // Tamam
+    QPushButton* cancelButton = nullptr;          // Vazgeç
+    QPushButton* helpButton = nullptr;            // ?
     QPushButton* networkSettingsButton = nullptr; // Network Ayarları
     QTimer* autoLoginTimer = nullptr;
 

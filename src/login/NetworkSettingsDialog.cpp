@@ -80,7 +80,8 @@ NetworkSettingsDialog::NetworkSettingsDialog(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Veri tabanı yolu :"), databaseFolderEdit);
     form->addRow(QStringLiteral("İletişim Protokolü"), protocolCombo);
 
-    CheckBoxYerelSunucu = new QCheckBox(QStringLiteral("Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç"), this);
+    CheckBoxYerelSunucu =
+        new QCheckBox(QStringLiteral("Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç"), this);
     CheckBoxYerelSunucu->setObjectName(QStringLiteral("CheckBoxYerelSunucu"));
     CheckBoxYerelSunucu->setToolTip(QStringLiteral("Client bilgisayarlar veri tabanını paylaşacaksa işaretleyiniz."));
 
@@ -128,7 +129,8 @@ void NetworkSettingsDialog::clientChanged()
 {
     const bool client = clientModeCheckBox->isChecked();
     clientSettingsGroup->setEnabled(client);
-    for (QWidget* w : {static_cast<QWidget*>(serverNameEdit), static_cast<QWidget*>(databaseFolderEdit), static_cast<QWidget*>(protocolCombo)})
+    for (QWidget* w : {static_cast<QWidget*>(serverNameEdit), static_cast<QWidget*>(databaseFolderEdit),
+                       static_cast<QWidget*>(protocolCombo)})
         paintField(w, client);
     CheckBoxYerelSunucu->setEnabled(!client);
 }

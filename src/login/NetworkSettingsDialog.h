@@ -30,14 +30,14 @@ public:
     QLabel* LabelBaslik = nullptr;
     QCheckBox* clientModeCheckBox = nullptr;
     QGroupBox* clientSettingsGroup = nullptr;
-    QLineEdit* serverNameEdit = nullptr;    // server
-    QLineEdit* databaseFolderEdit = nullptr;    // database folder
-    QComboBox* protocolCombo = nullptr; // protocol
+    QLineEdit* serverNameEdit = nullptr;     // server
+    QLineEdit* databaseFolderEdit = nullptr; // database folder
+    QComboBox* protocolCombo = nullptr;      // protocol
     // Server workstation: open the database through the Firebird server of this machine.
     QCheckBox* CheckBoxYerelSunucu = nullptr;
     QPushButton* closeProgramButton = nullptr; // Programı Kapat
-    QPushButton* okButton = nullptr; // Tamam
-    QPushButton* closeButton = nullptr; // Kapat
+    QPushButton* okButton = nullptr;           // Tamam
+    QPushButton* closeButton = nullptr;        // Kapat
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -41,7 +41,7 @@ const char* const kNodes[] = {"Kişi Kart Ayarları", "Yedekleme", "Genel Ayarla
 
 const char* const kDigitChoices[] = {
     "Soluna Sıfır ekleme", "3 Basamağa tamamla", "4 Basamağa tamamla", "5 Basamağa tamamla",
-    "6 Basamağa tamamla", "7 Basamağa tamamla", "8 Basamağa tamamla", "9 Basamağa tamamla",
+    "6 Basamağa tamamla",  "7 Basamağa tamamla", "8 Basamağa tamamla", "9 Basamağa tamamla",
 };
 
 const char* const kSwitchCaptions[] = {
@@ -57,14 +57,10 @@ const char* const kSwitchCaptions[] = {
 // Backup settings a workstation starts with when Ayar.Ini holds none.
 constexpr bool kDefaultAutoBackup = true;
 constexpr int kDefaultBackupKind = 0;
-QString defaultBackupFolder()
-{
-    return backup::DefaultBackupFolder();
-}
+QString defaultBackupFolder() { return backup::DefaultBackupFolder(); }
 
 // A refused operation has shown its message already; anything else goes on to the handler.
-template <class F>
-void quietly(F&& f)
+template <class F> void quietly(F&& f)
 {
     try {
         f();
@@ -89,7 +85,8 @@ ProgramSettingsDialog::ProgramSettingsDialog(DataModule& module, QWidget* parent
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("PanelBaslik"));
     header->setAutoFillBackground(true);
-    header->setStyleSheet(QStringLiteral("#PanelBaslik { background: #1f4e79; } #PanelBaslik QLabel { color: white; }"));
+    header->setStyleSheet(
+        QStringLiteral("#PanelBaslik { background: #1f4e79; } #PanelBaslik QLabel { color: white; }"));
     ImageTOP = new QLabel(header);
     ImageTOP->setObjectName(QStringLiteral("ImageTOP"));
     ImageTOP->setFixedSize(32, 32);
@@ -217,8 +214,8 @@ QWidget* ProgramSettingsDialog::buildBackupPage()
     CheckOtoYedek->setObjectName(QStringLiteral("CheckOtoYedek"));
     ComboYedekTuru = new QComboBox(page);
     ComboYedekTuru->setObjectName(QStringLiteral("ComboYedekTuru"));
-    ComboYedekTuru->addItems({QStringLiteral("Günlük Yedekle "), QStringLiteral("Haftalık Yedekle"),
-                              QStringLiteral("Aylık Yedekle")});
+    ComboYedekTuru->addItems(
+        {QStringLiteral("Günlük Yedekle "), QStringLiteral("Haftalık Yedekle"), QStringLiteral("Aylık Yedekle")});
     EditYedekDizin = new QLineEdit(page);
     EditYedekDizin->setObjectName(QStringLiteral("EditYedekDizin"));
     BtnYedekDizin = new QToolButton(page);
@@ -279,7 +276,8 @@ QWidget* ProgramSettingsDialog::buildGeneralPage()
         if (i >= 2)
             group->addWidget(diagramOptionCheckBoxes[i]);
     }
-    RESIM_ORTALA = new QCheckBox(QStringLiteral("Resim eklenen şemalarda resmi ortala ve yazıları altında göster"), page);
+    RESIM_ORTALA =
+        new QCheckBox(QStringLiteral("Resim eklenen şemalarda resmi ortala ve yazıları altında göster"), page);
     RESIM_ORTALA->setObjectName(QStringLiteral("RESIM_ORTALA"));
     m_binder->bind(RESIM_ORTALA, QStringLiteral("RESIM_ORTALA"));
 

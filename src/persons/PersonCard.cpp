@@ -38,8 +38,7 @@ constexpr int kKisiKartImageIndex = -1;
 } // namespace
 
 PersonCard::PersonCard(QWidget* parent)
-    : QDialog(parent),
-      KISI_DS(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK),
+    : QDialog(parent), KISI_DS(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK),
       Baba_Q(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK),
       Anne_Q(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK),
       ES_DS(CurrentDataModule()->DB_KUSAK, CurrentDataModule()->TR_KUSAK),
@@ -50,7 +49,7 @@ PersonCard::PersonCard(QWidget* parent)
     setObjectName(QStringLiteral("K_KisiF"));
     setWindowTitle(MainWindowCaption());
     const std::pair<Dataset*, const char*> names[] = {
-        {&KISI_DS, "KISI_DS"}, {&Baba_Q, "Baba_Q"},           {&Anne_Q, "Anne_Q"},         {&ES_DS, "ES_DS"},
+        {&KISI_DS, "KISI_DS"},         {&Baba_Q, "Baba_Q"},         {&Anne_Q, "Anne_Q"},     {&ES_DS, "ES_DS"},
         {&EsEvlilik_Q, "EsEvlilik_Q"}, {&EVLILIK_DS, "EVLILIK_DS"}, {&ES_EV_DS, "ES_EV_DS"},
     };
     for (const auto& [ds, name] : names)
@@ -91,10 +90,7 @@ QString PersonCard::personText(const QString& field) const
     return KISI_DS.text(field);
 }
 
-bool PersonCard::hasPerson()
-{
-    return KISI_DS.active() && (KISI_DS.isEditing() || !KISI_DS.isEmpty());
-}
+bool PersonCard::hasPerson() { return KISI_DS.active() && (KISI_DS.isEditing() || !KISI_DS.isEmpty()); }
 
 void PersonCard::runGuarded(const std::function<void()>& step)
 {
@@ -112,8 +108,9 @@ void PersonCard::setSecondCard(SecondCard kind, const QString& title)
     m_secondCard = kind;
     titleLabel->setText(title);
     CINSIYET->setEnabled(kind == SecondCard::None);
-    for (QWidget* w : std::initializer_list<QWidget*>{findPersonButton, descendantsButton, ancestorsButton, spouseDescendantsButton, cousinsButton, secondDegreeRelativesButton,
-                                                          relationButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{findPersonButton, descendantsButton, ancestorsButton, spouseDescendantsButton,
+                                         cousinsButton, secondDegreeRelativesButton, relationButton})
         w->setVisible(kind == SecondCard::None);
     m_scKisiBul->setEnabled(kind == SecondCard::None);
     const bool mayInsert = kind == SecondCard::None || kind == SecondCard::Spouse;
@@ -181,7 +178,8 @@ void PersonCard::beforePostSteps()
         const int key = NextGeneratorValue(QStringLiteral("KISI_GEN"), 1);
         if (key < 1) {
             // -1 is a failed read, never a key.
-            ShowInfo(QStringLiteral("Kişiye anahtar verilemedi: kişi sayacı (KISI_GEN) okunamadı.\r\nKayıt yapılmadı."));
+            ShowInfo(
+                QStringLiteral("Kişiye anahtar verilemedi: kişi sayacı (KISI_GEN) okunamadı.\r\nKayıt yapılmadı."));
             Abort();
         }
         KISI_DS.setValue(QStringLiteral("BLKISIKODU"), double(key));

@@ -100,17 +100,17 @@ public:
     QWidget* PanelDuzenleyen = nullptr;
 
     // Tool bar.
-    FlatButton* findPersonButton = nullptr; // "Kişi Bul"
-    QToolButton* descendantsButton = nullptr;   // "Alt Kuşak"
-    QToolButton* ancestorsButton = nullptr;   // "Üst Kuşak"
-    QToolButton* spouseDescendantsButton = nullptr;   // "Eşt.İ.Alt Kuş."
-    QToolButton* cousinsButton = nullptr;   // "Kzn Kuşağı"
-    QToolButton* secondDegreeRelativesButton = nullptr;   // "2.Der.Akr."
-    QToolButton* relationButton = nullptr;   // "Akrabalık": what another person is to this one
-    FlatButton* closeButton = nullptr; // "Kapat"
+    FlatButton* findPersonButton = nullptr;             // "Kişi Bul"
+    QToolButton* descendantsButton = nullptr;           // "Alt Kuşak"
+    QToolButton* ancestorsButton = nullptr;             // "Üst Kuşak"
+    QToolButton* spouseDescendantsButton = nullptr;     // "Eşt.İ.Alt Kuş."
+    QToolButton* cousinsButton = nullptr;               // "Kzn Kuşağı"
+    QToolButton* secondDegreeRelativesButton = nullptr; // "2.Der.Akr."
+    QToolButton* relationButton = nullptr;              // "Akrabalık": what another person is to this one
+    FlatButton* closeButton = nullptr;                  // "Kapat"
 
     QTabWidget* cardTabs = nullptr;
-    QWidget* personalPage = nullptr; // "Kişisel Bilgileri"
+    QWidget* personalPage = nullptr;  // "Kişisel Bilgileri"
     QWidget* otherInfoPage = nullptr; // "Diğer Bilgileri"
     QWidget* marriagesPage = nullptr; // "Evlilik Bilgileri"
 
@@ -146,11 +146,11 @@ public:
     QPushButton* BtnEsSil = nullptr;
 
     QTabWidget* marriageTabs = nullptr;
-    QWidget* spouseMarriagePage = nullptr; // "Eş Evlilik Bilgileri"
+    QWidget* spouseMarriagePage = nullptr;  // "Eş Evlilik Bilgileri"
     QWidget* parentsMarriagePage = nullptr; // "Anne - Baba Evlilik Bilgileri"
     DataGrid* spousesGrid = nullptr;
     PersonPicture* EsResim = nullptr;
-    QGroupBox* spouseMarriageGroup = nullptr; // marriage with the selected spouse
+    QGroupBox* spouseMarriageGroup = nullptr;  // marriage with the selected spouse
     QGroupBox* parentsMarriageGroup = nullptr; // the parents' marriage
 
     QWidget* navigatorBar = nullptr;
@@ -237,7 +237,7 @@ private:
     int m_savedPage = 0;
     int m_quiet = 0;
     bool m_dying = false;
-    QString m_badPhotoKey;    // person whose unreadable photograph was reported
+    QString m_badPhotoKey; // person whose unreadable photograph was reported
     QString m_parentsMarriageSql, m_spouseMarriageSql;
     // Marriage details typed for a couple no longer shown, by the statement of that couple; they
     // are written with the person's post and dropped with its cancel.

@@ -207,7 +207,7 @@ QWidget* PersonCard::buildToolBar()
 }
 
 QWidget* PersonCard::dataField(DataBinder* binder, const QString& field, FieldKind kind, int maxLength,
-                             const QStringList& items)
+                               const QStringList& items)
 {
     QWidget* w = nullptr;
     switch (kind) {
@@ -284,7 +284,9 @@ QWidget* PersonCard::buildPersonalPage()
     middle->addRow(label(QStringLiteral("Özel Kod-1"), personalPage), ozel1);
     middle->addRow(label(QStringLiteral("Özel Kod-2"), personalPage), secondSpecialCodeEdit);
     middle->addRow(label(QStringLiteral("Kayıt Tarihi"), personalPage), KAY_TAR);
-    QWidget* order[] = {KISI_KOD, AD, soyad, dogTar, dogYer, aileAd, CINSIYET, lakap, adres, il, ilce, ozel1, secondSpecialCodeEdit, KAY_TAR};
+    QWidget* order[] = {
+        KISI_KOD, AD, soyad, dogTar, dogYer, aileAd, CINSIYET, lakap, adres, il, ilce, ozel1, secondSpecialCodeEdit,
+        KAY_TAR};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -322,10 +324,12 @@ QWidget* PersonCard::buildPersonalPage()
             col->addWidget(b);
         return col;
     };
-    BtnBabaKayitli = button(QStringLiteral("Kayıtlı olan kişilerden\nBaba Ekle/Değiştir"), "BtnBabaKayitli", personalPage);
+    BtnBabaKayitli =
+        button(QStringLiteral("Kayıtlı olan kişilerden\nBaba Ekle/Değiştir"), "BtnBabaKayitli", personalPage);
     BtnBabaYeni = button(QStringLiteral("Yeni Kişi Kart Tanımı\nBaba Ekle/Değiştir"), "BtnBabaYeni", personalPage);
     BtnBabaSil = button(QStringLiteral("Baba Sil"), "BtnBabaSil", personalPage);
-    BtnAnneKayitli = button(QStringLiteral("Kayıtlı olan kişilerden\nAnne Ekle/Değiştir"), "BtnAnneKayitli", personalPage);
+    BtnAnneKayitli =
+        button(QStringLiteral("Kayıtlı olan kişilerden\nAnne Ekle/Değiştir"), "BtnAnneKayitli", personalPage);
     BtnAnneYeni = button(QStringLiteral("Yeni Kişi Kart Tanımı\nAnne Ekle/Değiştir"), "BtnAnneYeni", personalPage);
     BtnAnneSil = button(QStringLiteral("Anne Sil"), "BtnAnneSil", personalPage);
     BtnEsKayitli = button(QStringLiteral("Kayıtlı olan kişilerden\nEş Ekle/Değiştir"), "BtnEsKayitli", personalPage);
@@ -346,11 +350,12 @@ QWidget* PersonCard::buildPersonalPage()
     childlessSpousesGrid = new DataGrid(GroupBoxEs);
     childlessSpousesGrid->setObjectName(QStringLiteral("DBGrid2"));
     childlessSpousesGrid->setDataset(&ES_DS);
-    childlessSpousesGrid->setColumns({childlessSpousesGrid->makeColumn(QStringLiteral("AD"), QStringLiteral("Adı"), 70),
-                         childlessSpousesGrid->makeColumn(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 70),
-                         childlessSpousesGrid->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 70),
-                         childlessSpousesGrid->makeColumn(QStringLiteral("BLKISIKODU"), QStringLiteral("Bil.Kişi Kodu"), 70),
-                         childlessSpousesGrid->makeColumn(QStringLiteral("KISI_KOD"), QStringLiteral("Kişi Kodu"), 70)});
+    childlessSpousesGrid->setColumns(
+        {childlessSpousesGrid->makeColumn(QStringLiteral("AD"), QStringLiteral("Adı"), 70),
+         childlessSpousesGrid->makeColumn(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 70),
+         childlessSpousesGrid->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 70),
+         childlessSpousesGrid->makeColumn(QStringLiteral("BLKISIKODU"), QStringLiteral("Bil.Kişi Kodu"), 70),
+         childlessSpousesGrid->makeColumn(QStringLiteral("KISI_KOD"), QStringLiteral("Kişi Kodu"), 70)});
     auto* note = new QLabel(QStringLiteral("Not : Çocuğu Olan Eşler Tanımlanamaz Program Çocukları kontrol ederek "
                                            "raporlara kişinin eşlerini ekleyecektir..."),
                             GroupBoxEs);
@@ -362,8 +367,8 @@ QWidget* PersonCard::buildPersonalPage()
     esLayout->addWidget(note);
 
     auto* lower = new QHBoxLayout;
-    lower->addLayout(linkColumn(buildParentPanel(BabaPanel, Baba_Q, true, QStringLiteral("GroupBoxBaba")), BtnBabaKayitli,
-                                BtnBabaYeni, BtnBabaSil),
+    lower->addLayout(linkColumn(buildParentPanel(BabaPanel, Baba_Q, true, QStringLiteral("GroupBoxBaba")),
+                                BtnBabaKayitli, BtnBabaYeni, BtnBabaSil),
                      1);
     lower->addLayout(linkColumn(buildParentPanel(AnnePanel, Anne_Q, false, QStringLiteral("GroupBoxAnne")),
                                 BtnAnneKayitli, BtnAnneYeni, BtnAnneSil),
@@ -387,7 +392,8 @@ QWidget* PersonCard::buildNavigator()
             {&NavDelete, "NavDelete", "Kaydı sil (Ctrl+F3)", QStyle::SP_TrashIcon, [this] { DeleteClick(); }},
             {&NavEdit, "NavEdit", "Kayıtta düzeltme yap", QStyle::SP_FileDialogDetailedView, [this] { EditClick(); }},
             {&NavPost, "NavPost", "Kaydet (Alt+F2)", QStyle::SP_DialogApplyButton, [this] { PostClick(); }},
-            {&NavCancel, "NavCancel", "Değişiklikleri iptal et (F3)", QStyle::SP_DialogCancelButton, [this] { CancelClick(); }},
+            {&NavCancel, "NavCancel", "Değişiklikleri iptal et (F3)", QStyle::SP_DialogCancelButton,
+             [this] { CancelClick(); }},
             {&NavRefresh, "NavRefresh", "Kaydı yenile", QStyle::SP_BrowserReload, [this] { RefreshClick(); }},
         },
         40);

@@ -24,7 +24,8 @@ CardPerson savedPerson(PersonCard& card)
 {
     if (!card.KISI_DS.active() || card.KISI_DS.isEditing() || card.KISI_DS.recNo() < 0)
         return {};
-    return {card.personKey(), card.personText(QStringLiteral("AD")) + QLatin1Char(' ') + card.personText(QStringLiteral("SOYAD"))};
+    return {card.personKey(),
+            card.personText(QStringLiteral("AD")) + QLatin1Char(' ') + card.personText(QStringLiteral("SOYAD"))};
 }
 
 } // namespace
@@ -102,7 +103,8 @@ void PersonCard::ParentFromSearchClick(Parent role)
         return;
     }
     runGuarded([this, role] {
-        if (const std::optional<QString> key = runSearch(role == Parent::Father ? SecondCard::Father : SecondCard::Mother))
+        if (const std::optional<QString> key =
+                runSearch(role == Parent::Father ? SecondCard::Father : SecondCard::Mother))
             AssignParent(role, *key);
         RefreshMarriagePage();
     });
@@ -122,10 +124,12 @@ void PersonCard::ParentFromCardClick(Parent role)
         CardPerson chosen;
         {
             PersonCard second(this);
-            second.setSecondCard(father ? SecondCard::Father : SecondCard::Mother,
-                                 name + (father ? QStringLiteral(" için baba kaydı") : QStringLiteral(" için anne kaydı")));
+            second.setSecondCard(
+                father ? SecondCard::Father : SecondCard::Mother,
+                name + (father ? QStringLiteral(" için baba kaydı") : QStringLiteral(" için anne kaydı")));
             if (!current.isEmpty()) {
-                ReopenDataset(second.KISI_DS, QStringLiteral("KISI"), QStringLiteral("BLKISIKODU=") + QuotedStr(current));
+                ReopenDataset(second.KISI_DS, QStringLiteral("KISI"),
+                              QStringLiteral("BLKISIKODU=") + QuotedStr(current));
             } else {
                 // The gender is the new row's own default, so an untouched card closes without a question.
                 second.PresetGender = father ? QStringLiteral("0") : QStringLiteral("1");
@@ -200,7 +204,8 @@ void PersonCard::SpouseFromCardClick()
             second.setSecondCard(SecondCard::Spouse, name + QStringLiteral(" için EŞ kaydı"));
             second.PresetGender = gender; // every new row of that card, the first one too
             if (!selected.isEmpty()) {
-                ReopenDataset(second.KISI_DS, QStringLiteral("KISI"), QStringLiteral("BLKISIKODU=") + QuotedStr(selected));
+                ReopenDataset(second.KISI_DS, QStringLiteral("KISI"),
+                              QStringLiteral("BLKISIKODU=") + QuotedStr(selected));
             } else {
                 ReopenDataset(second.KISI_DS, QStringLiteral("KISI"), QStringLiteral("BLKISIKODU=0"));
                 second.KISI_DS.insert();

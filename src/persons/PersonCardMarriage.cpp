@@ -52,7 +52,8 @@ void PersonCard::installMarriageHandlers()
     EVLILIK_DS.afterInsert = parentsCouple;
     EVLILIK_DS.afterEdit = parentsCouple;
     ES_EV_DS.afterInsert = [this](Dataset& d) {
-        const MarriageCouple c = MarriagePartners(personKey(), personText(QStringLiteral("CINSIYET")), selectedSpouse());
+        const MarriageCouple c =
+            MarriagePartners(personKey(), personText(QStringLiteral("CINSIYET")), selectedSpouse());
         d.setValue(QStringLiteral("BABA_KOD"), c.babaKod);
         d.setValue(QStringLiteral("ANNE_KOD"), c.anneKod);
     };
@@ -202,7 +203,8 @@ void PersonCard::reopenSpouseMarriage()
         enableGroup(spouseMarriageGroup, ES_EV_DS.isEditing());
         return;
     }
-    reopenMarriage(ES_EV_DS, SpouseMarriageSql(key, personText(QStringLiteral("CINSIYET")), spouse), m_spouseMarriageSql);
+    reopenMarriage(ES_EV_DS, SpouseMarriageSql(key, personText(QStringLiteral("CINSIYET")), spouse),
+                   m_spouseMarriageSql);
     enableGroup(spouseMarriageGroup, true);
 }
 

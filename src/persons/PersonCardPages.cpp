@@ -75,7 +75,10 @@ QWidget* PersonCard::buildOtherPage()
         return box;
     };
     QGroupBox* egitim = group("GroupBox1", "Eğitim Bilgileri",
-                              {{"Mezuniyet", "MEZUNIYET", C, 20,
+                              {{"Mezuniyet",
+                                "MEZUNIYET",
+                                C,
+                                20,
                                 {QStringLiteral("İlk Okul"), QStringLiteral("Orta Okul"), QStringLiteral("İlk Öğretim"),
                                  QStringLiteral("Lise"), QStringLiteral("Yüksek Okul"), QStringLiteral("Üniversite"),
                                  QStringLiteral("Yüksek Lisans"), QStringLiteral("Doktora")}},
@@ -83,9 +86,9 @@ QWidget* PersonCard::buildOtherPage()
                                {"Bulunduğu İl", "O_IL", L, 20, {}},
                                {"İlçe", "O_ILCE", L, 20, {}},
                                {"Açıklama", "E_NOT", L, 200, {}}});
-    QGroupBox* saglik = group("GroupBox2", "Sağlık Durumu",
-                              {{"Hastalık Adı / Türü", "SAGLIK", L, 150, {}},
-                               {"Sağlıkla İlgili Kısa Açıklama", "S_NOT", L, 200, {}}});
+    QGroupBox* saglik =
+        group("GroupBox2", "Sağlık Durumu",
+              {{"Hastalık Adı / Türü", "SAGLIK", L, 150, {}}, {"Sağlıkla İlgili Kısa Açıklama", "S_NOT", L, 200, {}}});
     QGroupBox* ticari = group("GroupBox3", "Ticari Bilgileri",
                               {{"Ticaret Ünvanı", "TIC_UNV", L, 200, {}},
                                {"İş Tel.", "IS_TEL", L, 15, {}},
@@ -94,17 +97,20 @@ QWidget* PersonCard::buildOtherPage()
                                {"Bulunduğu İl", "IS_IL", L, 20, {}},
                                {"Bulunduğu İlçe", "IS_ILCE", L, 20, {}},
                                {"Açıklama", "T_NOT", L, 200, {}}});
-    QGroupBox* ozel = group("GroupBox4", "Özel Bilgiler",
-                            {{"Ölüm Tarihi", "OL_TAR", FieldKind::Date, 0, {}},
-                             {"Medeni Hal", "M_HAL", C, 5, {QStringLiteral("Bekar"), QStringLiteral("Evli")}},
-                             {"Askerlik", "ASKERLIK", C, 10,
-                              {QStringLiteral("Yaptı"), QStringLiteral("Yapmadı"), QStringLiteral("Tecilli"),
-                               QStringLiteral("Muaf")}},
-                             {"Tel.1", "TEL1", L, 11, {}},
-                             {"Tel.2", "TEL2", L, 11, {}},
-                             {"Cep Tel.1", "CEP_TEL1", L, 11, {}},
-                             {"Cep Tel.2", "CEP_TEL2", L, 11, {}},
-                             {"Açıklama", "K_NOT", L, 200, {}}});
+    QGroupBox* ozel = group(
+        "GroupBox4", "Özel Bilgiler",
+        {{"Ölüm Tarihi", "OL_TAR", FieldKind::Date, 0, {}},
+         {"Medeni Hal", "M_HAL", C, 5, {QStringLiteral("Bekar"), QStringLiteral("Evli")}},
+         {"Askerlik",
+          "ASKERLIK",
+          C,
+          10,
+          {QStringLiteral("Yaptı"), QStringLiteral("Yapmadı"), QStringLiteral("Tecilli"), QStringLiteral("Muaf")}},
+         {"Tel.1", "TEL1", L, 11, {}},
+         {"Tel.2", "TEL2", L, 11, {}},
+         {"Cep Tel.1", "CEP_TEL1", L, 11, {}},
+         {"Cep Tel.2", "CEP_TEL2", L, 11, {}},
+         {"Açıklama", "K_NOT", L, 200, {}}});
     auto* grid = new QGridLayout(otherInfoPage);
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setVerticalSpacing(4);
@@ -148,13 +154,13 @@ QWidget* PersonCard::buildMarriagePage()
     spousesGrid->setObjectName(QStringLiteral("DBGrid1"));
     spousesGrid->setDataset(&EsEvlilik_Q);
     spousesGrid->setColumns({spousesGrid->makeColumn(QStringLiteral("AD"), QStringLiteral("Adı"), 120),
-                         spousesGrid->makeColumn(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 120),
-                         spousesGrid->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 120)});
+                             spousesGrid->makeColumn(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 120),
+                             spousesGrid->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 120)});
     EsResim = new PersonPicture(spouseMarriagePage);
     EsResim->setObjectName(QStringLiteral("EsResim"));
     EsResim->setFixedSize(110, 120);
-    spouseMarriageGroup = buildMarriageGroup(m_spouseMarriageBinder, QStringLiteral("Evlilik Tarihi"),
-                                    QStringLiteral("GroupBox11"));
+    spouseMarriageGroup =
+        buildMarriageGroup(m_spouseMarriageBinder, QStringLiteral("Evlilik Tarihi"), QStringLiteral("GroupBox11"));
     auto* spouses = new QHBoxLayout;
     spouses->addWidget(spousesGrid, 1);
     spouses->addWidget(EsResim, 0, Qt::AlignTop);
@@ -164,8 +170,8 @@ QWidget* PersonCard::buildMarriagePage()
 
     parentsMarriagePage = new QWidget(this);
     parentsMarriagePage->setObjectName(QStringLiteral("TabSheet5"));
-    parentsMarriageGroup = buildMarriageGroup(m_marriageBinder, QStringLiteral("Evlilik Tarihi"),
-                                    QStringLiteral("GroupBox10"));
+    parentsMarriageGroup =
+        buildMarriageGroup(m_marriageBinder, QStringLiteral("Evlilik Tarihi"), QStringLiteral("GroupBox10"));
     auto* parents = new QHBoxLayout;
     parents->addWidget(buildParentPanel(marriagePageFatherPanel, Baba_Q, true, QStringLiteral("GroupBoxBaba2")), 1);
     parents->addWidget(buildParentPanel(marriagePageMotherPanel, Anne_Q, false, QStringLiteral("GroupBoxAnne2")), 1);

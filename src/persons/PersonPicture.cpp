@@ -5,10 +5,7 @@
 #include <QBuffer>
 #include <QPainter>
 
-QByteArray PictureToBmp(const QImage& image)
-{
-    return PictureBmpBytes(image);
-}
+QByteArray PictureToBmp(const QImage& image) { return PictureBmpBytes(image); }
 
 QImage PictureFromBmp(const QByteArray& data, bool* bad)
 {
@@ -26,10 +23,7 @@ QImage PictureFromBmp(const QByteArray& data, bool* bad)
     return image;
 }
 
-PersonPicture::PersonPicture(QWidget* parent) : QWidget(parent)
-{
-    setMinimumSize(40, 40);
-}
+PersonPicture::PersonPicture(QWidget* parent) : QWidget(parent) { setMinimumSize(40, 40); }
 
 bool PersonPicture::setData(const QByteArray& data)
 {
@@ -58,7 +52,8 @@ void PersonPicture::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (m_bad) {
-        p.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Resim okunamadı"));
+        p.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap,
+                   QStringLiteral("Resim okunamadı"));
         return;
     }
     if (m_image.isNull())

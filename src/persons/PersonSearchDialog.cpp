@@ -26,8 +26,7 @@
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
+template <class W> W* named(W* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -70,8 +69,9 @@ PersonSearchDialog::PersonSearchDialog(QWidget* parent)
 
     auto* left = new QVBoxLayout(criteriaPanel);
     left->setContentsMargins(6, 6, 6, 6);
-    for (QWidget* w : {static_cast<QWidget*>(searchTextLabel), static_cast<QWidget*>(searchTextEdit), static_cast<QWidget*>(groupLabel),
-                       static_cast<QWidget*>(groupEdit), static_cast<QWidget*>(filterButton)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(searchTextLabel), static_cast<QWidget*>(searchTextEdit),
+          static_cast<QWidget*>(groupLabel), static_cast<QWidget*>(groupEdit), static_cast<QWidget*>(filterButton)})
         left->addWidget(w);
     left->addSpacing(8);
     left->addWidget(criterionLabel);

@@ -38,17 +38,17 @@ public:
     KisiAraCriteria criteria() const;
 
     FormHeader* titleHeader = nullptr;
-    QWidget* criteriaPanel = nullptr; // the 148-pixel criteria panel
-    QLabel* searchTextLabel = nullptr;  // "Arama"
+    QWidget* criteriaPanel = nullptr;  // the 148-pixel criteria panel
+    QLabel* searchTextLabel = nullptr; // "Arama"
     QLineEdit* searchTextEdit = nullptr;
-    QLabel* groupLabel = nullptr;  // "Gurubu"
+    QLabel* groupLabel = nullptr; // "Gurubu"
     QLineEdit* groupEdit = nullptr;
-    FlatButton* filterButton = nullptr; // "Filtrele (F2)"
-    QLabel* criterionLabel = nullptr;  // "Arama Kriteri"
+    FlatButton* filterButton = nullptr;        // "Filtrele (F2)"
+    QLabel* criterionLabel = nullptr;          // "Arama Kriteri"
     QRadioButton* byPersonCodeRadio = nullptr; // "Kişi Kodu"
-    QRadioButton* byFirstNameRadio = nullptr; // "Kişi Adı"
+    QRadioButton* byFirstNameRadio = nullptr;  // "Kişi Adı"
     QRadioButton* byFamilyNameRadio = nullptr; // "Aile Adı"
-    QRadioButton* allPersonsRadio = nullptr; // "Hepsi"
+    QRadioButton* allPersonsRadio = nullptr;   // "Hepsi"
     DataGrid* resultsGrid = nullptr;
     FlatButton* BTNOK = nullptr;  // "Tamam"
     FlatButton* BTNVAZ = nullptr; // "Vazgeç"

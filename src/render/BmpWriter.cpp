@@ -46,11 +46,16 @@ QString folderOf(const QString& path) { return QDir::toNativeSeparators(QFileInf
 BmpDepth BmpDepthForFilterIndex(int formatIndex)
 {
     switch (formatIndex) {
-    case 1: return BmpDepth::Bits1;
-    case 2: return BmpDepth::Bits4;
-    case 3: return BmpDepth::Bits8;
-    case 4: return BmpDepth::Bits16;
-    default: return BmpDepth::Bits24;
+    case 1:
+        return BmpDepth::Bits1;
+    case 2:
+        return BmpDepth::Bits4;
+    case 3:
+        return BmpDepth::Bits8;
+    case 4:
+        return BmpDepth::Bits16;
+    default:
+        return BmpDepth::Bits24;
     }
 }
 
@@ -101,7 +106,8 @@ BmpStripWriter::BmpStripWriter(const QString& path, int width, int height, BmpDe
         e[2] = char(qRed(m_palette[i]));
     }
     if (m_file.write(head) != head.size() || !m_file.resize(size))
-        throw Refusal(QStringLiteral("\"%1\" dosyası yazılamadı: diskte yer kalmamış olabilir.").arg(QDir::toNativeSeparators(path)));
+        throw Refusal(QStringLiteral("\"%1\" dosyası yazılamadı: diskte yer kalmamış olabilir.")
+                          .arg(QDir::toNativeSeparators(path)));
 }
 
 QByteArray BmpStripWriter::packRow(const QImage& img, int y) const
@@ -135,8 +141,9 @@ QByteArray BmpStripWriter::packRow(const QImage& img, int y) const
 
 void BmpStripWriter::writeRows(const QImage& strip, int y0)
 {
-    const QImage img = int(m_depth) <= 8 ? strip.convertToFormat(QImage::Format_Indexed8, m_palette, Qt::ThresholdDither)
-                                         : strip.convertToFormat(QImage::Format_RGB32);
+    const QImage img = int(m_depth) <= 8
+                           ? strip.convertToFormat(QImage::Format_Indexed8, m_palette, Qt::ThresholdDither)
+                           : strip.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < img.height() && y0 + y < m_height; ++y) {
         const QByteArray row = packRow(img, y);
         if (!m_file.seek(m_dataOffset + qint64(m_height - 1 - (y0 + y)) * m_stride) || m_file.write(row) != row.size())

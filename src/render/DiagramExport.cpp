@@ -17,8 +17,9 @@ QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
 [[noreturn]] void notWritten(const QString& path)
 {
-    throw Refusal(QStringLiteral("\"%1\" dosyası yazılamadı: klasöre yazma izni yok, klasör yok ya da diskte yer kalmamış.")
-                      .arg(native(path)));
+    throw Refusal(
+        QStringLiteral("\"%1\" dosyası yazılamadı: klasöre yazma izni yok, klasör yok ya da diskte yer kalmamış.")
+            .arg(native(path)));
 }
 
 // Renders rows y0.. of the picture into an image of the given width.
@@ -98,7 +99,8 @@ void SaveDiagramFile(const DiagramPainter& painter, const QString& fileName)
     const QRect all(QPoint(0, 0), size);
     if (ext == QLatin1String("bmp")) {
         BmpStripWriter w(fileName, size.width(), size.height(), BmpDepth::Bits24);
-        const int stripRows = int(std::max<qint64>(1, std::min<qint64>(size.height(), kStripPixels / std::max(1, size.width()))));
+        const int stripRows =
+            int(std::max<qint64>(1, std::min<qint64>(size.height(), kStripPixels / std::max(1, size.width()))));
         for (int y0 = 0; y0 < size.height(); y0 += stripRows)
             w.writeRows(strip(painter, size.width(), y0, std::min(stripRows, size.height() - y0)), y0);
         w.finish();
@@ -141,7 +143,8 @@ void SaveDiagramFile(const DiagramPainter& painter, const QString& fileName)
         const double scale = std::min(1.0, 200.0 / std::max(inchesW, inchesH));
         pdf.setResolution(96);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setPageSize(QPageSize(QSizeF(inchesW * scale, inchesH * scale), QPageSize::Inch, QString(), QPageSize::ExactMatch));
+        pdf.setPageSize(
+            QPageSize(QSizeF(inchesW * scale, inchesH * scale), QPageSize::Inch, QString(), QPageSize::ExactMatch));
         pdf.setTitle(QStringLiteral("Soy Ağacı"));
         QPainter p;
         if (!p.begin(&pdf))
@@ -153,7 +156,8 @@ void SaveDiagramFile(const DiagramPainter& painter, const QString& fileName)
             notWritten(fileName);
         return;
     }
-    throw Refusal(QStringLiteral("\"%1\" için bilinen bir resim biçimi yok: .svg, .pdf, .png ya da .bmp olmalı.").arg(native(fileName)));
+    throw Refusal(QStringLiteral("\"%1\" için bilinen bir resim biçimi yok: .svg, .pdf, .png ya da .bmp olmalı.")
+                      .arg(native(fileName)));
 }
 
 namespace {
@@ -189,7 +193,8 @@ void PaintDiagramPages(const DiagramPainter& painter, QPagedPaintDevice& device)
             p.save();
             p.scale(scale, scale);
             p.translate(-x0, -y0);
-            const QRect part(x0, y0, std::min(tile.width(), size.width() - x0), std::min(tile.height(), size.height() - y0));
+            const QRect part(x0, y0, std::min(tile.width(), size.width() - x0),
+                             std::min(tile.height(), size.height() - y0));
             p.setClipRect(part);
             painter.paint(p, part);
             p.restore();

@@ -11,7 +11,10 @@
 
 QColor ToQColor(StoredColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
-StoredColor FromQColor(const QColor& c) { return StoredColor(c.red()) | StoredColor(c.green()) << 8 | StoredColor(c.blue()) << 16; }
+StoredColor FromQColor(const QColor& c)
+{
+    return StoredColor(c.red()) | StoredColor(c.green()) << 8 | StoredColor(c.blue()) << 16;
+}
 
 QFont DiagramQFont(const DiagramFont& font, int points)
 {

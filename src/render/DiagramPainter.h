@@ -39,7 +39,8 @@ struct DiagramPaintState {
 
 class DiagramPainter {
 public:
-    DiagramPainter(const DiagramLayout& layout, DiagramPaintState state) : m_layout(layout), m_state(std::move(state)) {}
+    DiagramPainter(const DiagramLayout& layout, DiagramPaintState state) : m_layout(layout), m_state(std::move(state))
+    {}
     // The part of the panel inside clip (panel coordinates): background, lines, boxes.
     void paint(QPainter& painter, const QRect& clip) const;
     void paintBox(QPainter& painter, int box) const;

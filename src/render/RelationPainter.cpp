@@ -55,9 +55,10 @@ void PaintRelationDrawing(QPainter& painter, const RelationDrawing& drawing, con
         const int half = inner.height() / 2;
         if (!b.lines.isEmpty()) {
             painter.setFont(bold);
-            painter.drawText(QRect(inner.left(), inner.top(), inner.width(), b.lines.size() > 1 ? half : inner.height()),
-                             Qt::AlignCenter | Qt::TextSingleLine,
-                             painter.fontMetrics().elidedText(b.lines[0], Qt::ElideRight, inner.width()));
+            painter.drawText(
+                QRect(inner.left(), inner.top(), inner.width(), b.lines.size() > 1 ? half : inner.height()),
+                Qt::AlignCenter | Qt::TextSingleLine,
+                painter.fontMetrics().elidedText(b.lines[0], Qt::ElideRight, inner.width()));
         }
         if (b.lines.size() > 1) {
             painter.setFont(font);

@@ -12,11 +12,11 @@
 namespace rpt {
 
 struct DocText {
-    QRectF rect;        // mm
+    QRectF rect; // mm
     QString text;
     double fontSize = 10;
     bool bold = false;
-    int flags = 0;      // Qt::AlignmentFlag | Qt::TextFlag
+    int flags = 0; // Qt::AlignmentFlag | Qt::TextFlag
 };
 
 struct DocPage {

@@ -25,8 +25,8 @@ rpt::Report PersonsWithSubListsReport(Dataset& list, const QString& title);
 struct PersonSubListColumns {
     std::array<double, 7> lefts{}; // mm, the lead column's first
     QString name{};
-    double nameSize = 9;           // points; the other titles are 9
-    QString leadField{};           // printed in the lead column of each row; none when empty
+    double nameSize = 9; // points; the other titles are 9
+    QString leadField{}; // printed in the lead column of each row; none when empty
     QString lastTitle{}, lastField{};
     bool printIfEmpty = true;
 };

@@ -56,7 +56,8 @@ Item expression(double left, Expression e, double size, bool bold)
 
 Item detailCount(double left, double size, bool bold)
 {
-    return expression(left, [](const Context& c) { return QString::number(c.detailCount); }, size, bold);
+    return expression(
+        left, [](const Context& c) { return QString::number(c.detailCount); }, size, bold);
 }
 
 Item line(double x1, double y1, double x2, double y2)

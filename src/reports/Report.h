@@ -31,11 +31,11 @@ enum class Align { Left, Center, Right };
 
 // What an expression item sees when its band is printed.
 struct Context {
-    int page = 1;                 // 1-based
-    int detailCount = 0;          // master rows printed so far (the row being printed included)
-    int subCount = 0;             // rows of the sub-list being printed
+    int page = 1;                     // 1-based
+    int detailCount = 0;              // master rows printed so far (the row being printed included)
+    int subCount = 0;                 // rows of the sub-list being printed
     const Dataset* dataset = nullptr; // dataset of the band being printed; null for page bands
-    int row = -1;                 // its row, -1 outside detail bands
+    int row = -1;                     // its row, -1 outside detail bands
     QDateTime printedAt;
 };
 
@@ -44,28 +44,36 @@ using Expression = std::function<QString(const Context&)>;
 struct Item {
     enum class Kind { Text, Field, PageNumber, Date, Time, Expression, Line };
     Kind kind = Kind::Text;
-    double left = 0;    // mm from the band's left edge
-    double top = 0.5;   // mm from the band's top
-    double width = 0;   // mm; 0: up to the band's right edge
-    double height = 0;  // mm; 0: down to the band's bottom
-    QString text;       // Text: the text; Field: the field name
+    double left = 0;   // mm from the band's left edge
+    double top = 0.5;  // mm from the band's top
+    double width = 0;  // mm; 0: up to the band's right edge
+    double height = 0; // mm; 0: down to the band's bottom
+    QString text;      // Text: the text; Field: the field name
     Expression expression;
     double fontSize = 10;
     bool bold = false;
     Align align = Align::Left;
-    bool wordWrap = false;   // several lines inside width x height (memo)
+    bool wordWrap = false; // several lines inside width x height (memo)
     unsigned frame = FrameNone;
 };
 
 struct Band {
-    double height = 0;  // mm; 0: the band is not printed
+    double height = 0; // mm; 0: the band is not printed
     unsigned frame = FrameNone;
     std::vector<Item> items;
     std::shared_ptr<Band> child; // printed right after this band, wherever it prints
 
     bool present() const { return height > 0; }
-    Band& add(Item item) { items.push_back(std::move(item)); return *this; }
-    Band& addChild(Band band) { child = std::make_shared<Band>(std::move(band)); return *child; }
+    Band& add(Item item)
+    {
+        items.push_back(std::move(item));
+        return *this;
+    }
+    Band& addChild(Band band)
+    {
+        child = std::make_shared<Band>(std::move(band));
+        return *child;
+    }
 };
 
 // A list printed under every master row (relatives of the listed person). Its dataset is read
@@ -77,7 +85,7 @@ struct SubDetail {
 };
 
 struct Report {
-    QString title;      // window title of the preview and title of the PDF
+    QString title; // window title of the preview and title of the PDF
     QPageSize::PageSizeId paper = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10}; // mm
@@ -94,8 +102,8 @@ struct Report {
     bool printIfEmpty = true;
     QDateTime printedAt = QDateTime::currentDateTime();
 
-    double pageWidth() const;   // printable width in mm
-    double pageHeight() const;  // printable height in mm
+    double pageWidth() const;  // printable width in mm
+    double pageHeight() const; // printable height in mm
     QPageLayout pageLayout() const;
 };
 
@@ -103,11 +111,11 @@ struct Report {
 Item text(double left, const QString& text, double size = 10, bool bold = false, Align align = Align::Left);
 Item field(double left, const QString& fieldName, double size = 10, bool bold = false);
 Item pageNumber(double left, double size = 10, bool bold = false);
-Item date(double left, double size = 10, bool bold = false);   // dd.MM.yyyy
-Item time(double left, double size = 10, bool bold = false);   // HH:mm:ss
+Item date(double left, double size = 10, bool bold = false); // dd.MM.yyyy
+Item time(double left, double size = 10, bool bold = false); // HH:mm:ss
 Item expression(double left, Expression e, double size = 10, bool bold = false);
 Item detailCount(double left, double size = 10, bool bold = false);
-Item line(double x1, double y1, double x2, double y2);          // mm inside the band
+Item line(double x1, double y1, double x2, double y2); // mm inside the band
 // A framed box with word-wrapped text, for charts drawn inside a band.
 Item memo(double left, double top, double width, double height, const QString& text, double size = 10,
           bool bold = false, Align align = Align::Center);

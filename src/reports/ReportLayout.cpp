@@ -73,8 +73,7 @@ public:
             if (scroll) {
                 try {
                     restore(*ds, saved);
-                } catch (...) {
-                }
+                } catch (...) {}
             }
             throw;
         }
@@ -173,9 +172,12 @@ private:
     static int alignFlag(Align a)
     {
         switch (a) {
-        case Align::Center: return Qt::AlignHCenter;
-        case Align::Right: return Qt::AlignRight;
-        default: return Qt::AlignLeft;
+        case Align::Center:
+            return Qt::AlignHCenter;
+        case Align::Right:
+            return Qt::AlignRight;
+        default:
+            return Qt::AlignLeft;
         }
     }
 
@@ -194,11 +196,16 @@ private:
     QString itemText(const Item& item) const
     {
         switch (item.kind) {
-        case Item::Kind::Text: return item.text;
-        case Item::Kind::PageNumber: return QString::number(m_ctx.page);
-        case Item::Kind::Date: return m_ctx.printedAt.date().toString(QStringLiteral("dd.MM.yyyy"));
-        case Item::Kind::Time: return m_ctx.printedAt.time().toString(QStringLiteral("HH:mm:ss"));
-        case Item::Kind::Expression: return item.expression ? item.expression(m_ctx) : QString();
+        case Item::Kind::Text:
+            return item.text;
+        case Item::Kind::PageNumber:
+            return QString::number(m_ctx.page);
+        case Item::Kind::Date:
+            return m_ctx.printedAt.date().toString(QStringLiteral("dd.MM.yyyy"));
+        case Item::Kind::Time:
+            return m_ctx.printedAt.time().toString(QStringLiteral("HH:mm:ss"));
+        case Item::Kind::Expression:
+            return item.expression ? item.expression(m_ctx) : QString();
         case Item::Kind::Field: {
             if (!m_ctx.dataset || m_ctx.row < 0)
                 return {};
@@ -207,7 +214,8 @@ private:
                 throw fb::Error(QStringLiteral("Raporda bilinmeyen alan: %1").arg(item.text));
             return fieldText(m_ctx.dataset->valueAt(m_ctx.row, f), m_ctx.dataset->field(f).type);
         }
-        case Item::Kind::Line: break;
+        case Item::Kind::Line:
+            break;
         }
         return {};
     }

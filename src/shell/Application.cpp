@@ -9,10 +9,7 @@ TavrionApplication::TavrionApplication(int& argc, char** argv) : QApplication(ar
     DialogService::setInstance(nullptr);
 }
 
-bool TavrionApplication::notify(QObject* receiver, QEvent* event)
-{
-    return notifyReporting(this, receiver, event);
-}
+bool TavrionApplication::notify(QObject* receiver, QEvent* event) { return notifyReporting(this, receiver, event); }
 
 bool TavrionApplication::notifyReporting(QApplication* app, QObject* receiver, QEvent* event)
 {

@@ -28,10 +28,7 @@ QString backupRoot()
 // The services reach the files the way the login reached the database.
 QString serviceHost() { return Login().throughLocalServer ? QStringLiteral("127.0.0.1") : QString(); }
 
-QString savedAdminPassword()
-{
-    return ScrambleText(FSAyar().readString(kAyarSection, kKeyAPwd), false);
-}
+QString savedAdminPassword() { return ScrambleText(FSAyar().readString(kAyarSection, kKeyAPwd), false); }
 
 void fillBackupComponent(BackupComponent& c, const QString& caption, const QString& password)
 {

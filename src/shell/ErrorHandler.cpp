@@ -40,7 +40,7 @@ bool isFileOpenError(const QString& message, long code, Qt::CaseSensitivity cs)
     static const QRegularExpression duringAnyCase(QStringLiteral("I/O error during \"[^\"]*\" operation for file"),
                                                   QRegularExpression::CaseInsensitiveOption);
     return message.contains(QLatin1String("I/O error for file"), cs)
-        || (cs == Qt::CaseSensitive ? during : duringAnyCase).match(message).hasMatch();
+           || (cs == Qt::CaseSensitive ? during : duringAnyCase).match(message).hasMatch();
 }
 
 // The path between the quotes after "for file"; the server may follow it with a line break.
@@ -87,7 +87,8 @@ KeyNames lookUpKey(fb::Database* db, const QString& constraint)
         fb::Transaction* tr = db->defaultTransaction();
         if (!tr) {
             own = std::make_unique<fb::Transaction>(*db, QStringList{QStringLiteral("read_committed"),
-                QStringLiteral("rec_version"), QStringLiteral("nowait"), QStringLiteral("read")});
+                                                                     QStringLiteral("rec_version"),
+                                                                     QStringLiteral("nowait"), QStringLiteral("read")});
             tr = own.get();
         }
         fb::Statement q(*db, *tr);
@@ -119,7 +120,7 @@ KeyNames lookUpKey(fb::Database* db, const QString& constraint)
 QString nameLine()
 {
     return QStringLiteral("Kullanıcı Adı   : ") + Login().currentUserFirstName + QLatin1Char(' ')
-        + Login().currentUserSurname + kCrLf;
+           + Login().currentUserSurname + kCrLf;
 }
 
 bool isFormWindow(const QWidget* w)
@@ -168,12 +169,11 @@ QString HataMesajBul(const QString& message, long code)
     if (has("UNABLE TO COMPLETE NETWORK REQUEST TO HOST")) {
         const QString s = Login().serverName;
         return QStringLiteral("Problem  :\r\n   \"") + s + QStringLiteral("\" isim/IP li Server Bilgisayar") + kCrLf
-            + QStringLiteral("   ile bağlantı kurulumadı...") + kCrLf + kCrLf
-            + QStringLiteral("Çözüm  :") + kCrLf
-            + QStringLiteral("   Ağ komşularından \"") + s + QStringLiteral("\" isim/IP li bilgisayarı gördüğünden") + kCrLf
-            + QStringLiteral("   emin olduktan sonra yeniden deyeniz.") + kCrLf + kCrLf
-            + QStringLiteral("   NOT : Eğer herhangi bir firewall programı kullanıyorsanız, ") + kCrLf
-            + QStringLiteral("         3050 nolu portu açmanız gerekir.");
+               + QStringLiteral("   ile bağlantı kurulumadı...") + kCrLf + kCrLf + QStringLiteral("Çözüm  :") + kCrLf
+               + QStringLiteral("   Ağ komşularından \"") + s + QStringLiteral("\" isim/IP li bilgisayarı gördüğünden")
+               + kCrLf + QStringLiteral("   emin olduktan sonra yeniden deyeniz.") + kCrLf + kCrLf
+               + QStringLiteral("   NOT : Eğer herhangi bir firewall programı kullanıyorsanız, ") + kCrLf
+               + QStringLiteral("         3050 nolu portu açmanız gerekir.");
     }
     if (has("DEADLOCK"))
         return QStringLiteral("Problem  :\r\n   İşlem yapmaya çalıştığınız kayıt başka bir\r\n"
@@ -188,9 +188,9 @@ QString HataMesajBul(const QString& message, long code)
                               "         kullanıcı hesabınızın kaydedildiğinden emin olunuz...");
     if (isFileOpenError(message, code, Qt::CaseInsensitive))
         return QStringLiteral("Problem  :\r\n   \"") + ioErrorPath(message) + QLatin1Char('"') + kCrLf
-            + QStringLiteral("   Veri tabanı dosyasına bağlanılamadı...") + kCrLf + kCrLf
-            + QStringLiteral("Çözüm  :") + kCrLf
-            + QStringLiteral("   Yolun doğruluğunu kontrol edip yeniden deneyiniz..");
+               + QStringLiteral("   Veri tabanı dosyasına bağlanılamadı...") + kCrLf + kCrLf
+               + QStringLiteral("Çözüm  :") + kCrLf
+               + QStringLiteral("   Yolun doğruluğunu kontrol edip yeniden deneyiniz..");
     return {};
 }
 
@@ -201,10 +201,9 @@ QString UNIQUEMesajBul(const QString& message, fb::Database* db)
         names = lookUpKey(db, constraintName(message));
     const QString caption = names.field;
     return QStringLiteral("Problem  :\r\n   Bu \"") + caption + QStringLiteral("\" daha önceden kaydedilmiş...") + kCrLf
-        + QStringLiteral("   Veri Tablosu : ") + names.table + kCrLf
-        + QStringLiteral("   Veri Alanı  : ") + names.field + kCrLf + kCrLf
-        + QStringLiteral("Çözüm  :") + kCrLf
-        + QStringLiteral("   \"") + caption + QStringLiteral("\" veri alanını değiştirerek yeniden kaydediniz...");
+           + QStringLiteral("   Veri Tablosu : ") + names.table + kCrLf + QStringLiteral("   Veri Alanı  : ")
+           + names.field + kCrLf + kCrLf + QStringLiteral("Çözüm  :") + kCrLf + QStringLiteral("   \"") + caption
+           + QStringLiteral("\" veri alanını değiştirerek yeniden kaydediniz...");
 }
 
 void WriteErrorLog(const QString& message)
@@ -228,7 +227,9 @@ void WriteErrorLog(const QString& message)
         lines.removeFirst();
     // One entry per line, whatever the message holds.
     QString oneLine = message;
-    oneLine.replace(kCrLf, QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    oneLine.replace(kCrLf, QStringLiteral(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
     lines.append(QLocale(QLocale::Turkish, QLocale::Turkey).toString(QDateTime::currentDateTime(), QLocale::ShortFormat)
                  + QStringLiteral(" - ") + oneLine);
     QSaveFile out(path);
@@ -270,7 +271,8 @@ void ErrorHandler::handle(const QString& message, long code)
         }
     } else if (has("Could not convert variant of type") && login.loginFormOpen) {
         ShowInfo(QStringLiteral("Hatalı Kullanıcı Adı veya Parolası!."));
-    } else if (message.left(17) == QLatin1String("Connection Failed") || message.left(17) == QLatin1String("Connect timed out")) {
+    } else if (message.left(17) == QLatin1String("Connection Failed")
+               || message.left(17) == QLatin1String("Connect timed out")) {
         ShowInfo(QStringLiteral("Aktif Bir İnternet Bağlantısı Bulunamadı..."));
     } else if (has("deadlock")) {
         ShowInfo(HataMesajBul(message));
@@ -286,7 +288,8 @@ void ErrorHandler::handle(const QString& message, long code)
         ShowInfo(HataMesajBul(message, code));
         recover(m_hooks.showNetworkSettings);
     } else if (has("USER_NAME_INDEX")) {
-        ShowInfo(nameLine() + QStringLiteral("Bilgi Mesajı    : Bu kullanıcı adı daha önce kaydedilmiş. Lütfen değiştiriniz."));
+        ShowInfo(nameLine()
+                 + QStringLiteral("Bilgi Mesajı    : Bu kullanıcı adı daha önce kaydedilmiş. Lütfen değiştiriniz."));
     } else if (has("Cannot insert into dataset") || has("no permission for INSERT access")) {
         ShowInfo(nameLine() + QStringLiteral("Bilgi Mesajı    : Kayıt eklemek için yetkiniz yok."));
     } else if (has("Cannot update") || has("modify a read-only dataset") || has("no permission for UPDATE access")) {

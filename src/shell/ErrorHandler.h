@@ -33,7 +33,8 @@ struct ErrorHandlerHooks {
 class ErrorHandler {
 public:
     explicit ErrorHandler(ErrorHandlerHooks hooks = {}, fb::Database* db = nullptr)
-        : m_hooks(std::move(hooks)), m_db(db) {}
+        : m_hooks(std::move(hooks)), m_db(db)
+    {}
 
     void setHooks(ErrorHandlerHooks hooks) { m_hooks = std::move(hooks); }
     const ErrorHandlerHooks& hooks() const { return m_hooks; }

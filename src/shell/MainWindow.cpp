@@ -138,9 +138,11 @@ std::vector<MainWindow::Registration> MainWindow::registrations()
         {[this] { SetMainWindowCaptionSource([this] { return windowTitle(); }); },
          [] { SetMainWindowCaptionSource({}); }},
         {[this] {
-             SetMainWindowAccess({this, [this](const QString& name) { return menuItem(name); }, [this] {
-                                      return FormLook{headerBannerLabel->pixmap(), headerTreeLabel->pixmap(), largeIcons};
-                                  }});
+             SetMainWindowAccess(
+                 {this, [this](const QString& name) { return menuItem(name); },
+                  [this] {
+                      return FormLook{headerBannerLabel->pixmap(), headerTreeLabel->pixmap(), largeIcons};
+                  }});
          },
          [this] {
              if (MainWindowWidget() == this)
@@ -167,7 +169,8 @@ void MainWindow::buildLayout()
     main->setSpacing(0);
 
     // Header strip
-    QWidget* header = strip(central, "Panel1", 35, QStringLiteral("background: white; border-bottom: 1px solid #c8d3e3;"));
+    QWidget* header =
+        strip(central, "Panel1", 35, QStringLiteral("background: white; border-bottom: 1px solid #c8d3e3;"));
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(4, 0, 0, 0);
     hl->setSpacing(0);
@@ -224,7 +227,8 @@ void MainWindow::buildLayout()
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(0);
 
-    QWidget* status = strip(right, "Panel4", 30, QStringLiteral("background: #eef2f8; border-bottom: 1px solid #c8d3e3;"));
+    QWidget* status =
+        strip(right, "Panel4", 30, QStringLiteral("background: #eef2f8; border-bottom: 1px solid #c8d3e3;"));
     auto* sl = new QHBoxLayout(status);
     sl->setContentsMargins(8, 0, 4, 0);
     sessionStatusLabel = new QLabel(QStringLiteral("Oturum Kapalı"), status);

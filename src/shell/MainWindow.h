@@ -36,7 +36,6 @@ class MenuPanel;
 // True when the first argument after the program name is "-g" in any case (restore mode).
 bool restoreModeRequested(const QStringList& arguments);
 
-
 class MainWindow : public QMainWindow, public MainWindowLink {
     Q_OBJECT
 public:
@@ -61,7 +60,7 @@ public:
     QMenu* PopupSPEED;
     QMenuBar* mainMenuBar;
     QStatusBar* mainStatusBar;
-    QLabel* statusPanelLabel;   // the status bar's one panel
+    QLabel* statusPanelLabel; // the status bar's one panel
 
     // The context menu of every list grid: layouts, exports, customising, full screen.
     GridPopupMenu* PopupGrid;
@@ -141,7 +140,11 @@ public:
     void runFirstActivation();
     bool firstActivation() const { return m_firstActivation; }
     // Command line the first activation reads (the application's by default).
-    void setArguments(const QStringList& arguments) { m_arguments = arguments; m_argumentsSet = true; }
+    void setArguments(const QStringList& arguments)
+    {
+        m_arguments = arguments;
+        m_argumentsSet = true;
+    }
 
     ErrorHandler& errorHandler() { return m_errorHandler; }
 
@@ -170,7 +173,7 @@ private:
     std::vector<Registration> registrations();
     void buildLayout();
     void buildSpeedBar();
-    void buildMainMenu(); // MainMenu.cpp
+    void buildMainMenu();    // MainMenu.cpp
     void setUpAccessories(); // MainWindowAccessories.cpp
     void installErrorHooks();
     void connectMaintenanceEvents();

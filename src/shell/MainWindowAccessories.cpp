@@ -18,7 +18,8 @@ std::vector<ToolEntry> fixedTools()
 {
     const QString folder = ProgramDir() + QStringLiteral("ZY_ARAC/");
     return {
-        {QStringLiteral("MERVATON Ajanda"), QStringLiteral("Ajanda"), 9, QStringLiteral("F10"), folder + QStringLiteral("ZyAjanda")},
+        {QStringLiteral("MERVATON Ajanda"), QStringLiteral("Ajanda"), 9, QStringLiteral("F10"),
+         folder + QStringLiteral("ZyAjanda")},
         {QStringLiteral("MERVATON Telefon Rehberi"), QStringLiteral("Rehber"), 10, QStringLiteral("F11"),
          folder + QStringLiteral("ZyRehber")},
         {QStringLiteral("Hesap Makinesi"), QStringLiteral("Hesap Mk."), 11, QStringLiteral("F12"), QString()},

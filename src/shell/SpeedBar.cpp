@@ -26,7 +26,10 @@ int tagOf(const QAction* a) { return a->property("Tag").toInt(); }
 
 bool hasSubItems(const QAction* a) { return a->menu() && !a->menu()->actions().isEmpty(); }
 
-QString positionText(SpeedBarPosition p) { return p == SpeedBarPosition::Top ? QStringLiteral("Top") : QStringLiteral("Right"); }
+QString positionText(SpeedBarPosition p)
+{
+    return p == SpeedBarPosition::Top ? QStringLiteral("Top") : QStringLiteral("Right");
+}
 
 } // namespace
 
@@ -103,9 +106,10 @@ std::optional<SpeedBarLayout> LoadSpeedBarLayout(const QString& path)
         return std::nullopt;
     IniFile ini(path);
     SpeedBarLayout layout;
-    layout.position = ini.readString(kBarSection, kKeyPosition).trimmed().compare(QStringLiteral("Top"), Qt::CaseInsensitive) == 0
-                          ? SpeedBarPosition::Top
-                          : SpeedBarPosition::Right;
+    layout.position =
+        ini.readString(kBarSection, kKeyPosition).trimmed().compare(QStringLiteral("Top"), Qt::CaseInsensitive) == 0
+            ? SpeedBarPosition::Top
+            : SpeedBarPosition::Right;
     for (const QString& name : ini.sections()) {
         if (name.compare(kBarSection, Qt::CaseInsensitive) == 0 || !ini.hasKey(name, kKeyVisible))
             continue;
@@ -330,8 +334,7 @@ void SpeedBar::build(const QList<QAction*>& topLevel, const QString& iniFile)
     QList<SpeedBarSectionDef> sections;
     try {
         sections = SpeedBarSections(topLevel);
-    } catch (...) {
-    }
+    } catch (...) {}
     for (const SpeedBarSectionDef& section : std::as_const(sections)) {
         try {
             m_sectionNames << section.name;
@@ -345,8 +348,7 @@ void SpeedBar::build(const QList<QAction*>& topLevel, const QString& iniFile)
                     // One button that cannot be made leaves the rest of the bar intact.
                 }
             }
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 
     if (const std::optional<SpeedBarLayout> saved = LoadSpeedBarLayout(iniFile)) {

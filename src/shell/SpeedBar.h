@@ -18,16 +18,15 @@
 class QAction;
 class QMainWindow;
 
-
 // ---------------------------------------------------------------- what the menus give
 
 struct SpeedBarButtonDef {
-    QString name;     // menu item name + "_SP"
-    QString section;  // caption of the top-level item without "&"
-    QString caption;  // menu caption without "&"
-    QString text;     // the menu item's hint
+    QString name;    // menu item name + "_SP"
+    QString section; // caption of the top-level item without "&"
+    QString caption; // menu caption without "&"
+    QString text;    // the menu item's hint
     QIcon icon;
-    int tag = 0;      // Tag of the second-level item
+    int tag = 0; // Tag of the second-level item
     QPointer<QAction> action;
 };
 

@@ -17,7 +17,8 @@
 
 SplashWindow* SplashInstance = nullptr;
 
-SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+SplashWindow::SplashWindow(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("SplashF"));
     // The rounded corners outside the drawn background stay see-through.
@@ -43,8 +44,9 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
     startupProgressBar->setValue(0);
     startupProgressBar->setTextVisible(false);
     startupProgressBar->setGeometry(30, 166, 382, 10);
-    startupProgressBar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #9fb6d6; border-radius: 4px; background: #17335c; }"
-                                         "QProgressBar::chunk { border-radius: 3px; background: #f0c060; }"));
+    startupProgressBar->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid #9fb6d6; border-radius: 4px; background: #17335c; }"
+                       "QProgressBar::chunk { border-radius: 3px; background: #f0c060; }"));
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect g = screen->geometry();

@@ -13,8 +13,8 @@ class SplashWindow : public QWidget {
 public:
     explicit SplashWindow(QWidget* parent = nullptr);
 
-    QLabel* LabelPrg;     // product name
-    QLabel* LabelSrm;     // display version
+    QLabel* LabelPrg;                 // product name
+    QLabel* LabelSrm;                 // display version
     QProgressBar* startupProgressBar; // 0..3, one step per created part
 
     // Adds 1 to the gauge and lets the window repaint.

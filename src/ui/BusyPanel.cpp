@@ -55,8 +55,7 @@ void ShowBusyPanel(QWidget* host, const QList<QAction*>& actions)
             if (a && a->isVisible())
                 a->setEnabled(false);
         QCoreApplication::processEvents();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void HideBusyPanel(QWidget* host, const QList<QAction*>& actions)
@@ -70,6 +69,5 @@ void HideBusyPanel(QWidget* host, const QList<QAction*>& actions)
             if (a && a->isVisible())
                 a->setEnabled(true);
         host->setEnabled(true);
-    } catch (...) {
-    }
+    } catch (...) {}
 }

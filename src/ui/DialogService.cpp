@@ -18,11 +18,16 @@ DialogService* g_service = nullptr;
 QMessageBox::Icon toQt(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    default: return QMessageBox::NoIcon;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 } // namespace
@@ -51,10 +56,17 @@ void DialogService::endBusy()
 
 MsgButton QtDialogService::message(QWidget* parent, const MessageRequest& r)
 {
-    QMessageBox box(toQt(r.icon), r.caption, r.text, QMessageBox::NoButton, parent ? parent : QApplication::activeWindow());
-    struct Def { MsgButton b; const char* text; QMessageBox::ButtonRole role; };
-    const Def defs[] = {{MbYes, "Evet", QMessageBox::YesRole}, {MbNo, "Hayır", QMessageBox::NoRole},
-                        {MbOk, "Tamam", QMessageBox::AcceptRole}, {MbCancel, "İptal", QMessageBox::RejectRole}};
+    QMessageBox box(toQt(r.icon), r.caption, r.text, QMessageBox::NoButton,
+                    parent ? parent : QApplication::activeWindow());
+    struct Def {
+        MsgButton b;
+        const char* text;
+        QMessageBox::ButtonRole role;
+    };
+    const Def defs[] = {{MbYes, "Evet", QMessageBox::YesRole},
+                        {MbNo, "Hayır", QMessageBox::NoRole},
+                        {MbOk, "Tamam", QMessageBox::AcceptRole},
+                        {MbCancel, "İptal", QMessageBox::RejectRole}};
     QHash<QAbstractButton*, MsgButton> map;
     QPushButton* first = nullptr;
     for (const Def& d : defs) {

@@ -14,10 +14,10 @@ struct FileRequest {
     QString caption;
     QString directory;
     QString fileName;
-    QString filter;      // Qt filter string, "Resimler (*.jpg *.bmp)"
+    QString filter; // Qt filter string, "Resimler (*.jpg *.bmp)"
     QString defaultSuffix;
-    int filterIndex = 0;               // entry of filter to preselect, from 1; 0: the first
-    int* chosenFilterIndex = nullptr;  // save dialog: receives the entry chosen, from 1
+    int filterIndex = 0;              // entry of filter to preselect, from 1; 0: the first
+    int* chosenFilterIndex = nullptr; // save dialog: receives the entry chosen, from 1
 };
 
 // The front end of the program: its dialogs, the desktop's handler for documents.

@@ -8,10 +8,7 @@
 #include <QWidget>
 
 namespace {
-QLabel* picture(QWidget* form, const char* name)
-{
-    return form->findChild<QLabel*>(QString::fromLatin1(name));
-}
+QLabel* picture(QWidget* form, const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name)); }
 
 QPixmap orFallback(const QPixmap& pm, QPixmap (*fallback)()) { return pm.isNull() ? fallback() : pm; }
 } // namespace

@@ -13,7 +13,7 @@ class QWidget;
 
 // The pictures FormAyar copies onto every screen.
 struct FormLook {
-    QPixmap headerBanner;        // ImageBASLIK1
+    QPixmap headerBanner;      // ImageBASLIK1
     QPixmap headerTree;        // ImageBaslik2
     QList<QPixmap> largeIcons; // ImageList32
 };

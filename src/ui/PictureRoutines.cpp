@@ -61,8 +61,9 @@ QImage decode(const QString& file, const char* format, const char* formatName)
     const AllocationAllowance allowance(megabytes);
     QImage image = reader.read();
     if (image.isNull())
-        throw PictureError(QStringLiteral("%1 resim dosyası okunamadı: dosyanın içeriği geçerli bir %2 resmi değil.\r\n(%3)")
-                               .arg(file, QLatin1String(formatName), reader.errorString()));
+        throw PictureError(
+            QStringLiteral("%1 resim dosyası okunamadı: dosyanın içeriği geçerli bir %2 resmi değil.\r\n(%3)")
+                .arg(file, QLatin1String(formatName), reader.errorString()));
     return FitPicture(image);
 }
 } // namespace
@@ -97,8 +98,8 @@ QImage LoadPictureFile(const QString& file)
 
 QDialog* BuildPictureFullSizeDialog(const QImage& image, QWidget* parent)
 {
-    auto* dlg = new QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                        | Qt::WindowCloseButtonHint);
+    auto* dlg = new QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dlg->setObjectName(QStringLiteral("PictureFullSize"));
     dlg->resize(100, 100);
 

@@ -10,7 +10,7 @@ class PleaseWaitWindow : public QWidget {
 public:
     explicit PleaseWaitWindow(QWidget* parent = nullptr);
 
-    QLabel* captionLabel; // the title strip: the main window's caption, refreshed on every show
+    QLabel* captionLabel;    // the title strip: the main window's caption, refreshed on every show
     QLabel* pleaseWaitLabel; // "Lütfen Bekleyiniz..."
 
     // Refreshes the caption and centres the window on the desktop before it appears.

@@ -14,4 +14,3 @@ bool FocusNextControl(QWidget* form)
     QCoreApplication::postEvent(focused, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
     return true;
 }
-

@@ -6,8 +6,7 @@ class QWidget;
 
 // Creates a screen, keeps it in ref while it runs modally, then frees it and clears ref, so the
 // next opening creates a fresh screen. Returns the dialog's result code.
-template <class T, class... Args>
-int ShowModalForm(T*& ref, Args&&... args)
+template <class T, class... Args> int ShowModalForm(T*& ref, Args&&... args)
 {
     struct Release {
         T*& ref;
@@ -26,4 +25,3 @@ int ShowModalForm(T*& ref, Args&&... args)
 // Posts a Tab key press to the form's focused control, so the focus moves on once it is handled.
 // False when the form has no focused control.
 bool FocusNextControl(QWidget* form);
-

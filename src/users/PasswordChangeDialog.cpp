@@ -69,7 +69,8 @@ PasswordChangeDialog::PasswordChangeDialog(DataModule& module, QWidget* parent) 
 
 void PasswordChangeDialog::Tamam()
 {
-    const QString problem = PasswordChangeProblem(oldPasswordEdit->text(), newPasswordEdit->text(), repeatPasswordEdit->text(), Login().currentPassword);
+    const QString problem = PasswordChangeProblem(oldPasswordEdit->text(), newPasswordEdit->text(),
+                                                  repeatPasswordEdit->text(), Login().currentPassword);
     if (!problem.isEmpty()) {
         ShowInfo(problem);
         return;

@@ -20,11 +20,11 @@ public:
     void Tamam();
 
     FormHeader* titleHeader = nullptr;
-    QLineEdit* oldPasswordEdit = nullptr; // old password
-    QLineEdit* newPasswordEdit = nullptr; // new password
+    QLineEdit* oldPasswordEdit = nullptr;    // old password
+    QLineEdit* newPasswordEdit = nullptr;    // new password
     QLineEdit* repeatPasswordEdit = nullptr; // new password again
-    QPushButton* okButton = nullptr; // "Tamam"
-    QPushButton* cancelButton = nullptr; // "İptal"
+    QPushButton* okButton = nullptr;         // "Tamam"
+    QPushButton* cancelButton = nullptr;     // "İptal"
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,7 +3,10 @@
 #include <QBrush>
 #include <QColor>
 
-RightsTableModel::RightsTableModel(QObject* parent) : QAbstractTableModel(parent) { setObjectName(QStringLiteral("MData")); }
+RightsTableModel::RightsTableModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    setObjectName(QStringLiteral("MData"));
+}
 
 void RightsTableModel::load(const UserRights& rights)
 {
@@ -18,21 +21,30 @@ void RightsTableModel::load(const UserRights& rights)
 QString RightsTableModel::fieldName(int column)
 {
     switch (column) {
-    case ColData: return QStringLiteral("DATA");
-    case ColInsert: return QStringLiteral("INSERT");
-    case ColEdit: return QStringLiteral("EDIT");
-    case ColDelete: return QStringLiteral("DELETE");
-    default: return {};
+    case ColData:
+        return QStringLiteral("DATA");
+    case ColInsert:
+        return QStringLiteral("INSERT");
+    case ColEdit:
+        return QStringLiteral("EDIT");
+    case ColDelete:
+        return QStringLiteral("DELETE");
+    default:
+        return {};
     }
 }
 
 bool RightsTableModel::value(int column) const
 {
     switch (column) {
-    case ColInsert: return m_row.INSERT;
-    case ColEdit: return m_row.EDIT;
-    case ColDelete: return m_row.DELETE;
-    default: return false;
+    case ColInsert:
+        return m_row.INSERT;
+    case ColEdit:
+        return m_row.EDIT;
+    case ColDelete:
+        return m_row.DELETE;
+    default:
+        return false;
     }
 }
 
@@ -40,10 +52,17 @@ bool RightsTableModel::toggle(int column)
 {
     bool* field = nullptr;
     switch (column) {
-    case ColInsert: field = &m_row.INSERT; break;
-    case ColEdit: field = &m_row.EDIT; break;
-    case ColDelete: field = &m_row.DELETE; break;
-    default: return false;
+    case ColInsert:
+        field = &m_row.INSERT;
+        break;
+    case ColEdit:
+        field = &m_row.EDIT;
+        break;
+    case ColDelete:
+        field = &m_row.DELETE;
+        break;
+    default:
+        return false;
     }
     *field = !*field;
     emit dataChanged(index(0, column), index(0, column));

@@ -179,8 +179,8 @@ void UsersScreen::updateNavigator()
     NavCancel->setEnabled(editing);
     NavRefresh->setEnabled(hasRow && !editing);
     if (recordStatusBar)
-        recordStatusBar->showMessage(hasRow ? QStringLiteral("Kayıt : %1 / %2").arg(ds.recNo() + 1).arg(users().fetchedCount())
-                                       : QString());
+        recordStatusBar->showMessage(
+            hasRow ? QStringLiteral("Kayıt : %1 / %2").arg(ds.recNo() + 1).arg(users().fetchedCount()) : QString());
 }
 
 void UsersScreen::FirstClick()

@@ -60,7 +60,7 @@ public:
     QTabWidget* userTabs = nullptr;
     QWidget* generalInfoPage = nullptr; // "Genel Bilgiler"
     QWidget* privateInfoPage = nullptr; // "Özel Bilgiler"
-    QWidget* rightsPage = nullptr; // "Yetkilendirme"
+    QWidget* rightsPage = nullptr;      // "Yetkilendirme"
     QLineEdit* BLPERKODU = nullptr;
     QLineEdit* ADI = nullptr;
     QLineEdit* E_MAIL = nullptr;
@@ -86,7 +86,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildUi();                // K_PersonelLayout.cpp
+    void buildUi(); // K_PersonelLayout.cpp
     QWidget* buildGeneralPage();
     QWidget* buildPrivatePage();
     QWidget* buildRightsPage();

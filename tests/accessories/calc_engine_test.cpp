@@ -12,23 +12,45 @@ struct Keys {
     CalcEngine engine;
     QStringList copies;
     bool closeAsked = false;
-    Keys() { engine.setClipboardCopy([this](const QString& s) { copies << s; }); }
+    Keys()
+    {
+        engine.setClipboardCopy([this](const QString& s) { copies << s; });
+    }
     // "E" Enter, "B" Backspace, "X" Esc, "D" Delete, "R" Shift+Delete, "M"/"N" memory plus and
     // minus, "G" recall, "C" memory clear; every other character goes in as it is.
     void keys(const char* seq)
     {
         for (const char* p = seq; *p; ++p) {
             switch (*p) {
-            case 'E': engine.pressChar(u'\r'); break;
-            case 'B': engine.pressChar(u'\b'); break;
-            case 'X': closeAsked = engine.pressEscape() == CalcEngine::EscClose || closeAsked; break;
-            case 'D': engine.pressKey(CalcEngine::Delete); break;
-            case 'R': engine.pressKey(CalcEngine::ResetAll); break;
-            case 'M': engine.pressKey(CalcEngine::MemoryAdd); break;
-            case 'N': engine.pressKey(CalcEngine::MemorySubtract); break;
-            case 'G': engine.pressKey(CalcEngine::MemoryRecall); break;
-            case 'C': engine.pressKey(CalcEngine::MemoryClear); break;
-            default: engine.pressChar(QChar::fromLatin1(*p));
+            case 'E':
+                engine.pressChar(u'\r');
+                break;
+            case 'B':
+                engine.pressChar(u'\b');
+                break;
+            case 'X':
+                closeAsked = engine.pressEscape() == CalcEngine::EscClose || closeAsked;
+                break;
+            case 'D':
+                engine.pressKey(CalcEngine::Delete);
+                break;
+            case 'R':
+                engine.pressKey(CalcEngine::ResetAll);
+                break;
+            case 'M':
+                engine.pressKey(CalcEngine::MemoryAdd);
+                break;
+            case 'N':
+                engine.pressKey(CalcEngine::MemorySubtract);
+                break;
+            case 'G':
+                engine.pressKey(CalcEngine::MemoryRecall);
+                break;
+            case 'C':
+                engine.pressKey(CalcEngine::MemoryClear);
+                break;
+            default:
+                engine.pressChar(QChar::fromLatin1(*p));
             }
         }
     }
@@ -37,8 +59,8 @@ struct Keys {
 struct Case {
     const char* keys;
     const char* display;
-    const char* tape;      // lines joined with "|"
-    const char* lastCopy;  // nullptr: nothing copied
+    const char* tape;     // lines joined with "|"
+    const char* lastCopy; // nullptr: nothing copied
 };
 
 const Case kCases[] = {
@@ -152,8 +174,14 @@ TEST(CalcEngine, MemoryIndicatorAndErrorEntry)
 TEST(CalcEngine, FormatNumber)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"0", "0"},        {"1", "1"},           {"123", "123"},         {"1234", "1.234"},
-        {"-123456", "-123.456"}, {"1234,5678", "1.234,5678"}, {"0,", "0,"}, {"-1", "-1"},
+        {"0", "0"},
+        {"1", "1"},
+        {"123", "123"},
+        {"1234", "1.234"},
+        {"-123456", "-123.456"},
+        {"1234,5678", "1.234,5678"},
+        {"0,", "0,"},
+        {"-1", "-1"},
     };
     for (auto [in, out] : cases)
         EXPECT_EQ(CalcEngine::formatNumber(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;

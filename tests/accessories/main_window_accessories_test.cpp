@@ -51,8 +51,10 @@ TEST_F(MainWindowAccessories, ToolsMenuAndCalculator)
     w.calculator->window()->close();
 
     w.menuItem(u("AraclarSabit0"))->trigger();
-    EXPECT_EQ(dialogs.lastText(), ProgramDir() + u("ZY_ARAC/ZyAjanda dosyasi bulunamadi.\r\nBu programi internet sitemizdeki "
-                                                   "Araclar bolumunden veya\r\nMERVATON CD sindeki ZY_ARAC klasorinden kurabilirsiniz."));
+    EXPECT_EQ(dialogs.lastText(),
+              ProgramDir()
+                  + u("ZY_ARAC/ZyAjanda dosyasi bulunamadi.\r\nBu programi internet sitemizdeki "
+                      "Araclar bolumunden veya\r\nMERVATON CD sindeki ZY_ARAC klasorinden kurabilirsiniz."));
 
     // A user entry added through the menu item starts its file from the menu.
     const QString doc = home.path() + "liste.txt";
@@ -127,7 +129,8 @@ TEST_F(MainWindowAccessories, VersionCheckItem)
             s->disconnectFromHost();
         });
     });
-    FSAyar().writeString(kAyarSection, kSurumServisKey, QStringLiteral("http://127.0.0.1:%1/s.php").arg(server.serverPort()));
+    FSAyar().writeString(kAyarSection, kSurumServisKey,
+                         QStringLiteral("http://127.0.0.1:%1/s.php").arg(server.serverPort()));
     MainWindow w;
     w.setFirstActivationOnShow(false);
     onNextModal<VersionCheckDialog>([&](VersionCheckDialog* d) {

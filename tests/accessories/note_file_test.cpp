@@ -22,8 +22,10 @@ void writeText(const QString& path, const QByteArray& text)
 
 TEST(NoteFile, GeneratedNames)
 {
-    EXPECT_EQ(generatedName(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 4, 42)), 517), QStringLiteral("20240307_09050442_517.INI"));
-    EXPECT_EQ(generatedName(QDateTime(QDate(2024, 12, 25), QTime(23, 59, 59, 999)), 0), QStringLiteral("20241225_235959999_0.INI"));
+    EXPECT_EQ(generatedName(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 4, 42)), 517),
+              QStringLiteral("20240307_09050442_517.INI"));
+    EXPECT_EQ(generatedName(QDateTime(QDate(2024, 12, 25), QTime(23, 59, 59, 999)), 0),
+              QStringLiteral("20241225_235959999_0.INI"));
     static const QRegularExpression shape(QStringLiteral("^\\d{8}_\\d{8,9}_\\d{1,4}\\.INI$"));
     EXPECT_TRUE(shape.match(generatedName()).hasMatch()) << generatedName().toStdString();
 }
@@ -78,7 +80,8 @@ TEST(NoteFile, DefaultsTruncatedAndGarbage)
     TempHome home;
     const QString path = home.path() + "n.INI";
     // An older installation's file in Windows-1254, cut after the date; the rest takes defaults.
-    writeText(path, "D_UST=10\r\nD_SOL=20\r\nD_TARIH=45358,75\r\nD_NOT=\xE7i\xE7" "ek^Msu\r\n");
+    writeText(path, "D_UST=10\r\nD_SOL=20\r\nD_TARIH=45358,75\r\nD_NOT=\xE7i\xE7"
+                    "ek^Msu\r\n");
     auto n = read(path);
     ASSERT_TRUE(n);
     EXPECT_EQ(n->Date, QDate(2024, 3, 7));
@@ -94,7 +97,8 @@ TEST(NoteFile, DefaultsTruncatedAndGarbage)
     EXPECT_FALSE(n->time().isValid());
     EXPECT_FALSE(n->Shown);
 
-    for (const QByteArray& junk : {QByteArray(), QByteArray("\x00\x01\xFF\xFE garbage", 13), QByteArray("[x]\nA=1\n")}) {
+    for (const QByteArray& junk :
+         {QByteArray(), QByteArray("\x00\x01\xFF\xFE garbage", 13), QByteArray("[x]\nA=1\n")}) {
         writeText(path, junk);
         EXPECT_FALSE(read(path)) << junk.toHex().toStdString();
     }

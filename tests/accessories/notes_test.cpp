@@ -185,9 +185,8 @@ TEST_F(NotesTest, SoundWithoutADeviceIsNoError)
     // The sound has loaded, or failed to for want of a device.
     auto* sound = notes.findChild<QSoundEffect*>();
     ASSERT_NE(sound, nullptr);
-    ASSERT_TRUE(testenv::waitUntil([sound] {
-        return sound->status() == QSoundEffect::Ready || sound->status() == QSoundEffect::Error;
-    }));
+    ASSERT_TRUE(testenv::waitUntil(
+        [sound] { return sound->status() == QSoundEffect::Ready || sound->status() == QSoundEffect::Error; }));
     EXPECT_EQ(notes.soundsPlayed(), 1);
     EXPECT_TRUE(QFile::exists(u(":/accessories/NOTWAV.wav")));
     EXPECT_TRUE(dialogs.messages.empty());

@@ -44,7 +44,10 @@ void writeBytes(const QString& path, const QByteArray& data)
 TEST(ToolRecords, ReadsFieldsAtTheirOffsets)
 {
     // "Çizim Programı" and "Şekil" in Windows-1254.
-    const QByteArray data = record("\xC7izim Program\xFD", "\xDE" "ekil", 7, "Ctrl+Shift+K", "/usr/bin/cizim")
+    const QByteArray data = record("\xC7izim Program\xFD",
+                                   "\xDE"
+                                   "ekil",
+                                   7, "Ctrl+Shift+K", "/usr/bin/cizim")
                             + record("Hesap", "", -1, "", "");
     const toolrecords::ReadResult r = toolrecords::decode(data);
     EXPECT_TRUE(r.complete);
@@ -63,7 +66,10 @@ TEST(ToolRecords, WritesWhatAnOlderInstallationReads)
     ToolEntry e{u("Çizim Programı"), u("Şekil"), 7, u("Ctrl+Shift+K"), u("/usr/bin/cizim")};
     const QByteArray written = toolrecords::encode(e);
     ASSERT_EQ(written.size(), 380);
-    const QByteArray expected = record("\xC7izim Program\xFD", "\xDE" "ekil", 7, "Ctrl+Shift+K", "/usr/bin/cizim");
+    const QByteArray expected = record("\xC7izim Program\xFD",
+                                       "\xDE"
+                                       "ekil",
+                                       7, "Ctrl+Shift+K", "/usr/bin/cizim");
     // Every byte that carries a value matches; padding is zero here.
     for (int i : {0, 1, 14, 101, 102, 106, 204, 205, 206, 207, 208, 209, 220, 229, 230, 243})
         EXPECT_EQ(written[i], expected[i]) << "offset " << i;
@@ -119,7 +125,7 @@ TEST(ToolRecords, FilesOnDisk)
     const QString path = home.path() + "AraclarTanim.Ini";
     EXPECT_TRUE(toolrecords::readFile(path).complete); // missing: nothing, nothing wrong
     const std::vector<ToolEntry> entries = {{u("Bir"), QString(), -1, u("F2"), u("/bin/true")},
-                                           {u("İki"), u("ipucu"), 3, QString(), u("/tmp/ş.txt")}};
+                                            {u("İki"), u("ipucu"), 3, QString(), u("/tmp/ş.txt")}};
     EXPECT_TRUE(toolrecords::writeFile(path, entries).isEmpty());
     EXPECT_EQ(QFile(path).size(), 760);
     const toolrecords::ReadResult r = toolrecords::readFile(path);

@@ -80,7 +80,8 @@ TEST_F(ToolsMenuTest, FilesGiveFixedPathsAndUserEntriesWithTheirIcons)
 {
     const QString program = home.path() + "cizim.sh";
     writeFile(program, "#!/bin/sh\n", true);
-    ASSERT_TRUE(toolrecords::writeFile(tools.SbtFileName, {{u("eski ad"), u("x"), 7, u("Ctrl+F10"), u("/yeni/ajanda")}}).isEmpty());
+    ASSERT_TRUE(toolrecords::writeFile(tools.SbtFileName, {{u("eski ad"), u("x"), 7, u("Ctrl+F10"), u("/yeni/ajanda")}})
+                    .isEmpty());
     ASSERT_TRUE(toolrecords::writeFile(tools.TnmFileName, {{u("Çizim"), u("çiz"), 5, u("Ctrl+Shift+Ç"), program},
                                                            {u("Kayıp"), QString(), 4, QString(), home.path() + "yok"}})
                     .isEmpty());
@@ -90,8 +91,8 @@ TEST_F(ToolsMenuTest, FilesGiveFixedPathsAndUserEntriesWithTheirIcons)
     EXPECT_EQ(tools.Sabitler[0].FileName, u("/yeni/ajanda"));
     EXPECT_EQ(tools.Sabitler[0].ShortCut, u("Ctrl+F10"));
     EXPECT_EQ(tools.Sabitler[1].FileName, u("/opt/zy/rehber"));
-    EXPECT_EQ(captions(), (QStringList{u("Araçlar Menüsünü &Düzenle"), u("Ajanda"), u("Rehber"), u("Hesap Makinesi"), u("-"),
-                                       u("Çizim"), u("Kayıp")}));
+    EXPECT_EQ(captions(), (QStringList{u("Araçlar Menüsünü &Düzenle"), u("Ajanda"), u("Rehber"), u("Hesap Makinesi"),
+                                       u("-"), u("Çizim"), u("Kayıp")}));
     QAction* own = menu.findChild<QAction*>(u("AraclarTanim0"));
     ASSERT_TRUE(own);
     EXPECT_FALSE(own->icon().isNull()); // the program exists: its icon
@@ -242,8 +243,10 @@ TEST_F(ToolsMenuTest, StartingEntries)
 
     // Missing files and files nothing can start.
     ToolsMenu::openEntryFile(home.path() + "yok", true);
-    EXPECT_EQ(dialogs.lastText(), home.path() + "yok dosyasi bulunamadi.\r\nBu programi internet sitemizdeki Araclar bolumunden veya"
-                                               "\r\nMERVATON CD sindeki ZY_ARAC klasorinden kurabilirsiniz.");
+    EXPECT_EQ(dialogs.lastText(),
+              home.path()
+                  + "yok dosyasi bulunamadi.\r\nBu programi internet sitemizdeki Araclar bolumunden veya"
+                    "\r\nMERVATON CD sindeki ZY_ARAC klasorinden kurabilirsiniz.");
     ToolsMenu::openEntryFile(home.path() + "yok", false);
     EXPECT_EQ(dialogs.lastText(), home.path() + "yok dosyasi bulunamadi.");
     ToolsMenu::openEntryFile(QString(), false);

@@ -140,7 +140,8 @@ TEST_F(VersionCheckTest, RepliesAndTheirResults)
         {"one line with <br>", "SURUM=1.02.09<br>DOWNLOADLINK=", "1.02.09", "Güncelleme Yapılmalı.", true},
         {"leading letter", "SURUM=s1.02.09", "s1.02.09", "Şu anda programın son sürümünü kullanmaktasınız.", false},
         {"empty", "", "", "Şu anda programın son sürümünü kullanmaktasınız.", false},
-        {"an html page", "<html><body>bakımda</body></html>", "", "Şu anda programın son sürümünü kullanmaktasınız.", false},
+        {"an html page", "<html><body>bakımda</body></html>", "", "Şu anda programın son sürümünü kullanmaktasınız.",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +199,8 @@ TEST_F(VersionCheckTest, FailuresAreToldAndCloseTheDialog)
         EXPECT_FALSE(d.isVisible());
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].caption, u("Bilgi"));
-        EXPECT_EQ(dialogs.messages[0].text, u("İstek zaman aşımına uğradı.\r\nLütfen internet bağlantınızı kontrol ediniz."));
+        EXPECT_EQ(dialogs.messages[0].text,
+                  u("İstek zaman aşımına uğradı.\r\nLütfen internet bağlantınızı kontrol ediniz."));
         EXPECT_TRUE(d.LabelSurum->text().isEmpty());
         EXPECT_EQ(d.CheckOto->isChecked(), true);
         EXPECT_EQ(d.intervalSlider->value(), 14);

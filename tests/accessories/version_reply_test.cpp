@@ -41,10 +41,11 @@ TEST(VersionReply, Comparison)
         bool update;
     };
     const Case cases[] = {
-        {"1.02.08", "1.02.09", true},  {"1.02.08", "1.02.08", false}, {"1.02.08", "1.02.07", false},
-        {"1.02.08", "1.03", true},     {"1.02.08", "1.02", false},    {"1.02.08", "s1.02.09", false},
-        {"1.02.08", "", false},        {"1.02.08", "abc", false},     {"1.02.08", "2", true},
-        {"1.02.08", "99999999999999999999999", false},
+        {"1.02.08", "1.02.09", true},  {"1.02.08", "1.02.08", false},
+        {"1.02.08", "1.02.07", false}, {"1.02.08", "1.03", true},
+        {"1.02.08", "1.02", false},    {"1.02.08", "s1.02.09", false},
+        {"1.02.08", "", false},        {"1.02.08", "abc", false},
+        {"1.02.08", "2", true},        {"1.02.08", "99999999999999999999999", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(updateNeeded(QString::fromUtf8(c.installed), QString::fromUtf8(c.surum)), c.update)

@@ -187,7 +187,8 @@ TEST_F(BackupDialogs, NoDatabaseAndAnUnwritableTargetAreShownInTheLabel)
     writeFile(home.path() + "dosya", "x");
     dialog.EditHedef->setText(home.path() + "dosya/Yedek");
     dialog.Yedekle();
-    EXPECT_TRUE(dialog.PanelIslem->LabelDurum->text().contains(u("oluşturulamadı"))) << dialog.PanelIslem->LabelDurum->text().toStdString();
+    EXPECT_TRUE(dialog.PanelIslem->LabelDurum->text().contains(u("oluşturulamadı")))
+        << dialog.PanelIslem->LabelDurum->text().toStdString();
     EXPECT_TRUE(dialog.BtnKapat->isEnabled());
     EXPECT_TRUE(dialog.BtnGeri->isEnabled());
 }
@@ -198,12 +199,13 @@ TEST_F(BackupDialogs, RestoreWindowListsTheSetsAndRestoresTheChosenOne)
     const QString set = backUp();
     ASSERT_FALSE(set.isEmpty());
     // The database changes after the backup; the restore brings the backed-up rows back.
-    testenv::executeStatements(source + "/KUSAK.FDB", fixtures::embeddedParams(),
-                               {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (9, 'KS9', 'Yeni', '1')"});
+    testenv::executeStatements(
+        source + "/KUSAK.FDB", fixtures::embeddedParams(),
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (9, 'KS9', 'Yeni', '1')"});
     // A central copy whose set is gone is not listed.
-    writeFile(component.YedekBilgiDizini + "/BACKUP_1999_00.IBD",
-              "Manuel Yedekleme\r\n01.01.1999\r\n00:00:00\r\n" + source.toUtf8() + "\r\n" + home.path().toUtf8()
-                  + "silindi\r\n");
+    writeFile(component.YedekBilgiDizini + "/BACKUP_1999_00.IBD", "Manuel Yedekleme\r\n01.01.1999\r\n00:00:00\r\n"
+                                                                      + source.toUtf8() + "\r\n" + home.path().toUtf8()
+                                                                      + "silindi\r\n");
 
     fb::Database open;
     open.setDatabaseName(source + "/KUSAK.FDB");
@@ -300,8 +302,9 @@ TEST_F(BackupDialogs, DamagedBackupIsReportedAndTheDatabaseStays)
     ASSERT_TRUE(backupFile.open(QIODevice::ReadWrite));
     backupFile.resize(backupFile.size() / 3);
     backupFile.close();
-    testenv::executeStatements(source + "/KUSAK.FDB", fixtures::embeddedParams(),
-                               {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (9, 'KS9', 'Yeni', '1')"});
+    testenv::executeStatements(
+        source + "/KUSAK.FDB", fixtures::embeddedParams(),
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (9, 'KS9', 'Yeni', '1')"});
 
     RestoreDialog dialog(component, {});
     dialog.show();

@@ -56,10 +56,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QStringList fileNames(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
+QStringList fileNames(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
 class BackupSetsTest : public ::testing::Test {
 protected:
@@ -160,8 +157,9 @@ TEST_F(BackupSetsTest, SameMinuteTwiceStopsUnlessOverwriting)
     const QString backupFile = root + "/202435_97/KUSAK.IBK";
     const QByteArray first = fileHash(backupFile);
 
-    testenv::executeStatements(source + "/KUSAK.FDB", fixtures::embeddedParams(),
-                               {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (2, 'KS2', 'Veli', '0')"});
+    testenv::executeStatements(
+        source + "/KUSAK.FDB", fixtures::embeddedParams(),
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (2, 'KS2', 'Veli', '0')"});
     QStringList progress;
     const BackupResult again = RunBackup(job(), [&](const QString& line) { progress << line; });
     EXPECT_EQ(again.outcome, BackupOutcome::TargetExists);
@@ -193,7 +191,8 @@ TEST_F(BackupSetsTest, ListingSkipsDeletedSetsAndStopsAtAShortInfoFile)
     QDir().mkpath(root + "/s1");
     QDir().mkpath(root + "/s4");
     auto lines = [&](const QString& set) {
-        return ("Manuel Yedekleme\r\n05.03.2024\r\n09:07:00\r\n" + source + "\r\n" + root + "/" + set + "\r\n").toUtf8();
+        return ("Manuel Yedekleme\r\n05.03.2024\r\n09:07:00\r\n" + source + "\r\n" + root + "/" + set + "\r\n")
+            .toUtf8();
     };
     writeFile(central + "/BACKUP_1.IBD", lines("s1"));
     writeFile(central + "/BACKUP_2.IBD", lines("silindi"));
@@ -204,7 +203,8 @@ TEST_F(BackupSetsTest, ListingSkipsDeletedSetsAndStopsAtAShortInfoFile)
     ASSERT_EQ(listing.sets.size(), 1);
     EXPECT_EQ(listing.sets[0].setFolder, root + "/s1");
     EXPECT_EQ(listing.sets[0].infoFile, central + "/BACKUP_1.IBD");
-    EXPECT_TRUE(listing.error.startsWith(QString::fromUtf8("Yedekleme dosyaları incelenirken hatayla karşılaşıldı...\r\n")))
+    EXPECT_TRUE(
+        listing.error.startsWith(QString::fromUtf8("Yedekleme dosyaları incelenirken hatayla karşılaşıldı...\r\n")))
         << listing.error.toStdString();
     EXPECT_TRUE(listing.error.contains("BACKUP_3.IBD")) << listing.error.toStdString();
 
@@ -240,7 +240,8 @@ TEST_F(BackupSetsTest, InfoFilesThatAreMissingShortOrGarbageAreRefused)
         }
     }
     // An older installation's file: Windows-1254, Unix line ends.
-    writeFile(home.path() + "eski.IBD", QByteArray("Otomatik Yedekleme\n1.02.2020\n10:00\n/veri/\xdd\xfe\xf0\n/yedek\n"));
+    writeFile(home.path() + "eski.IBD",
+              QByteArray("Otomatik Yedekleme\n1.02.2020\n10:00\n/veri/\xdd\xfe\xf0\n/yedek\n"));
     const BackupInfo old = ReadBackupInfo(home.path() + "eski.IBD");
     EXPECT_EQ(old.kind, kAutomaticKind);
     EXPECT_EQ(old.sourceFolder, QString::fromUtf8("/veri/İşğ"));
@@ -255,16 +256,15 @@ TEST_F(BackupSetsTest, RestoreGoesIntoTheFolderTheInfoFileNames)
     // The program's own data folder holds another database, which a restore leaves alone.
     QDir().mkpath(home.path() + "Data");
     createPersonDatabase(home.path() + "Data/KUSAK.FDB", fixtures::embeddedParams(), {"Başka"});
-    testenv::executeStatements(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"DELETE FROM KISI WHERE BLKISIKODU = 2"});
+    testenv::executeStatements(source + "/KUSAK.FDB", fixtures::embeddedParams(),
+                               {"DELETE FROM KISI WHERE BLKISIKODU = 2"});
     ASSERT_EQ(personNames(source + "/KUSAK.FDB"), "Ali");
 
     const SetListing listing = ListBackupSets(central);
     ASSERT_EQ(listing.sets.size(), 1);
     QStringList progress;
-    const RestoreResult restored =
-        RestoreSet({listing.sets[0].sourceFolder, listing.sets[0].setFolder, "FDB", {}}, [&](const QString& line) {
-            progress << line;
-        });
+    const RestoreResult restored = RestoreSet({listing.sets[0].sourceFolder, listing.sets[0].setFolder, "FDB", {}},
+                                              [&](const QString& line) { progress << line; });
     EXPECT_EQ(restored.outcome, RestoreOutcome::Done);
     EXPECT_EQ(restored.databases, QStringList({source + "/KUSAK.FDB"}));
     EXPECT_EQ(personNames(source + "/KUSAK.FDB"), "Ali,Veli");
@@ -380,7 +380,7 @@ TEST(BackupServer, AFolderTheServerCannotReachIsExplained)
 {
     if (!testenv::serverAvailable())
         GTEST_SKIP() << "no server on 127.0.0.1:3050";
-    TempHome home;  // a private folder (0700): the server's user cannot pass through it
+    TempHome home; // a private folder (0700): the server's user cannot pass through it
     ::chmod(QFile::encodeName(home.path()).constData(), 0700);
     BackupJob job;
     job.sourceFolder = home.path() + "Data";

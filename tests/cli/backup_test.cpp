@@ -25,9 +25,10 @@ TEST(CliBackup, BackupThenRestoreTheDataFolder)
     QDir().mkpath(data);
     const QString database = data + "/KUSAK.FDB";
     createEmptyDatabase(database, fixtures::embeddedParams());
-    testenv::executeStatements(database, fixtures::embeddedParams(),
-                               {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (1, 'KS1', 'Ali', '0')",
-                                "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (2, 'KS2', 'Veli', '0')"});
+    testenv::executeStatements(
+        database, fixtures::embeddedParams(),
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (1, 'KS1', 'Ali', '0')",
+         "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (2, 'KS2', 'Veli', '0')"});
     const QString root = home.path() + "Yedek";
 
     const CliRun made = runCli({"backup", "--to", root});
@@ -43,7 +44,8 @@ TEST(CliBackup, BackupThenRestoreTheDataFolder)
     testenv::executeStatements(database, fixtures::embeddedParams(), {"DELETE FROM KISI"});
     const CliRun restored = runCli({"restore", "--set", set});
     ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
-    EXPECT_TRUE(restored.out.contains(QString::fromUtf8("Geri Yükleme işlemi tamamlandı..."))) << restored.out.toStdString();
+    EXPECT_TRUE(restored.out.contains(QString::fromUtf8("Geri Yükleme işlemi tamamlandı...")))
+        << restored.out.toStdString();
     EXPECT_EQ(names(database), "Ali,Veli");
 
     // A broken backup: exit code 1, a Turkish reason, the database as it was.
@@ -53,7 +55,8 @@ TEST(CliBackup, BackupThenRestoreTheDataFolder)
     broken.close();
     const CliRun failed = runCli({"restore", "--set", set});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_TRUE(failed.err.contains(QString::fromUtf8("Geri Yüklemede bir sorun ile karşılaşıldı..."))) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains(QString::fromUtf8("Geri Yüklemede bir sorun ile karşılaşıldı...")))
+        << failed.err.toStdString();
     EXPECT_EQ(names(database), "Ali,Veli");
 }
 
@@ -78,8 +81,8 @@ TEST(CliBackup, FailuresAreExplained)
     for (const Case& c : cases) {
         const CliRun r = runCli(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.arguments.join(' ').toStdString() << ": "
-                                                                  << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message)))
+            << c.arguments.join(' ').toStdString() << ": " << r.err.toStdString();
     }
 }
 

@@ -30,7 +30,8 @@ const QStringList kPersons = {
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD, DOG_TAR, ADRES) "
     "VALUES (3, 'KS00003', 'ismail', 'Öztürk', '0', 1, 2, '1980-11-30', 'Atatürk Cad. 5, \"Gül\" Apt.')",
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD, K_NOT) "
-    "VALUES (4, 'KS00004', 'Irmak', 'Şahin', '1', 1, 2, 'satır bir' || ASCII_CHAR(10) || 'iki' || ASCII_CHAR(9) || 'üç')",
+    "VALUES (4, 'KS00004', 'Irmak', 'Şahin', '1', 1, 2, 'satır bir' || ASCII_CHAR(10) || 'iki' || ASCII_CHAR(9) || "
+    "'üç')",
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (5, 'KS00005', 'Cem', '0')",
     "UPDATE KISI SET ES_KOD = 2 WHERE BLKISIKODU = 1",
     "INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD) VALUES (1, '1', '2')",
@@ -62,10 +63,7 @@ QStringList expectedKeys(const QString& database, const KisiFilterCriteria& c)
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        database = CreateCliDatabase(home, kPersons);
-    }
+    void SetUp() override { database = CreateCliDatabase(home, kPersons); }
 
     // The first column of every data line of a TSV output.
     static QStringList firstColumn(const QString& tsv)
@@ -251,8 +249,12 @@ TEST(CliDatabaseName, ServerFormsAndFiles)
         const char* name;
         bool server;
     } cases[] = {
-        {"Data/KUSAK.FDB", false}, {"/veri/KUSAK.FDB", false}, {"C:\\Tavrion\\Data\\KUSAK.FDB", false},
-        {"127.0.0.1:/veri/KUSAK.FDB", true}, {"sunucu/3051:/veri/KUSAK.FDB", true}, {"localhost:KUSAK", true},
+        {"Data/KUSAK.FDB", false},
+        {"/veri/KUSAK.FDB", false},
+        {"C:\\Tavrion\\Data\\KUSAK.FDB", false},
+        {"127.0.0.1:/veri/KUSAK.FDB", true},
+        {"sunucu/3051:/veri/KUSAK.FDB", true},
+        {"localhost:KUSAK", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,8 +269,7 @@ TEST(CliServerTest, ThroughTheLocalServerWithCredentialsFromTheEnvironment)
 {
     if (!testenv::serverAvailable() || testenv::adminPassword().isEmpty())
         GTEST_SKIP() << "no server on 127.0.0.1:3050";
-    const QString folder =
-        testenv::serverScratchDir() + "/cli-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString folder = testenv::serverScratchDir() + "/cli-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
     QDir().mkpath(folder);
     ::chmod(QFile::encodeName(folder).constData(), 0777);
     const QString database = "127.0.0.1:" + folder + "/KUSAK.FDB";

@@ -16,7 +16,8 @@ namespace {
 const QStringList kFamily = {
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, LAKAP, ES_KOD, DOG_TAR, OL_TAR) "
     "VALUES (1, 'K1', 'Ali', 'Yıldız', '0', 'Kara', 2, '1920-03-04', '1990-05-06')",
-    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, ES_KOD, DOG_TAR) VALUES (2, 'K2', 'Zehra', 'Yıldız', '1', 1, '1925-01-01')",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, ES_KOD, DOG_TAR) VALUES (2, 'K2', 'Zehra', 'Yıldız', "
+    "'1', 1, '1925-01-01')",
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD, ES_KOD, DOG_TAR) "
     "VALUES (3, 'K3', 'Veli', 'Yıldız', '0', 1, 2, 5, '1950-01-02')",
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD, ES_KOD, DOG_TAR) "
@@ -44,7 +45,8 @@ const char* const kEmre = "Emre Yıldız | Deniz | Selin | D.01.01.2000";
 
 QString line(int level, int key, int kind, const char* caption)
 {
-    return QString(2 * level, ' ') + QString::number(key) + '\t' + QString::number(kind) + '\t' + QString::fromUtf8(caption);
+    return QString(2 * level, ' ') + QString::number(key) + '\t' + QString::number(kind) + '\t'
+           + QString::fromUtf8(caption);
 }
 
 int countPixels(const QImage& image, QRgb colour)
@@ -80,8 +82,8 @@ protected:
 
 TEST_F(DiagramCli, TreeOfEachKindWithAndWithoutG1)
 {
-    const QStringList descendants = {line(0, 1, 0, kAli),   line(1, 3, 0, kVeli), line(2, 7, 0, kDeniz),
-                                     line(3, 9, 0, kEmre),  line(1, 4, 1, kAyse), line(2, 8, 1, kSelin)};
+    const QStringList descendants = {line(0, 1, 0, kAli),  line(1, 3, 0, kVeli), line(2, 7, 0, kDeniz),
+                                     line(3, 9, 0, kEmre), line(1, 4, 1, kAyse), line(2, 8, 1, kSelin)};
     const QStringList ancestors = {line(0, 9, 0, kEmre),  line(1, 7, 0, kDeniz), line(2, 3, 0, kVeli),
                                    line(3, 1, 0, kAli),   line(3, 2, 1, kZehra), line(2, 5, 1, kElif),
                                    line(1, 8, 1, kSelin), line(2, 6, 0, kCan),   line(2, 4, 1, kAyse),
@@ -122,8 +124,9 @@ TEST_F(DiagramCli, CaptionsAndBadValuesFromTheSettingsFile)
     writeSettings("[TAnaF]\r\nPANEL_CAPTIONS=[AD]|[DOG_TAR]\r\nSEMA_ES_GENISLIK=geniş\r\n");
     const CliRun r = diagram("desc", "4", {"--tree", "--out", file("a.png")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts),
-              (QStringList{"4\t1\tAyşe | D.08.07.1952", "  8\t1\tSelin | D.01.01.1977", "    9\t0\tEmre | D.01.01.2000"}));
+    EXPECT_EQ(
+        r.out.split('\n', Qt::SkipEmptyParts),
+        (QStringList{"4\t1\tAyşe | D.08.07.1952", "  8\t1\tSelin | D.01.01.1977", "    9\t0\tEmre | D.01.01.2000"}));
     // Told once; the initial width is used and the picture is still written.
     EXPECT_EQ(r.err.count("SEMA_ES_GENISLIK"), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8("başlangıç değerleri kullanılıyor")));
@@ -177,9 +180,10 @@ TEST_F(DiagramCli, PhotosDrawnAndUnreadableOnesNamed)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(green.save(&buffer, "PNG"));
-    testenv::executeStatements(database, fixtures::embeddedParams(),
-                               {"UPDATE KISI SET RESIM = x'" + QString::fromLatin1(png.toHex()) + "' WHERE BLKISIKODU = 3",
-                                "UPDATE KISI SET RESIM = x'0102030405' WHERE BLKISIKODU = 4"});
+    testenv::executeStatements(
+        database, fixtures::embeddedParams(),
+        {"UPDATE KISI SET RESIM = x'" + QString::fromLatin1(png.toHex()) + "' WHERE BLKISIKODU = 3",
+         "UPDATE KISI SET RESIM = x'0102030405' WHERE BLKISIKODU = 4"});
 
     const CliRun with = diagram("desc", "1", {"--photos", "--out", file("foto.png")});
     ASSERT_EQ(with.exitCode, 0) << with.err.toStdString();
@@ -207,12 +211,20 @@ TEST_F(DiagramCli, RefusesWhatItCannotDraw)
         {{"diagram", "desc", "--db", database, "--tree"}, 2, "--person ANAHTAR gerekli"},
         {{"diagram", "desc", "--db", database, "--person", "1' OR '1'='1", "--tree"}, 2, "Geçersiz kişi anahtarı"},
         {{"diagram", "desc", "--db", database, "--person", "1"}, 2, "--out DOSYA ya da --tree gerekli"},
-        {{"diagram", "desc", "--db", database, "--person", "1", "--tree", "--zoom", "9"}, 2, "Geçersiz yakınlaştırma : 9"},
-        {{"diagram", "desc", "--db", database, "--person", "1", "--tree", "--zoom", "1001"}, 2, "Geçersiz yakınlaştırma"},
-        {{"diagram", "desc", "--db", database, "--person", "1", "--tree", "--zoom", "iki"}, 2, "Geçersiz yakınlaştırma"},
+        {{"diagram", "desc", "--db", database, "--person", "1", "--tree", "--zoom", "9"},
+         2,
+         "Geçersiz yakınlaştırma : 9"},
+        {{"diagram", "desc", "--db", database, "--person", "1", "--tree", "--zoom", "1001"},
+         2,
+         "Geçersiz yakınlaştırma"},
+        {{"diagram", "desc", "--db", database, "--person", "1", "--tree", "--zoom", "iki"},
+         2,
+         "Geçersiz yakınlaştırma"},
         {{"kin1", "--db", database, "--person", "1", "--g1"}, 2, "yalnızca diagram komutuyla"},
         {{"diagram", "desc", "--db", database, "--person", "1", "--out", "/dev/null/x/a.png"}, 1, "yazılamadı"},
-        {{"diagram", "desc", "--db", database, "--person", "1", "--out", file("a.jpg")}, 1, "bilinen bir resim biçimi yok"},
+        {{"diagram", "desc", "--db", database, "--person", "1", "--out", file("a.jpg")},
+         1,
+         "bilinen bir resim biçimi yok"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -242,7 +254,8 @@ TEST_F(DiagramCli, SecondDegreeAndCousinTreesBySide)
     QStringList father = lines.mid(2, 2), mother = lines.mid(5, 2);
     father.sort();
     mother.sort();
-    EXPECT_EQ(father, QStringList({line(2, 3, 2, "(Büyük Baba)  | Veli  | Yıldız"), line(2, 5, 3, "(Baba Anne)  | Elif  | Yıldız")}));
+    EXPECT_EQ(father, QStringList({line(2, 3, 2, "(Büyük Baba)  | Veli  | Yıldız"),
+                                   line(2, 5, 3, "(Baba Anne)  | Elif  | Yıldız")}));
     EXPECT_EQ(lines[4], line(1, -1, 5, "Anne Tarafı"));
     EXPECT_EQ(mother, QStringList({line(2, 4, 3, "(Anne Anne)  | Ayşe  | Ak"), line(2, 6, 2, "(Dede)  | Can  | Ak")}));
 

@@ -10,10 +10,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-QString fixture(const char* name)
-{
-    return testenv::sourcePath(u("tests/fixtures/gedcom/") + u(name));
-}
+QString fixture(const char* name) { return testenv::sourcePath(u("tests/fixtures/gedcom/") + u(name)); }
 
 QString names(const QString& database)
 {
@@ -48,14 +45,16 @@ TEST(CliGedcom, ImportIntoANewDatabaseThenExport)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.startsWith(u("0 HEAD\n1 SOUR TAVRION\n"))) << text.left(200).toStdString();
-    EXPECT_TRUE(text.contains(u("1 NAME Ahmet /Yılmaz/\n2 GIVN Ahmet\n2 SURN Yılmaz\n2 NICK Deli\n1 SEX M\n1 REFN A-001\n")));
+    EXPECT_TRUE(
+        text.contains(u("1 NAME Ahmet /Yılmaz/\n2 GIVN Ahmet\n2 SURN Yılmaz\n2 NICK Deli\n1 SEX M\n1 REFN A-001\n")));
     EXPECT_TRUE(QFile::exists(home.path() + "out_resimler/I1.bmp"));
 }
 
 TEST(CliGedcom, BrokenFileChangesNothingAndSaysWhichLine)
 {
     TempHome home;
-    const QString database = CreateCliDatabase(home, {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD) VALUES (1, 'K1', 'Ali')"});
+    const QString database =
+        CreateCliDatabase(home, {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD) VALUES (1, 'K1', 'Ali')"});
     const CliRun r = runCli({"import", fixture("own_ancestor.ged"), "--db", database});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u("veritabanında değişiklik yapılmadı"))) << r.err.toStdString();

@@ -14,18 +14,18 @@ namespace {
 // 3's father 1 and mother 2; 1's father 10; 2's father links to a missing person; 4 is 3's son.
 const QStringList kFamily = {
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET) VALUES (10, 'K10', 'Hüseyin', 'Öztürk', '0')",
-    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD) VALUES (1, 'K1', 'İsmail', 'Öztürk', '0', 10)",
-    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD) VALUES (2, 'K2', 'Ayşe', 'Kaya, \"Gül\"', '1', 555)",
-    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (3, 'K3', 'Can', 'Öztürk', '0', 1, 2)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD) VALUES (1, 'K1', 'İsmail', 'Öztürk', '0', "
+    "10)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD) VALUES (2, 'K2', 'Ayşe', 'Kaya, \"Gül\"', "
+    "'1', 555)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (3, 'K3', 'Can', "
+    "'Öztürk', '0', 1, 2)",
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD) VALUES (4, 'K4', 'Emre', 'Öztürk', '0', 3)",
 };
 
 class GenerationsCli : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        database = CreateCliDatabase(home, kFamily);
-    }
+    void SetUp() override { database = CreateCliDatabase(home, kFamily); }
     TempHome home;
     QString database;
 };

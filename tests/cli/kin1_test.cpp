@@ -19,24 +19,27 @@ CliRun kin1(const QStringList& arguments) { return runCli(QStringList{"kin1"} + 
 const QStringList kFamily = {
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, ES_KOD) VALUES (1, 'K1', 'Ahmet', 'Kaya', '0', 2)",
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET) VALUES (2, 'K2', 'Emine', 'Çelik', '1')",
-    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (3, 'K3', 'Ali', 'Kaya', '0', 1, 2)",
-    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (4, 'K4', 'Veli', 'Kaya', '0', 1, 2)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (3, 'K3', 'Ali', 'Kaya', "
+    "'0', 1, 2)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (4, 'K4', 'Veli', 'Kaya', "
+    "'0', 1, 2)",
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET) VALUES (5, 'K5', 'Hatice', 'Şahin', '1')",
-    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (6, 'K6', 'Mustafa', 'Kaya', '0', 1, 5)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (6, 'K6', 'Mustafa', "
+    "'Kaya', '0', 1, 5)",
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET) VALUES (7, 'K7', 'Hüseyin', 'Öz', '0')",
-    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (8, 'K8', 'Elif', 'Öz', '1', 7, 2)",
-    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (9, 'K9', 'Can', 'Kaya', '0', 3, 10)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (8, 'K8', 'Elif', 'Öz', "
+    "'1', 7, 2)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (9, 'K9', 'Can', 'Kaya', "
+    "'0', 3, 10)",
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET) VALUES (10, 'K10', 'Nur', 'Ak', '1')",
-    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (11, 'K11', 'Deniz', 'Ak', '', 12, 10)",
+    "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD) VALUES (11, 'K11', 'Deniz', "
+    "'Ak', '', 12, 10)",
     "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET) VALUES (12, 'K12', 'Orhan', 'Ak', '0')",
 };
 
 class Kin1Cli : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        database = CreateCliDatabase(home, kFamily);
-    }
+    void SetUp() override { database = CreateCliDatabase(home, kFamily); }
     TempHome home;
     QString database;
 };
@@ -91,8 +94,8 @@ TEST_F(Kin1Cli, PersonWithoutParentsHasOnlyChildrenAndJsonNamesTheColumns)
     QStringList got;
     for (const QJsonValue& v : rows) {
         const QJsonObject o = v.toObject();
-        got << o["LISTE"].toString() + " " + QString::number(o["BLKISIKODU"].toInt()) + " " + o["DURUM"].toString() + " "
-                   + o["BABA_ADI_2"].toString();
+        got << o["LISTE"].toString() + " " + QString::number(o["BLKISIKODU"].toInt()) + " " + o["DURUM"].toString()
+                   + " " + o["BABA_ADI_2"].toString();
     }
     got.sort();
     EXPECT_EQ(got, (QStringList{"cocuk 11 Öz Orhan Ak", "cocuk 9 Öz Ali Kaya"}));

@@ -15,7 +15,8 @@ TEST(CliUsers, FlagsAndServerAccountsWithoutPasswords)
 {
     if (!testenv::serverAvailable() || testenv::adminPassword().isEmpty())
         GTEST_SKIP() << "no server on 127.0.0.1:3050";
-    const QString folder = testenv::serverScratchDir() + "/cliusers-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString folder =
+        testenv::serverScratchDir() + "/cliusers-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
     QDir().mkpath(folder);
     ::chmod(QFile::encodeName(folder).constData(), 0777);
     const QString database = "127.0.0.1:" + folder + "/KUSAK.FDB";
@@ -32,8 +33,7 @@ TEST(CliUsers, FlagsAndServerAccountsWithoutPasswords)
         {
             try {
                 s.deleteUser(name);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     } drop{service, withAccount};
     testenv::executeStatements(
@@ -41,7 +41,8 @@ TEST(CliUsers, FlagsAndServerAccountsWithoutPasswords)
         {QString("INSERT INTO PERSONEL (BLPERKODU, USERNAME, ADI, SOYADI, USERPWD, G_INSERT, G_UPDATE, G_DELETE) "
                  "VALUES (1, '%1', 'Ali', 'Yılmaz', 'gizli', '1', '0', '1')")
              .arg(withAccount),
-         QString("INSERT INTO PERSONEL (BLPERKODU, USERNAME, ADI, SOYADI) VALUES (2, '%1', 'Veli', 'Şen')").arg(without)});
+         QString("INSERT INTO PERSONEL (BLPERKODU, USERNAME, ADI, SOYADI) VALUES (2, '%1', 'Veli', 'Şen')")
+             .arg(without)});
 
     const CliRun r = runCli({"users", "--db", database, "--password", testenv::adminPassword()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -52,9 +53,11 @@ TEST(CliUsers, FlagsAndServerAccountsWithoutPasswords)
     EXPECT_EQ(lines[2], "2\t" + without + "\tVeli\tŞen\t\t\t\t0");
     EXPECT_FALSE(r.out.contains("gizli"));
 
-    const CliRun wrongHost = runCli({"info", "--db", database, "--host", "127.0.0.1", "--password", testenv::adminPassword()});
+    const CliRun wrongHost =
+        runCli({"info", "--db", database, "--host", "127.0.0.1", "--password", testenv::adminPassword()});
     EXPECT_EQ(wrongHost.exitCode, 2);
-    EXPECT_TRUE(wrongHost.err.contains("--host seçeneği yalnızca backup, restore ve users")) << wrongHost.err.toStdString();
+    EXPECT_TRUE(wrongHost.err.contains("--host seçeneği yalnızca backup, restore ve users"))
+        << wrongHost.err.toStdString();
 }
 
 } // namespace

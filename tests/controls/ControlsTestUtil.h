@@ -26,7 +26,7 @@ inline QImage grab(QWidget* w) { return w->grab().toImage().convertToFormat(QIma
 inline bool near(QColor a, QColor b, int tolerance = 8)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
+           && qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
 // Pixels of `img` inside `area` for which `pred` holds.

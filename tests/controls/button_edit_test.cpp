@@ -194,7 +194,8 @@ protected:
         db.setParams({"user_name=SYSDBA", "password=x", "lc_ctype=WIN1254"});
         db.create();
         fb::Transaction ddl(db);
-        db.executeImmediate(ddl, "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(30) CHARACTER SET WIN1254)");
+        db.executeImmediate(ddl,
+                            "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(30) CHARACTER SET WIN1254)");
         ddl.commit();
         db.executeImmediate(ddl, "INSERT INTO P (ID, AD) VALUES (1, 'Ali')");
         db.executeImmediate(ddl, "INSERT INTO P (ID, AD) VALUES (2, 'Ayşe')");

@@ -104,7 +104,8 @@ TEST(FlatButton, FocusedButtonDrawsCaptionInOverColAndAFocusRectangle)
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::black)); // the focus frame covers the highlight corner
     EXPECT_EQ(img.pixelColor(1, 1), QColor(Qt::white));
     // Dotted focus rectangle 3 pixels inside.
-    const int dots = ctl::countPixels(img, QRect(3, 3, 1, img.height() - 6), [](QColor c) { return c == QColor(Qt::black); });
+    const int dots =
+        ctl::countPixels(img, QRect(3, 3, 1, img.height() - 6), [](QColor c) { return c == QColor(Qt::black); });
     EXPECT_GT(dots, 3);
     EXPECT_LT(dots, img.height() - 6);
 }
@@ -120,14 +121,10 @@ TEST(FlatButton, ContentLayoutUsesIntegerDivisions)
     };
     const QSize even(100, 30), odd(101, 31), pic16(16, 16), pic15(15, 15), cap(40, 13);
     const Case cases[] = {
-        {even, pic16, cap, B::poLeft, 0, {21, 7}, {42, 9}},
-        {even, pic16, cap, B::poLeft, 2, {23, 9}, {44, 11}},
-        {even, pic16, cap, B::poRight, 0, {66, 7}, {21, 9}},
-        {even, pic16, cap, B::poTop, 0, {42, -1}, {30, 18}},
-        {even, pic16, cap, B::poBottom, 0, {42, 13}, {30, 0}},
-        {odd, pic15, cap, B::poLeft, 0, {22, 8}, {42, 9}},
-        {odd, pic15, cap, B::poTop, 2, {45, 1}, {32, 19}},
-        {odd, pic15, QSize(), B::poLeft, 2, {45, 10}, {}},
+        {even, pic16, cap, B::poLeft, 0, {21, 7}, {42, 9}},    {even, pic16, cap, B::poLeft, 2, {23, 9}, {44, 11}},
+        {even, pic16, cap, B::poRight, 0, {66, 7}, {21, 9}},   {even, pic16, cap, B::poTop, 0, {42, -1}, {30, 18}},
+        {even, pic16, cap, B::poBottom, 0, {42, 13}, {30, 0}}, {odd, pic15, cap, B::poLeft, 0, {22, 8}, {42, 9}},
+        {odd, pic15, cap, B::poTop, 2, {45, 1}, {32, 19}},     {odd, pic15, QSize(), B::poLeft, 2, {45, 10}, {}},
     };
     for (const Case& c : cases) {
         const B::ContentLayout l = B::layoutContent(c.size, c.pic, c.cap, c.align, c.d);
@@ -173,11 +170,13 @@ TEST(FlatButton, PaintedContentFollowsTheLayout)
         b.setGlphyAlign(align);
         const B::ContentLayout l = B::layoutContent(b.size(), QSize(16, 16), cap, align, 0);
         const QImage img = ctl::grab(&b);
-        EXPECT_EQ(redBox(img), l.picture.adjusted(2, 2, -2, -2)) << int(align); // the 12x12 square inside the key colour
+        EXPECT_EQ(redBox(img), l.picture.adjusted(2, 2, -2, -2))
+            << int(align); // the 12x12 square inside the key colour
         // The caption's ink lies inside its box (the face is light, the edges are left out).
         const QRect ink = inkBox(img, QRect(2, 2, b.width() - 4, b.height() - 4)); // red is too light to count
         EXPECT_FALSE(ink.isEmpty()) << int(align);
-        EXPECT_TRUE(l.caption.adjusted(-1, -1, 1, 1).contains(ink)) << int(align) << " ink " << ink.x() << "," << ink.y();
+        EXPECT_TRUE(l.caption.adjusted(-1, -1, 1, 1).contains(ink))
+            << int(align) << " ink " << ink.x() << "," << ink.y();
     }
     // Without a caption the picture is centred; with ShowCaption off as well.
     b.setShowCaption(false);

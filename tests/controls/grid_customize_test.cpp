@@ -68,8 +68,9 @@ TEST_F(GridCustomizeTest, DialogShowsOneTickedEntryPerColumnAndTheCounts)
 {
     GridCustomizeDialog dlg(grid, form.get());
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Tablo Özelleştirme"));
-    EXPECT_EQ(entries(dlg), QStringList({"[x] No-ID", QString::fromUtf8("[x] Adı-AD"), QString::fromUtf8("[x] Soyadı-SOYAD"),
-                                         "[ ] Notlar-NOTLAR", QString::fromUtf8("[x] Doğum Tar.-DOG")}));
+    EXPECT_EQ(entries(dlg),
+              QStringList({"[x] No-ID", QString::fromUtf8("[x] Adı-AD"), QString::fromUtf8("[x] Soyadı-SOYAD"),
+                           "[ ] Notlar-NOTLAR", QString::fromUtf8("[x] Doğum Tar.-DOG")}));
     EXPECT_TRUE(dlg.CheckHepsi->isChecked());
     EXPECT_EQ(dlg.CheckHepsi->text(), QString::fromUtf8("Hepsini Kaldır"));
     EXPECT_EQ(dlg.SpinSabit->value(), 1);
@@ -101,8 +102,7 @@ TEST_F(GridCustomizeTest, MovingSwapsWithTheNeighbourAndStopsAtTheEnds)
     } cases[] = {
         {0, true, "ID AD SOYAD NOTLAR DOG", 0},  // first entry up: nothing
         {4, false, "ID AD SOYAD NOTLAR DOG", 4}, // last entry down: nothing
-        {2, true, "ID SOYAD AD NOTLAR DOG", 1},
-        {0, false, "AD ID SOYAD NOTLAR DOG", 1},
+        {2, true, "ID SOYAD AD NOTLAR DOG", 1},  {0, false, "AD ID SOYAD NOTLAR DOG", 1},
         {3, false, "ID AD SOYAD DOG NOTLAR", 4},
     };
     for (const auto& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(GridCustomizeTest, TamamAppliesOrderTicksFontColourAndFrozenCount)
     RaporGridSakla(grid); // the screen's design, kept when it was shown
     GridCustomizeDialog dlg(grid, form.get());
     select(dlg, 1);
-    dlg.BtnAsagi->click();                                    // AD after SOYAD
+    dlg.BtnAsagi->click();                                 // AD after SOYAD
     dlg.columnList->item(3)->setCheckState(Qt::Checked);   // NOTLAR shown
     dlg.columnList->item(0)->setCheckState(Qt::Unchecked); // ID hidden
     QFont big("DejaVu Serif", 14);

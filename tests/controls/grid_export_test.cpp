@@ -19,8 +19,8 @@ protected:
         GridFixture::SetUp();
         defineColumns();
         std::vector<GridColumn> cols = grid->columns();
-        cols[2].visible = false;                  // SOYAD is not exported
-        cols[4].alignment = ColumnAlign::Center;  // DOG
+        cols[2].visible = false;                 // SOYAD is not exported
+        cols[4].alignment = ColumnAlign::Center; // DOG
         grid->setColumns(cols);
         ds->open();
         ds->afterScroll = [this](Dataset& d) { scrolls << d.recNo(); };
@@ -41,7 +41,8 @@ TEST_F(GridExportTest, TextExportWritesTabsAndTakesOutLineBreaksAndQuotes)
     const QByteArray expected = "\xEF\xBB\xBF"
                                 "No\tAd\xC4\xB1\tNotlar\tDo\xC4\x9Fum Tar.\r\n"
                                 "1\tAli\tbirinci ikinci\t01.03.1950\r\n"
-                                "2\tAy\xC5\x9F" "e\tiki t\xC4\xB1rnak var\t\r\n"
+                                "2\tAy\xC5\x9F"
+                                "e\tiki t\xC4\xB1rnak var\t\r\n"
                                 "3\t<b>&\tsekme var\t31.12.2001\r\n"
                                 "4\t \tyaln\xC4\xB1z LF\t\r\n";
     EXPECT_EQ(readAll(file).toStdString(), expected.toStdString());
@@ -80,7 +81,8 @@ TEST_F(GridExportTest, ExportThatCannotWriteAnywhereReportsIt)
         ExportGridToExcel(grid, base(), 1);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8("Temp1.txt dosyası oluşturulamadı."))) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8("Temp1.txt dosyası oluşturulamadı.")))
+            << e.what();
     }
     EXPECT_TRUE(urls.opened.isEmpty());
     ASSERT_TRUE(ds->afterScroll); // handed back although the export failed
@@ -122,9 +124,11 @@ TEST_F(GridExportTest, HtmlExportEscapesFieldTexts)
         "BORDER-TOP:#000000 1px Solid\">\n"
         "<TR style=\"BACKGROUND=silver; color:black\"><TD><strong>No</strong></TD><TD><strong>Adı</strong></TD>"
         "<TD><strong>Notlar</strong></TD><TD><strong>Doğum&nbspTar.</strong></TD></TR>\n"
-        "<TR><TD class=ALIGNRIGHT>1</TD><TD>Ali</TD><TD>birinci&nbspikinci</TD><TD class=ALIGNCENTER>01.03.1950</TD></TR>\n"
+        "<TR><TD class=ALIGNRIGHT>1</TD><TD>Ali</TD><TD>birinci&nbspikinci</TD><TD "
+        "class=ALIGNCENTER>01.03.1950</TD></TR>\n"
         "<TR><TD class=ALIGNRIGHT>2</TD><TD>Ayşe</TD><TD>iki&nbsptırnak&nbspvar</TD><TD>&nbsp</TD></TR>\n"
-        "<TR><TD class=ALIGNRIGHT>3</TD><TD>&lt;b&gt;&amp;</TD><TD>sekme\tvar</TD><TD class=ALIGNCENTER>31.12.2001</TD></TR>\n"
+        "<TR><TD class=ALIGNRIGHT>3</TD><TD>&lt;b&gt;&amp;</TD><TD>sekme\tvar</TD><TD "
+        "class=ALIGNCENTER>31.12.2001</TD></TR>\n"
         "<TR><TD class=ALIGNRIGHT>4</TD><TD>&nbsp</TD><TD>yalnız&nbspLF</TD><TD>&nbsp</TD></TR>\n"
         "</TABLE> </BODY> </HTML>\n");
     const QByteArray bytes = readAll(file);

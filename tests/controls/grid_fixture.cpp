@@ -20,9 +20,11 @@ void GridFixture::SetUp()
                              "SOYAD VARCHAR(30) CHARACTER SET WIN1254 COLLATE PXW_TURK, "
                              "NOTLAR VARCHAR(200) CHARACTER SET WIN1254, DOG DATE, TUTAR DOUBLE PRECISION)");
     ddl.commit();
-    db.executeImmediate(ddl, "INSERT INTO P VALUES (1, 'Ali', 'Yılmaz', 'birinci' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'ikinci', '1950-03-01', 12.5)");
+    db.executeImmediate(ddl, "INSERT INTO P VALUES (1, 'Ali', 'Yılmaz', 'birinci' || ASCII_CHAR(13) || ASCII_CHAR(10) "
+                             "|| 'ikinci', '1950-03-01', 12.5)");
     db.executeImmediate(ddl, "INSERT INTO P VALUES (2, 'Ayşe', 'Kaya', 'iki \"tırnak\" var', NULL, NULL)");
-    db.executeImmediate(ddl, "INSERT INTO P VALUES (3, '<b>&', 'Şahin', 'sekme' || ASCII_CHAR(9) || 'var', '2001-12-31', 7)");
+    db.executeImmediate(
+        ddl, "INSERT INTO P VALUES (3, '<b>&', 'Şahin', 'sekme' || ASCII_CHAR(9) || 'var', '2001-12-31', 7)");
     db.executeImmediate(ddl, "INSERT INTO P VALUES (4, ' ', 'Öz', 'yalnız' || ASCII_CHAR(10) || 'LF', NULL, 1000)");
     ddl.commit();
     db.setDefaultTransaction(&tr);

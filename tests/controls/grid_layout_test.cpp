@@ -40,10 +40,18 @@ TEST(GridColorText, ReadsNamesNumbersAndRefusesGarbage)
         bool ok;
         TColor color;
     } cases[] = {
-        {"clWindow", true, clWindow},   {"CLRED", true, clRed},          {" clBtnFace ", true, clBtnFace},
-        {"$00FF0000", true, clBlue},    {"$000000FF", true, clRed},      {"0x00563412", true, fromRgb(0x12, 0x34, 0x56)},
-        {"255", true, clRed},           {"-16777211", true, clWindow},   {"$80000008", true, clWindowText},
-        {"", false, 0},                 {"clMavi", false, 0},            {"$XYZ", false, 0},
+        {"clWindow", true, clWindow},
+        {"CLRED", true, clRed},
+        {" clBtnFace ", true, clBtnFace},
+        {"$00FF0000", true, clBlue},
+        {"$000000FF", true, clRed},
+        {"0x00563412", true, fromRgb(0x12, 0x34, 0x56)},
+        {"255", true, clRed},
+        {"-16777211", true, clWindow},
+        {"$80000008", true, clWindowText},
+        {"", false, 0},
+        {"clMavi", false, 0},
+        {"$XYZ", false, 0},
         {"99999999999", false, 0},
     };
     for (const auto& c : cases) {
@@ -356,7 +364,7 @@ TEST_F(GridLayoutTest, TruncatedOrForeignRecordFilesAreKeptAsideWithAMessage)
     QByteArray garbageLength = fiveRecords();
     garbageLength[2 * 492 + 185] = char(200); // a field name longer than its field
     QByteArray garbageFlag = fiveRecords();
-    garbageFlag[492 + 184] = char(7);          // visible must be 0 or 1
+    garbageFlag[492 + 184] = char(7); // visible must be 0 or 1
     const QList<std::pair<const char*, QByteArray>> files = {
         {"truncated", fiveRecords().left(5 * 492 - 10)},
         {"one byte more", fiveRecords() + "x"},

@@ -251,8 +251,9 @@ TEST_F(GridViewTest, PopupGridItemsActOnTheGridItWasOpenedOn)
     QStringList texts;
     for (QAction* a : popup.actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(texts, QStringList({QString::fromUtf8("Tablo Yerleşimini Kaydet"), QString::fromUtf8("Kayıtlı Tablo Yerleşimini Yükle"),
-                                  "-", QString::fromUtf8("Orjinal Tablo Yerleşimini Yükle"), "-", "Excel' e Aktar",
+    EXPECT_EQ(texts, QStringList({QString::fromUtf8("Tablo Yerleşimini Kaydet"),
+                                  QString::fromUtf8("Kayıtlı Tablo Yerleşimini Yükle"), "-",
+                                  QString::fromUtf8("Orjinal Tablo Yerleşimini Yükle"), "-", "Excel' e Aktar",
                                   "HTML' ye Aktar", "-", QString::fromUtf8("Özelleştir"), "Tam Ekran"}));
     for (QAction* a : popup.actions())
         EXPECT_FALSE(a->isCheckable());

@@ -180,7 +180,8 @@ struct SixLabels : MenuWindow {
             actions << item(r, QStringLiteral("Sag %1").arg(i));
         for (QAction* a : actions)
             QObject::connect(a, &QAction::triggered, [this, a] { log << "trigger " + a->text(); });
-        QObject::connect(panel, &MenuPanel::OnLabelClick, [this](MenuPanelLabel* l) { log << "label " + l->Caption(); });
+        QObject::connect(panel, &MenuPanel::OnLabelClick,
+                         [this](MenuPanelLabel* l) { log << "label " + l->Caption(); });
         panel->MenuOlustur(panel, bar, top->menuAction());
     }
     QMenu* top;
@@ -324,7 +325,8 @@ TEST(MenuPanel, MenuTemizleResetsAndARebuildFromAClickIsSafe)
 
     // An entry that rebuilds the panel from its own label's click.
     w.panel->MenuOlustur(w.panel, w.bar, w.top->menuAction());
-    QObject::connect(w.actions[0], &QAction::triggered, w.panel, [&] { w.panel->MenuOlustur(w.panel, w.bar, w.top->menuAction()); });
+    QObject::connect(w.actions[0], &QAction::triggered, w.panel,
+                     [&] { w.panel->MenuOlustur(w.panel, w.bar, w.top->menuAction()); });
     QPointer<MenuPanelLabel> first = w.panel->labels()[0];
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(3, 3));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -369,11 +371,17 @@ TEST(MenuPanel, LabelEventsReachThePanelAfterTheSelection)
     SixLabels w;
     QStringList seen;
     QObject::connect(w.panel, &MenuPanel::OnLabelMouseDown, [&](MenuPanelLabel* l, Qt::MouseButton) {
-        seen << QStringLiteral("down %1 selected %2 focus %3").arg(l->Tag()).arg(w.panel->selectedNumber()).arg(w.edit->hasFocus());
+        seen << QStringLiteral("down %1 selected %2 focus %3")
+                    .arg(l->Tag())
+                    .arg(w.panel->selectedNumber())
+                    .arg(w.edit->hasFocus());
     });
-    QObject::connect(w.panel, &MenuPanel::OnLabelMouseUp, [&](MenuPanelLabel* l, Qt::MouseButton) { seen << QStringLiteral("up %1").arg(l->Tag()); });
-    QObject::connect(w.panel, &MenuPanel::OnLabelMouseEnter, [&](MenuPanelLabel* l) { seen << QStringLiteral("enter %1").arg(l->Tag()); });
-    QObject::connect(w.panel, &MenuPanel::OnLabelMouseLeave, [&](MenuPanelLabel* l) { seen << QStringLiteral("leave %1").arg(l->Tag()); });
+    QObject::connect(w.panel, &MenuPanel::OnLabelMouseUp,
+                     [&](MenuPanelLabel* l, Qt::MouseButton) { seen << QStringLiteral("up %1").arg(l->Tag()); });
+    QObject::connect(w.panel, &MenuPanel::OnLabelMouseEnter,
+                     [&](MenuPanelLabel* l) { seen << QStringLiteral("enter %1").arg(l->Tag()); });
+    QObject::connect(w.panel, &MenuPanel::OnLabelMouseLeave,
+                     [&](MenuPanelLabel* l) { seen << QStringLiteral("leave %1").arg(l->Tag()); });
     ASSERT_TRUE(ctl::showActive(&w.window));
     w.window.setFocus();
     MenuPanelLabel* fifth = w.panel->labels()[4];

@@ -63,7 +63,8 @@ TEST(IniFileTest, MissingFileIsAnEmptyStoreThatSaveCreates)
     const QString path = dir.filePath(QStringLiteral("Yeni.Ini"));
     IniFile ini(path);
     EXPECT_TRUE(ini.sections().isEmpty());
-    EXPECT_EQ(ini.readString(QStringLiteral("TAnaF"), QStringLiteral("AD"), QStringLiteral("yok")), QStringLiteral("yok"));
+    EXPECT_EQ(ini.readString(QStringLiteral("TAnaF"), QStringLiteral("AD"), QStringLiteral("yok")),
+              QStringLiteral("yok"));
     EXPECT_EQ(ini.readInt(QStringLiteral("TAnaF"), QStringLiteral("SAYI"), 5), 5);
     EXPECT_TRUE(ini.readBool(QStringLiteral("TAnaF"), QStringLiteral("VAR"), true));
     EXPECT_FALSE(QFile::exists(path)); // reading creates nothing
@@ -84,9 +85,8 @@ TEST(IniFileTest, ReadBoolAndReadIntForms)
         const char* stored;
         int asBool; // 1 true, 0 false, -1 the default
     } bools[] = {
-        {"True", 1},  {"true", 1},   {"TRUE", 1},  {" True ", 1}, {"1", 1},    {"False", 0}, {"false", 0},
-        {"FALSE", 0}, {"0", 0},      {"yes", -1},  {"Evet", -1},  {"", -1},    {"2", -1},    {"-1", -1},
-        {"Truee", -1},
+        {"True", 1}, {"true", 1}, {"TRUE", 1},  {" True ", 1}, {"1", 1},  {"False", 0}, {"false", 0},  {"FALSE", 0},
+        {"0", 0},    {"yes", -1}, {"Evet", -1}, {"", -1},      {"2", -1}, {"-1", -1},   {"Truee", -1},
     };
     IniFile ini;
     for (const auto& c : bools) {
@@ -100,8 +100,8 @@ TEST(IniFileTest, ReadBoolAndReadIntForms)
         const char* stored;
         int expected; // -99: the default
     } ints[] = {
-        {"12", 12}, {" -7 ", -7}, {"0", 0}, {"2147483647", 2147483647}, {"12.5", -99},
-        {"abc", -99}, {"", -99}, {"99999999999", -99}, {"1 2", -99},
+        {"12", 12}, {" -7 ", -7},         {"0", 0},     {"2147483647", 2147483647}, {"12.5", -99}, {"abc", -99},
+        {"", -99},  {"99999999999", -99}, {"1 2", -99},
     };
     for (const auto& c : ints) {
         ini.writeString(QStringLiteral("S"), QStringLiteral("I"), QString::fromUtf8(c.stored));

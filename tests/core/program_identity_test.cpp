@@ -11,8 +11,10 @@ TEST(ProgramIdentityTest, DisplayVersion)
     EXPECT_EQ(ProgramIdentity::displayVersion(), QStringLiteral("s1.02.08f"));
     EXPECT_EQ(ProgramIdentity::displayVersion(QStringLiteral("s1.02.08b03"), QStringLiteral("f")),
               QStringLiteral("s1.02.08f (Beta-03)"));
-    EXPECT_EQ(ProgramIdentity::displayVersion(QStringLiteral("s1.02.08b3"), QStringLiteral("f")), QStringLiteral("s1.02.08f"));
-    EXPECT_EQ(ProgramIdentity::displayVersion(QStringLiteral("s1.02.08b033"), QStringLiteral("f")), QStringLiteral("s1.02.08f"));
+    EXPECT_EQ(ProgramIdentity::displayVersion(QStringLiteral("s1.02.08b3"), QStringLiteral("f")),
+              QStringLiteral("s1.02.08f"));
+    EXPECT_EQ(ProgramIdentity::displayVersion(QStringLiteral("s1.02.08b033"), QStringLiteral("f")),
+              QStringLiteral("s1.02.08f"));
 }
 
 TEST(ProgramIdentityTest, MainWindowCaptionFollowsItsInstalledSource)

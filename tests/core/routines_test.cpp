@@ -21,12 +21,11 @@ TEST(UpperAsciiKeyTest, Table)
         char16_t key;
         char16_t result; // 0: discarded
     } cases[] = {
-        {u'\b', u'\b'}, {u'0', u'0'}, {u'9', u'9'}, {u'A', u'A'}, {u'Z', u'Z'}, {u'_', u'_'},
-        {u'a', u'A'},   {u'z', u'Z'}, {u'i', u'I'}, {u'ç', u'C'}, {u'Ç', u'C'}, {u'ğ', u'G'},
-        {u'Ğ', u'G'},   {u'ı', u'I'}, {u'İ', u'I'}, {u'ö', u'O'}, {u'Ö', u'O'}, {u'ş', u'S'},
-        {u'Ş', u'S'},   {u'ü', u'U'}, {u'Ü', u'U'}, {u' ', 0},    {u'-', 0},    {u'é', 0},
-        {u'\r', 0},     {u'\t', 0},   {u'.', 0},    {u'@', 0},    {u'â', 0},    {u'ß', 0},
-        {u'`', 0},      {u'[', 0},    {u'{', 0},    {u'/', 0},    {u':', 0},
+        {u'\b', u'\b'}, {u'0', u'0'}, {u'9', u'9'}, {u'A', u'A'}, {u'Z', u'Z'}, {u'_', u'_'}, {u'a', u'A'},
+        {u'z', u'Z'},   {u'i', u'I'}, {u'ç', u'C'}, {u'Ç', u'C'}, {u'ğ', u'G'}, {u'Ğ', u'G'}, {u'ı', u'I'},
+        {u'İ', u'I'},   {u'ö', u'O'}, {u'Ö', u'O'}, {u'ş', u'S'}, {u'Ş', u'S'}, {u'ü', u'U'}, {u'Ü', u'U'},
+        {u' ', 0},      {u'-', 0},    {u'é', 0},    {u'\r', 0},   {u'\t', 0},   {u'.', 0},    {u'@', 0},
+        {u'â', 0},      {u'ß', 0},    {u'`', 0},    {u'[', 0},    {u'{', 0},    {u'/', 0},    {u':', 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UpperAsciiKey(QChar(c.key)), QChar(c.result)) << "key U+" << std::hex << int(c.key);

@@ -13,7 +13,8 @@ namespace {
 TEST(ShellOpenTest, UrlsAndPaths)
 {
     EXPECT_EQ(shellUrl(QStringLiteral("mailto:bilgi@mervaton.com")).scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(shellUrl(QStringLiteral("https://www.mervaton.com/a")).toString(), QStringLiteral("https://www.mervaton.com/a"));
+    EXPECT_EQ(shellUrl(QStringLiteral("https://www.mervaton.com/a")).toString(),
+              QStringLiteral("https://www.mervaton.com/a"));
     const QUrl file = shellUrl(QStringLiteral("/tmp/Kurulum Notları.txt"));
     EXPECT_TRUE(file.isLocalFile());
     EXPECT_EQ(file.toLocalFile(), QStringLiteral("/tmp/Kurulum Notları.txt"));

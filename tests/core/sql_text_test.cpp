@@ -43,9 +43,12 @@ TEST(KeyTextTest, KeyTextIsDecimalWithoutDecimals)
         QString expected;
     };
     const Case cases[] = {
-        {QVariant(12.0), "12"},        {QVariant(qint64(1234567890123)), "1234567890123"},
-        {QVariant(QStringLiteral("34")), "34"}, {QVariant(0.0), ""},
-        {QVariant(), ""},              {QVariant(QStringLiteral("abc")), ""},
+        {QVariant(12.0), "12"},
+        {QVariant(qint64(1234567890123)), "1234567890123"},
+        {QVariant(QStringLiteral("34")), "34"},
+        {QVariant(0.0), ""},
+        {QVariant(), ""},
+        {QVariant(QStringLiteral("abc")), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeyText(c.value), c.expected) << c.value.toString().toStdString();

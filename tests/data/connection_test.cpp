@@ -46,9 +46,9 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-const QString kRenameMessage = QStringLiteral(
-    "Veri Tabanı Dosyalarınızın uzantıları \".FDB\" olarak Değiştirilecektir !\r\n"
-    "Yedekleme Servisi v.b. programlar kullanıyorsanız dosya yollarını kontrol ediniz..");
+const QString kRenameMessage =
+    QStringLiteral("Veri Tabanı Dosyalarınızın uzantıları \".FDB\" olarak Değiştirilecektir !\r\n"
+                   "Yedekleme Servisi v.b. programlar kullanıyorsanız dosya yollarını kontrol ediniz..");
 const QString kFailedMessage =
     QStringLiteral("Dikkat : Bazı database dosyalarının uzantıları değiştirilemedi. Lütfen kontrol ediniz.");
 
@@ -119,7 +119,7 @@ TEST(ResolveDatabaseFile, RenamesEveryOldFileAfterTellingTheUser)
 {
     struct Case {
         QStringList files;
-        QStringList expected;  // file names in Data/ afterwards
+        QStringList expected; // file names in Data/ afterwards
     };
     const Case cases[] = {
         {{"KUSAK.GDB"}, {"KUSAK.FDB"}},
@@ -184,7 +184,8 @@ TEST(ResolveDatabaseFile, ExistingFdbIsNeverReplacedByAnOldGdb)
     EXPECT_EQ(readFile(DataDir() + "kusak.gdb"), "older still");
     EXPECT_EQ(QDir(DataDir()).entryList({"*.FDB"}, QDir::Files, QDir::Name), (QStringList{"KUSAK.FDB", "OLD.FDB"}));
     EXPECT_EQ(readFile(list), (QDir::toNativeSeparators(DataDir() + "KUSAK.GDB") + "\n"
-                               + QDir::toNativeSeparators(DataDir() + "kusak.gdb") + "\n").toUtf8());
+                               + QDir::toNativeSeparators(DataDir() + "kusak.gdb") + "\n")
+                                  .toUtf8());
     EXPECT_EQ(urls.opened, QStringList{list});
 }
 
@@ -203,7 +204,8 @@ TEST(ResolveDatabaseFile, FileThatCannotBeRenamedEndsTheProgram)
     }
     EXPECT_EQ(readFile(DataDir() + "KUSAK.GDB"), "kusak");
     EXPECT_FALSE(QFile::exists(DataDir() + "KUSAK.FDB"));
-    EXPECT_EQ(readFile(IniDir() + "FDBMessage.Ini"), (QDir::toNativeSeparators(DataDir() + "KUSAK.GDB") + "\n").toUtf8());
+    EXPECT_EQ(readFile(IniDir() + "FDBMessage.Ini"),
+              (QDir::toNativeSeparators(DataDir() + "KUSAK.GDB") + "\n").toUtf8());
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, kFailedMessage);
     EXPECT_EQ(urls.opened, QStringList{IniDir() + "FDBMessage.Ini"});
@@ -215,7 +217,7 @@ TEST(ConnectionNames, ClientDatabaseNamePerProtocol)
         const char* server;
         const char* folder;
         const char* protocol;
-        const char* expected;  // nullptr: the name stays as it was
+        const char* expected; // nullptr: the name stays as it was
     };
     const Case cases[] = {
         {"srv", "D:\\Data", "TCP/IP", "srv:D:\\Data\\KUSAK.FDB"},
@@ -300,7 +302,8 @@ TEST(SurumKontrolTest, MismatchMessagesNameTheVersionToInstall)
                              "Çözüm : \r\n"
                              "    Bilgisayarınıza Tavrion 1.02.09 sürümünü yükleyiniz..."));
     // Ordinal comparison, character by character: "s1.10" sorts after "s1.02".
-    EXPECT_TRUE(VersionMismatchMessage("s1.10.00", "s1.02.08").contains("Bilgisayarınıza Tavrion 1.10.00 sürümünü yükleyiniz..."));
+    EXPECT_TRUE(VersionMismatchMessage("s1.10.00", "s1.02.08")
+                    .contains("Bilgisayarınıza Tavrion 1.10.00 sürümünü yükleyiniz..."));
 }
 
 class SurumKontrolDb : public ::testing::Test {
@@ -411,7 +414,6 @@ protected:
 };
 
 } // namespace
-
 
 TEST_F(NetworkSettingsTest, OnShowFollowsTheMode)
 {

@@ -22,8 +22,9 @@ protected:
         db.setParams({"user_name=SYSDBA", "password=x", "lc_ctype=WIN1254"});
         db.create();
         fb::Transaction ddl(db);
-        db.executeImmediate(ddl, "CREATE TABLE P (ID DOUBLE PRECISION NOT NULL PRIMARY KEY, "
-                                 "AD VARCHAR(30) CHARACTER SET WIN1254 COLLATE PXW_TURK, DOG DATE, RESIM BLOB SUB_TYPE 0)");
+        db.executeImmediate(ddl,
+                            "CREATE TABLE P (ID DOUBLE PRECISION NOT NULL PRIMARY KEY, "
+                            "AD VARCHAR(30) CHARACTER SET WIN1254 COLLATE PXW_TURK, DOG DATE, RESIM BLOB SUB_TYPE 0)");
         ddl.commit();
         db.executeImmediate(ddl, "INSERT INTO P (ID, AD, DOG) VALUES (1, 'Ali', '1950-03-01')");
         db.executeImmediate(ddl, "INSERT INTO P (ID, AD) VALUES (2, 'İsmail')");
@@ -242,17 +243,19 @@ TEST_F(DatasetTest, RowsAreFetchedAsTheGridNeedsThem)
 TEST_F(DatasetTest, ValuesReadTheSameInTheDatasetAndItsGrids)
 {
     fb::Transaction w(db);
-    db.executeImmediate(w, "CREATE TABLE V (R INTEGER, D DATE, T TIME, TS TIMESTAMP, I BIGINT, N NUMERIC(9,2), "
-                           "F DOUBLE PRECISION, B BOOLEAN, S VARCHAR(12) CHARACTER SET WIN1254, "
-                           "O VARCHAR(4) CHARACTER SET OCTETS, BL BLOB SUB_TYPE 0, M BLOB SUB_TYPE TEXT CHARACTER SET WIN1254)");
+    db.executeImmediate(
+        w, "CREATE TABLE V (R INTEGER, D DATE, T TIME, TS TIMESTAMP, I BIGINT, N NUMERIC(9,2), "
+           "F DOUBLE PRECISION, B BOOLEAN, S VARCHAR(12) CHARACTER SET WIN1254, "
+           "O VARCHAR(4) CHARACTER SET OCTETS, BL BLOB SUB_TYPE 0, M BLOB SUB_TYPE TEXT CHARACTER SET WIN1254)");
     w.commit();
-    for (const char* values : {"1, '1950-03-01', '14:30:05.2500', '1950-03-01 14:30:05.5000', 42, 12.50, 0.1, TRUE, 'Çağ', "
-                               "'ab', x'0102', 'Uzun not'",
-                               "2, '0001-01-01', '00:00:00', '2000-12-31 23:59:59.9999', 9007199254740993, -0.07, 1e20, "
-                               "FALSE, '', x'00FF', x'FF', ''",
-                               "3, '2024-02-29', '23:59:59.9999', '1899-12-30 00:00:00', -7, 3.00, -2.5e-7, TRUE, "
-                               "'İsmail Iı', 'A', x'00', 'not'",
-                               "4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"})
+    for (const char* values :
+         {"1, '1950-03-01', '14:30:05.2500', '1950-03-01 14:30:05.5000', 42, 12.50, 0.1, TRUE, 'Çağ', "
+          "'ab', x'0102', 'Uzun not'",
+          "2, '0001-01-01', '00:00:00', '2000-12-31 23:59:59.9999', 9007199254740993, -0.07, 1e20, "
+          "FALSE, '', x'00FF', x'FF', ''",
+          "3, '2024-02-29', '23:59:59.9999', '1899-12-30 00:00:00', -7, 3.00, -2.5e-7, TRUE, "
+          "'İsmail Iı', 'A', x'00', 'not'",
+          "4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"})
         db.executeImmediate(w, QString::fromUtf8("INSERT INTO V VALUES (%1)").arg(QString::fromUtf8(values)));
     w.commit();
     Dataset ds(db, tr);

@@ -41,7 +41,7 @@ namespace {
 class FakeMainWindow : public MainWindowLink {
 public:
     QString status;
-    int adminVisible = -1;  // -1: never set
+    int adminVisible = -1; // -1: never set
     int firstNodeSelected = 0;
     int speedBarRebuilt = 0;
     QString speedBarFileAtRebuild;
@@ -77,13 +77,10 @@ void typeText(QWidget* w, const QString& text)
 // next is then in the timer's state, with no waiting on the clock.
 void runQueuedActivation(LoginDialog& form) { QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall); }
 
-QStringList adminParams()
-{
-    return {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"};
-}
+QStringList adminParams() { return {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"}; }
 
-
-void execute(const QString& database, const QStringList& params, const QStringList& statements, bool ignoreErrors = false)
+void execute(const QString& database, const QStringList& params, const QStringList& statements,
+             bool ignoreErrors = false)
 {
     testenv::executeStatements(database, params, statements, ignoreErrors);
 }
@@ -172,7 +169,8 @@ TEST_F(LoginTest, ServerModeOnAFreshInstallationCreatesTheDatabaseAndLogsInAsYet
     EXPECT_EQ(dm.Ayar_Ds.value("PROG_SURUM").toString(), "s1.02.08");
     EXPECT_EQ(dm.Ayar_Ds.value("SEMA_ES_GENISLIK").toInt(), 120);
     EXPECT_TRUE(dm.Kullanici_Ds.active());
-    EXPECT_EQ(testenv::queryValue(file, fixtures::embeddedParams(), "SELECT PROG_SURUM FROM AYAR").toString(), "s1.02.08");
+    EXPECT_EQ(testenv::queryValue(file, fixtures::embeddedParams(), "SELECT PROG_SURUM FROM AYAR").toString(),
+              "s1.02.08");
 
     const LoginState& l = Login();
     EXPECT_EQ(l.currentUser, "Yetkili");
@@ -321,7 +319,12 @@ TEST_F(LoginTest, KeysOfTheFields)
         QString expected;
     };
     const Case cases[] = {
-        {"ç", "C"}, {"-", ""}, {".", ""}, {"ali_1", "ALI_1"}, {"şğıüöİ", "SGIUOI"}, {"a b@c", "ABC"},
+        {"ç", "C"},
+        {"-", ""},
+        {".", ""},
+        {"ali_1", "ALI_1"},
+        {"şğıüöİ", "SGIUOI"},
+        {"a b@c", "ABC"},
         {"abcdefghijklmnopqrs", "ABCDEFGHIJKLMNOP"},
     };
     for (const Case& c : cases) {
@@ -350,7 +353,8 @@ TEST_F(LoginTest, EnterInThePasswordOrOnTheCheckBoxLogsIn)
         LoginDialog form;
         form.show();
         typeText(form.EditPass, "abc");
-        QTest::keyClick(viaCheckBox ? static_cast<QWidget*>(form.rememberPasswordCheckBox) : form.EditPass, Qt::Key_Return);
+        QTest::keyClick(viaCheckBox ? static_cast<QWidget*>(form.rememberPasswordCheckBox) : form.EditPass,
+                        Qt::Key_Return);
         EXPECT_TRUE(dm.connected()) << viaCheckBox;
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
@@ -430,14 +434,15 @@ protected:
         user = QStringLiteral("TVLOGIN_%1").arg(::getpid() % 100000);
         createEmptyDatabase(database, adminParams());
         dropUser();
-        execute(database, adminParams(),
-                {"CREATE USER " + user + " PASSWORD '" + password + "'",
-                 "GRANT SELECT, INSERT, UPDATE, DELETE ON AYAR TO " + user,
-                 "GRANT SELECT, INSERT, UPDATE, DELETE ON PERSONEL TO " + user,
-                 "GRANT SELECT, INSERT, UPDATE, DELETE ON KISI TO " + user,
-                 "INSERT INTO AYAR (BLAYARKODU, PROG_SURUM, SEMA_ES_GENISLIK) VALUES (1, 's1.02.08', 120)",
-                 "INSERT INTO PERSONEL (BLPERKODU, USERNAME, ADI, SOYADI) VALUES (1, 'BASKA', 'Başka', 'Kişi')",
-                 "INSERT INTO PERSONEL (BLPERKODU, USERNAME, ADI, SOYADI) VALUES (2, '" + user + "', 'Ali', 'Yılmaz')"});
+        execute(
+            database, adminParams(),
+            {"CREATE USER " + user + " PASSWORD '" + password + "'",
+             "GRANT SELECT, INSERT, UPDATE, DELETE ON AYAR TO " + user,
+             "GRANT SELECT, INSERT, UPDATE, DELETE ON PERSONEL TO " + user,
+             "GRANT SELECT, INSERT, UPDATE, DELETE ON KISI TO " + user,
+             "INSERT INTO AYAR (BLAYARKODU, PROG_SURUM, SEMA_ES_GENISLIK) VALUES (1, 's1.02.08', 120)",
+             "INSERT INTO PERSONEL (BLPERKODU, USERNAME, ADI, SOYADI) VALUES (1, 'BASKA', 'Başka', 'Kişi')",
+             "INSERT INTO PERSONEL (BLPERKODU, USERNAME, ADI, SOYADI) VALUES (2, '" + user + "', 'Ali', 'Yılmaz')"});
         ready = true;
     }
     static void TearDownTestSuite()
@@ -449,8 +454,7 @@ protected:
     {
         try {
             execute(database, adminParams(), {"DROP USER " + user}, true);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 
     void SetUp() override
@@ -677,7 +681,8 @@ TEST_F(LoginTest, InstallationHelp)
     }
     QFile f(ProgramDir() + "KURULUM.TXT");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Kurulum\r\n\xDE" "ifre"); // Windows-1254 "Şifre"
+    f.write("Kurulum\r\n\xDE"
+            "ifre"); // Windows-1254 "Şifre"
     f.close();
     InstallHelpDialog help;
     EXPECT_EQ(help.helpTextEdit->toPlainText(), "Kurulum\nŞifre");

@@ -14,10 +14,7 @@
 namespace {
 
 // QStringLists compared as text, so a failure prints readable lines.
-std::string str(const QStringList& l)
-{
-    return l.join(QLatin1Char('\n')).toStdString();
-}
+std::string str(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
 
 // Column "NAME TYPE[ NOT NULL]" lines in table order.
 QStringList describe(const std::vector<fixtures::ColumnInfo>& cols)
@@ -28,10 +25,7 @@ QStringList describe(const std::vector<fixtures::ColumnInfo>& cols)
     return out;
 }
 
-QStringList texts(const QString& joined)
-{
-    return joined.split(QLatin1Char(';'));
-}
+QStringList texts(const QString& joined) { return joined.split(QLatin1Char(';')); }
 
 const std::map<QString, QStringList>& expectedColumns()
 {
@@ -49,12 +43,13 @@ const std::map<QString, QStringList>& expectedColumns()
                        "T_NOT VARCHAR(200);KAYDEDEN VARCHAR(20);DUZENLEYEN VARCHAR(20);LAKAP VARCHAR(50)")},
         {"EVLILIK", texts("BLEVKODU DOUBLE PRECISION NOT NULL;BABA_KOD VARCHAR(30);ANNE_KOD VARCHAR(30);EV_TAR DATE;"
                           "EV_NOT VARCHAR(200);AYR_TAR DATE;EK_1 VARCHAR(30);EK_2 VARCHAR(30);YER VARCHAR(200)")},
-        {"PERSONEL", texts("BLPERKODU DOUBLE PRECISION NOT NULL;OZELKODU VARCHAR(20);ADI VARCHAR(20);"
-                           "SOYADI VARCHAR(20);BABA_ADI VARCHAR(20);DOG_YERI VARCHAR(20);DOG_TARIHI DATE;"
-                           "SICIL_NO VARCHAR(20);TELEFONU VARCHAR(20);CEP_TEL VARCHAR(20);E_MAIL VARCHAR(50);"
-                           "USERPWD VARCHAR(20);BANKA_ADI VARCHAR(40);BANKA_NO VARCHAR(20);ADRES1 VARCHAR(50);"
-                           "ADRES2 VARCHAR(50);ACIKLAMA1 VARCHAR(40);ACIKLAMA2 VARCHAR(40);ACIKLAMA3 VARCHAR(40);"
-                           "USERNAME VARCHAR(20) NOT NULL;G_INSERT VARCHAR(1);G_DELETE VARCHAR(1);G_UPDATE VARCHAR(1)")},
+        {"PERSONEL",
+         texts("BLPERKODU DOUBLE PRECISION NOT NULL;OZELKODU VARCHAR(20);ADI VARCHAR(20);"
+               "SOYADI VARCHAR(20);BABA_ADI VARCHAR(20);DOG_YERI VARCHAR(20);DOG_TARIHI DATE;"
+               "SICIL_NO VARCHAR(20);TELEFONU VARCHAR(20);CEP_TEL VARCHAR(20);E_MAIL VARCHAR(50);"
+               "USERPWD VARCHAR(20);BANKA_ADI VARCHAR(40);BANKA_NO VARCHAR(20);ADRES1 VARCHAR(50);"
+               "ADRES2 VARCHAR(50);ACIKLAMA1 VARCHAR(40);ACIKLAMA2 VARCHAR(40);ACIKLAMA3 VARCHAR(40);"
+               "USERNAME VARCHAR(20) NOT NULL;G_INSERT VARCHAR(1);G_DELETE VARCHAR(1);G_UPDATE VARCHAR(1)")},
         {"AYAR", texts("BLAYARKODU DOUBLE PRECISION NOT NULL;CROTONO VARCHAR(1);CRNO DOUBLE PRECISION;"
                        "CRBASSAYI VARCHAR(20);CRBASEK VARCHAR(10);CRSONEK VARCHAR(10);PROG_SURUM VARCHAR(12);"
                        "G1 VARCHAR(5);G2 VARCHAR(5);G3 VARCHAR(5);G4 VARCHAR(5);G5 VARCHAR(5);G6 VARCHAR(5);"
@@ -65,8 +60,12 @@ const std::map<QString, QStringList>& expectedColumns()
 }
 
 const QStringList kKisiIndexes = {
-    "I_KISI_AD|KISI|0|AD", "I_KISI_AILE_AD|KISI|0|AILE_AD", "I_KISI_ANNE_KOD|KISI|0|ANNE_KOD",
-    "I_KISI_BABA_KOD|KISI|0|BABA_KOD", "I_KISI_ES_KOD|KISI|0|ES_KOD", "I_KISI_LAKAP|KISI|0|LAKAP",
+    "I_KISI_AD|KISI|0|AD",
+    "I_KISI_AILE_AD|KISI|0|AILE_AD",
+    "I_KISI_ANNE_KOD|KISI|0|ANNE_KOD",
+    "I_KISI_BABA_KOD|KISI|0|BABA_KOD",
+    "I_KISI_ES_KOD|KISI|0|ES_KOD",
+    "I_KISI_LAKAP|KISI|0|LAKAP",
     "I_KISI_SOYAD|KISI|0|SOYAD",
 };
 
@@ -119,9 +118,9 @@ protected:
         QStringList out;
         for (const auto& [table, expected] : expectedColumns())
             for (const auto& c : fixtures::tableColumns(db, table))
-                out << QStringLiteral("%1.%2 %3 %4 %5 %6").arg(table, c.name, c.type,
-                                                              c.notNull ? QStringLiteral("NOT NULL") : QString(),
-                                                              c.charSet, c.collation);
+                out << QStringLiteral("%1.%2 %3 %4 %5 %6")
+                           .arg(table, c.name, c.type, c.notNull ? QStringLiteral("NOT NULL") : QString(), c.charSet,
+                                c.collation);
         out << fixtures::userIndexes(db) << fixtures::userGenerators(db);
         return out;
     }
@@ -142,10 +141,11 @@ TEST_F(SchemaTest, FreshDatabaseHasEveryColumnInOrderWithItsType)
             EXPECT_EQ(c.collation, "PXW_TURK") << (table + "." + c.name).toStdString();
         }
     }
-    const QStringList keys = rows(*db, QStringLiteral(
-        "SELECT TRIM(RC.RDB$RELATION_NAME) || '.' || TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
-        "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
-        "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY 1"));
+    const QStringList keys = rows(
+        *db, QStringLiteral(
+                 "SELECT TRIM(RC.RDB$RELATION_NAME) || '.' || TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+                 "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                 "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY 1"));
     EXPECT_EQ(str(keys), str({"AYAR.BLAYARKODU", "EVLILIK.BLEVKODU", "KISI.BLKISIKODU", "PERSONEL.BLPERKODU"}));
     const QStringList indexes = fixtures::userIndexes(*db);
     EXPECT_TRUE(indexes.contains("USER_NAME_INDEX|PERSONEL|1|USERNAME"));

@@ -38,8 +38,7 @@ const QString kRangeMessage = QStringLiteral("Eş e göre Alt Kuşak Ağaç şem
 const QString kMinMessage = QStringLiteral("Minimum sayı olarak 1 değerini girebilirsiniz...");
 
 // The text of the refusal f throws; empty when it throws none.
-template <class F>
-QString refusalOf(F&& f)
+template <class F> QString refusalOf(F&& f)
 {
     try {
         f();
@@ -252,8 +251,8 @@ TEST_F(SettingsTest, CounterBelowOneOrTooLargeIsRefused)
         const char* text;
         bool tooSmall;
     } cases[] = {
-        {"0", true}, {"", true}, {"   ", true}, {"000", true}, {"-5", true}, {"abc", true},
-        {"2147483647", false}, {"99999999999999999999999", false},
+        {"0", true},  {"", true},    {"   ", true},         {"000", true},
+        {"-5", true}, {"abc", true}, {"2147483647", false}, {"99999999999999999999999", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -335,7 +334,8 @@ TEST_F(SettingsTest, UnreadableGeneratorGivesMinusOneAndNoCode)
     module->DB_KUSAK.executeImmediate(tr, QStringLiteral("DROP SEQUENCE KISI_ID"));
     tr.commit();
     EXPECT_EQ(NextGeneratorValue(*module, QStringLiteral("KISI_ID"), 1), -1);
-    EXPECT_TRUE(refusalOf([&] { NextPersonCode(*module); }).startsWith(QStringLiteral("Kişi kodu otomatik verilemedi")));
+    EXPECT_TRUE(
+        refusalOf([&] { NextPersonCode(*module); }).startsWith(QStringLiteral("Kişi kodu otomatik verilemedi")));
     EXPECT_EQ(module->Ayar_Ds.state(), Dataset::State::Browse);
     EXPECT_EQ(module->Ayar_Ds.value(QStringLiteral("CRNO")).toDouble(), 1.0);
     EXPECT_EQ(committed(QStringLiteral("CRNO")).toDouble(), 1.0);
@@ -354,8 +354,7 @@ TEST_F(SettingsTest, TwoWorkstationsNeverShareANumber)
     std::atomic<int> ready{0};
     auto draw = [&](DataModule& m, int who) {
         ++ready;
-        while (ready.load() < 2) {
-        }
+        while (ready.load() < 2) {}
         try {
             for (int i = 0; i < kEach; ++i)
                 drawn[who].push_back(NextPersonCode(m));
@@ -411,9 +410,7 @@ TEST_F(SettingsTest, CounterDialogAcceptsDigitsOnly)
 // Runs f on the modal counter dialog once it is shown.
 void onCounterDialog(std::function<void(CounterDialog&)> f)
 {
-    testenv::onNextModal<CounterDialog>([f](CounterDialog* d) {
-        f(*d);
-    });
+    testenv::onNextModal<CounterDialog>([f](CounterDialog* d) { f(*d); });
 }
 
 TEST_F(SettingsTest, SettingsScreenEditsTheRow)

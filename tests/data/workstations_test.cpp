@@ -22,10 +22,7 @@
 
 namespace {
 
-QStringList adminParams()
-{
-    return {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"};
-}
+QStringList adminParams() { return {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"}; }
 
 class Workstations : public ::testing::Test {
 protected:
@@ -33,7 +30,8 @@ protected:
     {
         if (!testenv::serverAvailable() || testenv::adminPassword().isEmpty())
             return;
-        const QString folder = testenv::serverScratchDir() + "/ws-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        const QString folder =
+            testenv::serverScratchDir() + "/ws-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
         QDir().mkpath(folder);
         ::chmod(QFile::encodeName(folder).constData(), 0777);
         database = "127.0.0.1:" + folder + "/KUSAK.FDB";
@@ -73,9 +71,10 @@ protected:
     {
         const qint64 key = ++lastKey;
         fb::Transaction tr(a->DB_KUSAK);
-        a->DB_KUSAK.executeImmediate(tr, QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, DUZENLEYEN) "
-                                                        "VALUES (%1, 'K%1', 'Ali', 'Demir', '0', 'Yetkili')")
-                                             .arg(key));
+        a->DB_KUSAK.executeImmediate(
+            tr, QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, DUZENLEYEN) "
+                               "VALUES (%1, 'K%1', 'Ali', 'Demir', '0', 'Yetkili')")
+                    .arg(key));
         tr.commit();
         return key;
     }
@@ -127,14 +126,27 @@ TEST_F(Workstations, APostWritesOnlyWhatChangedAndRefusesAFieldTheOtherChangedTo
         QStringList conflicts;
     } cases[] = {
         {"different fields", {{"SOYAD", QStringLiteral("Kaya")}}, {{"TEL1", QStringLiteral("5551234")}}, {}},
-        {"a date and a text", {{"DOG_TAR", QDate(1950, 3, 1)}}, {{"AD", QStringLiteral("Veli")}, {"IL", QStringLiteral("Bursa")}}, {}},
-        {"the same field", {{"SOYAD", QStringLiteral("Kaya")}}, {{"SOYAD", QStringLiteral("Tan")}, {"TEL1", QStringLiteral("5551234")}}, {"SOYAD"}},
-        {"the same change on both", {{"SOYAD", QStringLiteral("Kaya")}}, {{"SOYAD", QStringLiteral("Kaya")}, {"IL", QStringLiteral("Bursa")}}, {}},
-        {"two fields of the same", {{"SOYAD", QStringLiteral("Kaya")}, {"IL", QStringLiteral("İzmir")}},
-         {{"IL", QStringLiteral("Bursa")}, {"SOYAD", QStringLiteral("Tan")}}, {"SOYAD", "IL"}},
+        {"a date and a text",
+         {{"DOG_TAR", QDate(1950, 3, 1)}},
+         {{"AD", QStringLiteral("Veli")}, {"IL", QStringLiteral("Bursa")}},
+         {}},
+        {"the same field",
+         {{"SOYAD", QStringLiteral("Kaya")}},
+         {{"SOYAD", QStringLiteral("Tan")}, {"TEL1", QStringLiteral("5551234")}},
+         {"SOYAD"}},
+        {"the same change on both",
+         {{"SOYAD", QStringLiteral("Kaya")}},
+         {{"SOYAD", QStringLiteral("Kaya")}, {"IL", QStringLiteral("Bursa")}},
+         {}},
+        {"two fields of the same",
+         {{"SOYAD", QStringLiteral("Kaya")}, {"IL", QStringLiteral("İzmir")}},
+         {{"IL", QStringLiteral("Bursa")}, {"SOYAD", QStringLiteral("Tan")}},
+         {"SOYAD", "IL"}},
         {"a photograph", {{"RESIM", photoA}}, {{"RESIM", photoB}}, {"RESIM"}},
-        {"who edited last", {{"DUZENLEYEN", QStringLiteral("AYSE")}, {"SOYAD", QStringLiteral("Kaya")}},
-         {{"DUZENLEYEN", QStringLiteral("MEHMET")}, {"TEL1", QStringLiteral("5551234")}}, {}},
+        {"who edited last",
+         {{"DUZENLEYEN", QStringLiteral("AYSE")}, {"SOYAD", QStringLiteral("Kaya")}},
+         {{"DUZENLEYEN", QStringLiteral("MEHMET")}, {"TEL1", QStringLiteral("5551234")}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,7 +159,8 @@ TEST_F(Workstations, APostWritesOnlyWhatChangedAndRefusesAFieldTheOtherChangedTo
         a->commitRetaining();
 
         auto stored = [&](const char* column) {
-            return committed(QStringLiteral("SELECT %1 FROM KISI WHERE BLKISIKODU = %2").arg(QString::fromLatin1(column)).arg(key));
+            return committed(
+                QStringLiteral("SELECT %1 FROM KISI WHERE BLKISIKODU = %2").arg(QString::fromLatin1(column)).arg(key));
         };
         if (c.conflicts.isEmpty()) {
             second->post();
@@ -172,9 +185,10 @@ TEST_F(Workstations, APostWritesOnlyWhatChangedAndRefusesAFieldTheOtherChangedTo
             ADD_FAILURE() << "the post went through";
         } catch (const ConcurrentChange& e) {
             EXPECT_EQ(e.fields(), c.conflicts);
-            EXPECT_EQ(e.text(), QStringLiteral("Bu kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirildi: %1.\r\n"
-                                               "Kaydınız yapılmadı; değişikliklerinizi kontrol edip yeniden kaydedin.")
-                                    .arg(c.conflicts.join(", ")));
+            EXPECT_EQ(e.text(),
+                      QStringLiteral("Bu kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirildi: %1.\r\n"
+                                     "Kaydınız yapılmadı; değişikliklerinizi kontrol edip yeniden kaydedin.")
+                          .arg(c.conflicts.join(", ")));
         }
         // Nothing of the second one is written, nothing it typed is lost.
         EXPECT_EQ(second->state(), Dataset::State::Edit);
@@ -231,7 +245,9 @@ TEST_F(Workstations, TheSettingsRowKeepsWhatTheOtherWorkstationSaved)
 {
     Dataset& ayarA = a->Ayar_Ds;
     Dataset& ayarB = b->Ayar_Ds; // read before A changes anything
-    auto ayar = [](const char* column) { return committed(QStringLiteral("SELECT %1 FROM AYAR").arg(QString::fromLatin1(column))); };
+    auto ayar = [](const char* column) {
+        return committed(QStringLiteral("SELECT %1 FROM AYAR").arg(QString::fromLatin1(column)));
+    };
 
     ayarA.edit();
     ayarA.setValue("CRBASEK", "AB");

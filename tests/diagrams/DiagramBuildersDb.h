@@ -21,7 +21,8 @@ public:
 
     // gender and born are SQL texts ("'0'", "null", "'1990-05-01'").
     void person(qint64 key, const QString& ad, const QString& gender, qint64 father = 0, qint64 mother = 0,
-                qint64 spouse = 0, const QString& born = QStringLiteral("null"), const QString& place = QStringLiteral("null"))
+                qint64 spouse = 0, const QString& born = QStringLiteral("null"),
+                const QString& place = QStringLiteral("null"))
     {
         const auto link = [](qint64 k) { return k ? QString::number(k) : QStringLiteral("null"); };
         exec(QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD, ES_KOD, "
@@ -29,7 +30,6 @@ public:
                  .arg(key)
                  .arg(QuotedStr(ad), gender, link(father), link(mother), link(spouse), born, place));
     }
-
 };
 
 // A tree as lines: two blanks per level, then key, ":" and kind, and with captions " " + the caption

@@ -104,8 +104,9 @@ QListWidgetItem* item(const DiagramAppearanceDialog& d, const QString& name)
 StoredColor textColor(const QLabel* l) { return FromQColor(l->palette().color(QPalette::WindowText)); }
 
 const QStringList kVocabulary = {
-    "AD", "SOYAD", "ADI_SOYADI", "BABA_AD", "ANNE_AD", "LAKAP", "DOG_TAR", "OL_TAR", "AILE_AD", "GURUP", "OZEL_KOD1",
-    "OZEL_KOD2", "KAY_TAR", "DOG_YER", "IL", "ILCE", "TEL1", "TEL2", "CEP_TEL1", "CEP_TEL2", "TIC_UNV", "IS_TEL",
+    "AD",      "SOYAD", "ADI_SOYADI", "BABA_AD",   "ANNE_AD", "LAKAP",   "DOG_TAR", "OL_TAR",
+    "AILE_AD", "GURUP", "OZEL_KOD1",  "OZEL_KOD2", "KAY_TAR", "DOG_YER", "IL",      "ILCE",
+    "TEL1",    "TEL2",  "CEP_TEL1",   "CEP_TEL2",  "TIC_UNV", "IS_TEL",
 };
 
 const QByteArray kCustomFile = "PANEL_CAPTIONS=[LAKAP]|[AD]|[BILINMEYEN]|[OL_TAR]\r\n"
@@ -121,11 +122,12 @@ TEST_F(OzelAyarlarTest, ControlsCaptionsRangesAndHints)
     DiagramAppearanceDialog d;
     EXPECT_EQ(d.objectName(), "K_OzelAyarlarF");
     for (const char* name :
-         {"ZYFormHeader1", "RxCheckListCAPTIONS", "ZySpeedButton1", "ZySpeedButton2", "RxSpinSEMA", "RxSpinALT",
-          "RxSpinUST", "RxSpinCIZGI", "ShapeCIZGI", "ZyWinButton7", "RxSpinW", "RxSpinH", "PanelRENK", "ShapeEBAYAN",
-          "ShapeEBAY", "ShapeCBAYAN", "ShapeCBAY", "LabelCIZGI", "ButtonBAYANES", "ButtonBAYES", "ButtonBAYANCOCUK",
-          "ButtonBAYCOCUK", "ButtonCIZGI", "CheckRENK", "Button1", "PanelDIAGRAM", "ShapeUST", "ShapeORNEK",
-          "LabelORNEK", "CheckDARALT", "ZyWinButton5", "ZyWinButton6"}) {
+         {"ZYFormHeader1", "RxCheckListCAPTIONS", "ZySpeedButton1",   "ZySpeedButton2", "RxSpinSEMA",  "RxSpinALT",
+          "RxSpinUST",     "RxSpinCIZGI",         "ShapeCIZGI",       "ZyWinButton7",   "RxSpinW",     "RxSpinH",
+          "PanelRENK",     "ShapeEBAYAN",         "ShapeEBAY",        "ShapeCBAYAN",    "ShapeCBAY",   "LabelCIZGI",
+          "ButtonBAYANES", "ButtonBAYES",         "ButtonBAYANCOCUK", "ButtonBAYCOCUK", "ButtonCIZGI", "CheckRENK",
+          "Button1",       "PanelDIAGRAM",        "ShapeUST",         "ShapeORNEK",     "LabelORNEK",  "CheckDARALT",
+          "ZyWinButton5",  "ZyWinButton6"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(d.findChild<QWidget*>(QString::fromLatin1(name)), nullptr);
     }
@@ -442,8 +444,8 @@ TEST_F(OzelAyarlarTest, PreviewFollowsTheBoxHeightWithTheDialogsMargins)
     EXPECT_EQ(d->PanelDIAGRAM->height(), CaptionBoxHeight(8, kDefaultCaptionTemplate));
     EXPECT_EQ(d->ShapeUST->height(), 5);
     EXPECT_EQ(d->PanelDIAGRAM->width(), 120);
-    EXPECT_EQ(d->LabelORNEK->text().split('\n'),
-              (QStringList{u("Ahmet Yılmaz"), u("(Kara)"), u("Mehmet"), u("Ayşe"), u("D.01.01.1939"), u("Ö.10.10.1998")}));
+    EXPECT_EQ(d->LabelORNEK->text().split('\n'), (QStringList{u("Ahmet Yılmaz"), u("(Kara)"), u("Mehmet"), u("Ayşe"),
+                                                              u("D.01.01.1939"), u("Ö.10.10.1998")}));
     d->RxSpinUST->setValue(10);
     EXPECT_EQ(d->PanelDIAGRAM->height(), 86 + 17);
     EXPECT_EQ(d->ShapeUST->height(), 10);

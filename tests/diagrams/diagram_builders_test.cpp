@@ -255,7 +255,8 @@ TEST_F(DiagramBuilders, TemplateFieldOutsideTheSpouseRowsShowsInTheRootOnly)
     const QString tmpl = QStringLiteral("[AD]|[DOG_YER]");
     EXPECT_EQ(both(Diagram::BySpouse, 340, false, tmpl, true),
               lines({"340:2 Yerli/Sivas/", "  341:3 YerliEşi/", "    342:1 YerliÇocuk/"}));
-    EXPECT_EQ(both(Diagram::Descendants, 340, false, tmpl, true), lines({"340:0 Yerli/Sivas/", "  342:1 YerliÇocuk/Ordu/"}));
+    EXPECT_EQ(both(Diagram::Descendants, 340, false, tmpl, true),
+              lines({"340:0 Yerli/Sivas/", "  342:1 YerliÇocuk/Ordu/"}));
 }
 
 TEST_F(DiagramBuilders, DefaultTemplateCaptions)
@@ -400,7 +401,10 @@ TEST(DiagramCaptions, CaptionMakerGivesBuildBoxCaption)
         {{"AD", "Ali"}, {"SOYAD", "Kaya"}, {"LAKAP", QVariant()}, {"DOG_TAR", QDate(1950, 3, 4)}, {"K_NOT", "a\r\nb"}},
         {{"AD", ""}, {"SOYAD", "[SOYAD]"}, {"LAKAP", "Topal"}, {"DOG_TAR", QVariant()}, {"K_NOT", "|x||"}},
         {{"AD", "[AD]"}, {"SOYAD", "]["}, {"LAKAP", ""}, {"K_NOT", "  "}},
-        {{"AD", "A|B"}, {"SOYAD", QString::fromUtf8("\uE000")}, {"ADI_SOYADI", "A B"}, {"ANNE_AD", "Ayşe"},
+        {{"AD", "A|B"},
+         {"SOYAD", QString::fromUtf8("\uE000")},
+         {"ADI_SOYADI", "A B"},
+         {"ANNE_AD", "Ayşe"},
          {"OL_TAR", QDate(2000, 1, 1)}},
     };
     for (const QString& tmpl : templates)

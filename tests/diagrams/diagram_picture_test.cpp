@@ -79,8 +79,8 @@ TEST(DiagramPicture, CollapseMarkTurnsIntoAPlus)
     const QRect a = pic.layout.boxRect(1);
     const int c = a.left() + a.width() / 2, bottom = a.top() + a.height();
     QImage img = pic.image();
-    EXPECT_EQ(img.pixelColor(c, bottom - 3), QColor(Qt::black));  // the minus bar
-    EXPECT_EQ(img.pixelColor(c, bottom - 4), QColor(Qt::white));  // no upright bar yet
+    EXPECT_EQ(img.pixelColor(c, bottom - 3), QColor(Qt::black));     // the minus bar
+    EXPECT_EQ(img.pixelColor(c, bottom - 4), QColor(Qt::white));     // no upright bar yet
     EXPECT_EQ(img.pixelColor(c - 3, bottom - 5), QColor(Qt::black)); // the mark's frame
     pic.layout.toggle(1);
     img = pic.image();
@@ -126,7 +126,8 @@ TEST(DiagramPicture, SavedBitmapAndItsPiecesInEveryDepth)
         EXPECT_EQ(last.height(), content.height() - (rows - 1) * 150);
         if (c.bits == 24) {
             const QImage first(pieces.first());
-            EXPECT_EQ(first.convertToFormat(QImage::Format_RGB32), whole.copy(0, 0, 100, 150).convertToFormat(QImage::Format_RGB32));
+            EXPECT_EQ(first.convertToFormat(QImage::Format_RGB32),
+                      whole.copy(0, 0, 100, 150).convertToFormat(QImage::Format_RGB32));
             EXPECT_EQ(whole.pixelColor(0, whole.height() - 1), QColor(Qt::white));
         }
     }

@@ -49,8 +49,7 @@ protected:
         auto k = [&](const char* n) { return n ? keys.value(u(n)) : 0; };
         keys.insert(u(ad), db.addPerson(u(ad), u("Yıldız"), u(gender), k(father), k(mother), k(spouse)));
     }
-    template <typename Screen>
-    void open(Screen& s, const char* person)
+    template <typename Screen> void open(Screen& s, const char* person)
     {
         s.resize(1000, 700);
         s.show();
@@ -129,7 +128,8 @@ TEST_F(DiagramScreens, AncestorsAndBySpouse)
     open(es, "Ali");
     es.listAndTreeTabs->setCurrentWidget(es.horizontalTreePage);
     // Ali (spouse colour), Ayşe as his wife, their children, Can's wife Zeynep and their son.
-    ASSERT_EQ(boxKeys(es), (QList<qint64>{keys["Ali"], keys["Ayşe"], keys["Can"], keys["Zeynep"], keys["Emre"], keys["Elif"]}));
+    ASSERT_EQ(boxKeys(es),
+              (QList<qint64>{keys["Ali"], keys["Ayşe"], keys["Can"], keys["Zeynep"], keys["Emre"], keys["Elif"]}));
     EXPECT_EQ(es.panel()->layout().boxes()[0].kind, 2);
     EXPECT_EQ(es.panel()->layout().boxes()[1].kind, 3);
     EXPECT_EQ(es.panel()->layout().boxes()[2].kind, 0);

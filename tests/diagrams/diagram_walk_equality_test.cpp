@@ -47,16 +47,19 @@ protected:
     static void spoil()
     {
         fb::Statement st(d->db, *d->tr);
-        st.prepare(QStringLiteral("SELECT FIRST 6 G.BLKISIKODU, K.BLKISIKODU FROM KISI K JOIN KISI C ON C.BABA_KOD=K.BLKISIKODU "
-                                  "JOIN KISI G ON G.BABA_KOD=C.BLKISIKODU WHERE K.BABA_KOD IS NULL AND K.ANNE_KOD IS NULL "
-                                  "ORDER BY K.BLKISIKODU DESC, G.BLKISIKODU"));
+        st.prepare(QStringLiteral(
+            "SELECT FIRST 6 G.BLKISIKODU, K.BLKISIKODU FROM KISI K JOIN KISI C ON C.BABA_KOD=K.BLKISIKODU "
+            "JOIN KISI G ON G.BABA_KOD=C.BLKISIKODU WHERE K.BABA_KOD IS NULL AND K.ANNE_KOD IS NULL "
+            "ORDER BY K.BLKISIKODU DESC, G.BLKISIKODU"));
         st.execute();
         std::vector<std::pair<qint64, qint64>> cycles;
         while (st.fetch())
             cycles.emplace_back(qint64(st.value(0).toDouble()), qint64(st.value(1).toDouble()));
         st.closeCursor();
         for (const auto& [grandson, grandfather] : cycles) {
-            d->exec(QStringLiteral("UPDATE KISI SET BABA_KOD=%1 WHERE BLKISIKODU=%2 AND BABA_KOD IS NULL").arg(grandson).arg(grandfather));
+            d->exec(QStringLiteral("UPDATE KISI SET BABA_KOD=%1 WHERE BLKISIKODU=%2 AND BABA_KOD IS NULL")
+                        .arg(grandson)
+                        .arg(grandfather));
             special.push_back(grandfather);
             special.push_back(grandson);
         }

@@ -128,13 +128,8 @@ TEST(BoxCaptionTest, FieldTexts)
         const char* name;
         QString expected;
     } cases[] = {
-        {"AD", s("Ahmet")},
-        {"LAKAP", s("(Kara)")},
-        {"DOG_TAR", s("D.01.02.1950")},
-        {"OL_TAR", s("Ö.03.04.2000")},
-        {"EMPTY", QString()},
-        {"NUM", s("7")},
-        {"NOT_THERE", QString()},
+        {"AD", s("Ahmet")},   {"LAKAP", s("(Kara)")}, {"DOG_TAR", s("D.01.02.1950")}, {"OL_TAR", s("Ö.03.04.2000")},
+        {"EMPTY", QString()}, {"NUM", s("7")},        {"NOT_THERE", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,12 +159,12 @@ TEST(BoxCaptionTest, BoxHeights)
         int margin;
         int expected;
     } cases[] = {
-        {8, kDefaultCaptionTemplate, 0, 86},  // 6 × 8 × 1.8 = 86.4
+        {8, kDefaultCaptionTemplate, 0, 86}, // 6 × 8 × 1.8 = 86.4
         {8, kDefaultCaptionTemplate, 10, 96},
-        {9, kDefaultCaptionTemplate, 0, 97},  // 97.2
+        {9, kDefaultCaptionTemplate, 0, 97}, // 97.2
         {10, QStringLiteral("[AD]|[SOYAD]|[IL]"), 0, 54},
-        {8, QStringLiteral("[AD]"), 0, 14},  // 14.4
-        {8, QString(), 0, 0},                // an empty template: only the margins
+        {8, QStringLiteral("[AD]"), 0, 14}, // 14.4
+        {8, QString(), 0, 0},               // an empty template: only the margins
         {8, QString(), 7, 7},
         {12, QString(), 250 + 250, 500},
         {8, QStringLiteral("[AD]|"), 0, 14}, // a final separator opens no line
@@ -207,8 +202,8 @@ TEST(BoxCaptionTest, RoundHalfEven)
         double v;
         int expected;
     } cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-        {2.4999, 2}, {2.5001, 3}, {86.4, 86}, {97.2, 97}, {0.0, 0}, {7.0, 7},
+        {0.5, 0},    {1.5, 2},    {2.5, 2},   {3.5, 4},   {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
+        {2.4999, 2}, {2.5001, 3}, {86.4, 86}, {97.2, 97}, {0.0, 0},  {7.0, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
@@ -223,14 +218,11 @@ TEST(BoxCaptionTest, CentimetresToPixelsTruncate)
         double cm;
         int expected;
     } cases[] = {
-        {96, 28, 1058},  // 1058.27
-        {96, 20, 755},   // 755.91: truncated, not rounded
-        {96, 2.54, 96},
-        {72, 1, 28},     // 28.35
-        {300, 5.08, 600},
-        {96, 10, 377},   // 377.95
-        {96, 0, 0},
-        {96, -1, -37},   // toward zero
+        {96, 28, 1058},                  // 1058.27
+        {96, 20, 755},                   // 755.91: truncated, not rounded
+        {96, 2.54, 96},   {72, 1, 28},   // 28.35
+        {300, 5.08, 600}, {96, 10, 377}, // 377.95
+        {96, 0, 0},       {96, -1, -37}, // toward zero
         {0, 28, 0},
     };
     for (const auto& c : cases) {

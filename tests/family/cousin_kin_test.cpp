@@ -39,14 +39,21 @@ TEST(CousinLabels, RelationAndParentByDurum)
     const QVariant none;
     // Mother "Ayşe Ak", father "Veli Kaya".
     const LabelCase cases[] = {
-        {1, "Amca Çocuğu", "Veli Kaya"},  {2, "Hala Çocuğu", "Ayşe Ak"}, {3, "Teyze Çocuğu", "Ayşe Ak"},
-        {4, "Dayı Çocuğu", "Veli Kaya"},  {"4", "Dayı Çocuğu", "Veli Kaya"}, {QVariant(qint64(2)), "Hala Çocuğu", "Ayşe Ak"},
-        {0, "", ""},                      {5, "", ""},                    {none, "", ""},
+        {1, "Amca Çocuğu", "Veli Kaya"},
+        {2, "Hala Çocuğu", "Ayşe Ak"},
+        {3, "Teyze Çocuğu", "Ayşe Ak"},
+        {4, "Dayı Çocuğu", "Veli Kaya"},
+        {"4", "Dayı Çocuğu", "Veli Kaya"},
+        {QVariant(qint64(2)), "Hala Çocuğu", "Ayşe Ak"},
+        {0, "", ""},
+        {5, "", ""},
+        {none, "", ""},
         {"a", "", ""},
     };
     for (const LabelCase& c : cases) {
         EXPECT_EQ(CousinRelation(c.durum), c.relation) << c.durum.toString().toStdString();
-        EXPECT_EQ(CousinParentText(c.durum, "Ayşe", "Ak", "Veli", "Kaya"), c.parent) << c.durum.toString().toStdString();
+        EXPECT_EQ(CousinParentText(c.durum, "Ayşe", "Ak", "Veli", "Kaya"), c.parent)
+            << c.durum.toString().toStdString();
     }
     // Null parts read as empty text; a missing parent leaves just the blank.
     const QVariant none2;
@@ -79,11 +86,14 @@ KinTreeRow row(int durum, const QVariant& cinsiyet, const QString& ad, qint64 ke
 
 TEST(CousinTree, SidesByDurumInRowOrder)
 {
-    const std::vector<KinTreeRow> rows = {
-        row(3, "1", "Elif", 30), row(1, "0", "Can", 10), row(4, "0", "Mert", 40),
-        row(2, "1", "Ece", 20),  row(1, "2", "Kim", 11), row(2, QVariant(), "Nil", 21),
-        row(1, "0", "Can", 10), // the same cousin reached again: a node per row
-    };
+    const std::
+        vector<KinTreeRow>
+            rows =
+                {
+                    row(3, "1", "Elif", 30), row(1, "0", "Can", 10), row(4, "0", "Mert", 40),
+                    row(2, "1", "Ece", 20),  row(1, "2", "Kim", 11), row(2, QVariant(), "Nil", 21),
+                    row(1, "0", "Can", 10), // the same cousin reached again: a node per row
+                };
     const QStringList expected = {
         "Ali Kaya i0 s0 k5",
         "-Anne Tarafı i3 s3 k-1",
@@ -96,7 +106,8 @@ TEST(CousinTree, SidesByDurumInRowOrder)
         "--(Hala Çocuğu) |Nil|Ak i-1 s-1 k-1",
         "--(Amca Çocuğu) |Can|Ak i0 s0 k10",
     };
-    EXPECT_EQ(describeTree(CousinTree({"Ali", "Kaya", "0", 5}, rows)).join("\n").toStdString(), expected.join("\n").toStdString());
+    EXPECT_EQ(describeTree(CousinTree({"Ali", "Kaya", "0", 5}, rows)).join("\n").toStdString(),
+              expected.join("\n").toStdString());
 }
 
 TEST(CousinTree, RootOfEveryGenderAndNoCousins)
@@ -105,8 +116,11 @@ TEST(CousinTree, RootOfEveryGenderAndNoCousins)
         QVariant cinsiyet;
         QString root;
     };
-    const Case cases[] = {{"0", "Ayla Ak i0 s0 k9"}, {"1", "Ayla Ak i1 s1 k9"}, {"", "Ayla Ak i-1 s-1 k-1"},
-                          {QVariant(), "Ayla Ak i-1 s-1 k-1"}, {"x", "Ayla Ak i-1 s-1 k-1"}};
+    const Case cases[] = {{"0", "Ayla Ak i0 s0 k9"},
+                          {"1", "Ayla Ak i1 s1 k9"},
+                          {"", "Ayla Ak i-1 s-1 k-1"},
+                          {QVariant(), "Ayla Ak i-1 s-1 k-1"},
+                          {"x", "Ayla Ak i-1 s-1 k-1"}};
     for (const Case& c : cases)
         EXPECT_EQ(describeTree(CousinTree({"Ayla", "Ak", c.cinsiyet, 9}, {})), QStringList{c.root});
     // Only the mother's side: only its group.

@@ -70,8 +70,8 @@ TEST(DiagramSettingsTest, AMissingFileGivesTheInitialValues)
 TEST(DiagramSettingsTest, AFileWithOtherKeysOnlyGivesTheInitialValues)
 {
     QTemporaryDir dir;
-    const LoadedDiagramSettings loaded
-        = readBody(dir, "ServerClient=1\r\nDBYolu=C:\\KUSAK.FDB\r\nUSERNAME=Yetkili\r\n[Baska]\r\nSEMA_CIZGI=7\r\n");
+    const LoadedDiagramSettings loaded =
+        readBody(dir, "ServerClient=1\r\nDBYolu=C:\\KUSAK.FDB\r\nUSERNAME=Yetkili\r\n[Baska]\r\nSEMA_CIZGI=7\r\n");
     expectInitialValues(loaded.settings);
     EXPECT_TRUE(loaded.badKeys.isEmpty());
 }
@@ -79,18 +79,19 @@ TEST(DiagramSettingsTest, AFileWithOtherKeysOnlyGivesTheInitialValues)
 TEST(DiagramSettingsTest, StoredValuesAreRead)
 {
     QTemporaryDir dir;
-    const LoadedDiagramSettings loaded = readBody(dir,
-        "PANEL_CAPTIONS=[LAKAP]|[AD]\r\n"
-        "SEMA_ES_GENISLIK=150\r\n"
-        "SEMA_CIZGI=5\r\n"
-        "SEMA_PARCA_GENISLIK=21,5\r\n"     // a Turkish workstation writes a decimal comma
-        "SEMA_PARCA_YUKSEKLIK=29.7\r\n"
-        "EBAYAN=1\r\nEBAY=2\r\nCBAYAN=3\r\nCBAY=4\r\nCIZGIRENGI=0\r\n"
-        "RENKYOK=True\r\nSEMAUST=4\r\nSEMAALT=6\r\nSEMADARALT=1\r\n"
-        "LabelSEMAORNEK.Font.Name=Verdana\r\n"
-        "LabelSEMAORNEK.Font.Height=-16\r\n"
-        "LabelSEMAORNEK.Font.Style=[fsItalic,fsUnderline]\r\n"
-        "LabelSEMAORNEK.Font.Color=255\r\n");
+    const LoadedDiagramSettings loaded =
+        readBody(dir,
+                 "PANEL_CAPTIONS=[LAKAP]|[AD]\r\n"
+                 "SEMA_ES_GENISLIK=150\r\n"
+                 "SEMA_CIZGI=5\r\n"
+                 "SEMA_PARCA_GENISLIK=21,5\r\n" // a Turkish workstation writes a decimal comma
+                 "SEMA_PARCA_YUKSEKLIK=29.7\r\n"
+                 "EBAYAN=1\r\nEBAY=2\r\nCBAYAN=3\r\nCBAY=4\r\nCIZGIRENGI=0\r\n"
+                 "RENKYOK=True\r\nSEMAUST=4\r\nSEMAALT=6\r\nSEMADARALT=1\r\n"
+                 "LabelSEMAORNEK.Font.Name=Verdana\r\n"
+                 "LabelSEMAORNEK.Font.Height=-16\r\n"
+                 "LabelSEMAORNEK.Font.Style=[fsItalic,fsUnderline]\r\n"
+                 "LabelSEMAORNEK.Font.Color=255\r\n");
     EXPECT_TRUE(loaded.badKeys.isEmpty()) << loaded.badKeys.join(QLatin1Char(',')).toStdString();
     const DiagramSettings& s = loaded.settings;
     EXPECT_EQ(s.panelCaptions, QStringLiteral("[LAKAP]|[AD]"));
@@ -127,8 +128,8 @@ TEST(DiagramSettingsTest, AnEmptyTemplateStaysEmpty)
 TEST(DiagramSettingsTest, ColoursInTheirDelphiTextFormAreRead)
 {
     QTemporaryDir dir;
-    const LoadedDiagramSettings loaded = readBody(dir,
-        "EBAY=clRed\r\nCBAY=$00FF0000\r\nLabelSEMAORNEK.Font.Color=clWhite\r\nCIZGIRENGI=clblack\r\n");
+    const LoadedDiagramSettings loaded =
+        readBody(dir, "EBAY=clRed\r\nCBAY=$00FF0000\r\nLabelSEMAORNEK.Font.Color=clWhite\r\nCIZGIRENGI=clblack\r\n");
     EXPECT_TRUE(loaded.badKeys.isEmpty()) << loaded.badKeys.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(loaded.settings.spouseMan, 255u);
     EXPECT_EQ(loaded.settings.childMan, 16711680u);
@@ -143,9 +144,9 @@ TEST(DiagramSettingsTest, ValuesThatCannotBeReadGiveTheInitialValueAndNameTheirK
         const char* key;
     } cases[] = {
         {"SEMA_ES_GENISLIK=yüz yirmi", "SEMA_ES_GENISLIK"},
-        {"SEMA_ES_GENISLIK=12O", "SEMA_ES_GENISLIK"},      // letter O for a zero
-        {"SEMA_ES_GENISLIK=", "SEMA_ES_GENISLIK"},         // truncated by hand
-        {"SEMA_ES_GENISLIK=-5", "SEMA_ES_GENISLIK"},       // no box is that wide
+        {"SEMA_ES_GENISLIK=12O", "SEMA_ES_GENISLIK"}, // letter O for a zero
+        {"SEMA_ES_GENISLIK=", "SEMA_ES_GENISLIK"},    // truncated by hand
+        {"SEMA_ES_GENISLIK=-5", "SEMA_ES_GENISLIK"},  // no box is that wide
         {"SEMA_CIZGI=3.5", "SEMA_CIZGI"},
         {"SEMA_CIZGI=99999999999999999999", "SEMA_CIZGI"},
         {"SEMA_PARCA_GENISLIK=28cm", "SEMA_PARCA_GENISLIK"},
@@ -180,8 +181,8 @@ TEST(DiagramSettingsTest, ValuesThatCannotBeReadGiveTheInitialValueAndNameTheirK
 TEST(DiagramSettingsTest, ABadValueSparesTheOthers)
 {
     QTemporaryDir dir;
-    const LoadedDiagramSettings loaded
-        = readBody(dir, "SEMA_ES_GENISLIK=abc\r\nSEMA_CIZGI=7\r\nEBAY=xyz\r\nSEMAUST=9\r\n");
+    const LoadedDiagramSettings loaded =
+        readBody(dir, "SEMA_ES_GENISLIK=abc\r\nSEMA_CIZGI=7\r\nEBAY=xyz\r\nSEMAUST=9\r\n");
     EXPECT_EQ(loaded.badKeys, (QStringList{QStringLiteral("SEMA_ES_GENISLIK"), QStringLiteral("EBAY")}));
     EXPECT_EQ(loaded.settings.boxWidth, 120);
     EXPECT_EQ(loaded.settings.lineWidth, 7);

@@ -77,8 +77,8 @@ TEST(KinLabels, ParentRelation)
     };
     for (const ParentCase& c : cases)
         EXPECT_EQ(ParentRelation(c.cinsiyet, c.key, c.f, c.m), c.durum)
-            << c.cinsiyet.toString().toStdString() << " " << c.key.toString().toStdString() << " f=" << c.f.toStdString()
-            << " m=" << c.m.toStdString();
+            << c.cinsiyet.toString().toStdString() << " " << c.key.toString().toStdString()
+            << " f=" << c.f.toStdString() << " m=" << c.m.toStdString();
 }
 
 struct ChildCase {
@@ -95,11 +95,9 @@ TEST(KinLabels, ChildRelation)
         {7.0, 5.0, "5", "Öz"},   // p is the mother
         {5.0, 5.0, "5", "Öz"},   // the same person as both
         {7.0, 9.0, "5", "Üvey"}, // a partner's child by somebody else
-        {none, 9.0, "5", "Üvey"},
-        {none, none, "5", "Üvey"},
-        {0.0, 0.0, "5", "Üvey"},
-        {QVariant(5), none, "5", "Öz"},  // compared as numbers
-        {QString("5"), none, "5", "Öz"}, // even when read as text
+        {none, 9.0, "5", "Üvey"},        {none, none, "5", "Üvey"},
+        {0.0, 0.0, "5", "Üvey"},         {QVariant(5), none, "5", "Öz"}, // compared as numbers
+        {QString("5"), none, "5", "Öz"},                                 // even when read as text
         {55.0, 9.0, "5", "Üvey"},
     };
     for (const ChildCase& c : cases)

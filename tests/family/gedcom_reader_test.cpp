@@ -13,7 +13,8 @@ namespace {
 
 QString fixture(const char* name)
 {
-    return qEnvironmentVariable("TAVRION_SOURCE_DIR") + QStringLiteral("/tests/fixtures/gedcom/") + QString::fromUtf8(name);
+    return qEnvironmentVariable("TAVRION_SOURCE_DIR") + QStringLiteral("/tests/fixtures/gedcom/")
+           + QString::fromUtf8(name);
 }
 
 QByteArray readFixture(const char* name)
@@ -46,7 +47,8 @@ TEST(GedcomCharsets, EachDeclaredOrDetectedSetGivesTheTurkishLetters)
 {
     const QString expected = u("Şükrü|Ağaoğlu");
     const QByteArray utf8 = u("Şükrü /Ağaoğlu/").toUtf8();
-    const QByteArray cp1254 = "\xDE\xFCkr\xFC /A\xF0" "ao\xF0lu/";
+    const QByteArray cp1254 = "\xDE\xFCkr\xFC /A\xF0"
+                              "ao\xF0lu/";
     const QByteArray ansel = "\xF0S\xE8ukr\xE8u /A\xE6gao\xE6glu/";
     struct Case {
         const char* what;
@@ -147,7 +149,9 @@ TEST(GedcomReading, ConcAndContJoinTheValueTheyContinue)
 {
     const GedcomModel m = MapGedcom(readFixture("family.ged"), QString());
     ASSERT_EQ(m.persons.size(), 9u);
-    EXPECT_TRUE(m.persons[0].text(u("K_NOT")).startsWith(u("Köyün ilk kunduracısı; uzun bir notun ilk parçası ve devamı.\nİkinci satır.")));
+    EXPECT_TRUE(m.persons[0]
+                    .text(u("K_NOT"))
+                    .startsWith(u("Köyün ilk kunduracısı; uzun bir notun ilk parçası ve devamı.\nİkinci satır.")));
 }
 
 // Each fault stops the reading with a message naming its line.
@@ -164,7 +168,10 @@ TEST(GedcomReading, BrokenFilesAreRefusedWithTheLine)
         {readFixture("missing_xref.ged"), 8, "@I9@"},
         {readFixture("duplicate_xref.ged"), 5, "iki kez"},
         {readFixture("own_ancestor.ged"), 3, "kendi atası"},
-        {QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0", 11), 1, "GEDCOM dosyası değil"},
+        {QByteArray("\x7F"
+                    "ELF\x02\x01\x01\0\0\0\0",
+                    11),
+         1, "GEDCOM dosyası değil"},
         {QByteArray("0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 NOTE a\0b\n0 TRLR\n", 44), 4, "ikili"},
         {"0 HEAD\n0 @I1@ INDI\n1 NOTE " + QByteArray(10 * 1024 * 1024, 'x') + "\n0 TRLR\n", 3, "çok uzun"},
         {"0 HEAD\n0 @I1@ INDI\nbu bir satır değil\n0 TRLR\n", 3, "GEDCOM biçiminde değil"},
@@ -210,24 +217,26 @@ bool noticed(const GedcomModel& m, int line, const char* words)
 // column, a source, a third childless partner, a couple recorded twice, an unknown event.
 TEST(GedcomMapping, WhatTheColumnsCannotHoldIsKeptInTheRemarkAndReported)
 {
-    const QByteArray file = QStringLiteral(
-        "0 HEAD\n1 CHAR UTF-8\n"
-        "0 @S1@ SOUR\n1 TITL Nüfus kütüğü 1935\n"                                          // 3
-        "0 @I1@ INDI\n1 NAME Abdurrahman Şerafettin Muhittin Ali /Kaya/\n1 SEX M\n"         // 5
-        "1 SOUR @S1@\n2 PAGE 12\n1 BURI\n2 DATE 1970\n2 PLAC Rize\n1 _FOO bar\n"          // 8
-        "0 @I2@ INDI\n1 NAME Ayşe /Kaya/\n1 SEX F\n"                                        // 14
-        "0 @I3@ INDI\n1 NAME Elif /Kaya/\n1 SEX F\n"                                        // 17
-        "0 @I4@ INDI\n1 NAME Veli /Öz/\n1 SEX M\n"                                          // 20
-        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"                                            // 23
-        "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n"                                            // 26
-        "0 @F3@ FAM\n1 HUSB @I4@\n1 WIFE @I2@\n"                                            // 29
-        "0 @F4@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1 MAY 1950\n"                 // 32
-        "0 TRLR\n").toUtf8();
+    const QByteArray file =
+        QStringLiteral("0 HEAD\n1 CHAR UTF-8\n"
+                       "0 @S1@ SOUR\n1 TITL Nüfus kütüğü 1935\n"                                   // 3
+                       "0 @I1@ INDI\n1 NAME Abdurrahman Şerafettin Muhittin Ali /Kaya/\n1 SEX M\n" // 5
+                       "1 SOUR @S1@\n2 PAGE 12\n1 BURI\n2 DATE 1970\n2 PLAC Rize\n1 _FOO bar\n"    // 8
+                       "0 @I2@ INDI\n1 NAME Ayşe /Kaya/\n1 SEX F\n"                                // 14
+                       "0 @I3@ INDI\n1 NAME Elif /Kaya/\n1 SEX F\n"                                // 17
+                       "0 @I4@ INDI\n1 NAME Veli /Öz/\n1 SEX M\n"                                  // 20
+                       "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"                                    // 23
+                       "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n"                                    // 26
+                       "0 @F3@ FAM\n1 HUSB @I4@\n1 WIFE @I2@\n"                                    // 29
+                       "0 @F4@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1 MAY 1950\n"         // 32
+                       "0 TRLR\n")
+            .toUtf8();
     const GedcomModel m = MapGedcom(file, QString());
     const GedcomPerson* ali = personNamed(m, "Abdurrahman Şerafettin Muhitti");
     ASSERT_NE(ali, nullptr);
     const QString remark = ali->text(QStringLiteral("K_NOT"));
-    EXPECT_TRUE(remark.contains(QStringLiteral("AD (tamamı): Abdurrahman Şerafettin Muhittin Ali"))) << remark.toStdString();
+    EXPECT_TRUE(remark.contains(QStringLiteral("AD (tamamı): Abdurrahman Şerafettin Muhittin Ali")))
+        << remark.toStdString();
     EXPECT_TRUE(remark.contains(QStringLiteral("Kaynak: Nüfus kütüğü 1935"))) << remark.toStdString();
     EXPECT_TRUE(remark.contains(QStringLiteral("Defin: 1970, Rize"))) << remark.toStdString();
     EXPECT_TRUE(noticed(m, 6, "kısaltıldı"));
@@ -248,23 +257,23 @@ TEST(GedcomMapping, WhatTheColumnsCannotHoldIsKeptInTheRemarkAndReported)
 
 TEST(GedcomMapping, AThirdChildlessPartnerWithBothRowsTakenIsReported)
 {
-    const QByteArray file = QByteArray(
-        "0 HEAD\n1 CHAR UTF-8\n"
-        "0 @I1@ INDI\n1 NAME A /X/\n1 SEX M\n0 @I2@ INDI\n1 NAME B /X/\n1 SEX F\n"
-        "0 @I3@ INDI\n1 NAME C /X/\n1 SEX M\n0 @I4@ INDI\n1 NAME D /X/\n1 SEX F\n"
-        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"   // B holds A
-        "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n"   // D holds C
-        "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I4@\n"   // D taken: A holds D
-        "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n"   // B taken, C free: C holds B
-        "0 @F5@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 _EVKAYIT N\n" // the same couple again: nothing new
-        "0 TRLR\n");
+    const QByteArray file =
+        QByteArray("0 HEAD\n1 CHAR UTF-8\n"
+                   "0 @I1@ INDI\n1 NAME A /X/\n1 SEX M\n0 @I2@ INDI\n1 NAME B /X/\n1 SEX F\n"
+                   "0 @I3@ INDI\n1 NAME C /X/\n1 SEX M\n0 @I4@ INDI\n1 NAME D /X/\n1 SEX F\n"
+                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"               // B holds A
+                   "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n"               // D holds C
+                   "0 @F3@ FAM\n1 HUSB @I1@\n1 WIFE @I4@\n"               // D taken: A holds D
+                   "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n"               // B taken, C free: C holds B
+                   "0 @F5@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 _EVKAYIT N\n" // the same couple again: nothing new
+                   "0 TRLR\n");
     GedcomModel m = MapGedcom(file, QString());
     EXPECT_EQ(m.persons[1].esKod, 0);
     EXPECT_EQ(m.persons[3].esKod, 2);
     EXPECT_EQ(m.persons[0].esKod, 3);
     EXPECT_EQ(m.persons[2].esKod, 1);
     const QByteArray more = QByteArray(file).replace("0 TRLR\n", "0 @I5@ INDI\n1 NAME E /X/\n1 SEX F\n"
-                                                                  "0 @F6@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n0 TRLR\n");
+                                                                 "0 @F6@ FAM\n1 HUSB @I1@\n1 WIFE @I5@\n0 TRLR\n");
     m = MapGedcom(more, QString());
     EXPECT_EQ(m.persons[4].esKod, 0); // E's row is free
     const QByteArray full = QByteArray(more).replace("0 TRLR\n", "0 @F7@ FAM\n1 HUSB @I3@\n1 WIFE @I5@\n0 TRLR\n");

@@ -59,8 +59,8 @@ TEST(KusakBuild, ReadsThePersonsInTheOrderOfTheBoxesParents)
     Family f = fullFamily();
     const KusakResult r = BuildKusak(u("1"), f.lookup());
     // Box 1, its parents; then each of boxes 2, 4, 5, 3, 6, 7 read again and its parents.
-    const QStringList expected = u("1 2 3  2 4 5  4 8 9  5 10 11  3 6 7  6 12 13  7 14 15")
-                                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList expected =
+        u("1 2 3  2 4 5  4 8 9  5 10 11  3 6 7  6 12 13  7 14 15").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     EXPECT_EQ(f.asked, expected);
     for (const KusakBox& b : r.boxes) {
         SCOPED_TRACE(b.number);
@@ -76,7 +76,7 @@ TEST(KusakBuild, EmptyBoxesAndTheirAncestorLines)
 {
     struct Case {
         const char* label;
-        QSet<QString> missing;     // persons of the full family not recorded
+        QSet<QString> missing;      // persons of the full family not recorded
         QSet<QString> clearedLinks; // persons whose father and mother links are removed
         QSet<int> emptyBoxes;
     };
@@ -175,9 +175,9 @@ TEST(KusakGeometry, BoxesAtTheirDesignPlaces)
         QRect rect;
     };
     const std::vector<Case> cases = {
-        {1, {295, 26, 159, 94}},  {2, {110, 142, 159, 94}}, {3, {470, 142, 159, 94}}, {4, {25, 311, 159, 94}},
-        {5, {200, 311, 159, 94}}, {6, {385, 311, 159, 94}}, {7, {555, 311, 159, 94}}, {8, {20, 479, 83, 102}},
-        {9, {105, 479, 83, 102}}, {10, {195, 479, 83, 102}}, {11, {280, 479, 83, 102}}, {12, {380, 479, 83, 102}},
+        {1, {295, 26, 159, 94}},   {2, {110, 142, 159, 94}},  {3, {470, 142, 159, 94}},  {4, {25, 311, 159, 94}},
+        {5, {200, 311, 159, 94}},  {6, {385, 311, 159, 94}},  {7, {555, 311, 159, 94}},  {8, {20, 479, 83, 102}},
+        {9, {105, 479, 83, 102}},  {10, {195, 479, 83, 102}}, {11, {280, 479, 83, 102}}, {12, {380, 479, 83, 102}},
         {13, {465, 479, 83, 102}}, {14, {555, 479, 83, 102}}, {15, {640, 479, 83, 102}},
     };
     for (const Case& c : cases)

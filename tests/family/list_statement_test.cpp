@@ -49,14 +49,16 @@ TEST(FilterStatement, EachCriterionAddsItsOwnLine)
         {"code 2", [](auto& c) { c.ozelKod2 = "y"; }, "AND UPPER(K.OZEL_KOD2) LIKE UPPER('%y%' COLLATE PXW_TURK)"},
         {"name", [](auto& c) { c.ad = "ah"; }, "AND UPPER(K.AD) LIKE UPPER('%ah%' COLLATE PXW_TURK)"},
         {"surname", [](auto& c) { c.soyad = "Kaya"; }, "AND UPPER(K.SOYAD) LIKE UPPER('%Kaya%' COLLATE PXW_TURK)"},
-        {"birthplace", [](auto& c) { c.dogYer = "Çorum"; }, "AND UPPER(K.DOG_YER) LIKE UPPER('%Çorum%' COLLATE PXW_TURK)"},
+        {"birthplace", [](auto& c) { c.dogYer = "Çorum"; },
+         "AND UPPER(K.DOG_YER) LIKE UPPER('%Çorum%' COLLATE PXW_TURK)"},
         {"man", [](auto& c) { c.gender = 0; }, "AND UPPER(K.CINSIYET) = UPPER('0' COLLATE PXW_TURK)"},
         {"woman", [](auto& c) { c.gender = 1; }, "AND UPPER(K.CINSIYET) = UPPER('1' COLLATE PXW_TURK)"},
         {"entered from", [](auto& c) { c.kayTarFrom = "01.02.2003"; }, "AND K.KAY_TAR >='01.02.2003'"},
         {"entered to", [](auto& c) { c.kayTarTo = "31.12.2020"; }, "AND K.KAY_TAR <='31.12.2020'"},
         {"born from", [](auto& c) { c.dogTarFrom = "05.06.1950"; }, "AND K.DOG_TAR >='05.06.1950'"},
         {"born to", [](auto& c) { c.dogTarTo = "07.08.1960"; }, "AND K.DOG_TAR <='07.08.1960'"},
-        {"recorder", [](auto& c) { c.kaydeden = "Yetkili"; }, "AND UPPER(K.KAYDEDEN) = UPPER('Yetkili' COLLATE PXW_TURK)"},
+        {"recorder", [](auto& c) { c.kaydeden = "Yetkili"; },
+         "AND UPPER(K.KAYDEDEN) = UPPER('Yetkili' COLLATE PXW_TURK)"},
         {"editor", [](auto& c) { c.duzenleyen = "ayse"; }, "AND UPPER(K.DUZENLEYEN) = UPPER('ayse' COLLATE PXW_TURK)"},
         // Quotes are doubled inside the literal.
         {"quote", [](auto& c) { c.ad = "O'Neil"; }, "AND UPPER(K.AD) LIKE UPPER('%O''Neil%' COLLATE PXW_TURK)"},
@@ -139,8 +141,7 @@ TEST(FilterStatement, EverySortInBothDirections)
             KisiFilterCriteria c;
             c.sortIndex = i;
             c.sortDescending = desc;
-            EXPECT_EQ(BuildListStatement(c).last(),
-                      QString("ORDER BY %1 %2").arg(columns[i], desc ? "DESC" : "ASC"));
+            EXPECT_EQ(BuildListStatement(c).last(), QString("ORDER BY %1 %2").arg(columns[i], desc ? "DESC" : "ASC"));
         }
     EXPECT_EQ(SortItems(), QStringList({"Bil. Kişi Kodu", "Kişi Kodu", "Adı", "Soyadı", "Anne Kodu", "Baba Kodu"}));
 }
@@ -165,7 +166,8 @@ TEST(FilterStatement, CountStatementWrapsTheListWithItsFirstLineReplaced)
 TEST(FilterStatement, GenderTextIsBayOnlyForZero)
 {
     EXPECT_EQ(GenderText("0"), "Bay");
-    for (const QVariant& v : {QVariant("1"), QVariant(""), QVariant("x"), QVariant(), QVariant(QString()), QVariant("00")})
+    for (const QVariant& v :
+         {QVariant("1"), QVariant(""), QVariant("x"), QVariant(), QVariant(QString()), QVariant("00")})
         EXPECT_EQ(GenderText(v), "Bayan") << v.toString().toStdString();
 }
 

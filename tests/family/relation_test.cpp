@@ -36,7 +36,10 @@ struct Family {
         keys.insert(u(name), p.key);
         g.addPerson(p);
     }
-    void marry(const char* husband, const char* wife) { marriages.emplace_back(keys.value(u(husband)), keys.value(u(wife))); }
+    void marry(const char* husband, const char* wife)
+    {
+        marriages.emplace_back(keys.value(u(husband)), keys.value(u(wife)));
+    }
     int at(const char* name)
     {
         if (!built) {
@@ -191,7 +194,7 @@ Family inLawFamily()
     f.add("Ayşe", "1", "Cemil", "Leyla");
     f.add("Elif", "1", "Cemil", "Leyla");
     f.add("Can", "0", "Cemil", "Leyla");
-    f.add("Derya", "1", "", "", 0, "Ali");    // childless, linked through ES_KOD
+    f.add("Derya", "1", "", "", 0, "Ali"); // childless, linked through ES_KOD
     f.add("Burak", "0");
     f.add("Kaan", "0", "", "", 0, "Elif");
     f.add("Ozan", "0", "Mehmet", "Ayşe");
@@ -443,7 +446,8 @@ TEST(Relation, NoLinkAtAll)
     const RelationResult r = f.find("Can", "Ayşe");
     EXPECT_FALSE(r.found);
     EXPECT_TRUE(r.chains.empty());
-    EXPECT_EQ(RelationSentence(u("Can Kaya"), u("Ayşe Kaya"), {}), u("Aralarında kayıtlı bir akrabalık bağı bulunamadı."));
+    EXPECT_EQ(RelationSentence(u("Can Kaya"), u("Ayşe Kaya"), {}),
+              u("Aralarında kayıtlı bir akrabalık bağı bulunamadı."));
 }
 
 TEST(Relation, SentenceFollowsSuffixHarmony)
@@ -468,11 +472,21 @@ TEST(Relation, SuffixEndings)
         const char* name;
         const char* genitive;
     } proper[] = {
-        {"Mehmet Kaya", "Mehmet Kaya'nın"}, {"Ali", "Ali'nin"},     {"Mehmet", "Mehmet'in"},
-        {"Yılmaz", "Yılmaz'ın"},           {"Öztürk", "Öztürk'ün"}, {"Koç", "Koç'un"},
-        {"Ümmü", "Ümmü'nün"},               {"Kemal", "Kemal'in"},   {"Oğuz Doğru", "Oğuz Doğru'nun"},
-        {"IŞIK", "IŞIK'ın"},               {"Kişi 12", "Kişi 12'nin"}, {"Kişi 10", "Kişi 10'un"},
-        {"Kişi 40", "Kişi 40'ın"},         {"Kişi 1000", "Kişi 1000'in"}, {"Kişi 3", "Kişi 3'ün"},
+        {"Mehmet Kaya", "Mehmet Kaya'nın"},
+        {"Ali", "Ali'nin"},
+        {"Mehmet", "Mehmet'in"},
+        {"Yılmaz", "Yılmaz'ın"},
+        {"Öztürk", "Öztürk'ün"},
+        {"Koç", "Koç'un"},
+        {"Ümmü", "Ümmü'nün"},
+        {"Kemal", "Kemal'in"},
+        {"Oğuz Doğru", "Oğuz Doğru'nun"},
+        {"IŞIK", "IŞIK'ın"},
+        {"Kişi 12", "Kişi 12'nin"},
+        {"Kişi 10", "Kişi 10'un"},
+        {"Kişi 40", "Kişi 40'ın"},
+        {"Kişi 1000", "Kişi 1000'in"},
+        {"Kişi 3", "Kişi 3'ün"},
         {"Kişi 6", "Kişi 6'nın"},
     };
     for (const auto& c : proper)
@@ -485,9 +499,8 @@ TEST(Relation, SuffixEndings)
         const char* word;
         const char* copula;
     } copula[] = {
-        {"görümcesi", "görümcesidir"}, {"oğlu", "oğludur"},       {"dayısı", "dayısıdır"},
-        {"torunu", "torunudur"},       {"bacanağı", "bacanağıdır"}, {"kitap", "kitaptır"},
-        {"gül", "güldür"},             {"türk", "türktür"},
+        {"görümcesi", "görümcesidir"}, {"oğlu", "oğludur"},   {"dayısı", "dayısıdır"}, {"torunu", "torunudur"},
+        {"bacanağı", "bacanağıdır"},   {"kitap", "kitaptır"}, {"gül", "güldür"},       {"türk", "türktür"},
     };
     for (const auto& c : copula)
         EXPECT_EQ(turkish::Copula(u(c.word)), u(c.copula));

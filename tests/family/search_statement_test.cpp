@@ -24,10 +24,7 @@ struct CountingKeys {
     }
 };
 
-KisiAraSubject fullSubject(const QString& gender = "0")
-{
-    return {"10", "20", "30", "40", gender};
-}
+KisiAraSubject fullSubject(const QString& gender = "0") { return {"10", "20", "30", "40", gender}; }
 
 KisiAraCriteria noText() { return {KisiAraField::KisiAdi, {}, {}}; }
 
@@ -182,8 +179,9 @@ TEST(SearchStatement, EmptyKeyListsAndMissingLinksLeaveTheirLinesOut)
     const KisiAraKeys none = [](const QString&) { return QString(); };
     KisiAraModes spouse;
     spouse.spouse = true;
-    EXPECT_EQ(tail(KisiAraLines(lone, spouse, noText(), none)),
-              QStringList({"AND K.BLKISIKODU <>'7'", "AND COALESCE(K.ES_KOD,0) <>'7'", "AND COALESCE(K.BABA_KOD,0) <>'7'"}));
+    EXPECT_EQ(
+        tail(KisiAraLines(lone, spouse, noText(), none)),
+        QStringList({"AND K.BLKISIKODU <>'7'", "AND COALESCE(K.ES_KOD,0) <>'7'", "AND COALESCE(K.BABA_KOD,0) <>'7'"}));
     KisiAraModes father;
     father.father = true;
     EXPECT_EQ(tail(KisiAraLines(lone, father, noText(), none)),
@@ -208,8 +206,11 @@ TEST(SearchStatement, TextCriteriaFollowTheCheckedButton)
         {KisiAraField::Hepsi, "ignored", {}, {}},
         {KisiAraField::KisiAdi, {}, {}, {}},
         {KisiAraField::Hepsi, "x", "Komşu", {"AND UPPER(K.GURUP) LIKE UPPER('%Komşu%' COLLATE PXW_TURK)"}},
-        {KisiAraField::KisiAdi, "Ali", "A", {"AND UPPER(K.AD) LIKE UPPER('%Ali%' COLLATE PXW_TURK)",
-                                             "AND UPPER(K.GURUP) LIKE UPPER('%A%' COLLATE PXW_TURK)"}},
+        {KisiAraField::KisiAdi,
+         "Ali",
+         "A",
+         {"AND UPPER(K.AD) LIKE UPPER('%Ali%' COLLATE PXW_TURK)",
+          "AND UPPER(K.GURUP) LIKE UPPER('%A%' COLLATE PXW_TURK)"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tail(KisiAraLines({}, {}, {c.field, c.text, c.group}, {})), c.lines) << c.text.toStdString();

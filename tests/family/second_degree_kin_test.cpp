@@ -37,15 +37,28 @@ TEST(SecondDegreeLabels, FromDurumAndGender)
 {
     const QVariant none;
     const LabelCase cases[] = {
-        {1, "0", "Amca"},        {1, "1", "Hala"},      {2, "0", "Dayı"},       {2, "1", "Teyze"},
-        {3, "0", "Büyük Baba"},  {3, "1", "Baba Anne"}, {4, "0", "Dede"},       {4, "1", "Anne Anne"},
+        {1, "0", "Amca"},
+        {1, "1", "Hala"},
+        {2, "0", "Dayı"},
+        {2, "1", "Teyze"},
+        {3, "0", "Büyük Baba"},
+        {3, "1", "Baba Anne"},
+        {4, "0", "Dede"},
+        {4, "1", "Anne Anne"},
         // Anything but "0" counts as a woman: empty, null, other codes, "0" with a blank.
-        {1, "", "Hala"},         {2, none, "Teyze"},    {3, "2", "Baba Anne"},  {4, "0 ", "Anne Anne"},
+        {1, "", "Hala"},
+        {2, none, "Teyze"},
+        {3, "2", "Baba Anne"},
+        {4, "0 ", "Anne Anne"},
         {1, "E", "Hala"},
         // DURUM as the server gives it (integer) or as text.
-        {QVariant(qint64(3)), "0", "Büyük Baba"}, {"4", "0", "Dede"},
+        {QVariant(qint64(3)), "0", "Büyük Baba"},
+        {"4", "0", "Dede"},
         // Outside 1..4: no label, whatever the gender.
-        {0, "0", ""},            {5, "1", ""},          {none, "0", ""},        {"x", "0", ""},
+        {0, "0", ""},
+        {5, "1", ""},
+        {none, "0", ""},
+        {"x", "0", ""},
         {-1, "1", ""},
     };
     for (const LabelCase& c : cases)
@@ -58,7 +71,12 @@ QString describe(const TreeNode* n)
 {
     QString text = n->text;
     text.replace("\r\n", "|");
-    return QString("%1 i%2 s%3 k%4 c%5").arg(text).arg(n->imageIndex).arg(n->selectedIndex).arg(n->stateIndex).arg(n->children.size());
+    return QString("%1 i%2 s%3 k%4 c%5")
+        .arg(text)
+        .arg(n->imageIndex)
+        .arg(n->selectedIndex)
+        .arg(n->stateIndex)
+        .arg(n->children.size());
 }
 
 QStringList describeTree(const TreeNodes& tree)
@@ -79,8 +97,8 @@ TEST(SecondDegreeTree, SidesInRowOrderWithKindsAndKeys)
     const KinTreeRoot ali{"Ali", "Kaya", "0", 5};
     // The mother's side arrives first: its group comes first.
     const std::vector<KinTreeRow> rows = {
-        row(2, "0", "Rıza", 20),  row(1, "0", "Veli", 11),  row(4, "1", "Ayşe", 41), row(3, "0", "Hasan", 30),
-        row(1, "1", "Fatma", 12), row(4, "0", "Osman", 40), row(3, "1", "Zehra", 31), row(2, "", "Gül", 21),
+        row(2, "0", "Rıza", 20),  row(1, "0", "Veli", 11),       row(4, "1", "Ayşe", 41),  row(3, "0", "Hasan", 30),
+        row(1, "1", "Fatma", 12), row(4, "0", "Osman", 40),      row(3, "1", "Zehra", 31), row(2, "", "Gül", 21),
         row(1, "2", "Kim", 13),   row(4, QVariant(), "Nur", 42),
     };
     const QStringList expected = {
@@ -89,7 +107,7 @@ TEST(SecondDegreeTree, SidesInRowOrderWithKindsAndKeys)
         "--(Dayı) |Rıza |Kaya i0 s0 k20 c0",
         "--(Anne Anne) |Ayşe |Kaya i1 s3 k41 c0",
         "--(Dede) |Osman |Kaya i0 s2 k40 c0",
-        "--(Teyze) |Gül |Kaya i-1 s-1 k-1 c0",    // empty gender: a woman's label, no box kind or key
+        "--(Teyze) |Gül |Kaya i-1 s-1 k-1 c0", // empty gender: a woman's label, no box kind or key
         "--(Anne Anne) |Nur |Kaya i-1 s-1 k-1 c0",
         "-Baba Tarafı i2 s5 k-1 c5",
         "--(Amca) |Veli |Kaya i0 s0 k11 c0",
@@ -112,8 +130,9 @@ TEST(SecondDegreeTree, KindFollowsTheLabelAndTheRootItsGender)
     for (const QVariant& g : {QVariant(""), QVariant(), QVariant("3")})
         EXPECT_EQ(describeTree(SecondDegreeTree({"Can", "", g, 4}, {})), QStringList{"Can  i-1 s-1 k-1 c0"});
     // A DURUM outside 1..4 makes no node and no group.
-    EXPECT_EQ(describeTree(SecondDegreeTree({"Can", "Ak", "0", 4}, {{0, "0", "X", "Y", 1, ""}, {7, "1", "X", "Y", 2, ""}})),
-              QStringList{"Can Ak i0 s0 k4 c0"});
+    EXPECT_EQ(
+        describeTree(SecondDegreeTree({"Can", "Ak", "0", 4}, {{0, "0", "X", "Y", 1, ""}, {7, "1", "X", "Y", 2, ""}})),
+        QStringList{"Can Ak i0 s0 k4 c0"});
 }
 
 } // namespace

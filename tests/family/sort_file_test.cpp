@@ -39,8 +39,9 @@ TEST(SortFile, RecordsGoodTruncatedAndGarbage)
         {"negative index", SortRecord("F_KisiF", -7, false), false, 0, false, true},
         {"no item selected", SortRecord("F_KisiF", -1, false), true, -1, false, false},
         {"flag not a boolean", SortRecord("F_KisiF", 1, false).replace(36, 1, "\x07"), false, 0, false, true},
-        {"random bytes", QByteArray::fromHex("deadbeef00112233445566778899aabbccddeeff0123456789abcdef0102030405060708090a"), false,
-         0, false, true},
+        {"random bytes",
+         QByteArray::fromHex("deadbeef00112233445566778899aabbccddeeff0123456789abcdef0102030405060708090a"), false, 0,
+         false, true},
     };
     for (const Case& tc : cases) {
         const SortChoice c = FindSortChoice(tc.data, "F_KisiF");

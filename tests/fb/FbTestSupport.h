@@ -17,10 +17,7 @@ inline QString uniqueName(const QString& prefix)
     return prefix + QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
 }
 
-inline QStringList embeddedParams()
-{
-    return {"user_name=SYSDBA", "password=x", "lc_ctype=WIN1254"};
-}
+inline QStringList embeddedParams() { return {"user_name=SYSDBA", "password=x", "lc_ctype=WIN1254"}; }
 
 inline QStringList serverParams(const QString& user = "SYSDBA", const QString& password = testenv::adminPassword())
 {

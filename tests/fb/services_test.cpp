@@ -68,7 +68,8 @@ TEST(FbService, BackupAndRestoreThroughServerDeliverVerboseLines)
     EXPECT_GT(QFileInfo(backupFile).size(), 0);
 
     QStringList restoreLines;
-    serverService().restore(backupFile, restoredFile, false, [&](const QString& line) { restoreLines << line; }, 4096);
+    serverService().restore(
+        backupFile, restoredFile, false, [&](const QString& line) { restoreLines << line; }, 4096);
     EXPECT_GT(restoreLines.size(), 0);
 
     auto restored = openDatabase("127.0.0.1:" + restoredFile, serverParams());

@@ -59,8 +59,8 @@ TEST_F(FbText, TurkishCollationUpperAndLower)
 {
     fb::Transaction tr(*db);
     fb::Statement st(*db, tr);
-    st.prepare("SELECT UPPER('i' COLLATE PXW_TURK), UPPER('ı' COLLATE PXW_TURK), UPPER('" + QString("çğöşü") +
-               "' COLLATE PXW_TURK) FROM RDB$DATABASE");
+    st.prepare("SELECT UPPER('i' COLLATE PXW_TURK), UPPER('ı' COLLATE PXW_TURK), UPPER('" + QString("çğöşü")
+               + "' COLLATE PXW_TURK) FROM RDB$DATABASE");
     st.execute();
     ASSERT_TRUE(st.fetch());
     EXPECT_EQ(st.value(0).toString(), "İ");
@@ -73,7 +73,7 @@ TEST_F(FbText, CharacterOutsideWindows1254IsRefusedClearly)
     fb::Transaction tr(*db);
     fb::Statement st(*db, tr);
     st.prepare("INSERT INTO T (ID, AD) VALUES (1, ?)");
-    st.setParam(0, QString::fromUtf8("Ali \u0416"));  // Cyrillic Zhe
+    st.setParam(0, QString::fromUtf8("Ali \u0416")); // Cyrillic Zhe
     try {
         st.execute();
         FAIL() << "a Cyrillic letter was written";

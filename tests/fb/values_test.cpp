@@ -8,9 +8,9 @@ using namespace fbtest;
 namespace {
 
 struct TypedCase {
-    const char* column;   // column definition
-    QVariant value;       // written as a parameter
-    QVariant expected;    // read back
+    const char* column; // column definition
+    QVariant value;     // written as a parameter
+    QVariant expected;  // read back
     fb::SqlType type;
 };
 
@@ -35,7 +35,7 @@ std::vector<TypedCase> typedCases()
         {"TIMESTAMP", QDateTime(date, time), QDateTime(date, time), fb::SqlType::Timestamp},
         {"TIMESTAMP", date, QDateTime(date, QTime(0, 0)), fb::SqlType::Timestamp},
         {"VARCHAR(40) CHARACTER SET WIN1254", "Gülşen Ağaoğlu", "Gülşen Ağaoğlu", fb::SqlType::Text},
-        {"VARCHAR(40) CHARACTER SET WIN1254", "", "", fb::SqlType::Text},  // empty is not null
+        {"VARCHAR(40) CHARACTER SET WIN1254", "", "", fb::SqlType::Text}, // empty is not null
         {"VARCHAR(40) CHARACTER SET WIN1254", QVariant(), QVariant(), fb::SqlType::Text},
         {"BOOLEAN", true, true, fb::SqlType::Boolean},
         {"BLOB SUB_TYPE TEXT CHARACTER SET WIN1254", "Not: ığüşöç", "Not: ığüşöç", fb::SqlType::Blob},
@@ -100,7 +100,7 @@ TEST_F(FbValues, ValuesThatDoNotFitAreErrorsNotZeroes)
         {"I", "on iki", "sayı"},
         {"I", qint64(1) << 40, "numeric value is out of range"},
         {"S", 40000, "numeric value is out of range"},
-        {"D", "12,5", "sayı"},           // decimal comma is not guessed
+        {"D", "12,5", "sayı"}, // decimal comma is not guessed
         {"DT", "31.02.2024", "tarih"},
         {"DT", QDate(), "tarih"},
         {"TS", "yarın", "tarih ve saat"},

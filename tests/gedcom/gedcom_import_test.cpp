@@ -19,10 +19,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-QString fixture(const char* name)
-{
-    return testenv::sourcePath(u("tests/fixtures/gedcom/") + u(name));
-}
+QString fixture(const char* name) { return testenv::sourcePath(u("tests/fixtures/gedcom/") + u(name)); }
 
 GedcomImportOptions options(const QString& reportDir)
 {
@@ -130,8 +127,10 @@ TEST_F(GedcomDb, FamilyFileGivesPersonsParentsCouplesAndMarriages)
     EXPECT_EQ(of("Emine", "ES_KOD"), keyOf("Hasan"));
     EXPECT_EQ(of("Fatma", "ES_KOD"), u(""));
     // Marriages by quoted text keys, the husband as BABA_KOD.
-    EXPECT_EQ(query(u("SELECT EV_TAR, AYR_TAR, YER FROM EVLILIK WHERE BABA_KOD = '%1' AND ANNE_KOD = '%2'").arg(ahmet, fatma)),
-              (QStringList{u("1922-05-05"), u("1928-06-01"), u("Trabzon")}));
+    EXPECT_EQ(
+        query(
+            u("SELECT EV_TAR, AYR_TAR, YER FROM EVLILIK WHERE BABA_KOD = '%1' AND ANNE_KOD = '%2'").arg(ahmet, fatma)),
+        (QStringList{u("1922-05-05"), u("1928-06-01"), u("Trabzon")}));
     EXPECT_EQ(query(u("SELECT EK_1 FROM EVLILIK WHERE ANNE_KOD = '%1'").arg(keyOf("Elif"))), QStringList{u("Resmi")});
     EXPECT_TRUE(query(u("SELECT EV_NOT FROM EVLILIK WHERE ANNE_KOD = '%1'").arg(ayse)).value(0).contains(u("1929")));
 
@@ -150,7 +149,8 @@ TEST_F(GedcomDb, FamilyFileGivesPersonsParentsCouplesAndMarriages)
 TEST_F(GedcomDb, CancelledOrFailedImportLeavesTheDatabaseAsItWas)
 {
     db->exec(u("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD) VALUES (GEN_ID(KISI_GEN, 1), 'X1', 'Önceki')"));
-    const QStringList generators = db->keys(u("SELECT GEN_ID(KISI_GEN, 0), GEN_ID(KISI_ID, 0), GEN_ID(EVLILIK_ID, 0) FROM RDB$DATABASE"));
+    const QStringList generators =
+        db->keys(u("SELECT GEN_ID(KISI_GEN, 0), GEN_ID(KISI_ID, 0), GEN_ID(EVLILIK_ID, 0) FROM RDB$DATABASE"));
 
     GedcomImportOptions o = options(dir.path());
     o.progress = [](int percent, const QString&) { return percent < 60; };
@@ -167,16 +167,18 @@ TEST_F(GedcomDb, CancelledOrFailedImportLeavesTheDatabaseAsItWas)
     db->tr->commitRetaining();
     EXPECT_EQ(query(u("SELECT AD FROM KISI")), QStringList{u("Önceki")});
     EXPECT_EQ(count("EVLILIK"), 0);
-    EXPECT_EQ(db->keys(u("SELECT GEN_ID(KISI_GEN, 0), GEN_ID(KISI_ID, 0), GEN_ID(EVLILIK_ID, 0) FROM RDB$DATABASE")), generators);
+    EXPECT_EQ(db->keys(u("SELECT GEN_ID(KISI_GEN, 0), GEN_ID(KISI_ID, 0), GEN_ID(EVLILIK_ID, 0) FROM RDB$DATABASE")),
+              generators);
 }
 
 // The server's grants decide: a user who may read but not insert gets the server's refusal and
 // the database stays as it was; once allowed to insert, the same user imports the file.
 TEST_F(GedcomDb, OnlyAUserAllowedToInsertMayImport)
 {
-    for (const char* grant : {"GRANT SELECT ON KISI TO OKUYUCU", "GRANT SELECT ON EVLILIK TO OKUYUCU",
-                              "GRANT SELECT, UPDATE ON AYAR TO OKUYUCU", "GRANT USAGE ON SEQUENCE KISI_GEN TO OKUYUCU",
-                              "GRANT USAGE ON SEQUENCE KISI_ID TO OKUYUCU", "GRANT USAGE ON SEQUENCE EVLILIK_ID TO OKUYUCU"})
+    for (const char* grant :
+         {"GRANT SELECT ON KISI TO OKUYUCU", "GRANT SELECT ON EVLILIK TO OKUYUCU",
+          "GRANT SELECT, UPDATE ON AYAR TO OKUYUCU", "GRANT USAGE ON SEQUENCE KISI_GEN TO OKUYUCU",
+          "GRANT USAGE ON SEQUENCE KISI_ID TO OKUYUCU", "GRANT USAGE ON SEQUENCE EVLILIK_ID TO OKUYUCU"})
         db->exec(u(grant));
     fb::Database reader;
     reader.setDatabaseName(dir.filePath(u("a.fdb")));
@@ -219,9 +221,10 @@ TEST_F(GedcomDb, CodesFollowTheSettingsRowAndItsCounter)
 TEST_F(GedcomDb, ExportImportExportGivesTheSameFile)
 {
     ASSERT_EQ(GenerateFamily(db->db, *db->tr, 600, 5), 600);
-    db->exec(u("UPDATE KISI SET K_NOT = 'Satır bir' || ASCII_CHAR(13) || ASCII_CHAR(10) || '@ile başlayan ikinci', "
-               "ASKERLIK = 'Yaptı', OZEL_KOD1 = 'Ö1', CEP_TEL1 = '5551234', SAGLIK = 'Yok', IS_FAX = '123', "
-               "O_IL = 'Rize', E_NOT = 'e', T_NOT = 't', IS_ADRES = 'İş', M_HAL = 'Evli', GURUP = 'G' WHERE BLKISIKODU = 7"));
+    db->exec(u(
+        "UPDATE KISI SET K_NOT = 'Satır bir' || ASCII_CHAR(13) || ASCII_CHAR(10) || '@ile başlayan ikinci', "
+        "ASKERLIK = 'Yaptı', OZEL_KOD1 = 'Ö1', CEP_TEL1 = '5551234', SAGLIK = 'Yok', IS_FAX = '123', "
+        "O_IL = 'Rize', E_NOT = 'e', T_NOT = 't', IS_ADRES = 'İş', M_HAL = 'Evli', GURUP = 'G' WHERE BLKISIKODU = 7"));
     db->exec(u("UPDATE KISI SET AD = 'Uzun', OKUL_AD = '%1' WHERE BLKISIKODU = 8").arg(QString(150, QLatin1Char('o'))));
     QDir(dir.path()).mkpath(u("a"));
     QDir(dir.path()).mkpath(u("b"));
@@ -250,10 +253,13 @@ TEST_F(GedcomDb, ExportImportExportGivesTheSameFile)
                         << b.mid(std::max<qsizetype>(0, at - 200), 400).toStdString();
     // Same pictures, byte for byte.
     for (const QString& name : QDir(dir.filePath(u("a/aile_resimler"))).entryList(QDir::Files))
-        EXPECT_EQ(readAll(dir.filePath(u("a/aile_resimler/") + name)), readAll(dir.filePath(u("b/aile_resimler/") + name))) << name.toStdString();
+        EXPECT_EQ(readAll(dir.filePath(u("a/aile_resimler/") + name)),
+                  readAll(dir.filePath(u("b/aile_resimler/") + name)))
+            << name.toStdString();
     // The couples of the source database, as the screens find them, are all there.
     EXPECT_EQ(empty.keys(u("SELECT COUNT(*) FROM EVLILIK")), db->keys(u("SELECT COUNT(*) FROM EVLILIK")));
-    EXPECT_EQ(empty.keys(u("SELECT COUNT(*) FROM KISI WHERE ES_KOD > 0")), db->keys(u("SELECT COUNT(*) FROM KISI WHERE ES_KOD > 0")));
+    EXPECT_EQ(empty.keys(u("SELECT COUNT(*) FROM KISI WHERE ES_KOD > 0")),
+              db->keys(u("SELECT COUNT(*) FROM KISI WHERE ES_KOD > 0")));
 }
 
 TEST_F(GedcomDb, ExportOfChosenPersonsKeepsOnlyTheirLinks)

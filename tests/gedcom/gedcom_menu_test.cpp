@@ -20,10 +20,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-QString fixture(const char* name)
-{
-    return testenv::sourcePath(u("tests/fixtures/gedcom/") + u(name));
-}
+QString fixture(const char* name) { return testenv::sourcePath(u("tests/fixtures/gedcom/") + u(name)); }
 
 // Presses "İptal" on the progress window as soon as it shows.
 void cancelProgressWhenShown(bool* seen)

@@ -64,13 +64,15 @@ public:
         while (st.fetch()) {
             const QVariant durum = st.value(0);
             if (kin == Kin::SecondDegree) {
-                out << QString("%1 %2 %3").arg(durum.toString(), KeyValueText(st.value(key)),
-                                               SecondDegreeRelation(durum, st.value(gender)));
+                out << QString("%1 %2 %3")
+                           .arg(durum.toString(), KeyValueText(st.value(key)),
+                                SecondDegreeRelation(durum, st.value(gender)));
                 continue;
             }
-            QStringList parts{QString("%1 %2 %3").arg(durum.toString(), KeyValueText(st.value(key)), CousinRelation(durum)),
-                              CousinParentText(durum, st.value(names), st.value(names + 1), st.value(names + 2),
-                                               st.value(names + 3))};
+            QStringList parts{
+                QString("%1 %2 %3").arg(durum.toString(), KeyValueText(st.value(key)), CousinRelation(durum)),
+                CousinParentText(durum, st.value(names), st.value(names + 1), st.value(names + 2),
+                                 st.value(names + 3))};
             for (int i = names; i < names + 4; ++i)
                 parts << (st.value(i).isNull() ? QString("null") : st.value(i).toString());
             out << parts.join(" | ");
@@ -78,8 +80,6 @@ public:
         out.sort();
         return out;
     }
-
-
 };
 
 // True when the parent's own father is stored as 0 or below (not null): the statements as first
@@ -94,8 +94,8 @@ inline bool grandfatherStoredAsNobody(KinRowsDb& kdb, const QString& parent)
 
 // Rows without those that came only through a grandfather stored as 0: the father's side rows of
 // the given DURUM values when the father's father is, the mother's side ones when hers is.
-inline QStringList withoutNobodysChildren(KinRowsDb& kdb, const Links& l, QStringList rows, const QStringList& fatherSide,
-                                          const QStringList& motherSide)
+inline QStringList withoutNobodysChildren(KinRowsDb& kdb, const Links& l, QStringList rows,
+                                          const QStringList& fatherSide, const QStringList& motherSide)
 {
     QStringList drop;
     if (grandfatherStoredAsNobody(kdb, l.f))
@@ -113,8 +113,8 @@ inline QStringList withoutNobodysChildren(KinRowsDb& kdb, const Links& l, QStrin
 // a grandfather stored as 0.
 inline QStringList mendedReferenceSecondDegree(KinRowsDb& kdb, const Links& l)
 {
-    return withoutNobodysChildren(kdb, l, kdb.rows(ReferenceSecondDegreeStatement(l.p, l.f, l.m), Kin::SecondDegree), {"1"},
-                                  {"2"});
+    return withoutNobodysChildren(kdb, l, kdb.rows(ReferenceSecondDegreeStatement(l.p, l.f, l.m), Kin::SecondDegree),
+                                  {"1"}, {"2"});
 }
 
 // The cousins statement as first written with its fault mended: its rows, plus the rows of its
@@ -154,54 +154,54 @@ inline QStringList mendedReferenceCousins(KinRowsDb& kdb, const Links& l, int* a
 // both lists and the bad data.
 inline const char* const kFamily[][5] = {
     // Ali (100): father Ahmet (10), mother Emine (20), a full brother Kaan (101).
-    {"1", "Hasan", "'0'", "null", "null"},   // paternal grandfather
-    {"2", "Zehra", "'1'", "null", "null"},   // paternal grandmother
-    {"3", "Sevim", "'1'", "null", "null"},   // the grandfather's other partner
-    {"4", "Yusuf", "'0'", "null", "null"},   // the grandmother's other partner
-    {"5", "Osman", "'0'", "null", "null"},   // maternal grandfather
-    {"6", "Ayşe", "'1'", "null", "null"},    // maternal grandmother
+    {"1", "Hasan", "'0'", "null", "null"}, // paternal grandfather
+    {"2", "Zehra", "'1'", "null", "null"}, // paternal grandmother
+    {"3", "Sevim", "'1'", "null", "null"}, // the grandfather's other partner
+    {"4", "Yusuf", "'0'", "null", "null"}, // the grandmother's other partner
+    {"5", "Osman", "'0'", "null", "null"}, // maternal grandfather
+    {"6", "Ayşe", "'1'", "null", "null"},  // maternal grandmother
     {"10", "Ahmet", "'0'", "1", "2"},
     {"20", "Emine", "'1'", "5", "6"},
     {"100", "Ali", "'0'", "10", "20"},
-    {"101", "Kaan", "'0'", "10", "20"},      // own siblings are no cousins
-    {"11", "Veli", "'0'", "1", "2"},         // Amca
-    {"12", "Mehmet", "'0'", "1", "3"},       // half-brother through the grandfather: Amca
-    {"13", "Fatma", "'1'", "1", "2"},        // Hala
-    {"14", "Kerem", "'0'", "4", "2"},        // half-brother through the grandmother only: not listed
-    {"15", "Kim", "'2'", "1", "null"},       // gender neither 0 nor 1
-    {"21", "Rıza", "'0'", "5", "6"},         // Dayı
-    {"22", "Gül", "''", "5", "6"},           // empty gender: Teyze
-    {"23", "Nur", "'1'", "null", "6"},       // an aunt whose father is unknown: not found
-    {"40", "Can", "'0'", "11", "41"},        // Amca Çocuğu
+    {"101", "Kaan", "'0'", "10", "20"}, // own siblings are no cousins
+    {"11", "Veli", "'0'", "1", "2"},    // Amca
+    {"12", "Mehmet", "'0'", "1", "3"},  // half-brother through the grandfather: Amca
+    {"13", "Fatma", "'1'", "1", "2"},   // Hala
+    {"14", "Kerem", "'0'", "4", "2"},   // half-brother through the grandmother only: not listed
+    {"15", "Kim", "'2'", "1", "null"},  // gender neither 0 nor 1
+    {"21", "Rıza", "'0'", "5", "6"},    // Dayı
+    {"22", "Gül", "''", "5", "6"},      // empty gender: Teyze
+    {"23", "Nur", "'1'", "null", "6"},  // an aunt whose father is unknown: not found
+    {"40", "Can", "'0'", "11", "41"},   // Amca Çocuğu
     {"41", "Selin", "'1'", "null", "null"},
-    {"42", "Ece", "'1'", "11", "null"},      // Amca Çocuğu without a mother
-    {"43", "Deniz", "'0'", "44", "13"},      // Hala Çocuğu
+    {"42", "Ece", "'1'", "11", "null"}, // Amca Çocuğu without a mother
+    {"43", "Deniz", "'0'", "44", "13"}, // Hala Çocuğu
     {"44", "Orhan", "'0'", "null", "null"},
-    {"45", "Su", "'1'", "null", "13"},       // Hala Çocuğu without a father: the fault drops her
-    {"46", "Elif", "'1'", "47", "22"},       // Teyze Çocuğu
+    {"45", "Su", "'1'", "null", "13"}, // Hala Çocuğu without a father: the fault drops her
+    {"46", "Elif", "'1'", "47", "22"}, // Teyze Çocuğu
     {"47", "Tarık", "'0'", "null", "null"},
-    {"48", "Lale", "null", "null", "22"},    // Teyze Çocuğu without a father, no gender
-    {"49", "Mert", "'0'", "21", "50"},       // Dayı Çocuğu
+    {"48", "Lale", "null", "null", "22"}, // Teyze Çocuğu without a father, no gender
+    {"49", "Mert", "'0'", "21", "50"},    // Dayı Çocuğu
     {"50", "Derya", "'1'", "null", "null"},
-    {"51", "Tan", "'0'", "21", "null"},      // Dayı Çocuğu without a mother: the fault drops him
-    {"52", "Sena", "'1'", "null", "23"},     // child of the aunt without a father: not found
-    {"53", "Bora", "'0'", "12", "22"},       // Amca Çocuğu and Teyze Çocuğu
-    {"54", "Ada", "'1'", "11", "13"},        // Amca Çocuğu and Hala Çocuğu (siblings as parents)
-    {"55", "Ekin", "'x'", "null", "15"},     // Hala Çocuğu of the aunt of no gender, dropped too
-    {"56", "Ozan", "'0'", "11", "0"},        // mother stored as 0: not missing to the server
-    {"-5", "Eksi", "'0'", "11", "2"},        // keys not above 0 are never listed
+    {"51", "Tan", "'0'", "21", "null"},  // Dayı Çocuğu without a mother: the fault drops him
+    {"52", "Sena", "'1'", "null", "23"}, // child of the aunt without a father: not found
+    {"53", "Bora", "'0'", "12", "22"},   // Amca Çocuğu and Teyze Çocuğu
+    {"54", "Ada", "'1'", "11", "13"},    // Amca Çocuğu and Hala Çocuğu (siblings as parents)
+    {"55", "Ekin", "'x'", "null", "15"}, // Hala Çocuğu of the aunt of no gender, dropped too
+    {"56", "Ozan", "'0'", "11", "0"},    // mother stored as 0: not missing to the server
+    {"-5", "Eksi", "'0'", "11", "2"},    // keys not above 0 are never listed
     // Bad data. Selim (200) is recorded as his own son; Ferit (201) his son, Yavuz (202) Ferit's.
     {"200", "Selim", "'0'", "200", "null"},
     {"201", "Ferit", "'0'", "200", "203"},
     {"202", "Yavuz", "'0'", "201", "204"},
-    {"203", "Leyla", "'1'", "0", "203"},     // father stored as 0, her own mother
+    {"203", "Leyla", "'1'", "0", "203"}, // father stored as 0, her own mother
     {"204", "Melek", "'1'", "0", "205"},
     {"205", "Sibel", "'1'", "null", "null"},
-    {"206", "Irmak", "'1'", "0", "null"},    // father stored as 0 like Melek's
+    {"206", "Irmak", "'1'", "0", "null"}, // father stored as 0 like Melek's
     {"207", "Efe", "'0'", "206", "201"},
-    {"208", "Tek", "'0'", "209", "209"},     // the same person as father and mother
+    {"208", "Tek", "'0'", "209", "209"}, // the same person as father and mother
     {"209", "Aras", "'2'", "null", "null"},
-    {"210", "Toprak", "'0'", "208", "999"},  // his mother is missing from the table
+    {"210", "Toprak", "'0'", "208", "999"}, // his mother is missing from the table
     {"211", "Umut", "'0'", "200", "null"},
     {"212", "Yiğit", "'0'", "211", "null"},
     // Father and mother recorded as children of the same man (400).
@@ -210,8 +210,8 @@ inline const char* const kFamily[][5] = {
     {"402", "Sude", "'1'", "400", "null"},
     {"403", "Arda", "'0'", "401", "402"},
     {"404", "Alp", "'0'", "401", "402"},
-    {"405", "Eda", "'1'", "401", "null"},    // half-sister with no mother recorded
-    {"406", "Ege", "'0'", "407", "402"},     // half-brother through the mother
+    {"405", "Eda", "'1'", "401", "null"}, // half-sister with no mother recorded
+    {"406", "Ege", "'0'", "407", "402"},  // half-brother through the mother
     {"407", "Oğuz", "'0'", "null", "null"},
 };
 

@@ -24,10 +24,7 @@ QStringList reference(KinRowsDb& kdb, const Links& l)
     return kdb.rows(ReferenceCousinsStatement(l.p, l.f, l.m), Kin::Cousins);
 }
 
-QStringList fast(KinRowsDb& kdb, const Links& l)
-{
-    return kdb.rows(CousinsStatement(l.p, l.f, l.m), Kin::Cousins);
-}
+QStringList fast(KinRowsDb& kdb, const Links& l) { return kdb.rows(CousinsStatement(l.p, l.f, l.m), Kin::Cousins); }
 
 TEST_F(Kin2Family, CousinsAsFirstWrittenAndMended)
 {
@@ -36,14 +33,16 @@ TEST_F(Kin2Family, CousinsAsFirstWrittenAndMended)
     // come through two uncles or aunts each. Su, Ekin and Tan, whose other parent is not
     // recorded, are dropped.
     const QStringList asWritten = {
-        "1 40 Amca Çocuğu | Veli Kaya",  "1 42 Amca Çocuğu | Veli Kaya",   "1 53 Amca Çocuğu | Mehmet Kaya",
-        "1 54 Amca Çocuğu | Veli Kaya",  "1 56 Amca Çocuğu | Veli Kaya",   "2 43 Hala Çocuğu | Fatma Kaya",
-        "2 54 Hala Çocuğu | Fatma Kaya", "3 46 Teyze Çocuğu | Gül Kaya",   "3 48 Teyze Çocuğu | Gül Kaya",
+        "1 40 Amca Çocuğu | Veli Kaya",  "1 42 Amca Çocuğu | Veli Kaya", "1 53 Amca Çocuğu | Mehmet Kaya",
+        "1 54 Amca Çocuğu | Veli Kaya",  "1 56 Amca Çocuğu | Veli Kaya", "2 43 Hala Çocuğu | Fatma Kaya",
+        "2 54 Hala Çocuğu | Fatma Kaya", "3 46 Teyze Çocuğu | Gül Kaya", "3 48 Teyze Çocuğu | Gül Kaya",
         "3 53 Teyze Çocuğu | Gül Kaya",  "4 49 Dayı Çocuğu | Rıza Kaya",
     };
     EXPECT_EQ(labelled(reference(*kdb, ali)), asWritten);
     QStringList mended = asWritten;
-    mended << "2 45 Hala Çocuğu | Fatma Kaya" << "2 55 Hala Çocuğu | Kim Kaya" << "4 51 Dayı Çocuğu | Rıza Kaya";
+    mended << "2 45 Hala Çocuğu | Fatma Kaya"
+           << "2 55 Hala Çocuğu | Kim Kaya"
+           << "4 51 Dayı Çocuğu | Rıza Kaya";
     mended.sort();
     EXPECT_EQ(labelled(fast(*kdb, ali)), mended);
     // The names of both parents come with each row; a mother stored as 0 has none.
@@ -55,7 +54,8 @@ TEST_F(Kin2Family, CousinsAsFirstWrittenAndMended)
     // Çocuğu" once mended.
     const Links arda = kdb->links("403");
     EXPECT_EQ(labelled(reference(*kdb, arda)), QStringList({"2 406 Hala Çocuğu | Sude Kaya"}));
-    EXPECT_EQ(labelled(fast(*kdb, arda)), QStringList({"2 406 Hala Çocuğu | Sude Kaya", "4 405 Dayı Çocuğu | Baran Kaya"}));
+    EXPECT_EQ(labelled(fast(*kdb, arda)),
+              QStringList({"2 406 Hala Çocuğu | Sude Kaya", "4 405 Dayı Çocuğu | Baran Kaya"}));
 
     // Bad data: Selim, his own son, is his grandson's uncle's child; Efe comes through his
     // father's mother-link. Yavuz's mother's father is stored as 0: as first written that made
@@ -63,8 +63,8 @@ TEST_F(Kin2Family, CousinsAsFirstWrittenAndMended)
     // the mother's side has none.
     EXPECT_TRUE(labelled(reference(*kdb, kdb->links("202"))).contains("4 207 Dayı Çocuğu | Irmak Kaya"));
     EXPECT_EQ(labelled(fast(*kdb, kdb->links("202"))),
-              QStringList({"1 200 Amca Çocuğu | Selim Kaya", "1 211 Amca Çocuğu | Selim Kaya", "1 212 Amca Çocuğu | Umut Kaya",
-                           "2 207 Hala Çocuğu | Ferit Kaya"}));
+              QStringList({"1 200 Amca Çocuğu | Selim Kaya", "1 211 Amca Çocuğu | Selim Kaya",
+                           "1 212 Amca Çocuğu | Umut Kaya", "2 207 Hala Çocuğu | Ferit Kaya"}));
     // Father unknown: only the mother's side; mother missing from the table: nothing.
     EXPECT_EQ(labelled(fast(*kdb, kdb->links("45"))).filter(QRegularExpression("^[12] ")), QStringList());
     EXPECT_TRUE(fast(*kdb, kdb->links("210")).isEmpty());
@@ -95,8 +95,8 @@ TEST_F(Kin2Generated, CousinsFastGivesTheMendedRowsForRandomPersons)
         mended += added;
     }
     EXPECT_GT(withCousins, int(persons.size()) / 4);
-    std::printf("kuzenler: %d kişiden %d kişinin kuzeni var; düzeltme %d satır ekledi\n", int(persons.size()), withCousins,
-                mended);
+    std::printf("kuzenler: %d kişiden %d kişinin kuzeni var; düzeltme %d satır ekledi\n", int(persons.size()),
+                withCousins, mended);
 }
 
 } // namespace

@@ -114,8 +114,6 @@ public:
         ref.children = children;
         return ref;
     }
-
-
 };
 
 void expectSameLists(KinDb& kdb, const QString& p)
@@ -131,30 +129,30 @@ void expectSameLists(KinDb& kdb, const QString& p)
 const char* const kFamily[][6] = {
     {"1", "Ahmet", "'0'", "null", "null", "2"},
     {"2", "Emine", "'1'", "null", "null", "null"},
-    {"3", "Ali", "'0'", "1", "2", "null"},         // the person the cases are about
-    {"4", "Veli", "'0'", "1", "2", "null"},        // full brother
-    {"5", "Hatice", "'1'", "null", "null", "null"}, // the father's other partner
-    {"6", "Mustafa", "'0'", "1", "5", "null"},     // same father
+    {"3", "Ali", "'0'", "1", "2", "null"},           // the person the cases are about
+    {"4", "Veli", "'0'", "1", "2", "null"},          // full brother
+    {"5", "Hatice", "'1'", "null", "null", "null"},  // the father's other partner
+    {"6", "Mustafa", "'0'", "1", "5", "null"},       // same father
     {"7", "Hüseyin", "'0'", "null", "null", "null"}, // the mother's other partner
-    {"8", "Elif", "'1'", "7", "2", "null"},        // same mother
+    {"8", "Elif", "'1'", "7", "2", "null"},          // same mother
     {"9", "Nur", "'1'", "null", "null", "null"},
-    {"10", "Can", "'0'", "7", "9", "null"},        // the mother's partner with a third woman
-    {"11", "Sevgi", "'1'", "null", "null", "1"},   // spouse link to the father
-    {"12", "Zerrin", "''", "null", "null", "2"},   // spouse link to the mother, no gender
-    {"13", "Kaan", "'2'", "1", "2", "null"},       // gender neither 0 nor 1
-    {"14", "Deniz", "'1'", "15", "5", "null"},     // the father's partner with another man
+    {"10", "Can", "'0'", "7", "9", "null"},      // the mother's partner with a third woman
+    {"11", "Sevgi", "'1'", "null", "null", "1"}, // spouse link to the father
+    {"12", "Zerrin", "''", "null", "null", "2"}, // spouse link to the mother, no gender
+    {"13", "Kaan", "'2'", "1", "2", "null"},     // gender neither 0 nor 1
+    {"14", "Deniz", "'1'", "15", "5", "null"},   // the father's partner with another man
     {"15", "Orhan", "'0'", "null", "null", "null"},
-    {"20", "Selim", "'0'", "20", "999", "null"},   // his own father; the mother is missing
-    {"21", "Ayla", "'1'", "22", "22", "null"},     // the same person as father and mother
+    {"20", "Selim", "'0'", "20", "999", "null"}, // his own father; the mother is missing
+    {"21", "Ayla", "'1'", "22", "22", "null"},   // the same person as father and mother
     {"22", "Rıza", "'0'", "null", "null", "21"},
-    {"23", "Tuna", "'0'", "998", "2", "997"},      // father and spouse are missing
+    {"23", "Tuna", "'0'", "998", "2", "997"}, // father and spouse are missing
     {"24", "Oya", "'1'", "22", "22", "null"},
-    {"25", "Cem", "'0'", "1", "0", "0"},           // mother stored as 0
+    {"25", "Cem", "'0'", "1", "0", "0"}, // mother stored as 0
     {"26", "Irmak", "'1'", "0", "0", "0"},
     {"27", "Berk", "'0'", "1", "null", "null"},    // only the father recorded
     {"28", "Lale", "'1'", "null", "null", "null"}, // no parents recorded, one child
     {"29", "Ece", "null", "null", "28", "null"},
-    {"-5", "Eksi", "'0'", "1", "2", "null"},       // keys not above 0 are never listed
+    {"-5", "Eksi", "'0'", "1", "2", "null"}, // keys not above 0 are never listed
 };
 
 class KinFixture : public ::testing::Test {
@@ -164,9 +162,10 @@ protected:
         home = std::make_unique<TempHome>();
         kdb = std::make_unique<KinDb>(home->path() + "KIN.FDB");
         for (const auto& r : kFamily)
-            kdb->exec(QString("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD, ES_KOD) "
-                              "VALUES (%1, 'K%1', '%2', 'Kaya', %3, %4, %5, %6)")
-                          .arg(r[0], QString::fromUtf8(r[1]), r[2], r[3], r[4], r[5]));
+            kdb->exec(
+                QString("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD, ES_KOD) "
+                        "VALUES (%1, 'K%1', '%2', 'Kaya', %3, %4, %5, %6)")
+                    .arg(r[0], QString::fromUtf8(r[1]), r[2], r[3], r[4], r[5]));
     }
     static void TearDownTestSuite()
     {
@@ -187,7 +186,8 @@ protected:
 TEST_F(KinFixture, TheReferenceStatementsGiveTheExpectedRelatives)
 {
     const KinDb::Lists ali = kdb->reference(kdb->links("3"));
-    EXPECT_EQ(ali.parents, QStringList({"1 Öz Baba", "11 Üvey Anne", "12 ", "2 Öz Anne", "5 Üvey Anne", "7 Üvey Baba"}));
+    EXPECT_EQ(ali.parents,
+              QStringList({"1 Öz Baba", "11 Üvey Anne", "12 ", "2 Öz Anne", "5 Üvey Anne", "7 Üvey Baba"}));
     EXPECT_EQ(keysAndLabels(ali.siblings), QStringList({"10 Üvey", "13 Öz", "14 Üvey", "23 Anneden Öz", "25 Babadan Öz",
                                                         "27 Babadan Öz", "4 Öz", "6 Babadan Öz", "8 Anneden Öz"}));
     // A man with children by two women, one of whom has a child by another man; the mother

@@ -73,10 +73,7 @@ protected:
         out.sort();
         return out;
     }
-    void showPerson(const char* ad)
-    {
-        ASSERT_TRUE(screen.QLIST.locate(u("BLKISIKODU"), keys.value(u(ad))));
-    }
+    void showPerson(const char* ad) { ASSERT_TRUE(screen.QLIST.locate(u("BLKISIKODU"), keys.value(u(ad)))); }
     void openScreen()
     {
         screen.show();
@@ -97,7 +94,8 @@ TEST_F(Akr1Screen, LinksStoredAsZeroNameNobodyAndParentNamesKeepTheirWidths)
     db.exec(u("UPDATE KISI SET ANNE_KOD=0, BABA_KOD=0 WHERE BLKISIKODU=") + key("Sevda"));
     // Names at their full 30 characters: the joined names are 61 long.
     const QString longName = QString(30, QChar(u'Ş'));
-    db.exec(u("UPDATE KISI SET AD='%1', SOYAD='%1' WHERE BLKISIKODU IN (%2, %3)").arg(longName, key("Ali"), key("Selin")));
+    db.exec(
+        u("UPDATE KISI SET AD='%1', SOYAD='%1' WHERE BLKISIKODU IN (%2, %3)").arg(longName, key("Ali"), key("Selin")));
     openScreen();
     ASSERT_TRUE(screen.QLIST.locate(u("BLKISIKODU"), keys.value(u("Kemal"))));
     // Kemal's children and Ayşe's by Ali; nobody through Okan's mother stored as 0 (Sevda).
@@ -123,9 +121,13 @@ TEST_F(Akr1Screen, EachMoveFillsTheThreeGridsWithTheirLabels)
         QStringList parents, children, siblings;
     };
     const Case cases[] = {
-        {"Can", {u("Ali:Öz Baba"), u("Ayşe:Öz Anne"), u("Kemal:Üvey Baba"), u("Selin:Üvey Anne")}, {u("Emre:Öz")},
+        {"Can",
+         {u("Ali:Öz Baba"), u("Ayşe:Öz Anne"), u("Kemal:Üvey Baba"), u("Selin:Üvey Anne")},
+         {u("Emre:Öz")},
          {u("Deniz:Anneden Öz"), u("Elif:Öz"), u("Mert:Babadan Öz"), u("Okan:Üvey")}},
-        {"Mert", {u("Ali:Öz Baba"), u("Ayşe:Üvey Anne"), u("Selin:Öz Anne")}, {},
+        {"Mert",
+         {u("Ali:Öz Baba"), u("Ayşe:Üvey Anne"), u("Selin:Öz Anne")},
+         {},
          {u("Can:Babadan Öz"), u("Deniz:Üvey"), u("Elif:Babadan Öz")}},
         // Father only: his other partner, and no siblings.
         {"Okan", {u("Ayşe:Üvey Anne"), u("Kemal:Öz Baba")}, {}, {}},
@@ -225,7 +227,7 @@ TEST_F(Akr1Screen, NavigationTakesThePersonOfTheFocusedGrid)
     QAction* button = screen.commandToolBar->findChild<QAction*>(u("BtnTF_Akr_2F"));
     ASSERT_TRUE(button);
     const std::pair<QWidget*, const char*> cases[] = {
-        {screen.listGrid, "Can"}, {screen.parentsGrid, "Selin"}, {screen.siblingsGrid, "Mert"},
+        {screen.listGrid, "Can"},     {screen.parentsGrid, "Selin"}, {screen.siblingsGrid, "Mert"},
         {screen.childrenGrid, "Can"}, {screen.NameEdit, "Can"},
     };
     for (const auto& [focus, person] : cases) {

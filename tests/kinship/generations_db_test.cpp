@@ -26,7 +26,14 @@ TEST_F(KusakDb, BoxesAndChildrenOfEachPerson)
         {"gfM", {{1, "gfM"}}, {"mother"}},
         // a child made the person: the former person is in box 2
         {"son",
-         {{1, "son"}, {2, "subject"}, {3, "wife"}, {4, "father"}, {5, "mother"}, {8, "gfP"}, {9, "gmP"}, {10, "gfM"},
+         {{1, "son"},
+          {2, "subject"},
+          {3, "wife"},
+          {4, "father"},
+          {5, "mother"},
+          {8, "gfP"},
+          {9, "gmP"},
+          {10, "gfM"},
           {11, "gmM"}},
          {}},
     };
@@ -66,9 +73,17 @@ TEST_F(KusakDb, BrokenAndLoopedLinksEndWithinTheBoxes)
         {"one person as father and mother",
          u("UPDATE KISI SET BABA_KOD = ") + key(u("father")) + u(", ANNE_KOD = ") + key(u("father"))
              + u(" WHERE BLKISIKODU = ") + s,
-         {{1, "subject"}, {2, "father"}, {3, "father"}, {4, "gfP"}, {5, "gmP"}, {6, "gfP"}, {7, "gmP"}, {8, "ggf"},
+         {{1, "subject"},
+          {2, "father"},
+          {3, "father"},
+          {4, "gfP"},
+          {5, "gmP"},
+          {6, "gfP"},
+          {7, "gmP"},
+          {8, "ggf"},
           {12, "ggf"}}},
-        {"a link stored as 0", u("UPDATE KISI SET ANNE_KOD = 0, BABA_KOD = NULL WHERE BLKISIKODU = ") + s,
+        {"a link stored as 0",
+         u("UPDATE KISI SET ANNE_KOD = 0, BABA_KOD = NULL WHERE BLKISIKODU = ") + s,
          {{1, "subject"}}},
     };
     for (const Case& c : cases) {

@@ -81,7 +81,8 @@ TEST_F(KusakScreen, AClickedAncestorFliesUpAndBecomesThePerson)
 TEST_F(KusakScreen, ADoubleClickedChildBecomesThePerson)
 {
     showPerson(u("subject"));
-    const int row = screen.childrenQuery.locate(u("BLKISIKODU"), keys.value(u("son"))) ? screen.childrenQuery.recNo() : -1;
+    const int row =
+        screen.childrenQuery.locate(u("BLKISIKODU"), keys.value(u("son"))) ? screen.childrenQuery.recNo() : -1;
     ASSERT_GE(row, 0);
     screen.childrenQuery.moveTo(1 - row); // the grid's current row decides, not where the dataset stands
     const int column = static_cast<DatasetModel*>(screen.childrenGrid->model())->columnOfField(u("AD"));
@@ -102,7 +103,8 @@ TEST_F(KusakScreen, ReportListsTheChildrenAndDrawsTheChart)
     };
     const std::vector<Case> cases = {
         {"before any person", {}, {u("Ebeveyn Kuşağı"), u("Bilg. Kodu"), u("Medeni Hal"), u("?")}, {u("Emre")}},
-        {"the subject", u("subject"),
+        {"the subject",
+         u("subject"),
          {u("Ebeveyn Kuşağı"), u("Emre"), u("İpek"), key(u("son")), u("Can Yıldız"), u("Hüseyin Yıldız"), u("?")},
          {u("Elif")}},
     };

@@ -78,7 +78,8 @@ protected:
         if (!ds.active())
             return out;
         for (ds.first(); !ds.eof(); ds.next())
-            out << ds.text(u("AD")) + u(":") + ds.text(u("DURUMU_C")) + (parent ? u(":") + ds.text(u("KUZENLIK_STR")) : QString());
+            out << ds.text(u("AD")) + u(":") + ds.text(u("DURUMU_C"))
+                       + (parent ? u(":") + ds.text(u("KUZENLIK_STR")) : QString());
         out.sort();
         return out;
     }
@@ -89,8 +90,8 @@ protected:
         if (!s.panel())
             return out;
         for (const DiagramBox& b : s.panel()->layout().boxes())
-            out << QString::number(b.node->level()) + u(" ") + QString(b.description).replace(u("\r\n"), u("/")) + u(" ")
-                       + QString::number(b.kind);
+            out << QString::number(b.node->level()) + u(" ") + QString(b.description).replace(u("\r\n"), u("/"))
+                       + u(" ") + QString::number(b.kind);
         return out;
     }
     PersonDb db;
@@ -102,14 +103,16 @@ TEST_F(KinScreens, SecondDegreeListAndTree)
 {
     SecondDegreeScreen s;
     open(s, "Can");
-    EXPECT_EQ(rows(s), QStringList({u("Cemil:Amca"), u("Fatma:Baba Anne"), u("Gül:Teyze"), u("Hasan:Dede"), u("Kemal:Büyük Baba"),
-                                    u("Murat:Dayı"), u("Sevim:Hala"), u("Veli:Amca"), u("Zehra:Anne Anne")}));
+    EXPECT_EQ(rows(s), QStringList({u("Cemil:Amca"), u("Fatma:Baba Anne"), u("Gül:Teyze"), u("Hasan:Dede"),
+                                    u("Kemal:Büyük Baba"), u("Murat:Dayı"), u("Sevim:Hala"), u("Veli:Amca"),
+                                    u("Zehra:Anne Anne")}));
     EXPECT_EQ(s.relativesCaption->text(), u("Can Kaya İçin 2. Derece Akraba Listesi"));
     EXPECT_EQ(s.relativesGrid->column(0).fieldName, u("DURUMU_C"));
 
     // Mother only (Sevim): the mother's side, her half-brothers by her father as "Dayı".
     ASSERT_TRUE(s.QLIST.locate(u("BLKISIKODU"), keys["Nil"]));
-    EXPECT_EQ(rows(s), QStringList({u("Ali:Dayı"), u("Cemil:Dayı"), u("Kemal:Dede"), u("Nuran:Anne Anne"), u("Veli:Dayı")}));
+    EXPECT_EQ(rows(s),
+              QStringList({u("Ali:Dayı"), u("Cemil:Dayı"), u("Kemal:Dede"), u("Nuran:Anne Anne"), u("Veli:Dayı")}));
     // No parents: nothing, and the diagram is the root alone.
     ASSERT_TRUE(s.QLIST.locate(u("BLKISIKODU"), keys["Kemal"]));
     EXPECT_TRUE(rows(s).isEmpty());

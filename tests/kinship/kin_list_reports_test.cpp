@@ -26,8 +26,8 @@ const struct Member {
     const char* gender;
     const char* father;
     const char* mother;
-    const char* born;     // as stored
-    const char* shown;    // as printed
+    const char* born;  // as stored
+    const char* shown; // as printed
     const char* phone;
     const char* familyName;
     std::vector<const char*> relatives;
@@ -69,8 +69,8 @@ protected:
     void SetUp() override
     {
         for (const Member& m : kFamily) {
-            const qint64 key = db.addPerson(u(m.name), u("Kaya"), u(m.gender), keys.value(u(m.father)),
-                                            keys.value(u(m.mother)));
+            const qint64 key =
+                db.addPerson(u(m.name), u("Kaya"), u(m.gender), keys.value(u(m.father)), keys.value(u(m.mother)));
             keys.insert(u(m.name), key);
             codes << code(u(m.name));
             db.exec(u("UPDATE KISI SET DOG_TAR='%1', TEL1='%2', AILE_AD='%3' WHERE BLKISIKODU=%4")
@@ -146,11 +146,14 @@ TEST_F(KinListReports, BothListTheSamePersonColumnsForEveryPerson)
         const QMap<QString, QStringList> body = bodies(rpt::layoutReport(r.make()));
         for (const Member& m : kFamily) {
             SCOPED_TRACE(m.name);
-            QStringList expected = {QStringList({code(u(m.name)), u(m.name), u("Kaya"), u(m.familyName), u(m.shown), u(m.phone)}).join(u("|")),
-                                    kPersonTitles.join(u("|"))};
+            QStringList expected = {
+                QStringList({code(u(m.name)), u(m.name), u("Kaya"), u(m.familyName), u(m.shown), u(m.phone)})
+                    .join(u("|")),
+                kPersonTitles.join(u("|"))};
             for (const char* relative : m.relatives) {
                 const Member& rm = member(u(relative));
-                expected << QStringList({code(u(rm.name)), u(rm.name), u("Kaya"), u(rm.shown), u(rm.phone)}).join(u("|"));
+                expected
+                    << QStringList({code(u(rm.name)), u(rm.name), u("Kaya"), u(rm.shown), u(rm.phone)}).join(u("|"));
             }
             EXPECT_EQ(body.value(code(u(m.name))), expected);
         }
@@ -162,4 +165,3 @@ TEST_F(KinListReports, BothListTheSamePersonColumnsForEveryPerson)
 }
 
 } // namespace
-

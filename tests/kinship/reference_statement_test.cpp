@@ -15,16 +15,11 @@ TEST(ReferenceKinStatements, ParentsLineByLine)
 {
     EXPECT_TRUE(ReferenceParentsStatement("", "").isEmpty());
     const QStringList both = {
-        "Select * from KISI",
-        "Where BLKISIKODU >0",
-        "AND (BLKISIKODU='7'",
-        " OR BLKISIKODU IN (SELECT ANNE_KOD FROM KISI WHERE BABA_KOD='7')",
-        " OR ES_KOD='7'",
-        " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='7')",
-        " OR BLKISIKODU='9'",
-        " OR BLKISIKODU IN (SELECT BABA_KOD FROM KISI WHERE ANNE_KOD='9')",
-        " OR ES_KOD='9'",
-        " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='9'))",
+        "Select * from KISI",  "Where BLKISIKODU >0",
+        "AND (BLKISIKODU='7'", " OR BLKISIKODU IN (SELECT ANNE_KOD FROM KISI WHERE BABA_KOD='7')",
+        " OR ES_KOD='7'",      " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='7')",
+        " OR BLKISIKODU='9'",  " OR BLKISIKODU IN (SELECT BABA_KOD FROM KISI WHERE ANNE_KOD='9')",
+        " OR ES_KOD='9'",      " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='9'))",
     };
     EXPECT_EQ(ReferenceParentsStatement("7", "9"), both);
     const QStringList fatherOnly = {
@@ -38,12 +33,9 @@ TEST(ReferenceKinStatements, ParentsLineByLine)
     };
     EXPECT_EQ(ReferenceParentsStatement("7", ""), fatherOnly);
     const QStringList motherOnly = {
-        "Select * from KISI",
-        "Where BLKISIKODU >0",
-        " AND (BLKISIKODU='9'",
-        " OR BLKISIKODU IN (SELECT BABA_KOD FROM KISI WHERE ANNE_KOD='9')",
-        " OR ES_KOD='9'",
-        " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='9'))",
+        "Select * from KISI",   "Where BLKISIKODU >0",
+        " AND (BLKISIKODU='9'", " OR BLKISIKODU IN (SELECT BABA_KOD FROM KISI WHERE ANNE_KOD='9')",
+        " OR ES_KOD='9'",       " OR BLKISIKODU IN (SELECT ES_KOD FROM KISI WHERE BLKISIKODU='9'))",
     };
     EXPECT_EQ(ReferenceParentsStatement("", "9"), motherOnly);
 }
@@ -128,14 +120,17 @@ QStringList referenceBlock(const QString& durum, const QString& k, const QString
                            const QString& x)
 {
     return {"Select CAST(" + durum + " AS INTEGER) AS DURUM, " + k
-                + ".*,KA.AD AS ANNE_ADI,KA.SOYAD AS ANNE_SOYADI, KB.AD AS BABA_ADI,KB.SOYAD AS BABA_SOYADI From KISI " + k,
+                + ".*,KA.AD AS ANNE_ADI,KA.SOYAD AS ANNE_SOYADI, KB.AD AS BABA_ADI,KB.SOYAD AS BABA_SOYADI From KISI "
+                + k,
             "LEFT JOIN KISI KA ON (KA.BLKISIKODU=" + k + ".ANNE_KOD)",
             "LEFT JOIN KISI KB ON (KB.BLKISIKODU=" + k + ".BABA_KOD)",
             "Where " + k + ".BLKISIKODU >0",
             "AND " + k + ".BLKISIKODU <>'5' AND " + k + ".BLKISIKODU<>'" + x + "'",
             "AND " + k + "." + other + " <>'" + x + "'",
-            "AND " + k + "." + through + " IN(SELECT BLKISIKODU FROM KISI WHERE BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE "
-                                         "BLKISIKODU='" + x + "'))"};
+            "AND " + k + "." + through
+                + " IN(SELECT BLKISIKODU FROM KISI WHERE BABA_KOD IN(SELECT BABA_KOD FROM KISI WHERE "
+                  "BLKISIKODU='"
+                + x + "'))"};
 }
 
 TEST(ReferenceCousins, LineByLine)

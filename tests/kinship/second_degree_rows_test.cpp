@@ -25,8 +25,8 @@ TEST_F(Kin2Family, SecondDegreeAsFirstWritten)
     // Kim of no gender as "Hala"; not Kerem, a half-brother through the grandmother only. The
     // mother's brother and sister; not Nur, whose father is unknown.
     EXPECT_EQ(reference(*kdb, kdb->links("100")),
-              QStringList({"1 11 Amca", "1 12 Amca", "1 13 Hala", "1 15 Hala", "2 21 Dayı", "2 22 Teyze", "3 1 Büyük Baba",
-                           "3 2 Baba Anne", "4 5 Dede", "4 6 Anne Anne"}));
+              QStringList({"1 11 Amca", "1 12 Amca", "1 13 Hala", "1 15 Hala", "2 21 Dayı", "2 22 Teyze",
+                           "3 1 Büyük Baba", "3 2 Baba Anne", "4 5 Dede", "4 6 Anne Anne"}));
     // Father unknown: only the mother's side (and no uncles when her father is unknown too).
     EXPECT_EQ(reference(*kdb, kdb->links("45")),
               QStringList({"2 10 Dayı", "2 11 Dayı", "2 12 Dayı", "2 15 Teyze", "4 1 Dede", "4 2 Anne Anne"}));
@@ -44,7 +44,8 @@ TEST_F(Kin2Family, SecondDegreeAsFirstWritten)
     EXPECT_EQ(reference(*kdb, kdb->links("210")), QStringList({"3 209 Baba Anne"}));
     EXPECT_EQ(reference(*kdb, kdb->links("200")), QStringList({"1 201 Amca", "1 211 Amca", "3 200 Büyük Baba"}));
     // Father and mother children of the same man: each is the other's brother or sister.
-    EXPECT_EQ(reference(*kdb, kdb->links("403")), QStringList({"1 402 Hala", "2 401 Dayı", "3 400 Büyük Baba", "4 400 Dede"}));
+    EXPECT_EQ(reference(*kdb, kdb->links("403")),
+              QStringList({"1 402 Hala", "2 401 Dayı", "3 400 Büyük Baba", "4 400 Dede"}));
 }
 
 TEST_F(Kin2Family, SecondDegreeFastMendsTheGrandfatherStoredAsZero)

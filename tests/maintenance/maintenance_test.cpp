@@ -123,14 +123,15 @@ TEST(MaintenanceFiles, ListBackupNamesAndServiceAccount)
         const char* database;
         const char* backup;
     } names[] = {
-        {"/d/KUSAK.FDB", "/d/KUSAK.FBK"}, {"/d/kusak.fdb", "/d/kusak.FBK"}, {"/d/Kusak.Fdb", "/d/Kusak.FBK"},
+        {"/d/KUSAK.FDB", "/d/KUSAK.FBK"}, {"/d/kusak.fdb", "/d/kusak.FBK"},   {"/d/Kusak.Fdb", "/d/Kusak.FBK"},
         {"/d/ESKI.GDB", "/d/ESKI.GBK"},   {"/d/a.b/VERI", "/d/a.b/VERI.GBK"}, {"/d/x.y.gdb", "/d/x.y.GBK"},
     };
     for (const auto& n : names)
         EXPECT_EQ(DatabaseMaintenance::backupFileFor(n.database), n.backup) << n.database;
     EXPECT_EQ(DatabaseMaintenance::restoredFileFor("/d/KUSAK.FDB"), "/d/KUSAK.FDB2");
 
-    EXPECT_EQ(DatabaseMaintenance::serviceParams({"user_name=SYSDBA", "lc_ctype=WIN1254", "PASSWORD=gizli", "sql_role_name=R"}),
+    EXPECT_EQ(DatabaseMaintenance::serviceParams(
+                  {"user_name=SYSDBA", "lc_ctype=WIN1254", "PASSWORD=gizli", "sql_role_name=R"}),
               QStringList({"user_name=SYSDBA", "PASSWORD=gizli"}));
 }
 
@@ -169,7 +170,8 @@ TEST(MaintenanceRun, CleanRunRebuildsEveryTickedFileAndKeepsEveryPerson)
     cb.database = [&](const QString& p) { shown << p; };
     cb.status = [&](const QString& line) { status << line; };
     cb.logLine = [&](const QString& line) { logged << line; };
-    const MaintenanceResult r = util.runMaintenance(entries, logFile, DatabaseMaintenance::serviceParams(embeddedParams()), {}, cb);
+    const MaintenanceResult r =
+        util.runMaintenance(entries, logFile, DatabaseMaintenance::serviceParams(embeddedParams()), {}, cb);
 
     const QStringList expectedLog{old, BackupOk, RestoreOk, main, BackupOk, RestoreOk};
     EXPECT_EQ(r.log, expectedLog);
@@ -178,8 +180,8 @@ TEST(MaintenanceRun, CleanRunRebuildsEveryTickedFileAndKeepsEveryPerson)
     EXPECT_TRUE(r.logSaveError.isEmpty());
     EXPECT_TRUE(r.complete);
     EXPECT_TRUE(r.warningText().isEmpty());
-    EXPECT_EQ(r.summaryText(logFile), "Veritabanı bakımı işlemi tamamlandı.\r\nBakım log dosyası \"" + logFile
-                                          + "\" olarak kaydedildi.");
+    EXPECT_EQ(r.summaryText(logFile),
+              "Veritabanı bakımı işlemi tamamlandı.\r\nBakım log dosyası \"" + logFile + "\" olarak kaydedildi.");
     for (const MaintenanceEntry& e : entries)
         EXPECT_FALSE(e.ticked) << e.path.toStdString();
 
@@ -235,7 +237,8 @@ TEST(MaintenanceRun, FailingFilesAreLoggedLeftInPlaceAndTheRunGoesOn)
     DatabaseMaintenance util;
     QList<MaintenanceEntry> entries = DatabaseMaintenance::maintenanceList(root, {notDb, missing, old, good});
     const QString logFile = root + "DBRepair.Log";
-    const MaintenanceResult r = util.runMaintenance(entries, logFile, DatabaseMaintenance::serviceParams(embeddedParams()));
+    const MaintenanceResult r =
+        util.runMaintenance(entries, logFile, DatabaseMaintenance::serviceParams(embeddedParams()));
 
     const struct {
         QString path;
@@ -252,7 +255,8 @@ TEST(MaintenanceRun, FailingFilesAreLoggedLeftInPlaceAndTheRunGoesOn)
     EXPECT_EQ(r.log, expectedLog);
     EXPECT_EQ(logFileLines(logFile), expectedLog);
     EXPECT_FALSE(r.complete);
-    EXPECT_EQ(r.warningText(), "Dikkat : Bazı veritabanlarının bakımı tamamlanamadı.\r\nLütfen yetkili satıcınızla irtibat kurunuz.");
+    EXPECT_EQ(r.warningText(),
+              "Dikkat : Bazı veritabanlarının bakımı tamamlanamadı.\r\nLütfen yetkili satıcınızla irtibat kurunuz.");
 
     ASSERT_EQ(entries.size(), 4);
     EXPECT_TRUE(entries[0].ticked);
@@ -289,7 +293,8 @@ TEST(MaintenanceRun, ServiceFailureIsLoggedWithTheEnginesTextAndTheFileKept)
     DatabaseMaintenance util;
     QList<MaintenanceEntry> entries = DatabaseMaintenance::maintenanceList(root);
     ASSERT_EQ(entries.size(), 1);
-    const MaintenanceResult r = util.runMaintenance(entries, root + "DBRepair.Log", DatabaseMaintenance::serviceParams(embeddedParams()));
+    const MaintenanceResult r =
+        util.runMaintenance(entries, root + "DBRepair.Log", DatabaseMaintenance::serviceParams(embeddedParams()));
     ASSERT_EQ(r.log.size(), 2) << r.log.join('\n').toStdString();
     EXPECT_EQ(r.log[0], broken);
     EXPECT_TRUE(r.log[1].startsWith("Yedekleniyor : ")) << r.log[1].toStdString();
@@ -312,7 +317,8 @@ TEST(MaintenanceRun, RestoreFailureKeepsTheOriginalAndRemovesTheBackup)
 
     DatabaseMaintenance util;
     QList<MaintenanceEntry> entries = DatabaseMaintenance::maintenanceList(root, {db});
-    const MaintenanceResult r = util.runMaintenance(entries, root + "DBRepair.Log", DatabaseMaintenance::serviceParams(embeddedParams()));
+    const MaintenanceResult r =
+        util.runMaintenance(entries, root + "DBRepair.Log", DatabaseMaintenance::serviceParams(embeddedParams()));
     ASSERT_EQ(r.log.size(), 3) << r.log.join('\n').toStdString();
     EXPECT_EQ(r.log[0], db);
     EXPECT_EQ(r.log[1], BackupOk);

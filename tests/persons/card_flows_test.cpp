@@ -180,7 +180,8 @@ TEST_F(CardFlows, DeletingAPersonSaysWhatGoesWithItAndClearsEveryLinkToIt)
     const Case cases[] = {
         {"a father, married, with a childless spouse", "0", 2, 1, 1,
          first + "\n2 kişinin baba bağı kaldırılacak.\n1 kişinin eş bağı kaldırılacak.\n1 evlilik kaydı silinecek."},
-        {"a mother married twice", "1", 3, 0, 2, first + "\n3 kişinin anne bağı kaldırılacak.\n2 evlilik kaydı silinecek."},
+        {"a mother married twice", "1", 3, 0, 2,
+         first + "\n3 kişinin anne bağı kaldırılacak.\n2 evlilik kaydı silinecek."},
         {"two childless spouses", "0", 0, 2, 0, first + "\n2 kişinin eş bağı kaldırılacak."},
         {"nobody linked", "1", 0, 0, 0, first},
     };
@@ -194,19 +195,22 @@ TEST_F(CardFlows, DeletingAPersonSaysWhatGoesWithItAndClearsEveryLinkToIt)
         const qint64 otherSpouse = db.addPerson("Nur", "Ak", "0");
         const qint64 unrelated = db.addPerson("Ece", "Ak", "1", otherMan, otherWoman, otherSpouse);
         auto marriage = [&](qint64 husband, qint64 wife) {
-            db.exec(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, YER) VALUES (GEN_ID(EVLILIK_ID, 1), '%1', '%2', 'Bursa')")
+            db.exec(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, YER) VALUES (GEN_ID(EVLILIK_ID, "
+                                   "1), '%1', '%2', 'Bursa')")
                         .arg(husband)
                         .arg(wife));
         };
         marriage(otherMan, otherWoman);
         std::vector<qint64> linked;
         for (int i = 0; i < k.children; ++i)
-            linked.push_back(man ? db.addPerson("Çocuk", "", "0", p, otherWoman) : db.addPerson("Çocuk", "", "0", otherMan, p));
+            linked.push_back(man ? db.addPerson("Çocuk", "", "0", p, otherWoman)
+                                 : db.addPerson("Çocuk", "", "0", otherMan, p));
         for (int i = 0; i < k.childlessSpouses; ++i)
             linked.push_back(db.addPerson("Eş", "", man ? "1" : "0", 0, 0, p));
         for (int i = 0; i < k.marriages; ++i)
             man ? marriage(p, db.addPerson("Eş", "", "1")) : marriage(db.addPerson("Eş", "", "0"), p);
-        const QString marriagesOfP = QStringLiteral("SELECT COUNT(*) FROM EVLILIK WHERE BABA_KOD = '%1' OR ANNE_KOD = '%1'").arg(p);
+        const QString marriagesOfP =
+            QStringLiteral("SELECT COUNT(*) FROM EVLILIK WHERE BABA_KOD = '%1' OR ANNE_KOD = '%1'").arg(p);
         auto c = card(p);
 
         fake.messages.clear();
@@ -229,7 +233,9 @@ TEST_F(CardFlows, DeletingAPersonSaysWhatGoesWithItAndClearsEveryLinkToIt)
         EXPECT_EQ(committed(unrelated, "BABA_KOD").toLongLong(), otherMan);
         EXPECT_EQ(committed(unrelated, "ANNE_KOD").toLongLong(), otherWoman);
         EXPECT_EQ(committed(unrelated, "ES_KOD").toLongLong(), otherSpouse);
-        EXPECT_EQ(committedValue(QStringLiteral("SELECT COUNT(*) FROM EVLILIK WHERE BABA_KOD = '%1'").arg(otherMan)).toInt(), 1);
+        EXPECT_EQ(
+            committedValue(QStringLiteral("SELECT COUNT(*) FROM EVLILIK WHERE BABA_KOD = '%1'").arg(otherMan)).toInt(),
+            1);
         EXPECT_TRUE(c->KISI_DS.isEmpty());
         EXPECT_FALSE(c->ES_DS.active());
         EXPECT_FALSE(c->Baba_Q.active());
@@ -241,7 +247,10 @@ TEST_F(CardFlows, AFailedDeleteLeavesTheLinksToThePerson)
     const qint64 p = db.addPerson("Ali", "Demir", "0");
     const qint64 a = db.addPerson("Ayşe", "Kaya", "1", 0, 0, p);
     const qint64 child = db.addPerson("Can", "Demir", "0", p, a);
-    db.exec(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD) VALUES (GEN_ID(EVLILIK_ID, 1), '%1', '%2')").arg(p).arg(a));
+    db.exec(
+        QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD) VALUES (GEN_ID(EVLILIK_ID, 1), '%1', '%2')")
+            .arg(p)
+            .arg(a));
     const QString marriages = QStringLiteral("SELECT COUNT(*) FROM EVLILIK WHERE BABA_KOD = '%1'").arg(p);
     auto c = card(p);
 
@@ -465,14 +474,16 @@ TEST_F(CardFlows, EnterMovesToTheNextFieldAndFromOzelKod2ToKayitTarihi)
 TEST_F(CardFlows, ToolBarScreensNeedASavedPerson)
 {
     auto c = newCard();
-    for (QToolButton* b : {c->descendantsButton, c->ancestorsButton, c->spouseDescendantsButton, c->cousinsButton, c->secondDegreeRelativesButton}) {
+    for (QToolButton* b : {c->descendantsButton, c->ancestorsButton, c->spouseDescendantsButton, c->cousinsButton,
+                           c->secondDegreeRelativesButton}) {
         fake.messages.clear();
         b->click();
         ASSERT_EQ(fake.messages.size(), 1u) << b->text().toStdString();
         EXPECT_EQ(fake.lastText(), "Kişi seçiniz yada kaydı tamamlayınız !");
     }
     // The relatives' buttons refuse likewise while the person is not saved.
-    for (QWidget* b : std::initializer_list<QWidget*>{c->BtnBabaKayitli, c->BtnAnneYeni, c->BtnEsKayitli, c->BtnEsYeni}) {
+    for (QWidget* b :
+         std::initializer_list<QWidget*>{c->BtnBabaKayitli, c->BtnAnneYeni, c->BtnEsKayitli, c->BtnEsYeni}) {
         fake.messages.clear();
         static_cast<QAbstractButton*>(b)->click();
         ASSERT_EQ(fake.messages.size(), 1u);
@@ -494,8 +505,8 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
     EXPECT_EQ(c->marriageTabs->tabText(0), "Eş Evlilik Bilgileri");
     EXPECT_EQ(c->marriageTabs->tabText(1), "Anne - Baba Evlilik Bilgileri");
 
-    const char* personal[] = {"KISI_KOD", "AD", "SOYAD", "DOG_TAR", "DOG_YER", "AILE_AD", "CINSIYET",
-                              "LAKAP", "ADRES", "IL", "ILCE", "OZEL_KOD1", "OZEL_KOD2", "KAY_TAR"};
+    const char* personal[] = {"KISI_KOD", "AD",    "SOYAD", "DOG_TAR", "DOG_YER",   "AILE_AD",   "CINSIYET",
+                              "LAKAP",    "ADRES", "IL",    "ILCE",    "OZEL_KOD1", "OZEL_KOD2", "KAY_TAR"};
     for (size_t i = 0; i < std::size(personal); ++i) {
         QWidget* w = field(c->personalPage, personal[i]);
         ASSERT_NE(w, nullptr) << personal[i];
@@ -503,11 +514,12 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
             EXPECT_EQ(nextTabStop(field(c->personalPage, personal[i - 1])), w) << personal[i];
         }
     }
-    for (const char* f : {"MEZUNIYET", "OKUL_AD", "O_IL", "O_ILCE", "E_NOT", "SAGLIK", "S_NOT", "TIC_UNV", "IS_TEL", "IS_FAX",
-                          "IS_ADRES", "IS_IL", "IS_ILCE", "T_NOT", "OL_TAR", "M_HAL", "ASKERLIK", "TEL1", "TEL2",
-                          "CEP_TEL1", "CEP_TEL2", "K_NOT"})
+    for (const char* f : {"MEZUNIYET", "OKUL_AD", "O_IL",     "O_ILCE",   "E_NOT",    "SAGLIK", "S_NOT",  "TIC_UNV",
+                          "IS_TEL",    "IS_FAX",  "IS_ADRES", "IS_IL",    "IS_ILCE",  "T_NOT",  "OL_TAR", "M_HAL",
+                          "ASKERLIK",  "TEL1",    "TEL2",     "CEP_TEL1", "CEP_TEL2", "K_NOT"})
         EXPECT_NE(field(c->otherInfoPage, f), nullptr) << f;
-    for (QWidget* group : {static_cast<QWidget*>(c->parentsMarriageGroup), static_cast<QWidget*>(c->spouseMarriageGroup)})
+    for (QWidget* group :
+         {static_cast<QWidget*>(c->parentsMarriageGroup), static_cast<QWidget*>(c->spouseMarriageGroup)})
         for (const char* f : {"EV_TAR", "YER", "EV_NOT", "EK_1", "AYR_TAR", "EK_2"})
             EXPECT_NE(field(group, f), nullptr) << f;
     // Both marriage groups caption their date alike.
@@ -535,8 +547,8 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
     EXPECT_EQ(items(field(c->spouseMarriageGroup, "EK_1")), QStringList({"Resmi", "Gayri Resmi"}));
 
     const std::pair<QToolButton*, const char*> hints[] = {
-        {c->NavInsert, "Yeni kayıt ekle (Ctrl+F2)"}, {c->NavDelete, "Kaydı sil (Ctrl+F3)"},
-        {c->NavEdit, "Kayıtta düzeltme yap"},       {c->NavPost, "Kaydet (Alt+F2)"},
+        {c->NavInsert, "Yeni kayıt ekle (Ctrl+F2)"},    {c->NavDelete, "Kaydı sil (Ctrl+F3)"},
+        {c->NavEdit, "Kayıtta düzeltme yap"},           {c->NavPost, "Kaydet (Alt+F2)"},
         {c->NavCancel, "Değişiklikleri iptal et (F3)"}, {c->NavRefresh, "Kaydı yenile"},
     };
     for (const auto& [b, hint] : hints)

@@ -109,8 +109,10 @@ TEST_F(CardLinks, RemovingAParentAsksAndIsSavedWithTheCard)
         const char* nameField;
     };
     const Case cases[] = {
-        {c->BtnBabaSil, "Kişinin Baba tanımını silmek istediğinizden eminmisiniz ?", "BABA_KOD", c->BabaPanel, "BabaAD"},
-        {c->BtnAnneSil, "Kişinin Anne tanımını silmek istediğinizden eminmisiniz ?", "ANNE_KOD", c->AnnePanel, "AnneAD"},
+        {c->BtnBabaSil, "Kişinin Baba tanımını silmek istediğinizden eminmisiniz ?", "BABA_KOD", c->BabaPanel,
+         "BabaAD"},
+        {c->BtnAnneSil, "Kişinin Anne tanımını silmek istediğinizden eminmisiniz ?", "ANNE_KOD", c->AnnePanel,
+         "AnneAD"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.column);
@@ -146,8 +148,8 @@ TEST_F(CardLinks, ParentAsANewCard)
         const char* column;
     };
     const Case cases[] = {
-        {&PersonCard::BtnBabaYeni, "Can Demir için baba kaydı", "Bay", "Veli  Kaydını Can Demir için BABA olarak atamak istiyormusunuz ?",
-         MbYes, "BABA_KOD"},
+        {&PersonCard::BtnBabaYeni, "Can Demir için baba kaydı", "Bay",
+         "Veli  Kaydını Can Demir için BABA olarak atamak istiyormusunuz ?", MbYes, "BABA_KOD"},
         {&PersonCard::BtnAnneYeni, "Can Demir için anne kaydı", "Bayan",
          "Veli  Kaydını Can Demir için ANNE olarak atamak istiyormusunuz ?", MbNo, "ANNE_KOD"},
     };
@@ -161,8 +163,9 @@ TEST_F(CardLinks, ParentAsANewCard)
             EXPECT_EQ(s.KISI_DS.state(), Dataset::State::Insert);
             EXPECT_EQ(s.CINSIYET->currentText(), QString::fromUtf8(k.gender));
             EXPECT_FALSE(s.CINSIYET->isEnabled());
-            for (QWidget* w : std::initializer_list<QWidget*>{s.findPersonButton, s.descendantsButton, s.ancestorsButton, s.spouseDescendantsButton,
-                                                              s.cousinsButton, s.secondDegreeRelativesButton, s.NavInsert})
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     s.findPersonButton, s.descendantsButton, s.ancestorsButton, s.spouseDescendantsButton,
+                     s.cousinsButton, s.secondDegreeRelativesButton, s.NavInsert})
                 EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
             type(s.AD, "Veli");
             s.PostClick();
@@ -300,7 +303,8 @@ TEST_F(CardLinks, MarriageRowsStoreTheManAsBabaKodFromEitherCard)
         const qint64 man = db.addPerson("Ali", "Demir", "0");
         const qint64 woman = db.addPerson("Ayşe", "Kaya", "1");
         const qint64 child = db.addPerson("Can", "Demir", "0", man, woman);
-        const QString where = QStringLiteral(" FROM EVLILIK WHERE BABA_KOD = '%1' AND ANNE_KOD = '%2'").arg(man).arg(woman);
+        const QString where =
+            QStringLiteral(" FROM EVLILIK WHERE BABA_KOD = '%1' AND ANNE_KOD = '%2'").arg(man).arg(woman);
 
         auto c = card(fromMan ? man : woman);
         // Spouses through a child: listed, though no childless link is stored.
@@ -357,10 +361,12 @@ struct TwoMarriages {
 
 TwoMarriages twoMarriages(PersonDb& db)
 {
-    TwoMarriages t{db.addPerson("Ali", "Demir", "0"), db.addPerson("Ayşe", "Kaya", "1"), db.addPerson("Bahar", "Tan", "1")};
+    TwoMarriages t{db.addPerson("Ali", "Demir", "0"), db.addPerson("Ayşe", "Kaya", "1"),
+                   db.addPerson("Bahar", "Tan", "1")};
     db.addPerson("Can", "Demir", "0", t.man, t.first);
     db.addPerson("Cem", "Demir", "0", t.man, t.second);
-    db.exec(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, YER) VALUES (GEN_ID(EVLILIK_ID, 1), '%1', '%2', 'Bursa')")
+    db.exec(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, YER) VALUES (GEN_ID(EVLILIK_ID, 1), "
+                           "'%1', '%2', 'Bursa')")
                 .arg(t.man)
                 .arg(t.first));
     return t;
@@ -455,7 +461,8 @@ TEST_F(CardLinks, ARefusedSaveOfThePersonWritesNoneOfItsMarriages)
         if (!saveAgain) {
             // Saving on close meets the other workstation's next change: told again, the card stays.
             fb::Transaction again(other);
-            other.executeImmediate(again, QStringLiteral("UPDATE KISI SET SOYAD = 'Yıldızer' WHERE BLKISIKODU = %1").arg(t.man));
+            other.executeImmediate(
+                again, QStringLiteral("UPDATE KISI SET SOYAD = 'Yıldızer' WHERE BLKISIKODU = %1").arg(t.man));
             again.commit();
             fake.answers = {MbYes};
             c->reject();
@@ -495,11 +502,11 @@ TEST_F(CardLinks, ParentsMarriageEnteredOnTheChildsCard)
     type(field(c->parentsMarriageGroup, "YER"), "İzmir");
     EXPECT_EQ(c->KISI_DS.state(), Dataset::State::Edit);
     c->PostClick();
-    EXPECT_EQ(committedValue(QStringLiteral("SELECT YER FROM EVLILIK WHERE BABA_KOD = '%1' AND ANNE_KOD = '%2'")
-                                 .arg(man)
-                                 .arg(woman))
-                  .toString(),
-              "İzmir");
+    EXPECT_EQ(
+        committedValue(
+            QStringLiteral("SELECT YER FROM EVLILIK WHERE BABA_KOD = '%1' AND ANNE_KOD = '%2'").arg(man).arg(woman))
+            .toString(),
+        "İzmir");
 }
 
 TEST_F(CardLinks, MarriagePageOnlyForPersonsWithBothParentsOrASpouse)

@@ -20,8 +20,20 @@ protected:
 };
 
 // A 1x1 GIF89a whose only pixel is pure red (Qt writes no GIF).
-const QByteArray kRedGif = QByteArray::fromHex("474946383961" "01000100" "800000" "ff0000" "000000"
-                                               "2c" "00000000" "01000100" "00" "02" "02" "4401" "00" "3b");
+const QByteArray kRedGif = QByteArray::fromHex("474946383961"
+                                               "01000100"
+                                               "800000"
+                                               "ff0000"
+                                               "000000"
+                                               "2c"
+                                               "00000000"
+                                               "01000100"
+                                               "00"
+                                               "02"
+                                               "02"
+                                               "4401"
+                                               "00"
+                                               "3b");
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {

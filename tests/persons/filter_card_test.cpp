@@ -49,7 +49,8 @@ TEST_F(FilterCard, EveryTriggerOpensTheCurrentPersonAndComesBackToIt)
         {"F8", [&] { s.KartacAction->trigger(); }},
         {"tool bar", [&] { s.ToolKartAc->trigger(); }},
         {"Enter in the grid", [&] { QTest::keyClick(s.listGrid, Qt::Key_Return); }},
-        {"double click", [&] {
+        {"double click",
+         [&] {
              const QModelIndex i = s.listGrid->model()->index(s.QLIST.recNo(), 0);
              const QPoint at = s.listGrid->visualRect(i).center();
              QTest::mouseClick(s.listGrid->viewport(), Qt::LeftButton, {}, at);
@@ -75,10 +76,11 @@ TEST_F(FilterCard, ChangesMadeMeanwhileShowAfterTheCardCloses)
     s.show();
     s.Filter();
     s.QLIST.moveTo(2); // Cem
-    withCard([&] { s.OpenCard(); }, [&](PersonCard&) {
-        db.exec(QString("UPDATE KISI SET AD='Cemil' WHERE BLKISIKODU=%1").arg(keys[2]));
-        db.addPerson("Fuat", "Soy", "0");
-    });
+    withCard([&] { s.OpenCard(); },
+             [&](PersonCard&) {
+                 db.exec(QString("UPDATE KISI SET AD='Cemil' WHERE BLKISIKODU=%1").arg(keys[2]));
+                 db.addPerson("Fuat", "Soy", "0");
+             });
     EXPECT_EQ(s.QLIST.text("AD"), "Cemil");
     EXPECT_EQ(s.statusText(1), "6");
 }
@@ -89,10 +91,11 @@ TEST_F(FilterCard, APersonDeletedMeanwhileLeavesTheListOnItsFirstRow)
     s.show();
     s.Filter();
     s.QLIST.moveTo(3); // Deniz
-    withCard([&] { s.OpenCard(); }, [&](PersonCard& card) {
-        card.KISI_DS.close();
-        db.exec(QString("DELETE FROM KISI WHERE BLKISIKODU=%1").arg(keys[3]));
-    });
+    withCard([&] { s.OpenCard(); },
+             [&](PersonCard& card) {
+                 card.KISI_DS.close();
+                 db.exec(QString("DELETE FROM KISI WHERE BLKISIKODU=%1").arg(keys[3]));
+             });
     EXPECT_EQ(s.statusText(1), "4");
     EXPECT_EQ(s.QLIST.recNo(), 0);
     EXPECT_FALSE(s.QLIST.locate("BLKISIKODU", double(keys[3])));
@@ -116,21 +119,23 @@ TEST_F(FilterCard, SearchFillsTheCodeAndFiltersOnlyWhenConfirmed)
     EXPECT_EQ(s.personCodeEdit->text(), "");
     EXPECT_FALSE(s.QLIST.active());
     // Confirmed on Deniz (code A1): only Deniz is listed, not A10.
-    withSearch([&] { emit s.personCodeEdit->OnBtnClick(); }, [&](PersonSearchDialog& f) {
-        f.searchTextEdit->setText("Deniz");
-        f.Search();
-        ASSERT_TRUE(f.Q_KisiARA.locate("AD", "Deniz"));
-        f.done(mrOk);
-    });
+    withSearch([&] { emit s.personCodeEdit->OnBtnClick(); },
+               [&](PersonSearchDialog& f) {
+                   f.searchTextEdit->setText("Deniz");
+                   f.Search();
+                   ASSERT_TRUE(f.Q_KisiARA.locate("AD", "Deniz"));
+                   f.done(mrOk);
+               });
     EXPECT_EQ(s.personCodeEdit->text(), "A1");
     EXPECT_EQ(s.statusText(1), "1");
     EXPECT_EQ(s.QLIST.text("AD"), "Deniz");
     // Confirmed with an empty result: the criterion stays as it was.
-    withSearch([&] { s.FindBySearch(); }, [&](PersonSearchDialog& f) {
-        f.searchTextEdit->setText("yokböylebiri");
-        f.Search();
-        f.done(mrOk);
-    });
+    withSearch([&] { s.FindBySearch(); },
+               [&](PersonSearchDialog& f) {
+                   f.searchTextEdit->setText("yokböylebiri");
+                   f.Search();
+                   f.done(mrOk);
+               });
     EXPECT_EQ(s.personCodeEdit->text(), "A1");
 }
 

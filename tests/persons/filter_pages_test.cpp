@@ -54,7 +54,10 @@ protected:
         const QCursor* c = QApplication::overrideCursor();
         zooms.push_back({percent, c && c->shape() == Qt::WaitCursor});
     }
-    void CanvasToBitmap(const QString& fileName, int formatIndex) override { pictures.emplace_back(fileName, formatIndex); }
+    void CanvasToBitmap(const QString& fileName, int formatIndex) override
+    {
+        pictures.emplace_back(fileName, formatIndex);
+    }
     void RebuildDiagram() override { ++rebuilds; }
     void diagramPageShown(QWidget* page) override { pagesShown.push_back(page); }
     void diagramPageF5Pressed() override { ++diagramF5; }
@@ -95,9 +98,8 @@ TEST_F(FilterPages, PagesToolsAndMenuAreBuiltOnlyWhenAsked)
     PagesScreen s;
     ASSERT_TRUE(s.listAndTreeTabs);
     EXPECT_EQ(s.findChild<QTabWidget*>("PageControl2"), s.listAndTreeTabs);
-    const char* pages[][2] = {{"TabSheet5", "Filtrelenen Kayıtlar"},
-                              {"TabSheet6", "Dikey Ağaç Şeması"},
-                              {"TabSheet7", "Yatay Ağaç Şeması"}};
+    const char* pages[][2] = {
+        {"TabSheet5", "Filtrelenen Kayıtlar"}, {"TabSheet6", "Dikey Ağaç Şeması"}, {"TabSheet7", "Yatay Ağaç Şeması"}};
     ASSERT_EQ(s.listAndTreeTabs->count(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(s.listAndTreeTabs->widget(i)->objectName(), pages[i][0]);
@@ -134,7 +136,7 @@ TEST_F(FilterPages, TurningAPageWithAnEmptyListReturnsToTheList)
 {
     struct Case {
         const char* name;
-        bool filter;     // list opened at all
+        bool filter; // list opened at all
         QString nameCriterion;
     };
     const Case cases[] = {
@@ -189,7 +191,8 @@ TEST_F(FilterPages, ZoomToolsStepWithinLimitsUnderTheWaitCursor)
         {"zoom in at the top", 1000, [&] { s->ZoomIn(); }, 1000},
         {"zoom out at the bottom", 10, [&] { s->ZoomOut(); }, 10},
         {"keypad plus", 200, [&] { QTest::keyClick(edit, Qt::Key_Plus, Qt::KeypadModifier); }, 210},
-        {"keypad minus in a filter edit", 200, [&] { QTest::keyClick(s->surnameEdit, Qt::Key_Minus, Qt::KeypadModifier); }, 190},
+        {"keypad minus in a filter edit", 200,
+         [&] { QTest::keyClick(s->surnameEdit, Qt::Key_Minus, Qt::KeypadModifier); }, 190},
         {"keypad plus on the page tabs", 300,
          [&] { QTest::keyClick(s->listAndTreeTabs->tabBar(), Qt::Key_Plus, Qt::KeypadModifier); }, 310},
     };

@@ -77,14 +77,17 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
     auto* pages = s.findChild<QTabWidget*>("PageControl1");
     ASSERT_TRUE(pages);
     ASSERT_EQ(pages->count(), 4);
-    const char* tabs[][2] = {{"TabSheet1", "Filtreleme"}, {"TabSheet2", "Aralıklar"}, {"TabSheet3", "Sıralama"}, {"TabSheet4", "Yetkili"}};
+    const char* tabs[][2] = {
+        {"TabSheet1", "Filtreleme"}, {"TabSheet2", "Aralıklar"}, {"TabSheet3", "Sıralama"}, {"TabSheet4", "Yetkili"}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(pages->widget(i)->objectName(), tabs[i][0]);
         EXPECT_EQ(pages->tabText(i), QString::fromUtf8(tabs[i][1]));
     }
-    for (const char* name : {"Panel4", "Panel5", "Edit6", "Edit7", "Edit4", "EditLAKAP", "Edit1", "Edit2", "Edit5", "Edit9",
-                             "Edit8", "ComboBox1", "RxDateEdit1", "RxDateEdit2", "RxDateEdit3", "RxDateEdit4", "RG1", "CH1",
-                             "ComboKAYDEDEN", "ComboDUZENLEYEN", "ZyBtnEdit1", "ZYRXDBGrid1", "StatusBar1", "QLIST"})
+    for (const char* name :
+         {"Panel4",        "Panel5",          "Edit6",       "Edit7",       "Edit4",      "EditLAKAP",
+          "Edit1",         "Edit2",           "Edit5",       "Edit9",       "Edit8",      "ComboBox1",
+          "RxDateEdit1",   "RxDateEdit2",     "RxDateEdit3", "RxDateEdit4", "RG1",        "CH1",
+          "ComboKAYDEDEN", "ComboDUZENLEYEN", "ZyBtnEdit1",  "ZYRXDBGrid1", "StatusBar1", "QLIST"})
         EXPECT_TRUE(s.findChild<QObject*>(name) || s.QLIST.objectName() == name) << name;
     EXPECT_FALSE(s.findChild<QObject*>("EditAdi"));
     EXPECT_TRUE(s.findChild<ButtonEdit*>("ZyBtnEdit1"));
@@ -127,9 +130,9 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
     }
 
     const std::pair<const char*, QKeySequence> keys[] = {
-        {"Filter", QKeySequence(Qt::Key_F2)}, {"Hepsi", QKeySequence(Qt::Key_F3)},
+        {"Filter", QKeySequence(Qt::Key_F2)},         {"Hepsi", QKeySequence(Qt::Key_F3)},
         {"Temiz", QKeySequence(Qt::ALT | Qt::Key_T)}, {"Kartac", QKeySequence(Qt::Key_F8)},
-        {"Yazdir", QKeySequence(Qt::Key_F4)}, {"Kapat", QKeySequence(Qt::Key_Escape)},
+        {"Yazdir", QKeySequence(Qt::Key_F4)},         {"Kapat", QKeySequence(Qt::Key_Escape)},
         {"kartbul", QKeySequence(Qt::Key_F5)}};
     for (const auto& [name, key] : keys) {
         QAction* a = action(s, name);
@@ -140,8 +143,8 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
     QStringList tools;
     for (QAction* a : s.commandToolBar->actions())
         tools << a->text();
-    EXPECT_EQ(tools, QStringList({"Kişi Kartını Aç", "Yazdır", "Özelleştir", "Alt Kuşak", "Üst Kuşak", "Eşten İn.Alt Kuş.",
-                                  "Kzn.Kuşağı", "2.Der.Akr.", "GEDCOM'a Ver", "Kapat"}));
+    EXPECT_EQ(tools, QStringList({"Kişi Kartını Aç", "Yazdır", "Özelleştir", "Alt Kuşak", "Üst Kuşak",
+                                  "Eşten İn.Alt Kuş.", "Kzn.Kuşağı", "2.Der.Akr.", "GEDCOM'a Ver", "Kapat"}));
     QStringList hints;
     for (QAction* a : s.commandToolBar->actions().mid(3, 5))
         hints << a->toolTip();
@@ -156,10 +159,19 @@ TEST_F(FilterScreen, GridColumnsAndTitles)
     PersonListScreen s;
     const DataGrid* g = s.listGrid;
     ASSERT_EQ(g->columnCount(), 42);
-    const char* expected[][2] = {{"AD", "Adı"}, {"SOYAD", "Soyadı"}, {"ANNE_AD", "Anne"}, {"BABA_AD", "Baba"},
-                                 {"AILE_AD", "Aile Adı (Sülale)"}, {"CNS", "Cinsiyeti"}, {"GURUP", "Gurubu"},
-                                 {"DOG_YER", "Doğum Yeri"}, {"ILCE", "İlçe"}, {"IS_ILCE", "İş İlçe"},
-                                 {"BLKISIKODU", "Bl.Kişi Kodu"}, {"KISI_KOD", "Kişi Kodu"}, {"DUZENLEYEN", "Düzenleyen"}};
+    const char* expected[][2] = {{"AD", "Adı"},
+                                 {"SOYAD", "Soyadı"},
+                                 {"ANNE_AD", "Anne"},
+                                 {"BABA_AD", "Baba"},
+                                 {"AILE_AD", "Aile Adı (Sülale)"},
+                                 {"CNS", "Cinsiyeti"},
+                                 {"GURUP", "Gurubu"},
+                                 {"DOG_YER", "Doğum Yeri"},
+                                 {"ILCE", "İlçe"},
+                                 {"IS_ILCE", "İş İlçe"},
+                                 {"BLKISIKODU", "Bl.Kişi Kodu"},
+                                 {"KISI_KOD", "Kişi Kodu"},
+                                 {"DUZENLEYEN", "Düzenleyen"}};
     for (const auto& [field, title] : expected) {
         const int i = ColumnIndexByField(g, field);
         ASSERT_GE(i, 0) << field;
@@ -191,8 +203,9 @@ TEST_F(FilterScreen, GridColumnsAndTitles)
 
 TEST_F(FilterScreen, DefaultColumnWidthsShowWholeDatesAndTitles)
 {
-    db.exec(QString("UPDATE KISI SET DOG_TAR='1988-08-28', OL_TAR='2008-08-28', KAY_TAR='2000-12-30' WHERE BLKISIKODU=%1")
-                .arg(demir));
+    db.exec(
+        QString("UPDATE KISI SET DOG_TAR='1988-08-28', OL_TAR='2008-08-28', KAY_TAR='2000-12-30' WHERE BLKISIKODU=%1")
+            .arg(demir));
     auto s = shown();
     s->resize(1200, 700);
     s->Filter();
@@ -334,9 +347,19 @@ TEST_F(FilterScreen, CountEqualsRowsForManyCriteria)
         [](ListScreen&) {},
         [](ListScreen& x) { x.NameEdit->setText("1"); },
         [](ListScreen& x) { x.surnameEdit->setText("ı"); },
-        [](ListScreen& x) { x.surnameEdit->setText("i"); x.genderCombo->setCurrentIndex(1); },
-        [](ListScreen& x) { x.keyFromEdit->setText("10"); x.keyToEdit->setText("30"); },
-        [](ListScreen& x) { x.keyFromEdit->setText("10"); x.setSortIndex(3); x.reverseSortCheckBox->setChecked(true); },
+        [](ListScreen& x) {
+            x.surnameEdit->setText("i");
+            x.genderCombo->setCurrentIndex(1);
+        },
+        [](ListScreen& x) {
+            x.keyFromEdit->setText("10");
+            x.keyToEdit->setText("30");
+        },
+        [](ListScreen& x) {
+            x.keyFromEdit->setText("10");
+            x.setSortIndex(3);
+            x.reverseSortCheckBox->setChecked(true);
+        },
     };
     for (const auto& setup : setups) {
         s->Clear();
@@ -349,8 +372,9 @@ TEST_F(FilterScreen, CountEqualsRowsForManyCriteria)
 TEST_F(FilterScreen, ClearResetsEveryCriterion)
 {
     auto s = shown();
-    for (QLineEdit* e : {s->keyFromEdit, s->keyToEdit, static_cast<QLineEdit*>(s->personCodeEdit), s->familyNameEdit, s->firstSpecialCodeEdit, s->NameEdit,
-                         s->surnameEdit, s->birthPlaceEdit, s->secondSpecialCodeEdit, s->EditLAKAP})
+    for (QLineEdit* e : {s->keyFromEdit, s->keyToEdit, static_cast<QLineEdit*>(s->personCodeEdit), s->familyNameEdit,
+                         s->firstSpecialCodeEdit, s->NameEdit, s->surnameEdit, s->birthPlaceEdit,
+                         s->secondSpecialCodeEdit, s->EditLAKAP})
         e->setText("x");
     s->genderCombo->setCurrentIndex(1);
     for (DateEdit* e : {s->recordDateFromEdit, s->recordDateToEdit, s->birthDateToEdit, s->birthDateFromEdit})
@@ -523,7 +547,7 @@ TEST_F(FilterScreen, OpensAnotherScreenForTheCurrentPerson)
     s->commandToolBar->findChild<QAction*>("BtnTF_Akr_2F")->trigger();
     EXPECT_EQ(keys, QStringList({QString::number(demir), QString::number(demir)}));
     EXPECT_EQ(seen, QStringList({"Can"}));
-    EXPECT_TRUE(flag); // set while the target used it
+    EXPECT_TRUE(flag);           // set while the target used it
     EXPECT_FALSE(OpenForPerson); // cleared afterwards
     RegisterListScreen(PersonScreen::SecondDegree, nullptr);
 

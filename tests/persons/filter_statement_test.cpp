@@ -82,9 +82,11 @@ TEST_F(FilterQuery, KeyBoundsDatesGenderRecorderAndSort)
     const qint64 k1 = db.addPerson("Ayşe", "Kaya", "1");
     const qint64 k2 = db.addPerson("Can", "Demir", "0");
     db.addPerson("Ece", "Akın", "1", k2, k1);
-    db.exec(QString("UPDATE KISI SET DOG_TAR='1950-03-04', KAY_TAR='2010-01-01', LAKAP='Deli' WHERE BLKISIKODU=%1").arg(k1));
+    db.exec(QString("UPDATE KISI SET DOG_TAR='1950-03-04', KAY_TAR='2010-01-01', LAKAP='Deli' WHERE BLKISIKODU=%1")
+                .arg(k1));
     db.exec(QString("UPDATE KISI SET DOG_TAR='1960-03-04', KAY_TAR='2012-01-01', KAYDEDEN='ali', DUZENLEYEN='veli' "
-                    "WHERE BLKISIKODU=%1").arg(k2));
+                    "WHERE BLKISIKODU=%1")
+                .arg(k2));
 
     KisiFilterCriteria c;
     c.blKisiKoduFrom = QString::number(k2);

@@ -31,7 +31,7 @@ TEST(PersonMenu, KisiKartKaydiOpensAnEmptyCardForANewPersonAndKisiKartiAramaTheL
         cardSeen = true;
         EXPECT_EQ(card->KISI_DS.state(), Dataset::State::Insert);
         EXPECT_EQ(card->KISI_DS.text("KAYDEDEN"), "Yetkili");
-        EXPECT_FALSE(NewCardRequested); // the card took the request
+        EXPECT_FALSE(NewCardRequested);  // the card took the request
         dialogs.answers.push_back(MbNo); // leave without saving the empty person
         card->reject();
     });

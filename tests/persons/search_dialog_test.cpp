@@ -84,17 +84,19 @@ TEST_F(SearchDialog, LayoutCaptionsAndStartState)
     EXPECT_EQ(d.groupLabel->text(), "Gurubu");
     EXPECT_EQ(d.criterionLabel->text(), "Arama Kriteri");
     EXPECT_EQ(d.filterButton->Caption(), "Filtrele (F2)");
-    const std::pair<QRadioButton*, const char*> radios[] = {
-        {d.byPersonCodeRadio, "Kişi Kodu"}, {d.byFirstNameRadio, "Kişi Adı"}, {d.byFamilyNameRadio, "Aile Adı"}, {d.allPersonsRadio, "Hepsi"}};
+    const std::pair<QRadioButton*, const char*> radios[] = {{d.byPersonCodeRadio, "Kişi Kodu"},
+                                                            {d.byFirstNameRadio, "Kişi Adı"},
+                                                            {d.byFamilyNameRadio, "Aile Adı"},
+                                                            {d.allPersonsRadio, "Hepsi"}};
     for (const auto& [rb, text] : radios) {
         EXPECT_EQ(rb->text(), QString::fromUtf8(text));
         EXPECT_EQ(rb->isChecked(), rb == d.byFirstNameRadio) << text;
     }
     EXPECT_EQ(d.BTNOK->Caption(), "Tamam");
     EXPECT_EQ(d.BTNVAZ->Caption(), "Vazgeç");
-    const char* columns[][2] = {{"AD", "Adı"},           {"SOYAD", "Soyadı"},        {"ANNE_ADI", "Anne"},
-                                {"BABA_ADI", "Baba"},    {"AILE_AD", "Aile Adı"},    {"KISI_KOD", "Kişi Kodu"},
-                                {"BLKISIKODU", "Bl.Kisi.Kd."}};
+    const char* columns[][2] = {
+        {"AD", "Adı"},           {"SOYAD", "Soyadı"},       {"ANNE_ADI", "Anne"},         {"BABA_ADI", "Baba"},
+        {"AILE_AD", "Aile Adı"}, {"KISI_KOD", "Kişi Kodu"}, {"BLKISIKODU", "Bl.Kisi.Kd."}};
     ASSERT_EQ(d.resultsGrid->columnCount(), 7);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(d.resultsGrid->column(i).fieldName, columns[i][0]);
@@ -250,7 +252,8 @@ TEST_F(SearchDialog, SpouseModeForTheCardsPerson)
     ASSERT_TRUE(ReopenDataset(d.Kisi_Q, "KISI", "BLKISIKODU=" + QString::number(family->key("subject"))));
     runModal(d, [&] {
         QTest::keyClick(d.searchTextEdit, Qt::Key_F2);
-        EXPECT_EQ(rows(d), QSet<QString>({"stepmother", "brotherWife", "cmMother", "irmakU", "irmakL", "aysel", "gunay"}));
+        EXPECT_EQ(rows(d),
+                  QSet<QString>({"stepmother", "brotherWife", "cmMother", "irmakU", "irmakL", "aysel", "gunay"}));
         QTest::keyClick(d.resultsGrid, Qt::Key_Return);
     });
     EXPECT_TRUE(SearchConfirmed);

@@ -25,8 +25,8 @@ protected:
             EXPECT_TRUE(ReopenDataset(subject, "KISI", "BLKISIKODU=" + QString::number(family->key(subjectRole))));
             s = SubjectFrom(subject);
         }
-        result.setSql(KisiAraLines(s, modes, criteria, [&](const QString& sql) { return JoinedKeys(ek, sql); })
-                          .join('\n'));
+        result.setSql(
+            KisiAraLines(s, modes, criteria, [&](const QString& sql) { return JoinedKeys(ek, sql); }).join('\n'));
         result.open();
         QSet<QString> roles;
         for (int row = 0; row < result.recordCount(); ++row) {
@@ -129,9 +129,8 @@ TEST_F(SearchFamily, KeyListsComeFromTheAuxiliaryQuery)
 {
     DataModule& m = family->db().module();
     Dataset ek(m.DB_KUSAK, m.TR_KUSAK);
-    const QString children = JoinedKeys(
-        ek, "SELECT COALESCE(BLKISIKODU,0) FROM KISI WHERE COALESCE(BABA_KOD,0) ='"
-                + QString::number(family->key("subject")) + "' ORDER BY BLKISIKODU");
+    const QString children = JoinedKeys(ek, "SELECT COALESCE(BLKISIKODU,0) FROM KISI WHERE COALESCE(BABA_KOD,0) ='"
+                                                + QString::number(family->key("subject")) + "' ORDER BY BLKISIKODU");
     EXPECT_EQ(children, QString::number(family->key("son")) + ", " + QString::number(family->key("daughter")));
     EXPECT_EQ(JoinedKeys(ek, "SELECT BLKISIKODU FROM KISI WHERE BLKISIKODU < 0"), "");
     EXPECT_FALSE(ek.active());

@@ -81,8 +81,8 @@ protected:
         for (const QString& line : gen->rows("SELECT BLKISIKODU, COALESCE(BABA_KOD,0), COALESCE(ANNE_KOD,0), "
                                              "COALESCE(ES_KOD,0), CINSIYET FROM KISI")) {
             const QStringList f = line.split('|');
-            persons.insert(qint64(f[0].toDouble()), Row{qint64(f[1].toDouble()), qint64(f[2].toDouble()),
-                                                qint64(f[3].toDouble()), f[4]});
+            persons.insert(qint64(f[0].toDouble()),
+                           Row{qint64(f[1].toDouble()), qint64(f[2].toDouble()), qint64(f[3].toDouble()), f[4]});
         }
         for (const QString& line : gen->rows("SELECT BABA_KOD, ANNE_KOD FROM EVLILIK")) {
             const qint64 h = line.section('|', 0, 0).toLongLong(), w = line.section('|', 1, 1).toLongLong();
@@ -203,7 +203,8 @@ TEST_F(GeneratedFamilyShape, HasEveryKindOfRelationTheScreensShow)
                 continue;
             const Row &x = persons[a], &y = persons[b];
             // Step siblings: a parent of one is married to a parent of the other.
-            if ((x.father && y.mother && married(x.father, y.mother)) || (y.father && x.mother && married(y.father, x.mother)))
+            if ((x.father && y.mother && married(x.father, y.mother))
+                || (y.father && x.mother && married(y.father, x.mother)))
                 ++stepSiblings;
             // Cousins: a parent of one is a sibling of a parent of the other.
             for (qint64 px : {x.father, x.mother})
@@ -230,8 +231,9 @@ TEST_F(GeneratedFamilyShape, HasEveryKindOfRelationTheScreensShow)
         ++pictures;
     }
     EXPECT_GT(pictures, 0);
-    EXPECT_FALSE(gen->rows("SELECT FIRST 1 AD FROM KISI WHERE AD CONTAINING 'ş' OR AD CONTAINING 'ğ' OR AD CONTAINING 'ı'")
-                     .isEmpty());
+    EXPECT_FALSE(
+        gen->rows("SELECT FIRST 1 AD FROM KISI WHERE AD CONTAINING 'ş' OR AD CONTAINING 'ğ' OR AD CONTAINING 'ı'")
+            .isEmpty());
 }
 
 TEST(GeneratedFamily, KeysFollowThoseAlreadyGiven)

@@ -159,9 +159,7 @@ TEST_F(RelationDb, PersonsArePickedWithTheSearch)
     EXPECT_EQ(screen.personKey(1), keyText("Mehmet"));
     EXPECT_EQ(screen.LabelCumle->text(), u("Mehmet Kaya, Burak Demir'in kayınbiraderidir."));
     // A cancelled search changes nothing.
-    testenv::onNextModal<PersonSearchDialog>([](PersonSearchDialog* s) {
-        s->done(mrCancel);
-    });
+    testenv::onNextModal<PersonSearchDialog>([](PersonSearchDialog* s) { s->done(mrCancel); });
     screen.pickFirstPersonButton->click();
     EXPECT_EQ(screen.personKey(0), keyText("Burak"));
 }

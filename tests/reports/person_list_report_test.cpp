@@ -28,11 +28,13 @@ protected:
     void openList(const QString& condition = {})
     {
         list = std::make_unique<Dataset>(db.module().DB_KUSAK, db.module().TR_KUSAK);
-        list->setSql(QStringLiteral("SELECT K.*, KA.AD || ' ' || KA.SOYAD AS ANNE_AD, KB.AD || ' ' || KB.SOYAD AS BABA_AD FROM KISI K\n"
-                                    "LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)\n"
-                                    "LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)\n"
-                                    "Where K.BLKISIKODU>0\n%1\nORDER BY K.BLKISIKODU")
-                          .arg(condition));
+        list->setSql(
+            QStringLiteral(
+                "SELECT K.*, KA.AD || ' ' || KA.SOYAD AS ANNE_AD, KB.AD || ' ' || KB.SOYAD AS BABA_AD FROM KISI K\n"
+                "LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)\n"
+                "LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)\n"
+                "Where K.BLKISIKODU>0\n%1\nORDER BY K.BLKISIKODU")
+                .arg(condition));
         list->open();
     }
 
@@ -68,7 +70,8 @@ TEST_F(KisiListeReportTest, PrintsHeadersOneLinePerRowAndTheCount)
 {
     const qint64 father = db.addPerson(QStringLiteral("Mehmet"), QStringLiteral("Öztürk"), QStringLiteral("0"));
     const qint64 mother = db.addPerson(QStringLiteral("Ayşe"), QStringLiteral("Öztürk"), QStringLiteral("1"));
-    const qint64 child = db.addPerson(QStringLiteral("Şükrü"), QStringLiteral("Öztürk"), QStringLiteral("0"), father, mother);
+    const qint64 child =
+        db.addPerson(QStringLiteral("Şükrü"), QStringLiteral("Öztürk"), QStringLiteral("0"), father, mother);
     db.exec(QStringLiteral("UPDATE KISI SET DOG_TAR='1975-04-23', TEL1='02125551234' WHERE BLKISIKODU=%1").arg(child));
     openList();
 
@@ -81,10 +84,15 @@ TEST_F(KisiListeReportTest, PrintsHeadersOneLinePerRowAndTheCount)
                   .size(),
               1)
         << pdf.pages[0].toStdString();
-    EXPECT_EQ(pdf.linesMatching(QStringLiteral(R"(Kişi Kodu\s+Adı\s+Soyadı\s+Anne Adı\s+Baba Adı\s+Doğ\.Tarihi\s+Telefon\s*$)")).size(), 1);
+    EXPECT_EQ(pdf.linesMatching(
+                     QStringLiteral(R"(Kişi Kodu\s+Adı\s+Soyadı\s+Anne Adı\s+Baba Adı\s+Doğ\.Tarihi\s+Telefon\s*$)"))
+                  .size(),
+              1);
     EXPECT_EQ(pdf.linesMatching(kDetailLine).size(), 3);
-    EXPECT_EQ(pdf.linesMatching(QStringLiteral(R"(^\s*T%1\s+Şükrü\s+Öztürk\s+Ayşe Öztürk\s+Mehmet Öztürk\s+23\.04\.1975\s+02125551234\s*$)")
-                                    .arg(child))
+    EXPECT_EQ(pdf.linesMatching(
+                     QStringLiteral(
+                         R"(^\s*T%1\s+Şükrü\s+Öztürk\s+Ayşe Öztürk\s+Mehmet Öztürk\s+23\.04\.1975\s+02125551234\s*$)")
+                         .arg(child))
                   .size(),
               1)
         << pdf.pages[0].toStdString();
@@ -94,7 +102,8 @@ TEST_F(KisiListeReportTest, PrintsHeadersOneLinePerRowAndTheCount)
 // Left edges are millimetres from the printable area, which starts 10 mm into the paper.
 TEST_F(KisiListeReportTest, PlacesTextsAtTheirMillimetrePositions)
 {
-    const qint64 mother = db.addPerson(QStringLiteral("Abdurrahmangazi"), QStringLiteral("Karamustafaoğulları"), QStringLiteral("1"));
+    const qint64 mother =
+        db.addPerson(QStringLiteral("Abdurrahmangazi"), QStringLiteral("Karamustafaoğulları"), QStringLiteral("1"));
     const qint64 father = db.addPerson(QStringLiteral("Ali"), QStringLiteral("Kaya"), QStringLiteral("0"));
     db.addPerson(QStringLiteral("Gülşen"), QStringLiteral("Kaya"), QStringLiteral("1"), father, mother);
     openList(QStringLiteral("AND K.AD = 'Gülşen'"));
@@ -115,10 +124,14 @@ TEST_F(KisiListeReportTest, PlacesTextsAtTheirMillimetrePositions)
             return nullptr;
         return nth < 0 ? found.back() : found[size_t(nth)];
     };
-    const struct { const char* word; int nth; double left; } cases[] = {
-        {"Sayfa", 0, 12},  {"Tarih", 0, 112},     {"Saat", 0, 160},      {"Kişi", 1, 12},
-        {"Adı", 0, 31},    {"Soyadı", 0, 52},  {"Anne", 0, 80},       {"Baba", 0, 116},      {"Doğ.Tarihi", 0, 154},
-        {"Telefon", 0, 173}, {"Gülşen", 0, 31}, {"Listelenen", 0, 14}, {"1", -1, 55},
+    const struct {
+        const char* word;
+        int nth;
+        double left;
+    } cases[] = {
+        {"Sayfa", 0, 12},  {"Tarih", 0, 112},     {"Saat", 0, 160}, {"Kişi", 1, 12},        {"Adı", 0, 31},
+        {"Soyadı", 0, 52}, {"Anne", 0, 80},       {"Baba", 0, 116}, {"Doğ.Tarihi", 0, 154}, {"Telefon", 0, 173},
+        {"Gülşen", 0, 31}, {"Listelenen", 0, 14}, {"1", -1, 55},
     };
     for (const auto& c : cases) {
         const PdfWord* w = nthWord(QString::fromUtf8(c.word), c.nth);
@@ -126,7 +139,8 @@ TEST_F(KisiListeReportTest, PlacesTextsAtTheirMillimetrePositions)
         EXPECT_NEAR(w->left, c.left, 0.6) << c.word << " #" << c.nth;
     }
     const QRegularExpression clock(QStringLiteral(R"(^\d\d:\d\d:\d\d$)"));
-    const auto time = std::find_if(pdf.words.begin(), pdf.words.end(), [&](const PdfWord& w) { return clock.match(w.text).hasMatch(); });
+    const auto time = std::find_if(pdf.words.begin(), pdf.words.end(),
+                                   [&](const PdfWord& w) { return clock.match(w.text).hasMatch(); });
     ASSERT_NE(time, pdf.words.end());
     EXPECT_NEAR(time->left, 171, 0.6);
 
@@ -162,7 +176,8 @@ TEST_F(KisiListeReportTest, ManyRowsRunOverNumberedPages)
         EXPECT_EQ(pdf.linesMatching(QStringLiteral(R"(Sayfa No :\s*%1\s)").arg(p + 1), p).size(), 1);
         EXPECT_EQ(pdf.linesMatching(QStringLiteral("Kişi Kodu"), p).size(), 1);
         EXPECT_EQ(pdf.linesMatching(QStringLiteral("Kişi Kartlar Listesi"), p).size(), p == 0 ? 1 : 0);
-        EXPECT_EQ(pdf.linesMatching(QStringLiteral("Listelenen kayıt sayısı"), p).size(), p == pdf.pages.size() - 1 ? 1 : 0);
+        EXPECT_EQ(pdf.linesMatching(QStringLiteral("Listelenen kayıt sayısı"), p).size(),
+                  p == pdf.pages.size() - 1 ? 1 : 0);
         for (const QString& line : pdf.linesMatching(kDetailLine, p))
             codes << line.trimmed().section(QLatin1Char(' '), 0, 0);
     }

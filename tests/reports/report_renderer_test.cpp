@@ -56,7 +56,8 @@ TEST_F(ReportRendererTest, SubListsFollowEachMasterRow)
     const qint64 veli = db.addPerson(QStringLiteral("Veli"), QStringLiteral("Kaya"), QStringLiteral("0"));
     db.addPerson(QStringLiteral("Can"), QStringLiteral("Kaya"), QStringLiteral("0"), ali);
     db.addPerson(QStringLiteral("Ece"), QStringLiteral("Kaya"), QStringLiteral("1"), ali);
-    auto master = query(QStringLiteral("SELECT * FROM KISI WHERE BLKISIKODU IN (%1, %2) ORDER BY BLKISIKODU").arg(ali).arg(veli));
+    auto master =
+        query(QStringLiteral("SELECT * FROM KISI WHERE BLKISIKODU IN (%1, %2) ORDER BY BLKISIKODU").arg(ali).arg(veli));
     auto children = std::make_unique<Dataset>(db.module().DB_KUSAK, db.module().TR_KUSAK);
     master->afterScroll = [&](Dataset& m) {
         children->close();
@@ -75,7 +76,8 @@ TEST_F(ReportRendererTest, SubListsFollowEachMasterRow)
     always.dataset = children.get();
     always.header = band(5, {text(5, QStringLiteral("Çocuklar"))});
     always.detail = band(5, {field(10, QStringLiteral("AD"))});
-    always.footer = band(5, {expression(5, [](const Context& c) { return QStringLiteral("toplam %1").arg(c.subCount); })});
+    always.footer =
+        band(5, {expression(5, [](const Context& c) { return QStringLiteral("toplam %1").arg(c.subCount); })});
     SubDetail onlyFilled = always;
     onlyFilled.header = band(5, {text(5, QStringLiteral("Dolu"))});
     onlyFilled.footer = Band();
@@ -102,11 +104,9 @@ struct PagingCase {
 TEST_F(ReportRendererTest, BandsThatDoNotFitGoToTheNextPage)
 {
     const PagingCase cases[] = {
-        {0, 40, {0}},
-        {5, 40, {5}},             // 35 + 200 + summary 30 = 265 <= 267
-        {6, 40, {5, 1}},
-        {11, 40, {5, 6, 0}},      // page 2 full (260 mm), the summary alone on page 3
-        {2, 300, {1, 1, 0}},      // taller than a page: one per page, never an endless loop
+        {0, 40, {0}},        {5, 40, {5}},        // 35 + 200 + summary 30 = 265 <= 267
+        {6, 40, {5, 1}},     {11, 40, {5, 6, 0}}, // page 2 full (260 mm), the summary alone on page 3
+        {2, 300, {1, 1, 0}},                      // taller than a page: one per page, never an endless loop
     };
     for (const PagingCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows of " << c.detailHeight << " mm");
@@ -120,7 +120,8 @@ TEST_F(ReportRendererTest, BandsThatDoNotFitGoToTheNextPage)
                             return QStringLiteral("satır %1").arg(ctx.dataset->valueAt(ctx.row, 0).toInt());
                         })});
         r.summary = band(30, {text(0, QStringLiteral("TOPLAM")), detailCount(50)});
-        r.pageFooter = band(10, {expression(0, [](const Context& ctx) { return QStringLiteral("alt %1").arg(ctx.page); })});
+        r.pageFooter =
+            band(10, {expression(0, [](const Context& ctx) { return QStringLiteral("alt %1").arg(ctx.page); })});
 
         const ReportDocument doc = layoutReport(r);
         ASSERT_EQ(doc.pageCount(), int(c.rowsPerPage.size()));
@@ -173,10 +174,16 @@ TEST_F(ReportRendererTest, PaintsFramesAndAlignedTexts)
                     return true;
         return false;
     };
-    const struct { double y; bool line; } horizontal[] = {{0, true}, {10, false}, {20, true}, {30, true}, {40, false}};
+    const struct {
+        double y;
+        bool line;
+    } horizontal[] = {{0, true}, {10, false}, {20, true}, {30, true}, {40, false}};
     for (const auto& h : horizontal)
         EXPECT_EQ(lineAt(150, h.y), h.line) << "horizontal line at " << h.y << " mm";
-    const struct { double y; bool sides; } vertical[] = {{5, true}, {15, false}, {25, true}, {35, false}};
+    const struct {
+        double y;
+        bool sides;
+    } vertical[] = {{5, true}, {15, false}, {25, true}, {35, false}};
     for (const auto& v : vertical) {
         EXPECT_EQ(lineAt(0, v.y), v.sides) << "left side at " << v.y << " mm";
         EXPECT_EQ(lineAt(190, v.y), v.sides) << "right side at " << v.y << " mm";

@@ -38,25 +38,26 @@ const QString kDeadlockText = QStringLiteral(
     "Problem  :\r\n   İşlem yapmaya çalıştığınız kayıt başka bir\r\n   kullanıcı tarafından kullanılmaktadır.\r\n\r\n"
     "Çözüm  :\r\n   Diğer kullanıcı işlemini bitirdikten sonra yeniden deneyiniz...\r\n\r\n"
     "   NOT : Düzenleme işlemine başlamadan önce mutlaka, \r\n         \"Kaydı Yenile (Refresh)\" butonuna basınız...");
-const QString kPasswordText = QStringLiteral(
-    "Problem  :\r\n   Geçersiz kullanıcı adı veya parolası...\r\n\r\n"
-    "Çözüm  :\r\n   Kullanıcı adını ve parolasını yeniden giriniz..\r\n\r\n"
-    "   NOT : Programı Client olarak kullanıyorsanız, Server bilgisayara\r\n"
-    "         kullanıcı hesabınızın kaydedildiğinden emin olunuz...");
+const QString kPasswordText = QStringLiteral("Problem  :\r\n   Geçersiz kullanıcı adı veya parolası...\r\n\r\n"
+                                             "Çözüm  :\r\n   Kullanıcı adını ve parolasını yeniden giriniz..\r\n\r\n"
+                                             "   NOT : Programı Client olarak kullanıyorsanız, Server bilgisayara\r\n"
+                                             "         kullanıcı hesabınızın kaydedildiğinden emin olunuz...");
 const QString kLostText = QStringLiteral("Veritabanı ile bağlantı kurulamadı!..");
 const QString kNameLine = QStringLiteral("Kullanıcı Adı   : Ayşe Yılmaz\r\n");
 
 QString fileText(const QString& path)
 {
-    return QStringLiteral("Problem  :\r\n   \"") + path + QStringLiteral("\"\r\n   Veri tabanı dosyasına bağlanılamadı...\r\n\r\n"
-                                                               "Çözüm  :\r\n   Yolun doğruluğunu kontrol edip yeniden deneyiniz..");
+    return QStringLiteral("Problem  :\r\n   \"") + path
+           + QStringLiteral("\"\r\n   Veri tabanı dosyasına bağlanılamadı...\r\n\r\n"
+                            "Çözüm  :\r\n   Yolun doğruluğunu kontrol edip yeniden deneyiniz..");
 }
 
 QString uniqueText(const QString& table, const QString& field)
 {
-    return QStringLiteral("Problem  :\r\n   Bu \"") + field + QStringLiteral("\" daha önceden kaydedilmiş...\r\n   Veri Tablosu : ")
-        + table + QStringLiteral("\r\n   Veri Alanı  : ") + field + QStringLiteral("\r\n\r\nÇözüm  :\r\n   \"") + field
-        + QStringLiteral("\" veri alanını değiştirerek yeniden kaydediniz...");
+    return QStringLiteral("Problem  :\r\n   Bu \"") + field
+           + QStringLiteral("\" daha önceden kaydedilmiş...\r\n   Veri Tablosu : ") + table
+           + QStringLiteral("\r\n   Veri Alanı  : ") + field + QStringLiteral("\r\n\r\nÇözüm  :\r\n   \"") + field
+           + QStringLiteral("\" veri alanını değiştirerek yeniden kaydediniz...");
 }
 
 QStringList embeddedParams() { return {"user_name=SYSDBA", "password=x", "lc_ctype=WIN1254"}; }
@@ -110,7 +111,7 @@ protected:
         auto note = [this](const char* name) {
             return [this, name] { calls << QStringLiteral("%1@%2").arg(name).arg(dialogs.messages.size()); };
         };
-        return {note("hidePleaseWait"), note("closeConnection"), note("forceCloseConnection"),
+        return {note("hidePleaseWait"),      note("closeConnection"),  note("forceCloseConnection"),
                 note("showNetworkSettings"), note("rerunLoginOnShow"), note("closeMainWindow")};
     }
 
@@ -130,14 +131,17 @@ protected:
     void handle(const QString& message, long code = 0)
     {
         const qsizetype before = logLines().size();
-        const QString stampBefore = QLocale(QLocale::Turkish, QLocale::Turkey).toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+        const QString stampBefore =
+            QLocale(QLocale::Turkish, QLocale::Turkey).toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
         handler.handle(message, code);
-        const QString stampAfter = QLocale(QLocale::Turkish, QLocale::Turkey).toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+        const QString stampAfter =
+            QLocale(QLocale::Turkish, QLocale::Turkey).toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
         const QStringList lines = logLines();
         ASSERT_EQ(lines.size(), before + 1);
         QString entry = message;
         entry.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
-        EXPECT_TRUE(lines.last() == stampBefore + " - " + entry || lines.last() == stampAfter + " - " + entry) << qPrintable(lines.last());
+        EXPECT_TRUE(lines.last() == stampBefore + " - " + entry || lines.last() == stampAfter + " - " + entry)
+            << qPrintable(lines.last());
         ASSERT_FALSE(calls.isEmpty());
         EXPECT_EQ(calls.first(), "hidePleaseWait@0");
         calls.removeFirst();
@@ -209,7 +213,11 @@ TEST_F(ErrorHandlerTest, MissingDatabaseFile)
     ASSERT_TRUE(testenv::serverAvailable());
     const QString serverPath = testenv::serverScratchDir() + "/yok.fdb";
     const QString embeddedPath = home.path() + "Data/yok klasör/KUSAK.FDB";
-    struct Case { QString name; QString path; QStringList params; };
+    struct Case {
+        QString name;
+        QString path;
+        QStringList params;
+    };
     for (const Case& c : {Case{"127.0.0.1:" + serverPath, serverPath, adminParams()},
                           Case{embeddedPath, embeddedPath, embeddedParams()}}) {
         SCOPED_TRACE(qPrintable(c.name));
@@ -217,7 +225,8 @@ TEST_F(ErrorHandlerTest, MissingDatabaseFile)
         db.setDatabaseName(c.name);
         db.setParams(c.params);
         const QString msg = errorOf([&] { db.open(); });
-        ASSERT_TRUE(msg.startsWith("I/O error during \"open\" operation for file \"" + c.path + "\"\n")) << qPrintable(msg);
+        ASSERT_TRUE(msg.startsWith("I/O error during \"open\" operation for file \"" + c.path + "\"\n"))
+            << qPrintable(msg);
         EXPECT_EQ(HataMesajBul(msg), fileText(c.path));
         dialogs.messages.clear();
         calls.clear();
@@ -251,9 +260,10 @@ TEST_F(ErrorHandlerTest, EveryFileFailureOfTheEngineGetsTheExplanation)
         QString path;
         bool create;
     };
-    for (const Case& c : {Case{"zero-length file", dir + "bos.fdb", false}, Case{"truncated file", dir + "kesik.fdb", false},
-                          Case{"a folder in its place", dir + "klasor.fdb", false},
-                          Case{"created in a missing folder", dir + "yok/yeni.fdb", true}}) {
+    for (const Case& c :
+         {Case{"zero-length file", dir + "bos.fdb", false}, Case{"truncated file", dir + "kesik.fdb", false},
+          Case{"a folder in its place", dir + "klasor.fdb", false},
+          Case{"created in a missing folder", dir + "yok/yeni.fdb", true}}) {
         SCOPED_TRACE(c.label);
         fb::Database db;
         db.setDatabaseName(c.path);
@@ -303,11 +313,17 @@ TEST_F(ErrorHandlerTest, ConnectionDroppedByServer)
 
     // The first statement learns of the shutdown; once the server has closed the socket the
     // later ones fail to write.
-    const QString first = errorOf([&] { vq.prepare("SELECT COUNT(*) FROM T"); vq.execute(); });
+    const QString first = errorOf([&] {
+        vq.prepare("SELECT COUNT(*) FROM T");
+        vq.execute();
+    });
     EXPECT_TRUE(first.startsWith("connection shutdown")) << qPrintable(first);
     QString later;
     testenv::waitUntil([&] {
-        later = errorOf([&] { vq.prepare("SELECT COUNT(*) FROM T"); vq.execute(); });
+        later = errorOf([&] {
+            vq.prepare("SELECT COUNT(*) FROM T");
+            vq.execute();
+        });
         return later.startsWith("Error writing data to the connection");
     });
     EXPECT_TRUE(later.startsWith("Error writing data to the connection")) << qPrintable(later);
@@ -383,7 +399,8 @@ protected:
 TEST_F(UniqueKeyTest, DuplicateUserName)
 {
     const QString msg = insertError("INSERT INTO PERSONEL VALUES (2, 'ali')");
-    ASSERT_TRUE(msg.startsWith("attempt to store duplicate value (visible to active transactions) in unique index \"USER_NAME_INDEX\""))
+    ASSERT_TRUE(msg.startsWith(
+        "attempt to store duplicate value (visible to active transactions) in unique index \"USER_NAME_INDEX\""))
         << qPrintable(msg);
     handle(msg);
     expectShown(kNameLine + "Bilgi Mesajı    : Bu kullanıcı adı daha önce kaydedilmiş. Lütfen değiştiriniz.");
@@ -413,7 +430,8 @@ TEST_F(UniqueKeyTest, AutomaticallyNamedPrimaryKeyNamesTableAndField)
 TEST_F(UniqueKeyTest, NamedConstraintAndHostileNames)
 {
     const QString msg = insertError("INSERT INTO ADRES VALUES (1)");
-    ASSERT_TRUE(msg.startsWith("violation of PRIMARY or UNIQUE KEY constraint \"PK_ADRES\" on table \"ADRES\"")) << qPrintable(msg);
+    ASSERT_TRUE(msg.startsWith("violation of PRIMARY or UNIQUE KEY constraint \"PK_ADRES\" on table \"ADRES\""))
+        << qPrintable(msg);
     EXPECT_EQ(UNIQUEMesajBul(msg, &db), uniqueText("ADRES", "KOD"));
 
     // A name from the message is data, never part of the statement.
@@ -429,8 +447,7 @@ TEST_F(UniqueKeyTest, NamedConstraintAndHostileNames)
 // A server account for one test, dropped again however the test ends.
 class ServerUser {
 public:
-    ServerUser()
-        : name("ERRT_" + QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper())
+    ServerUser() : name("ERRT_" + QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper())
     {
         run("CREATE USER " + name + " PASSWORD 'pw12345'");
     }
@@ -459,7 +476,8 @@ TEST_F(ErrorHandlerTest, RefusedWithoutGrants)
 {
     ASSERT_TRUE(testenv::serverAvailable());
     createServerDb("perm.fdb", {"CREATE TABLE T (ID INTEGER, A VARCHAR(10))", "INSERT INTO T VALUES (1, 'a')",
-                                "CREATE TABLE GIZLI (ID INTEGER)"})->close();
+                                "CREATE TABLE GIZLI (ID INTEGER)"})
+        ->close();
     ServerUser user;
     user.run("GRANT SELECT ON T TO " + user.name);
     fb::Database db;
@@ -468,11 +486,18 @@ TEST_F(ErrorHandlerTest, RefusedWithoutGrants)
     db.open();
     fb::Transaction tr(db);
 
-    struct Case { const char* sql; const char* wording; QString shown; };
+    struct Case {
+        const char* sql;
+        const char* wording;
+        QString shown;
+    };
     const Case cases[] = {
-        {"INSERT INTO T VALUES (2, 'b')", "no permission for INSERT access to TABLE T", kNameLine + "Bilgi Mesajı    : Kayıt eklemek için yetkiniz yok."},
-        {"UPDATE T SET A = 'c'", "no permission for UPDATE access to TABLE T", kNameLine + "Bilgi Mesajı    : Kayıt düzenleme için yetkiniz yok."},
-        {"DELETE FROM T", "no permission for DELETE access to TABLE T", kNameLine + "Bilgi Mesajı    : Kayıt silmek için yetkiniz yok."},
+        {"INSERT INTO T VALUES (2, 'b')", "no permission for INSERT access to TABLE T",
+         kNameLine + "Bilgi Mesajı    : Kayıt eklemek için yetkiniz yok."},
+        {"UPDATE T SET A = 'c'", "no permission for UPDATE access to TABLE T",
+         kNameLine + "Bilgi Mesajı    : Kayıt düzenleme için yetkiniz yok."},
+        {"DELETE FROM T", "no permission for DELETE access to TABLE T",
+         kNameLine + "Bilgi Mesajı    : Kayıt silmek için yetkiniz yok."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -485,7 +510,11 @@ TEST_F(ErrorHandlerTest, RefusedWithoutGrants)
     }
 
     // Reading refused: explained only while the login form is open.
-    const QString msg = errorOf([&] { fb::Statement q(db, tr); q.prepare("SELECT * FROM GIZLI"); q.execute(); });
+    const QString msg = errorOf([&] {
+        fb::Statement q(db, tr);
+        q.prepare("SELECT * FROM GIZLI");
+        q.execute();
+    });
     ASSERT_TRUE(msg.contains("no permission for SELECT access to TABLE GIZLI")) << qPrintable(msg);
     dialogs.messages.clear();
     handle(msg);
@@ -505,7 +534,10 @@ TEST_F(ErrorHandlerTest, UnrecognisedErrorShowsItsOwnText)
     db.setParams(embeddedParams());
     db.create();
     fb::Transaction tr(db);
-    const QString msg = errorOf([&] { fb::Statement q(db, tr); q.prepare("SELEC 1 FROM RDB$DATABASE"); });
+    const QString msg = errorOf([&] {
+        fb::Statement q(db, tr);
+        q.prepare("SELEC 1 FROM RDB$DATABASE");
+    });
     ASSERT_TRUE(msg.contains("\n")) << qPrintable(msg);
     handle(msg);
     expectShown("Programda bir hatayla karşılaşıldı!..\r\n" + msg);
@@ -515,27 +547,60 @@ TEST_F(ErrorHandlerTest, UnrecognisedErrorShowsItsOwnText)
 // The wordings of the older client components, which this platform cannot produce.
 TEST_F(ErrorHandlerTest, OlderClientWordings)
 {
-    struct Case { QString message; bool loginOpen; QString shown; QStringList hooks; };
+    struct Case {
+        QString message;
+        bool loginOpen;
+        QString shown;
+        QStringList hooks;
+    };
     const QString generic = QStringLiteral("Programda bir hatayla karşılaşıldı!..\r\n");
     const Case cases[] = {
-        {"Could not convert variant of type (Null) into type (OleStr)", true, "Hatalı Kullanıcı Adı veya Parolası!.", {}},
-        {"Could not convert variant of type (Null) into type (OleStr)", false, generic + "Could not convert variant of type (Null) into type (OleStr)", {}},
+        {"Could not convert variant of type (Null) into type (OleStr)",
+         true,
+         "Hatalı Kullanıcı Adı veya Parolası!.",
+         {}},
+        {"Could not convert variant of type (Null) into type (OleStr)",
+         false,
+         generic + "Could not convert variant of type (Null) into type (OleStr)",
+         {}},
         {"Connection Failed.", false, "Aktif Bir İnternet Bağlantısı Bulunamadı...", {}},
         {"Connect timed out.", false, "Aktif Bir İnternet Bağlantısı Bulunamadı...", {}},
         {"Socket Error # 10061 Connection Failed.", false, generic + "Socket Error # 10061 Connection Failed.", {}},
-        {"Unable to complete network request to host \"SRV-1\".\r\nFailed to locate host machine.", false, kNetworkText,
+        {"Unable to complete network request to host \"SRV-1\".\r\nFailed to locate host machine.",
+         false,
+         kNetworkText,
          {"forceCloseConnection@1", "closeMainWindow@1"}},
         {"connection lost to database", false, kLostText, {"forceCloseConnection@1", "closeMainWindow@1"}},
-        {"I/O error for file \"C:\\Tavrion\\Data\\KUSAK.FDB\"\r\nError while trying to open file\r\nThe system cannot find the file specified.",
-         false, fileText("C:\\Tavrion\\Data\\KUSAK.FDB"), {"closeConnection@0", "showNetworkSettings@1"}},
-        {"Cannot insert into dataset. (No Insert Query)", false, kNameLine + "Bilgi Mesajı    : Kayıt eklemek için yetkiniz yok.", {}},
-        {"Cannot update a read-only dataset", false, kNameLine + "Bilgi Mesajı    : Kayıt düzenleme için yetkiniz yok.", {}},
-        {"Cannot modify a read-only dataset", false, kNameLine + "Bilgi Mesajı    : Kayıt düzenleme için yetkiniz yok.", {}},
-        {"Cannot delete from dataset. (No Delete Query)", false, kNameLine + "Bilgi Mesajı    : Kayıt silmek için yetkiniz yok.", {}},
-        {"no permission for read/select access to TABLE KISI", true, "MERVATON Tavrion programını kullanmak için yetkiniz yok!..", {}},
+        {"I/O error for file \"C:\\Tavrion\\Data\\KUSAK.FDB\"\r\nError while trying to open file\r\nThe system cannot "
+         "find the file specified.",
+         false,
+         fileText("C:\\Tavrion\\Data\\KUSAK.FDB"),
+         {"closeConnection@0", "showNetworkSettings@1"}},
+        {"Cannot insert into dataset. (No Insert Query)",
+         false,
+         kNameLine + "Bilgi Mesajı    : Kayıt eklemek için yetkiniz yok.",
+         {}},
+        {"Cannot update a read-only dataset",
+         false,
+         kNameLine + "Bilgi Mesajı    : Kayıt düzenleme için yetkiniz yok.",
+         {}},
+        {"Cannot modify a read-only dataset",
+         false,
+         kNameLine + "Bilgi Mesajı    : Kayıt düzenleme için yetkiniz yok.",
+         {}},
+        {"Cannot delete from dataset. (No Delete Query)",
+         false,
+         kNameLine + "Bilgi Mesajı    : Kayıt silmek için yetkiniz yok.",
+         {}},
+        {"no permission for read/select access to TABLE KISI",
+         true,
+         "MERVATON Tavrion programını kullanmak için yetkiniz yok!..",
+         {}},
         // The first match decides: the user name index is named inside a key violation.
-        {"violation of PRIMARY or UNIQUE KEY constraint \"USER_NAME_INDEX\" on table \"PERSONEL\"", false,
-         kNameLine + "Bilgi Mesajı    : Bu kullanıcı adı daha önce kaydedilmiş. Lütfen değiştiriniz.", {}},
+        {"violation of PRIMARY or UNIQUE KEY constraint \"USER_NAME_INDEX\" on table \"PERSONEL\"",
+         false,
+         kNameLine + "Bilgi Mesajı    : Bu kullanıcı adı daha önce kaydedilmiş. Lütfen değiştiriniz.",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.message));
@@ -570,7 +635,8 @@ TEST_F(ErrorHandlerTest, LogEntryIsOneLineAndOlderFileIsKept)
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("01.02.2010 10:00:00 - eski şİğ"));
-    EXPECT_TRUE(lines[1].endsWith(" - deadlock -update conflicts with concurrent update -concurrent transaction number is 15"));
+    EXPECT_TRUE(
+        lines[1].endsWith(" - deadlock -update conflicts with concurrent update -concurrent transaction number is 15"));
 }
 
 TEST_F(ErrorHandlerTest, ReenablesTheWindowBelowThePleaseWaitWindow)

@@ -132,9 +132,9 @@ TEST_F(MainWindowTest, MainMenuHoldsEveryEntryWithCaptionTagHintAndPlace)
         EXPECT_TRUE(siblings.contains(a));
         EXPECT_TRUE(a->isVisible());
         const bool isGroup = a->menu() != nullptr;
-        const bool hasEntries = std::any_of(std::begin(kExpectedMenu), std::end(kExpectedMenu), [&](const MenuEntry& x) {
-            return x.parent && qstrcmp(x.parent, e.name) == 0;
-        });
+        const bool hasEntries =
+            std::any_of(std::begin(kExpectedMenu), std::end(kExpectedMenu),
+                        [&](const MenuEntry& x) { return x.parent && qstrcmp(x.parent, e.name) == 0; });
         EXPECT_EQ(isGroup, hasEntries);
     }
     QStringList actualOrder;
@@ -274,7 +274,8 @@ TEST_F(MainWindowTest, HelpFilesMissingOrPresent)
         dialogs.messages.clear();
         w.menuItem(item)->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.lastText(), home.path() + file + " dosyası bulunamadı...\r\nYetkili satıcınızla irtibat kurunuz...");
+        EXPECT_EQ(dialogs.lastText(),
+                  home.path() + file + " dosyası bulunamadı...\r\nYetkili satıcınızla irtibat kurunuz...");
         EXPECT_TRUE(dialogs.messages[0].caption.endsWith(" - Bilgi"));
         EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Information);
     }
@@ -300,7 +301,7 @@ TEST_F(MainWindowTest, AboutBoxShowsCaptionProductAndVersion)
 TEST_F(MainWindowTest, RestoreArgumentInAnyCase)
 {
     const std::pair<QStringList, bool> cases[] = {
-        {{"tavrion", "-g"}, true},  {{"tavrion", "-G"}, true},        {{"tavrion"}, false},
+        {{"tavrion", "-g"}, true},   {{"tavrion", "-G"}, true},       {{"tavrion"}, false},
         {{"tavrion", "-gx"}, false}, {{"tavrion", "x", "-g"}, false}, {{"tavrion", "g"}, false},
     };
     for (const auto& [args, expected] : cases)
@@ -390,7 +391,8 @@ TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
     bool sawLoggedOut = false;
     QString passwordAfterRerun = "?";
     whenLoginShows([&](QWidget* form) {
-        sawLoggedOut = w.sessionStatusLabel->text() == "Oturum Kapalı" && !dm.connected() && !PleaseWaitInstance->isVisible();
+        sawLoggedOut =
+            w.sessionStatusLabel->text() == "Oturum Kapalı" && !dm.connected() && !PleaseWaitInstance->isVisible();
         auto* pass = form->findChild<QLineEdit*>(QStringLiteral("EditPass"));
         pass->setText("yazildi");
         w.errorHandler().hooks().rerunLoginOnShow();
@@ -510,7 +512,8 @@ TEST_F(MainWindowTest, OldStructureHandlersShowTheirMessageThenLoginAgain)
     dialogs.messages.clear();
     emit dm.maintenanceNeededServer();
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Dikkat : Kullanmakta olduğunuz veritabanına bakım yapılması gerekiyor.\r\nŞimdi"));
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+        "Dikkat : Kullanmakta olduğunuz veritabanına bakım yapılması gerekiyor.\r\nŞimdi"));
     EXPECT_EQ(listed, QStringList({home.path() + "Data/KUSAK.FDB"}));
     EXPECT_FALSE(dm.connected());
     EXPECT_TRUE(dm.abortAfterStructureCheck);

@@ -45,18 +45,35 @@ struct Label {
 // What the panel shows for each node of the tree before anyone is hidden.
 const std::pair<const char*, std::vector<Label>> kPanels[] = {
     {"Kişi",
-     {{"Kişi Kart Kaydı", 10, 0}, {"Kişi Kartı Arama", 10, 1}, {"İki Kişi Arasındaki Akrabalık", 10, 2},
-      {"GEDCOM Dosyasından Al...", 10, 3}, {"GEDCOM Dosyasına Ver...", 10, 4}, {"Alt Kuşak Soy Ağacı", 300, 0},
-      {"Üst Kuşak Soy Ağacı", 300, 1}, {"Eş'e Göre Alt Kuşak Soy Ağacı", 300, 2}, {"4 Kuşak Ebeveyn", 300, 3},
-      {"Kuzen Kuşağı", 300, 4}, {"1. Derece Akrabalık (Aile) Listesi", 300, 5}, {"2. Derece Akrabalık Listesi", 300, 6}}},
+     {{"Kişi Kart Kaydı", 10, 0},
+      {"Kişi Kartı Arama", 10, 1},
+      {"İki Kişi Arasındaki Akrabalık", 10, 2},
+      {"GEDCOM Dosyasından Al...", 10, 3},
+      {"GEDCOM Dosyasına Ver...", 10, 4},
+      {"Alt Kuşak Soy Ağacı", 300, 0},
+      {"Üst Kuşak Soy Ağacı", 300, 1},
+      {"Eş'e Göre Alt Kuşak Soy Ağacı", 300, 2},
+      {"4 Kuşak Ebeveyn", 300, 3},
+      {"Kuzen Kuşağı", 300, 4},
+      {"1. Derece Akrabalık (Aile) Listesi", 300, 5},
+      {"2. Derece Akrabalık Listesi", 300, 6}}},
     {"Yetkili Kişi",
-     {{"Araç Çubuğunu Düzenle", 10, 0}, {"Araç Çubuğunu Sıfırla", 10, 1}, {"Kullanıcı Kayıt", 10, 2},
-      {"Kullanıcıya Özel Ayarlar", 300, 0}, {"Genel Ayarlar", 300, 1}, {"Şifre Değiştirme", 300, 2},
-      {"Yedekleme", 300, 3}, {"Geri Yükleme", 300, 4}}},
+     {{"Araç Çubuğunu Düzenle", 10, 0},
+      {"Araç Çubuğunu Sıfırla", 10, 1},
+      {"Kullanıcı Kayıt", 10, 2},
+      {"Kullanıcıya Özel Ayarlar", 300, 0},
+      {"Genel Ayarlar", 300, 1},
+      {"Şifre Değiştirme", 300, 2},
+      {"Yedekleme", 300, 3},
+      {"Geri Yükleme", 300, 4}}},
     {"Notlar", {{"Yeni Not Ekle", 10, 0}, {"Notları Göster", 10, 1}, {"Notları Gizle", 10, 2}}},
     {"Yardım",
-     {{"Tavrion Yardım", 10, 0}, {"Irtibat", 10, 1}, {"Hakkında", 10, 2}, {"www.mervaton.com.tr", 10, 3},
-      {"Program Sürümünü Kontrol Et", 10, 4}, {"Kapat", 10, 5}}},
+     {{"Tavrion Yardım", 10, 0},
+      {"Irtibat", 10, 1},
+      {"Hakkında", 10, 2},
+      {"www.mervaton.com.tr", 10, 3},
+      {"Program Sürümünü Kontrol Et", 10, 4},
+      {"Kapat", 10, 5}}},
 };
 
 QStringList captions(const MenuPanel* panel)
@@ -115,7 +132,8 @@ TEST_F(NavigationTest, PanelShowsTheGroupOfTheSelectedNode)
     // A group hidden while its node is shown leaves the panel at once.
     w.navigationTree->setCurrentItem(node(w, "Yetkili Kişi"));
     w.setAdminItemsVisible(false);
-    EXPECT_EQ(captions(w.groupMenuPanel), QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla", "Kullanıcıya Özel Ayarlar"}));
+    EXPECT_EQ(captions(w.groupMenuPanel),
+              QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla", "Kullanıcıya Özel Ayarlar"}));
     w.setAdminItemsVisible(true);
     EXPECT_EQ(w.groupMenuPanel->labels().size(), 8);
 
@@ -278,7 +296,8 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     EXPECT_NE(w.speedBar->item("KullancyazelAyarlar1_SP"), nullptr);
     w.navigationTree->setCurrentItem(node(w, "Yetkili Kişi"));
     EXPECT_EQ(w.RxLabelBaslik->text(), "     Yetkili Kişi");
-    EXPECT_EQ(captions(w.groupMenuPanel), QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla", "Kullanıcıya Özel Ayarlar"}));
+    EXPECT_EQ(captions(w.groupMenuPanel),
+              QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla", "Kullanıcıya Özel Ayarlar"}));
     EXPECT_EQ(w.groupMenuPanel->leftCount(), 2);
     EXPECT_EQ(w.groupMenuPanel->rightCount(), 1);
 

@@ -39,8 +39,20 @@ QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArr
 }
 
 // A 1x1 GIF89a whose only pixel is palette colour 0, pure red (Qt writes no GIF).
-const QByteArray kRedGif = QByteArray::fromHex("474946383961" "01000100" "800000" "ff0000" "000000"
-                                               "2c" "00000000" "01000100" "00" "02" "02" "4401" "00" "3b");
+const QByteArray kRedGif = QByteArray::fromHex("474946383961"
+                                               "01000100"
+                                               "800000"
+                                               "ff0000"
+                                               "000000"
+                                               "2c"
+                                               "00000000"
+                                               "01000100"
+                                               "00"
+                                               "02"
+                                               "02"
+                                               "4401"
+                                               "00"
+                                               "3b");
 
 bool nearlyRed(QRgb c) { return qRed(c) > 170 && qGreen(c) < 70 && qBlue(c) < 70; }
 } // namespace
@@ -50,10 +62,8 @@ TEST(LoadPictureFileTest, DecodesByExtensionInAnyCase)
     QTemporaryDir dir;
     FakeDialogService dialogs;
     const QString files[] = {
-        writeImage(dir, QStringLiteral("foto.jpg"), "JPEG"),
-        writeImage(dir, QStringLiteral("FOTO2.JPG"), "JPEG"),
-        writeImage(dir, QStringLiteral("foto3.Jpeg"), "JPEG"),
-        writeImage(dir, QStringLiteral("foto4.bmp"), "BMP"),
+        writeImage(dir, QStringLiteral("foto.jpg"), "JPEG"),   writeImage(dir, QStringLiteral("FOTO2.JPG"), "JPEG"),
+        writeImage(dir, QStringLiteral("foto3.Jpeg"), "JPEG"), writeImage(dir, QStringLiteral("foto4.bmp"), "BMP"),
         writeImage(dir, QStringLiteral("FOTO5.BMP"), "BMP"),
     };
     for (const QString& f : files) {
@@ -172,10 +182,8 @@ TEST(LoadPictureFileTest, LargePicturesAreReadScaledDownToTheLongSide)
         QSize read;
     } cases[] = {
         {"telefon.jpg", "JPEG", {8000, 6000}, {1024, 768}}, // 48 megapixels: more than the reader decodes whole
-        {"dikey.JPEG", "JPEG", {1500, 3000}, {512, 1024}},
-        {"tarama.bmp", "BMP", {2048, 1000}, {1024, 500}},
-        {"sinirda.jpg", "JPEG", {1024, 700}, {1024, 700}},
-        {"kucuk.bmp", "BMP", {300, 200}, {300, 200}},
+        {"dikey.JPEG", "JPEG", {1500, 3000}, {512, 1024}},  {"tarama.bmp", "BMP", {2048, 1000}, {1024, 500}},
+        {"sinirda.jpg", "JPEG", {1024, 700}, {1024, 700}},  {"kucuk.bmp", "BMP", {300, 200}, {300, 200}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -74,7 +74,9 @@ TEST(SignalShutdown, EachSignalClosesTheProgramAndKeepsItsSettings)
         int signal;
         const char* name;
         bool loggedIn;
-    } cases[] = {{SIGTERM, "SIGTERM", true}, {SIGINT, "SIGINT", true}, {SIGHUP, "SIGHUP", true},
+    } cases[] = {{SIGTERM, "SIGTERM", true},
+                 {SIGINT, "SIGINT", true},
+                 {SIGHUP, "SIGHUP", true},
                  {SIGTERM, "SIGTERM at the login", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -105,8 +105,8 @@ TEST_F(SpeedBarTest, SectionsFollowTheMenuRules)
     QMenuBar bar;
     QMenu* a = addGroup(nullptr, &bar, "&Alfa", "Alfa");
     addItem(a, "A1", 0, "a-bir");
-    addItem(a, "A2", -1);                  // kept off
-    addItem(a, "A3")->setVisible(false);   // hidden
+    addItem(a, "A2", -1);                // kept off
+    addItem(a, "A3")->setVisible(false); // hidden
     a->addSeparator();
     QMenu* sub = addGroup(a, nullptr, "Alt", "Alt", 65);
     addItem(sub, "S1");
@@ -228,7 +228,8 @@ TEST_F(SpeedBarTest, MainMenuGivesItsButtons)
     // Hidden menu items make no buttons on the next build.
     w.setAdminItemsVisible(false);
     w.SpeedBarAktar();
-    for (const char* gone : {"KullaniciKayt1_SP", "GenelAyarlar1_SP", "ifreAyarlar2_SP", "Yedekleme1_SP", "GeriYukle_SP"})
+    for (const char* gone :
+         {"KullaniciKayt1_SP", "GenelAyarlar1_SP", "ifreAyarlar2_SP", "Yedekleme1_SP", "GeriYukle_SP"})
         EXPECT_EQ(w.speedBar->item(gone), nullptr) << gone;
     EXPECT_NE(w.speedBar->item("KullancyazelAyarlar1_SP"), nullptr);
     EXPECT_EQ(w.speedBar->findChildren<SpeedItem*>().size(), w.speedBar->items().size());
@@ -271,7 +272,8 @@ TEST_F(SpeedBarTest, LayoutFileRoundTripAndDamagedFiles)
         {"garbage", QByteArray("\x01\x02\xff\xfe garbage\n\0\0[[[", 20), false},
         {"empty", QByteArray(), false},
         {"bar only", "[SpeedBar1]\nPosition=Top\n", false},
-        {"truncated", "[SpeedBar1]\nPosition=top\n[Kapat1_SP]\nVisible=True\nLeft=99999\nTop=-5\n[Yardim1_SP]\nVisi", true},
+        {"truncated", "[SpeedBar1]\nPosition=top\n[Kapat1_SP]\nVisible=True\nLeft=99999\nTop=-5\n[Yardim1_SP]\nVisi",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,9 +310,9 @@ TEST_F(SpeedBarTest, GridSnapping)
         SpeedBarPosition pos;
         QPoint out;
     } cases[] = {
-        {{2, 4}, SpeedBarPosition::Right, {2, 4}},       {{10, 100}, SpeedBarPosition::Right, {2, 69}},
-        {{-40, -40}, SpeedBarPosition::Right, {2, 4}},   {{40, 140}, SpeedBarPosition::Right, {67, 134}},
-        {{100, 1}, SpeedBarPosition::Top, {69, 2}},      {{110, 40}, SpeedBarPosition::Top, {134, 67}},
+        {{2, 4}, SpeedBarPosition::Right, {2, 4}},     {{10, 100}, SpeedBarPosition::Right, {2, 69}},
+        {{-40, -40}, SpeedBarPosition::Right, {2, 4}}, {{40, 140}, SpeedBarPosition::Right, {67, 134}},
+        {{100, 1}, SpeedBarPosition::Top, {69, 2}},    {{110, 40}, SpeedBarPosition::Top, {134, 67}},
         {{30, 30}, SpeedBarPosition::Top, {4, 2}},
     };
     for (const auto& c : cases)
@@ -394,7 +396,8 @@ TEST_F(SpeedBarTest, FirstLoginGivesTheDefaultBarAndRearrangedBarsComeBack)
     EXPECT_EQ(bar->item("Hakkinda1_SP")->pos(), QPoint(2, 69));
 
     // The customising dialog (a double click on the bar) shows a hidden button; "İptal" changes nothing.
-    whenShows("SpeedBarCustomizeF", [](QWidget* form) { static_cast<SpeedBarCustomizeDialog*>(form)->BtnIptal->click(); });
+    whenShows("SpeedBarCustomizeF",
+              [](QWidget* form) { static_cast<SpeedBarCustomizeDialog*>(form)->BtnIptal->click(); });
     QTest::mouseDClick(bar->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 400));
     EXPECT_FALSE(bar->item("AltKusak_SP")->shownOnBar());
     QStringList sectionsInDialog, kisiButtons;

@@ -33,12 +33,21 @@ TEST(ClientLibrary, VersionAcceptance)
         const char* version;
         bool accepted;
     } cases[] = {
-        {"2.1.3.18185", true},  {"2.5.2.26539", true}, {"WI-V2.5.1.26351", true},
-        {"12.5.1", true},       // a plain substring test: "2.5." anywhere
-        {"2.1.30.1", true},     // likewise "2.1.3"
-        {"3.0.11.33703", true}, {"4.0.4.3010", true},  {"5.0.0.1306", true}, {"3", true},
-        {"2.1.2.18118", false}, {"2.0.5.13206", false}, {"1.5.6.5026", false}, {"", false},
-        {"abc", false},         {"0.3.1", false},
+        {"2.1.3.18185", true},
+        {"2.5.2.26539", true},
+        {"WI-V2.5.1.26351", true},
+        {"12.5.1", true},   // a plain substring test: "2.5." anywhere
+        {"2.1.30.1", true}, // likewise "2.1.3"
+        {"3.0.11.33703", true},
+        {"4.0.4.3010", true},
+        {"5.0.0.1306", true},
+        {"3", true},
+        {"2.1.2.18118", false},
+        {"2.0.5.13206", false},
+        {"1.5.6.5026", false},
+        {"", false},
+        {"abc", false},
+        {"0.3.1", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(clientVersionAccepted(QString::fromLatin1(c.version)), c.accepted) << c.version;
@@ -51,7 +60,8 @@ TEST(ClientLibrary, RefusalShowsMessageAndReportsFailure)
     EXPECT_FALSE(CheckClientLibrary(QString()));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const MessageRequest& m = dialogs.messages[0];
-    EXPECT_EQ(m.text, QStringLiteral("Uyumsuz firebird sürümü : \r\nKullanılan Sürüm : \r\nGerekli Sürüm : 2.1.3.xxxx"));
+    EXPECT_EQ(m.text,
+              QStringLiteral("Uyumsuz firebird sürümü : \r\nKullanılan Sürüm : \r\nGerekli Sürüm : 2.1.3.xxxx"));
     EXPECT_EQ(m.caption, QStringLiteral("Bilgi"));
     EXPECT_EQ(m.buttons, int(MbOk));
 

@@ -42,8 +42,9 @@ FamilyFixture::FamilyFixture()
     add("irmakL", QStringLiteral("ırmak"), w);
     add("aysel", QStringLiteral("AYSEL"), w);
     add("gunay", QStringLiteral("Günay"), w);
-    m_db.exec(QStringLiteral("UPDATE KISI SET GURUP=%1 WHERE AD IN ('İsmail','ismail','Cem','Irmak','ırmak','AYSEL','Günay')")
-                  .arg(QuotedStr(QStringLiteral("Komşu"))));
+    m_db.exec(
+        QStringLiteral("UPDATE KISI SET GURUP=%1 WHERE AD IN ('İsmail','ismail','Cem','Irmak','ırmak','AYSEL','Günay')")
+            .arg(QuotedStr(QStringLiteral("Komşu"))));
     m_db.exec(QStringLiteral("UPDATE KISI SET AILE_AD='Çelikler' WHERE AD='İsmail'"));
     m_db.exec(QStringLiteral("UPDATE KISI SET AILE_AD='Ak''ın', KISI_KOD='KOD-CEM' WHERE AD='Cem'"));
     // Links written as 0 mean "none", as older data has them.

@@ -26,7 +26,7 @@ public:
 
     PersonDb& db() { return m_db; }
     qint64 key(const QString& role) const;
-    QString role(qint64 key) const;   // empty when unknown
+    QString role(qint64 key) const; // empty when unknown
     QString name(const QString& role) const { return m_names.value(role); }
     QSet<QString> roles() const;
     QSet<QString> men() const { return m_men; }

@@ -51,7 +51,10 @@ void build(const QString& file, const GeneratedFamily& family)
 void copyGeneratedFamily(const QString& path, const GeneratedFamily& family)
 {
     const QString cached = cacheDir()
-        + QStringLiteral("/family-%1-%2-%3.fdb").arg(family.persons).arg(family.seed).arg(QStringLiteral(TAVRION_FAMILY_CACHE_KEY));
+                           + QStringLiteral("/family-%1-%2-%3.fdb")
+                                 .arg(family.persons)
+                                 .arg(family.seed)
+                                 .arg(QStringLiteral(TAVRION_FAMILY_CACHE_KEY));
     if (!QFileInfo::exists(cached)) {
         // Test programs run side by side: one makes the file, the others wait for it. A file
         // appears only whole (renamed into place), so a reader that finds it needs no lock.

@@ -21,4 +21,7 @@ void pressCancel(QWidget* loginForm)
     QTest::mouseClick(cancel, Qt::LeftButton);
 }
 
-void whenLoginShows(std::function<void(QWidget*)> act) { testenv::whenShows(QStringLiteral("K_PasswordF"), std::move(act)); }
+void whenLoginShows(std::function<void(QWidget*)> act)
+{
+    testenv::whenShows(QStringLiteral("K_PasswordF"), std::move(act));
+}

@@ -20,8 +20,7 @@ void pressCancel(QWidget* loginForm);
 // Runs act on the login form once it is on screen.
 void whenLoginShows(std::function<void(QWidget*)> act);
 
-template <class Dialogs = FakeDialogService>
-class MainWindowFixture : public ::testing::Test {
+template <class Dialogs = FakeDialogService> class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override { Login() = LoginState(); }
     void TearDown() override

@@ -31,8 +31,7 @@ void whenShows(const QString& name, std::function<void(QWidget*)> act);
 
 // The active modal widget when it is of class T, visible and the active window (so that its
 // shortcuts take keys); null otherwise.
-template <class T>
-T* activeModal()
+template <class T> T* activeModal()
 {
     T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
     return dialog && dialog->isVisible() && dialog->isActiveWindow() ? dialog : nullptr;
@@ -40,8 +39,7 @@ T* activeModal()
 
 // Runs act on the next modal window of class T once activeModal<T>() gives it; the window must
 // be closed by act. With a context, never once the context is gone.
-template <class T>
-void onNextModal(std::function<void(T*)> act, QObject* context = nullptr)
+template <class T> void onNextModal(std::function<void(T*)> act, QObject* context = nullptr)
 {
     when([] { return activeModal<T>() != nullptr; },
          [act] {

@@ -37,8 +37,8 @@ void PersonDb::exec(const QString& sql)
     m_module->commitRetaining();
 }
 
-qint64 PersonDb::addPerson(const QString& ad, const QString& soyad, const QString& gender, qint64 father,
-                           qint64 mother, qint64 spouse)
+qint64 PersonDb::addPerson(const QString& ad, const QString& soyad, const QString& gender, qint64 father, qint64 mother,
+                           qint64 spouse)
 {
     fb::Statement gen(m_module->DB_KUSAK, m_module->TR_KUSAK);
     gen.prepare(QStringLiteral("SELECT GEN_ID(KISI_GEN, 1) FROM RDB$DATABASE"));
@@ -47,8 +47,9 @@ qint64 PersonDb::addPerson(const QString& ad, const QString& soyad, const QStrin
     const qint64 key = gen.value(0).toLongLong();
     gen.closeCursor();
     auto link = [](qint64 k) { return k > 0 ? QString::number(k) : QStringLiteral("NULL"); };
-    exec(QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD, ES_KOD, KAYDEDEN) "
-                        "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 'Yetkili')")
+    exec(QStringLiteral(
+             "INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, SOYAD, CINSIYET, BABA_KOD, ANNE_KOD, ES_KOD, KAYDEDEN) "
+             "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 'Yetkili')")
              .arg(key)
              .arg(QuotedStr(QStringLiteral("T%1").arg(key)), QuotedStr(ad), QuotedStr(soyad), QuotedStr(gender),
                   link(father), link(mother), link(spouse)));

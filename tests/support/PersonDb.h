@@ -20,8 +20,8 @@ public:
     TempHome& home() { return m_home; }
 
     // Inserts a person (committed) and returns its key. gender: "0" man, "1" woman.
-    qint64 addPerson(const QString& ad, const QString& soyad, const QString& gender,
-                     qint64 father = 0, qint64 mother = 0, qint64 spouse = 0);
+    qint64 addPerson(const QString& ad, const QString& soyad, const QString& gender, qint64 father = 0,
+                     qint64 mother = 0, qint64 spouse = 0);
     // Runs one statement on the module's connection and commits keeping the transaction open.
     void exec(const QString& sql);
     // The first column of the first row of a select, read through a second connection, so it

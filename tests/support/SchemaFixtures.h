@@ -15,8 +15,8 @@ namespace fixtures {
 QStringList embeddedParams();
 
 struct PreUpgradeOptions {
-    bool withResimOrtala = false;  // the first upgrade was applied: AYAR.RESIM_ORTALA exists, null
-    bool withIndexKisiAd = false;  // I_KISI_AD exists already
+    bool withResimOrtala = false; // the first upgrade was applied: AYAR.RESIM_ORTALA exists, null
+    bool withIndexKisiAd = false; // I_KISI_AD exists already
 };
 
 // A database as older versions of the program left it: no RESIM_ORTALA, LAKAP, LAKAP_GOR,
@@ -29,10 +29,10 @@ void createPreUpgradeDatabase(const QString& path, const PreUpgradeOptions& opti
 
 struct ColumnInfo {
     QString name;
-    int position = 0;   // 0-based, as the system tables keep it
-    QString type;       // "VARCHAR(30)", "DOUBLE PRECISION", "DATE", "SMALLINT", "BLOB SUB_TYPE 0"
+    int position = 0; // 0-based, as the system tables keep it
+    QString type;     // "VARCHAR(30)", "DOUBLE PRECISION", "DATE", "SMALLINT", "BLOB SUB_TYPE 0"
     bool notNull = false;
-    QString charSet;    // empty for non-text columns
+    QString charSet; // empty for non-text columns
     QString collation;
 };
 

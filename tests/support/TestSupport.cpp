@@ -25,8 +25,9 @@ TempHome::TempHome()
     qputenv("TAVRION_HOME", m_dir.path().toLocal8Bit());
     // As if the automatic backup had run today: an administrator login in a test takes none
     // unless the test removes this file.
-    backup::WriteAutoBackupRecord(IniDir() + QStringLiteral("Yedek.TVRN"),
-                                  {QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("00:00:00")});
+    backup::WriteAutoBackupRecord(
+        IniDir() + QStringLiteral("Yedek.TVRN"),
+        {QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("00:00:00")});
 }
 
 TempHome::~TempHome()
@@ -164,7 +165,6 @@ QString sourcePath(const QString& relative)
         root = QStringLiteral(TAVRION_SOURCE_DIR_FALLBACK);
     return root + QLatin1Char('/') + relative;
 }
-
 
 bool waitUntil(const std::function<bool()>& done, int ms)
 {

@@ -22,7 +22,7 @@ class TempHome {
 public:
     TempHome();
     ~TempHome();
-    QString path() const;  // with trailing '/'
+    QString path() const; // with trailing '/'
 private:
     QTemporaryDir m_dir;
     QByteArray m_old;

@@ -28,7 +28,10 @@ Shared& shared()
     return s;
 }
 
-fb::Service adminService() { return fb::Service(QStringLiteral("127.0.0.1"), QStringLiteral("SYSDBA"), testenv::adminPassword()); }
+fb::Service adminService()
+{
+    return fb::Service(QStringLiteral("127.0.0.1"), QStringLiteral("SYSDBA"), testenv::adminPassword());
+}
 
 void setUp()
 {
@@ -123,8 +126,7 @@ void dropAccount(const QString& userName)
     try {
         if (accountExists(userName))
             adminService().deleteUser(userName);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 AccountGuard::~AccountGuard()

@@ -73,8 +73,10 @@ TEST(UserRightsRow, CellsShowVarOrYokInRedOrBlueAndOnlyRightsToggle)
     EXPECT_EQ(m.row().KOD, "TUMU");
     EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColInsert), Qt::DisplayRole).toString(), "Var");
     EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColEdit), Qt::DisplayRole).toString(), "Yok");
-    EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColInsert), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
-    EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColDelete), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
+    EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColInsert), Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::red));
+    EXPECT_EQ(m.data(m.index(0, RightsTableModel::ColDelete), Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::blue));
     EXPECT_EQ(m.headerData(RightsTableModel::ColEdit, Qt::Horizontal, Qt::DisplayRole).toString(), "Düzenleme");
     EXPECT_FALSE(m.toggle(RightsTableModel::ColData));
     EXPECT_TRUE(m.toggle(RightsTableModel::ColDelete));
@@ -89,9 +91,14 @@ TEST(UserKeyFilter, TypedKeysInTheUserNameAndPasswordEdits)
         const char* userName;
         const char* password;
     } cases[] = {
-        {"ali", "ALI", "ali"},         {"ş", "S", "s"},           {"ı", "I", "i"},
-        {"İĞÜÖÇŞ", "IGUOCS", "iguocs"}, {"çğöüış", "CGOUIS", "cgouis"}, {"a b-c.d", "ABCD", "abcd"},
-        {"x_9", "X_9", "x_9"},         {"é@ä", "", ""},
+        {"ali", "ALI", "ali"},
+        {"ş", "S", "s"},
+        {"ı", "I", "i"},
+        {"İĞÜÖÇŞ", "IGUOCS", "iguocs"},
+        {"çğöüış", "CGOUIS", "cgouis"},
+        {"a b-c.d", "ABCD", "abcd"},
+        {"x_9", "X_9", "x_9"},
+        {"é@ä", "", ""},
     };
     for (const auto& c : cases) {
         QLineEdit user, pwd;
@@ -119,9 +126,9 @@ TEST(PasswordChangeChecks, FirstFailingCheckInOrder)
         const char* again;
         const char* message;
     } cases[] = {
-        {"yanlis", "", "x", "Yeni şifreyi girmelisiniz."},           // before the old one is compared
-        {"yanlis", "a", "b", "Hatalı Eski Şifre..."},                 // even when the new ones differ
-        {"Gizli", "a", "a", "Hatalı Eski Şifre..."},                  // case counts
+        {"yanlis", "", "x", "Yeni şifreyi girmelisiniz."}, // before the old one is compared
+        {"yanlis", "a", "b", "Hatalı Eski Şifre..."},      // even when the new ones differ
+        {"Gizli", "a", "a", "Hatalı Eski Şifre..."},       // case counts
         {"gizli", "a", "b", "Girdiğiniz yeni şifreler uyumsuz.Lütfen yeniden giriniz."},
         {"gizli", "a", "a", ""},
     };

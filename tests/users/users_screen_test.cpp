@@ -104,9 +104,10 @@ protected:
 
     void adminInsertPerson(double key)
     {
-        testenv::executeStatements(database(), adminParams(),
-                                   {QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (%1, 'T%1', 'Deneme', '0')")
-                                        .arg(qint64(key))});
+        testenv::executeStatements(
+            database(), adminParams(),
+            {QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (%1, 'T%1', 'Deneme', '0')")
+                 .arg(qint64(key))});
     }
 
     FakeDialogService dialogs;
@@ -135,7 +136,9 @@ TEST_F(UsersScreenTest, NewUserGetsSelectAndExecuteOnlyAndFlagsZero)
     EXPECT_EQ(held.size(), size_t(tables.size() + 1)); // nothing else
 
     const QString where = QStringLiteral(" FROM PERSONEL WHERE USERNAME = '%1'").arg(name);
-    EXPECT_EQ(testenv::queryValue(database(), adminParams(), "SELECT G_INSERT || G_UPDATE || G_DELETE" + where).toString(), "000");
+    EXPECT_EQ(
+        testenv::queryValue(database(), adminParams(), "SELECT G_INSERT || G_UPDATE || G_DELETE" + where).toString(),
+        "000");
     EXPECT_TRUE(testenv::queryValue(database(), adminParams(), "SELECT USERPWD" + where).isNull());
     EXPECT_GT(testenv::queryValue(database(), adminParams(), "SELECT BLPERKODU" + where).toDouble(), 0);
 
@@ -164,10 +167,12 @@ TEST_F(UsersScreenTest, EachRightGrantedAndRevokedShowsInTheUsersNextLogin)
     f.show();
     enterUser(f, name, QStringLiteral("p1"), /*insert*/ true);
     ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
-    EXPECT_EQ(testenv::queryValue(database(), adminParams(),
-                                  QStringLiteral("SELECT G_INSERT || G_UPDATE || G_DELETE FROM PERSONEL WHERE USERNAME = '%1'").arg(name))
-                  .toString(),
-              "100");
+    EXPECT_EQ(
+        testenv::queryValue(
+            database(), adminParams(),
+            QStringLiteral("SELECT G_INSERT || G_UPDATE || G_DELETE FROM PERSONEL WHERE USERNAME = '%1'").arg(name))
+            .toString(),
+        "100");
 
     auto client = clientLogin(name, QStringLiteral("p1"));
     auto addPerson = [](double key) {
@@ -399,8 +404,9 @@ TEST_F(UsersScreenTest, NoUserCanReadAnyPassword)
     enterUser(f, b, QStringLiteral("parola_b"));
     ASSERT_FALSE(dm().Kullanici_Ds.isEditing());
     // A row as an older version kept it, password and all: blanked at the next administrator login.
-    testenv::executeStatements(database(), adminParams(),
-                               {QStringLiteral("UPDATE PERSONEL SET USERPWD = 'eski_parola' WHERE USERNAME = '%1'").arg(b)});
+    testenv::executeStatements(
+        database(), adminParams(),
+        {QStringLiteral("UPDATE PERSONEL SET USERPWD = 'eski_parola' WHERE USERNAME = '%1'").arg(b)});
     adminLogin();
     EXPECT_EQ(clientLoginError(b, QStringLiteral("parola_b")), ""); // the account keeps its password
 

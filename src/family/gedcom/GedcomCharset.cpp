@@ -13,36 +13,44 @@ using HighHalf = std::array<char16_t, 128>;
 
 // 0x80..0xFF of IBM PC code page 437.
 constexpr HighHalf kCp437 = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
 // 0x80..0xFF of Mac OS Roman.
 constexpr HighHalf kMacRoman = {
-    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,
-    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,
-    0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
-    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,
-    0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,
-    0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,
-    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,
-    0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7};
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+    0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6,
+    0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265,
+    0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF,
+    0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5,
+    0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044,
+    0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9,
+    0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7};
 
 // ANSEL spacing characters 0xA1..0xCF (0 = unassigned).
 constexpr std::array<char16_t, 47> kAnselSpacing = {
-    0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, 0x00B7, 0x266D, 0x00AE, 0x00B1, 0x01A0, 0x01AF, 0x02BC, 0,      // A1..AF
-    0x02BB, 0x0142, 0x00F8, 0x0111, 0x00FE, 0x00E6, 0x0153, 0x02BA, 0x0131, 0x00A3, 0x00F0, 0,      0x01A1, 0x01B0, 0x25A1, 0x25A0, // B0..BF
-    0x00B0, 0x2113, 0x2117, 0x00A9, 0x266F, 0x00BF, 0x00A1, 0x00DF, 0x20AC, 0,      0,      0,      0,      0x0065, 0x006F, 0x00DF}; // C0..CF
+    0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, 0x00B7,
+    0x266D, 0x00AE, 0x00B1, 0x01A0, 0x01AF, 0x02BC, 0, // A1..AF
+    0x02BB, 0x0142, 0x00F8, 0x0111, 0x00FE, 0x00E6, 0x0153, 0x02BA,
+    0x0131, 0x00A3, 0x00F0, 0,      0x01A1, 0x01B0, 0x25A1, 0x25A0, // B0..BF
+    0x00B0, 0x2113, 0x2117, 0x00A9, 0x266F, 0x00BF, 0x00A1, 0x00DF,
+    0x20AC, 0,      0,      0,      0,      0x0065, 0x006F, 0x00DF}; // C0..CF
 
 // ANSEL combining marks 0xE0..0xFE, written before their letter.
-constexpr std::array<char16_t, 31> kAnselCombining = {
-    0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307, 0x0308, 0x030C, 0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310,
-    0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326, 0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0,      0x0313};
+constexpr std::array<char16_t, 31> kAnselCombining = {0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307,
+                                                      0x0308, 0x030C, 0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310,
+                                                      0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326,
+                                                      0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0,      0x0313};
 
 const std::array<unsigned char, 6> kTurkishBytes = {0xD0, 0xDD, 0xDE, 0xF0, 0xFD, 0xFE};
 
@@ -134,8 +142,8 @@ bool looksLikeAnsel(const QByteArray& b)
         const auto c = static_cast<unsigned char>(b[i]);
         if (c < 0x80)
             continue;
-        if (c <= 0xA0 || (c >= 0xA1 && c <= 0xCF && !kAnselSpacing[c - 0xA1]) || (c >= 0xD0 && c <= 0xDF)
-            || c == 0xFC || c == 0xFD || c == 0xFF) {
+        if (c <= 0xA0 || (c >= 0xA1 && c <= 0xCF && !kAnselSpacing[c - 0xA1]) || (c >= 0xD0 && c <= 0xDF) || c == 0xFC
+            || c == 0xFD || c == 0xFF) {
             ++bad;
         } else if (c >= 0xE0) {
             const auto next = i + 1 < b.size() ? static_cast<unsigned char>(b[i + 1]) : 0;
@@ -166,17 +174,28 @@ GedcomCharset windowsCodePage(const QByteArray& b, bool turkishLanguage)
 QString GedcomCharsetName(GedcomCharset cs)
 {
     switch (cs) {
-    case GedcomCharset::Utf8: return QStringLiteral("UTF-8");
-    case GedcomCharset::Utf16LE: return QStringLiteral("UTF-16LE");
-    case GedcomCharset::Utf16BE: return QStringLiteral("UTF-16BE");
-    case GedcomCharset::Ansel: return QStringLiteral("ANSEL");
-    case GedcomCharset::Ascii: return QStringLiteral("ASCII");
-    case GedcomCharset::Windows1252: return QStringLiteral("Windows-1252");
-    case GedcomCharset::Windows1254: return QStringLiteral("Windows-1254");
-    case GedcomCharset::Latin1: return QStringLiteral("ISO-8859-1");
-    case GedcomCharset::Latin9Turkish: return QStringLiteral("ISO-8859-9");
-    case GedcomCharset::Cp437: return QStringLiteral("IBM PC (437)");
-    case GedcomCharset::MacRoman: return QStringLiteral("Macintosh");
+    case GedcomCharset::Utf8:
+        return QStringLiteral("UTF-8");
+    case GedcomCharset::Utf16LE:
+        return QStringLiteral("UTF-16LE");
+    case GedcomCharset::Utf16BE:
+        return QStringLiteral("UTF-16BE");
+    case GedcomCharset::Ansel:
+        return QStringLiteral("ANSEL");
+    case GedcomCharset::Ascii:
+        return QStringLiteral("ASCII");
+    case GedcomCharset::Windows1252:
+        return QStringLiteral("Windows-1252");
+    case GedcomCharset::Windows1254:
+        return QStringLiteral("Windows-1254");
+    case GedcomCharset::Latin1:
+        return QStringLiteral("ISO-8859-1");
+    case GedcomCharset::Latin9Turkish:
+        return QStringLiteral("ISO-8859-9");
+    case GedcomCharset::Cp437:
+        return QStringLiteral("IBM PC (437)");
+    case GedcomCharset::MacRoman:
+        return QStringLiteral("Macintosh");
     }
     return QString();
 }
@@ -205,14 +224,16 @@ GedcomDecoding DetectGedcomCharset(const QByteArray& bytes)
     const qsizetype headerEnd = head.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]\\s*0\\s")), 1);
     const QString header = headerEnd > 0 ? head.left(headerEnd) : head;
     r.declared = charLine.match(header).captured(1).trimmed();
-    const bool turkish = langLine.match(header).captured(1).trimmed().compare(QStringLiteral("Turkish"), Qt::CaseInsensitive) == 0;
+    const bool turkish =
+        langLine.match(header).captured(1).trimmed().compare(QStringLiteral("Turkish"), Qt::CaseInsensitive) == 0;
     const QString name = r.declared.toUpper().remove(QLatin1Char(' '));
     const bool high = hasHighBytes(bytes);
     const bool utf8 = high && validUtf8(bytes);
     if (bom) {
         r.charset = GedcomCharset::Utf8;
         if (!validUtf8(bytes.mid(3)))
-            r.note = QStringLiteral("UTF-8 olarak işaretli dosyada geçersiz UTF-8 baytları var; bunlar \"\uFFFD\" olarak okundu.");
+            r.note = QStringLiteral(
+                "UTF-8 olarak işaretli dosyada geçersiz UTF-8 baytları var; bunlar \"\uFFFD\" olarak okundu.");
         return r;
     }
     GedcomCharset declared = GedcomCharset::Utf8;
@@ -224,13 +245,17 @@ GedcomDecoding DetectGedcomCharset(const QByteArray& bytes)
         declared = GedcomCharset::Ansel;
     else if (name == QLatin1String("ASCII") || name == QLatin1String("ANSI") || name.isEmpty())
         declared = high ? windowsCodePage(bytes, turkish) : GedcomCharset::Ascii;
-    else if (name == QLatin1String("WINDOWS-1254") || name == QLatin1String("CP1254") || name == QLatin1String("WINDOWS1254"))
+    else if (name == QLatin1String("WINDOWS-1254") || name == QLatin1String("CP1254")
+             || name == QLatin1String("WINDOWS1254"))
         declared = GedcomCharset::Windows1254;
-    else if (name == QLatin1String("WINDOWS-1252") || name == QLatin1String("CP1252") || name == QLatin1String("WINDOWS1252"))
+    else if (name == QLatin1String("WINDOWS-1252") || name == QLatin1String("CP1252")
+             || name == QLatin1String("WINDOWS1252"))
         declared = GedcomCharset::Windows1252;
-    else if (name == QLatin1String("ISO-8859-9") || name == QLatin1String("LATIN5") || name == QLatin1String("ISO8859-9"))
+    else if (name == QLatin1String("ISO-8859-9") || name == QLatin1String("LATIN5")
+             || name == QLatin1String("ISO8859-9"))
         declared = GedcomCharset::Latin9Turkish;
-    else if (name == QLatin1String("ISO-8859-1") || name == QLatin1String("LATIN1") || name == QLatin1String("ISO8859-1"))
+    else if (name == QLatin1String("ISO-8859-1") || name == QLatin1String("LATIN1")
+             || name == QLatin1String("ISO8859-1"))
         declared = GedcomCharset::Latin1;
     else if (name == QLatin1String("IBMPC") || name == QLatin1String("IBM-PC") || name == QLatin1String("CP437"))
         declared = GedcomCharset::Cp437;
@@ -276,14 +301,21 @@ QString DecodeGedcom(const QByteArray& bytes, GedcomCharset cs)
             s.remove(0, 1);
         return s;
     }
-    case GedcomCharset::Ansel: return decodeAnsel(bytes, 0);
+    case GedcomCharset::Ansel:
+        return decodeAnsel(bytes, 0);
     case GedcomCharset::Ascii:
-    case GedcomCharset::Windows1254: return fromWin1254(bytes);
-    case GedcomCharset::Windows1252: return decodeLatin(bytes, 0, false, true);
-    case GedcomCharset::Latin1: return decodeLatin(bytes, 0, false, false);
-    case GedcomCharset::Latin9Turkish: return decodeLatin(bytes, 0, true, false);
-    case GedcomCharset::Cp437: return decodeHigh(bytes, 0, kCp437);
-    case GedcomCharset::MacRoman: return decodeHigh(bytes, 0, kMacRoman);
+    case GedcomCharset::Windows1254:
+        return fromWin1254(bytes);
+    case GedcomCharset::Windows1252:
+        return decodeLatin(bytes, 0, false, true);
+    case GedcomCharset::Latin1:
+        return decodeLatin(bytes, 0, false, false);
+    case GedcomCharset::Latin9Turkish:
+        return decodeLatin(bytes, 0, true, false);
+    case GedcomCharset::Cp437:
+        return decodeHigh(bytes, 0, kCp437);
+    case GedcomCharset::MacRoman:
+        return decodeHigh(bytes, 0, kMacRoman);
     }
     return QString();
 }
@@ -297,11 +329,11 @@ QString TransliterateToWin1254(const QString& text, bool* changed)
     if (changed)
         *changed = true;
     static const QHash<char16_t, QString> near = {
-        {0x0141, QStringLiteral("L")}, {0x0142, QStringLiteral("l")}, {0x00DF, QStringLiteral("ss")},
-        {0x0110, QStringLiteral("D")}, {0x0111, QStringLiteral("d")}, {0x00D0, QStringLiteral("D")},
+        {0x0141, QStringLiteral("L")}, {0x0142, QStringLiteral("l")},  {0x00DF, QStringLiteral("ss")},
+        {0x0110, QStringLiteral("D")}, {0x0111, QStringLiteral("d")},  {0x00D0, QStringLiteral("D")},
         {0x00F0, QStringLiteral("d")}, {0x00DE, QStringLiteral("Th")}, {0x00FE, QStringLiteral("th")},
-        {0x00DD, QStringLiteral("Y")}, {0x00FD, QStringLiteral("y")}, {0x018F, QStringLiteral("E")},
-        {0x0259, QStringLiteral("e")}, {0x00D8, QStringLiteral("O")}, {0x00F8, QStringLiteral("o")},
+        {0x00DD, QStringLiteral("Y")}, {0x00FD, QStringLiteral("y")},  {0x018F, QStringLiteral("E")},
+        {0x0259, QStringLiteral("e")}, {0x00D8, QStringLiteral("O")},  {0x00F8, QStringLiteral("o")},
         {0x2013, QStringLiteral("-")}, {0xFFFD, QStringLiteral("?")},
     };
     QString out;

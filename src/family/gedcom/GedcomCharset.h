@@ -4,15 +4,27 @@
 #include <QByteArray>
 #include <QString>
 
-enum class GedcomCharset { Utf8, Utf16LE, Utf16BE, Ansel, Ascii, Windows1252, Windows1254, Latin1, Latin9Turkish, Cp437, MacRoman };
+enum class GedcomCharset {
+    Utf8,
+    Utf16LE,
+    Utf16BE,
+    Ansel,
+    Ascii,
+    Windows1252,
+    Windows1254,
+    Latin1,
+    Latin9Turkish,
+    Cp437,
+    MacRoman
+};
 
 // The name shown in the import report ("UTF-8", "ANSEL", ...).
 QString GedcomCharsetName(GedcomCharset cs);
 
 struct GedcomDecoding {
     GedcomCharset charset = GedcomCharset::Utf8;
-    QString declared;  // the header's CHAR value as written, empty when there is none
-    QString note;      // why the bytes were read otherwise than declared; empty when they were not
+    QString declared; // the header's CHAR value as written, empty when there is none
+    QString note;     // why the bytes were read otherwise than declared; empty when they were not
 };
 
 // Chooses how to read the file: byte-order mark first, then the header's CHAR, then a check of

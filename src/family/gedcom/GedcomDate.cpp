@@ -6,9 +6,12 @@
 
 namespace {
 
-const QStringList kGregorianMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-const QStringList kHebrewMonths = {"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS", "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
-const QStringList kFrenchMonths = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM", "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
+const QStringList kGregorianMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+const QStringList kHebrewMonths = {"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS",
+                                   "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
+const QStringList kFrenchMonths = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
+                                   "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
 
 enum class Calendar { Gregorian, Julian, Hebrew, French, Unknown };
 
@@ -27,9 +30,9 @@ Part parsePart(QString s, Calendar* calendar)
     static const QRegularExpression escape(QStringLiteral("^@#D([A-Z ]+)@\\s*"));
     if (auto m = escape.match(s); m.hasMatch()) {
         const QString c = m.captured(1).trimmed();
-        *calendar = c == QLatin1String("GREGORIAN") ? Calendar::Gregorian
-                    : c == QLatin1String("JULIAN")  ? Calendar::Julian
-                    : c == QLatin1String("HEBREW")  ? Calendar::Hebrew
+        *calendar = c == QLatin1String("GREGORIAN")  ? Calendar::Gregorian
+                    : c == QLatin1String("JULIAN")   ? Calendar::Julian
+                    : c == QLatin1String("HEBREW")   ? Calendar::Hebrew
                     : c == QLatin1String("FRENCH R") ? Calendar::French
                                                      : Calendar::Unknown;
         s = s.mid(m.capturedLength());
@@ -59,7 +62,7 @@ Part parsePart(QString s, Calendar* calendar)
     p.year = y.captured(1).toInt();
     p.dualYear = y.hasCaptured(2);
     if (w.size() >= 2) {
-        const QStringList& months = *calendar == Calendar::Hebrew ? kHebrewMonths
+        const QStringList& months = *calendar == Calendar::Hebrew   ? kHebrewMonths
                                     : *calendar == Calendar::French ? kFrenchMonths
                                                                     : kGregorianMonths;
         p.month = int(months.indexOf(w[w.size() - 2])) + 1;
@@ -208,8 +211,8 @@ GedcomDateValue ParseGedcomDate(const QString& text)
         v.note = QStringLiteral("öncesi olarak verilmiş tarih");
     else if (qualifier == QLatin1String("AFT"))
         v.note = QStringLiteral("sonrası olarak verilmiş tarih");
-    else if (qualifier == QLatin1String("BET") || qualifier == QLatin1String("FROM TO") || qualifier == QLatin1String("FROM")
-             || qualifier == QLatin1String("TO"))
+    else if (qualifier == QLatin1String("BET") || qualifier == QLatin1String("FROM TO")
+             || qualifier == QLatin1String("FROM") || qualifier == QLatin1String("TO"))
         v.note = QStringLiteral("tarih aralığı");
     else if (qualifier == QLatin1String("INT"))
         v.note = QStringLiteral("yorumlanmış tarih");

@@ -9,8 +9,8 @@
 struct GedcomDateValue {
     enum class Kind { Empty, Exact, Inexact, Invalid };
     Kind kind = Kind::Empty;
-    QDate date;      // the Gregorian day when kind is Exact
-    QString note;    // why an understood date is not exact (Turkish), for the report
+    QDate date;   // the Gregorian day when kind is Exact
+    QString note; // why an understood date is not exact (Turkish), for the report
 };
 
 GedcomDateValue ParseGedcomDate(const QString& text);

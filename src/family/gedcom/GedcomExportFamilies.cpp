@@ -49,7 +49,8 @@ GedcomExportFamilies PlanGedcomFamilies(const std::vector<GedcomExportPerson>& p
         GedcomExportCouple& c = couple(h, w);
         if (c.hasRow) {
             warnings << u("%1 ve %2 anahtarlı çiftin ikinci evlilik satırı yazılmadı.")
-                            .arg(persons[size_t(h)].key).arg(persons[size_t(w)].key);
+                            .arg(persons[size_t(h)].key)
+                            .arg(persons[size_t(w)].key);
             continue;
         }
         c.hasRow = true;

@@ -34,17 +34,17 @@ struct GedcomExportCouple {
     int husband = -1, wife = -1; // person indexes
     std::vector<int> children;
     bool hasRow = false;
-    QVariantList row;            // EV_TAR, EV_NOT, AYR_TAR, EK_1, EK_2, YER
-    QString esHolder;            // "HUSB"/"WIFE" when the pair is linked by ES_KOD
+    QVariantList row; // EV_TAR, EV_NOT, AYR_TAR, EK_1, EK_2, YER
+    QString esHolder; // "HUSB"/"WIFE" when the pair is linked by ES_KOD
     int xref = 0;
 };
 
 struct GedcomExportFamilies {
-    QHash<qint64, int> index;                                   // person key -> person index
-    std::map<std::pair<int, int>, GedcomExportCouple> couples;  // (husband, wife), -1 for none
-    std::vector<std::pair<int, int>> childFamily;               // the couple of a child; {-2, -2}: none
-    std::vector<std::vector<int>> familiesOf;                   // numbers of a person's own families
-    std::vector<const GedcomExportCouple*> ordered;             // by number
+    QHash<qint64, int> index;                                  // person key -> person index
+    std::map<std::pair<int, int>, GedcomExportCouple> couples; // (husband, wife), -1 for none
+    std::vector<std::pair<int, int>> childFamily;              // the couple of a child; {-2, -2}: none
+    std::vector<std::vector<int>> familiesOf;                  // numbers of a person's own families
+    std::vector<const GedcomExportCouple*> ordered;            // by number
 
     // The index of a person of the export, -1 for a key of 0 or below or of a person left out.
     int indexOf(qint64 key) const { return key > 0 ? index.value(key, -1) : -1; }

@@ -38,7 +38,11 @@ void WriteGedcomReport(const QString& path, const QString& file, GedcomModel& m,
     text += u("Karakter kümesi: ") + m.charset + u("\n");
     if (!m.source.isEmpty())
         text += u("Yazan program  : ") + m.source + u("\n");
-    text += u("Kişi: %1, çift: %2, fotoğraf: %3, uyarı: %4\n\n").arg(r.persons).arg(r.couples).arg(r.photos).arg(r.warnings);
+    text += u("Kişi: %1, çift: %2, fotoğraf: %3, uyarı: %4\n\n")
+                .arg(r.persons)
+                .arg(r.couples)
+                .arg(r.photos)
+                .arg(r.warnings);
     if (m.notices.empty())
         text += u("Dosyanın her satırı alındı.\n");
     else
@@ -63,7 +67,8 @@ QString GedcomImportSummary(const GedcomImportResult& r)
 {
     if (r.cancelled)
         return u("GEDCOM aktarımı iptal edildi; veri tabanında değişiklik yapılmadı.");
-    return u("GEDCOM aktarımı tamamlandı.\n\nKişi      : %1\nÇift      : %2\nFotoğraf  : %3\nUyarı     : %4\n\nRapor dosyası: %5")
+    return u("GEDCOM aktarımı tamamlandı.\n\nKişi      : %1\nÇift      : %2\nFotoğraf  : %3\nUyarı     : %4\n\nRapor "
+             "dosyası: %5")
         .arg(r.persons)
         .arg(r.couples)
         .arg(r.photos)

@@ -8,9 +8,9 @@
 struct GedcomImportResult {
     bool cancelled = false;
     int persons = 0;
-    int couples = 0;   // EVLILIK rows written
+    int couples = 0; // EVLILIK rows written
     int photos = 0;
-    int warnings = 0;  // lines of the report
+    int warnings = 0; // lines of the report
     QString reportFile;
     QString charset;
 };

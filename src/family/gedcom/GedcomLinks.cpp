@@ -51,8 +51,8 @@ QString joinRemark(MappingState& s, int line, const QString& notes, const QStrin
         full += (full.isEmpty() ? QString() : u(" | ")) + r;
     full = s.fit(line, column, full, 0, nullptr);
     if (full.size() > width) {
-        s.model.notice(line, column + u(" ") + QString::number(width) + u(" karakteri aşıyor; sığmayan kısım alınmadı: ")
-                                 + full.mid(width));
+        s.model.notice(line, column + u(" ") + QString::number(width)
+                                 + u(" karakteri aşıyor; sığmayan kısım alınmadı: ") + full.mid(width));
         full = full.left(width);
     }
     return full;
@@ -95,7 +95,8 @@ void LinkGedcom(MappingState& s)
     }
 
     // Partners and children of each family, from both sides.
-    std::vector<std::vector<int>> childOf(static_cast<size_t>(personCount)); // families each person is a child of, in order
+    std::vector<std::vector<int>> childOf(
+        static_cast<size_t>(personCount)); // families each person is a child of, in order
     for (size_t fi = 0; fi < m.families.size(); ++fi) {
         GedcomFamily& f = m.families[fi];
         RawFamily& raw = s.rawFamilies[fi];
@@ -108,7 +109,8 @@ void LinkGedcom(MappingState& s)
         for (const auto& [xref, line] : raw.children) {
             const int c = resolvePerson(s, xref, line, u("çocuk (CHIL)"));
             if (c == f.husband || c == f.wife)
-                throw GedcomError(line, displayName(m.persons[size_t(c)]) + u(" kendi ailesinde hem ebeveyn hem çocuk olarak kayıtlı."));
+                throw GedcomError(line, displayName(m.persons[size_t(c)])
+                                            + u(" kendi ailesinde hem ebeveyn hem çocuk olarak kayıtlı."));
             if (std::find(f.children.begin(), f.children.end(), c) == f.children.end())
                 f.children.push_back(c);
         }
@@ -120,7 +122,8 @@ void LinkGedcom(MappingState& s)
                 throw GedcomError(link.line, u("aile ") + link.xref + u(" dosyada yok (eksik çapraz başvuru)."));
             GedcomFamily& f = m.families[size_t(it->second)];
             if (pi == f.husband || pi == f.wife)
-                throw GedcomError(link.line, displayName(m.persons[size_t(pi)]) + u(" kendi ailesinde hem ebeveyn hem çocuk olarak kayıtlı."));
+                throw GedcomError(link.line, displayName(m.persons[size_t(pi)])
+                                                 + u(" kendi ailesinde hem ebeveyn hem çocuk olarak kayıtlı."));
             if (std::find(f.children.begin(), f.children.end(), pi) == f.children.end())
                 f.children.push_back(pi);
         }
@@ -173,7 +176,7 @@ void LinkGedcom(MappingState& s)
             if (f == birth)
                 continue;
             const QString pedi = pediFor(pi, f);
-            const QString label = pedi == QLatin1String("ADOPTED") ? u("Evlat edinen aile")
+            const QString label = pedi == QLatin1String("ADOPTED")  ? u("Evlat edinen aile")
                                   : pedi == QLatin1String("FOSTER") ? u("Koruyucu aile")
                                                                     : u("Diğer aile");
             p.remark << label + u(": ") + coupleName(m.families[size_t(f)], false);
@@ -207,7 +210,8 @@ void LinkGedcom(MappingState& s)
                     continue;
                 if (state[size_t(next)] == 1)
                     throw GedcomError(m.persons[size_t(next)].line,
-                                      displayName(m.persons[size_t(next)]) + u(" kendi atası olarak kayıtlı (soy döngüsü)."));
+                                      displayName(m.persons[size_t(next)])
+                                          + u(" kendi atası olarak kayıtlı (soy döngüsü)."));
                 if (state[size_t(next)] == 0) {
                     state[size_t(next)] = 1;
                     stack.emplace_back(next, 0);
@@ -231,7 +235,8 @@ void LinkGedcom(MappingState& s)
                                      + (role == 0 ? u("Bay") : u("Bayan")) + u(" sayıldı."));
             } else if (has != want) {
                 m.notice(f.line, displayName(p) + u(" ailede ") + (role == 0 ? u("koca (HUSB)") : u("eş (WIFE)"))
-                                     + u(" olarak kayıtlı, cinsiyeti ise ") + (has == QLatin1String("0") ? u("Bay") : u("Bayan")) + u("."));
+                                     + u(" olarak kayıtlı, cinsiyeti ise ")
+                                     + (has == QLatin1String("0") ? u("Bay") : u("Bayan")) + u("."));
             }
         }
     }
@@ -273,7 +278,9 @@ void LinkGedcom(MappingState& s)
         const quint64 key = pairKey(f.husband, f.wife);
         if (rows.contains(key) && f.marriageRow) {
             f.marriageRow = false;
-            m.notice(f.line, coupleName(f) + u(" için ikinci aile kaydı: çift başına tek evlilik satırı tutulur; bu kaydın evlilik bilgileri alınmadı."));
+            m.notice(f.line, coupleName(f)
+                                 + u(" için ikinci aile kaydı: çift başına tek evlilik satırı tutulur; bu kaydın "
+                                     "evlilik bilgileri alınmadı."));
         }
         if (f.marriageRow) {
             rows.insert(key);

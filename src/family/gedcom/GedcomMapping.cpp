@@ -18,10 +18,10 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 const QHash<QString, QString>& ownColumnTags()
 {
     static const QHash<QString, QString> tags = {
-        {u("_AILE_AD"), u("AILE_AD")},   {u("_GURUP_KOD"), u("GURUP_KOD")}, {u("_GURUP"), u("GURUP")},
-        {u("_OZEL_KOD1"), u("OZEL_KOD1")}, {u("_OZEL_KOD2"), u("OZEL_KOD2")}, {u("_M_HAL"), u("M_HAL")},
-        {u("_ASKERLIK"), u("ASKERLIK")}, {u("_CEP_TEL1"), u("CEP_TEL1")}, {u("_CEP_TEL2"), u("CEP_TEL2")},
-        {u("_SAGLIK"), u("SAGLIK")},     {u("_S_NOT"), u("S_NOT")},         {u("_KAYDEDEN"), u("KAYDEDEN")},
+        {u("_AILE_AD"), u("AILE_AD")},       {u("_GURUP_KOD"), u("GURUP_KOD")}, {u("_GURUP"), u("GURUP")},
+        {u("_OZEL_KOD1"), u("OZEL_KOD1")},   {u("_OZEL_KOD2"), u("OZEL_KOD2")}, {u("_M_HAL"), u("M_HAL")},
+        {u("_ASKERLIK"), u("ASKERLIK")},     {u("_CEP_TEL1"), u("CEP_TEL1")},   {u("_CEP_TEL2"), u("CEP_TEL2")},
+        {u("_SAGLIK"), u("SAGLIK")},         {u("_S_NOT"), u("S_NOT")},         {u("_KAYDEDEN"), u("KAYDEDEN")},
         {u("_DUZENLEYEN"), u("DUZENLEYEN")},
     };
     return tags;
@@ -159,7 +159,8 @@ void takePhoto(MappingState& s, GedcomRecord& r, int obje, int owner)
     for (int c : r.children(obje))
         if (r.lines[size_t(c)].tag == QLatin1String("FORM") || r.lines[size_t(c)].tag == QLatin1String("TITL"))
             r.lines[size_t(c)].used = true;
-    s.objects.push_back({owner, u("\x01") + r.lines[size_t(file)].value.trimmed(), r.lines[size_t(file)].lineNo, false});
+    s.objects.push_back(
+        {owner, u("\x01") + r.lines[size_t(file)].value.trimmed(), r.lines[size_t(file)].lineNo, false});
 }
 
 void markSubtree(GedcomRecord& r, int i)
@@ -190,18 +191,46 @@ QString eventSummary(GedcomRecord& r, int i)
 QString EventLabel(const QString& tag)
 {
     static const QHash<QString, QString> labels = {
-        {u("CHR"), u("Vaftiz")}, {u("BAPM"), u("Vaftiz")}, {u("BURI"), u("Defin")}, {u("CREM"), u("Yakılma")},
-        {u("ADOP"), u("Evlat edinme")}, {u("EMIG"), u("Göç (çıkış)")}, {u("IMMI"), u("Göç (giriş)")},
-        {u("NATU"), u("Vatandaşlık")}, {u("CENS"), u("Nüfus sayımı")}, {u("RELI"), u("Din")},
-        {u("NATI"), u("Uyruk")}, {u("TITL"), u("Unvan")}, {u("DSCR"), u("Görünüş")}, {u("RESI"), u("İkamet")},
-        {u("EVEN"), u("Olay")}, {u("FACT"), u("Bilgi")}, {u("GRAD"), u("Mezuniyet")}, {u("RETI"), u("Emeklilik")},
-        {u("PROP"), u("Mülk")}, {u("WILL"), u("Vasiyet")}, {u("PROB"), u("Veraset")}, {u("IDNO"), u("Kimlik no")},
-        {u("SSN"), u("Sosyal güvenlik no")}, {u("CAST"), u("Kast")}, {u("NCHI"), u("Çocuk sayısı")},
-        {u("NMR"), u("Evlilik sayısı")}, {u("ENGA"), u("Nişan")}, {u("MARB"), u("Evlilik duyurusu")},
-        {u("MARC"), u("Evlilik sözleşmesi")}, {u("MARL"), u("Evlilik izni")}, {u("MARS"), u("Evlilik anlaşması")},
-        {u("ANUL"), u("İptal")}, {u("DIVF"), u("Boşanma başvurusu")}, {u("CONF"), u("Konfirmasyon")},
-        {u("FCOM"), u("İlk komünyon")}, {u("BARM"), u("Bar mitzvah")}, {u("BASM"), u("Bat mitzvah")},
-        {u("BLES"), u("Kutsama")}, {u("ORDN"), u("Ruhban atanma")}, {u("ADOP"), u("Evlat edinme")},
+        {u("CHR"), u("Vaftiz")},
+        {u("BAPM"), u("Vaftiz")},
+        {u("BURI"), u("Defin")},
+        {u("CREM"), u("Yakılma")},
+        {u("ADOP"), u("Evlat edinme")},
+        {u("EMIG"), u("Göç (çıkış)")},
+        {u("IMMI"), u("Göç (giriş)")},
+        {u("NATU"), u("Vatandaşlık")},
+        {u("CENS"), u("Nüfus sayımı")},
+        {u("RELI"), u("Din")},
+        {u("NATI"), u("Uyruk")},
+        {u("TITL"), u("Unvan")},
+        {u("DSCR"), u("Görünüş")},
+        {u("RESI"), u("İkamet")},
+        {u("EVEN"), u("Olay")},
+        {u("FACT"), u("Bilgi")},
+        {u("GRAD"), u("Mezuniyet")},
+        {u("RETI"), u("Emeklilik")},
+        {u("PROP"), u("Mülk")},
+        {u("WILL"), u("Vasiyet")},
+        {u("PROB"), u("Veraset")},
+        {u("IDNO"), u("Kimlik no")},
+        {u("SSN"), u("Sosyal güvenlik no")},
+        {u("CAST"), u("Kast")},
+        {u("NCHI"), u("Çocuk sayısı")},
+        {u("NMR"), u("Evlilik sayısı")},
+        {u("ENGA"), u("Nişan")},
+        {u("MARB"), u("Evlilik duyurusu")},
+        {u("MARC"), u("Evlilik sözleşmesi")},
+        {u("MARL"), u("Evlilik izni")},
+        {u("MARS"), u("Evlilik anlaşması")},
+        {u("ANUL"), u("İptal")},
+        {u("DIVF"), u("Boşanma başvurusu")},
+        {u("CONF"), u("Konfirmasyon")},
+        {u("FCOM"), u("İlk komünyon")},
+        {u("BARM"), u("Bar mitzvah")},
+        {u("BASM"), u("Bat mitzvah")},
+        {u("BLES"), u("Kutsama")},
+        {u("ORDN"), u("Ruhban atanma")},
+        {u("ADOP"), u("Evlat edinme")},
     };
     return labels.value(tag, tag);
 }
@@ -214,8 +243,8 @@ QString MappingState::fit(int line, const QString& what, const QString& value, i
         model.notice(line, what + u(" \"") + value + u("\" Türkçe karakter kümesinde olmayan harfler içeriyor; \"") + v
                                + u("\" olarak yazıldı."));
     if (width > 0 && v.size() > width) {
-        model.notice(line, what + u(" ") + QString::number(width) + u(" karakterden uzun; kısaltıldı, tamamı açıklamaya yazıldı: ")
-                               + v);
+        model.notice(line, what + u(" ") + QString::number(width)
+                               + u(" karakterden uzun; kısaltıldı, tamamı açıklamaya yazıldı: ") + v);
         if (remark)
             remark->append(what + u(" (tamamı): ") + v);
         v = v.left(width).trimmed();
@@ -431,8 +460,9 @@ void MapIndividual(MappingState& s, GedcomRecord& r)
         } else if (ownColumnTags().contains(tag)) {
             l.used = true;
             s.put(p, line, ownColumnTags().value(tag), l.value);
-        } else if (l.level == 1 && tag != QLatin1String("CHAN") && tag != QLatin1String("RIN") && tag != QLatin1String("_UID")
-                   && tag != QLatin1String("UID") && !tag.startsWith(QLatin1Char('_'))) {
+        } else if (l.level == 1 && tag != QLatin1String("CHAN") && tag != QLatin1String("RIN")
+                   && tag != QLatin1String("_UID") && tag != QLatin1String("UID")
+                   && !tag.startsWith(QLatin1Char('_'))) {
             // An event or fact without a column: into the remark, in short.
             const QString summary = eventSummary(r, c);
             p.remark << summary;
@@ -478,11 +508,13 @@ void MapFamily(MappingState& s, GedcomRecord& r)
             takeDate(s, r, c, &f.evTar, &raw.remark, u("Evlilik tarihi"));
             if (const int pl = r.child(c, u("PLAC")); pl >= 0) {
                 r.lines[size_t(pl)].used = true;
-                f.yer = s.fit(r.lines[size_t(pl)].lineNo, u("YER"), r.lines[size_t(pl)].value.trimmed(), 200, &raw.remark);
+                f.yer =
+                    s.fit(r.lines[size_t(pl)].lineNo, u("YER"), r.lines[size_t(pl)].value.trimmed(), 200, &raw.remark);
             }
             if (const int ty = r.child(c, u("TYPE")); ty >= 0) {
                 r.lines[size_t(ty)].used = true;
-                f.ek1 = s.fit(r.lines[size_t(ty)].lineNo, u("EK_1"), r.lines[size_t(ty)].value.trimmed(), 30, &raw.remark);
+                f.ek1 =
+                    s.fit(r.lines[size_t(ty)].lineNo, u("EK_1"), r.lines[size_t(ty)].value.trimmed(), 30, &raw.remark);
             }
             const QString n = takeNotes(s, r, c, index, true);
             if (!n.isEmpty())
@@ -492,7 +524,8 @@ void MapFamily(MappingState& s, GedcomRecord& r)
             takeDate(s, r, c, &f.ayrTar, &raw.remark, u("Ayrılma tarihi"));
             if (const int ca = r.child(c, u("CAUS")); ca >= 0) {
                 r.lines[size_t(ca)].used = true;
-                f.ek2 = s.fit(r.lines[size_t(ca)].lineNo, u("EK_2"), r.lines[size_t(ca)].value.trimmed(), 30, &raw.remark);
+                f.ek2 =
+                    s.fit(r.lines[size_t(ca)].lineNo, u("EK_2"), r.lines[size_t(ca)].value.trimmed(), 30, &raw.remark);
             }
             if (!f.ayrTar.isValid() && f.ek2.isEmpty()) {
                 raw.remark << u("Boşanmış");
@@ -514,8 +547,9 @@ void MapFamily(MappingState& s, GedcomRecord& r)
             l.used = true;
             raw.remark << u("Kaynak: ") + l.value.simplified();
             s.model.notice(line, u("ailenin kaynak bilgisi evlilik açıklamasına yazıldı."));
-        } else if (l.level == 1 && tag != QLatin1String("CHAN") && tag != QLatin1String("RIN") && tag != QLatin1String("_UID")
-                   && tag != QLatin1String("UID") && !tag.startsWith(QLatin1Char('_'))) {
+        } else if (l.level == 1 && tag != QLatin1String("CHAN") && tag != QLatin1String("RIN")
+                   && tag != QLatin1String("_UID") && tag != QLatin1String("UID")
+                   && !tag.startsWith(QLatin1Char('_'))) {
             const QString summary = eventSummary(r, c);
             raw.remark << summary;
             s.model.notice(line, summary + u(" için sütun yok; evlilik açıklamasına yazıldı."));
@@ -549,12 +583,13 @@ void GedcomPerson::setText(const QString& column, const QString& value)
 const std::vector<std::pair<QString, int>>& KisiTextColumns()
 {
     static const std::vector<std::pair<QString, int>> columns = {
-        {"KISI_KOD", 30}, {"AILE_AD", 50}, {"GURUP_KOD", 20}, {"GURUP", 30}, {"OZEL_KOD1", 20}, {"OZEL_KOD2", 20},
-        {"AD", 30}, {"SOYAD", 30}, {"CINSIYET", 5}, {"DOG_YER", 50}, {"M_HAL", 5}, {"ASKERLIK", 10},
-        {"ADRES", 200}, {"IL", 20}, {"ILCE", 20}, {"TEL1", 11}, {"TEL2", 11}, {"CEP_TEL1", 11}, {"CEP_TEL2", 11},
-        {"K_NOT", 200}, {"MEZUNIYET", 20}, {"OKUL_AD", 150}, {"O_IL", 20}, {"O_ILCE", 20}, {"E_NOT", 200},
-        {"TIC_UNV", 200}, {"IS_TEL", 15}, {"IS_FAX", 15}, {"IS_ADRES", 200}, {"IS_IL", 20}, {"IS_ILCE", 20},
-        {"SAGLIK", 150}, {"S_NOT", 200}, {"T_NOT", 200}, {"KAYDEDEN", 20}, {"DUZENLEYEN", 20}, {"LAKAP", 50},
+        {"KISI_KOD", 30}, {"AILE_AD", 50},  {"GURUP_KOD", 20}, {"GURUP", 30},    {"OZEL_KOD1", 20}, {"OZEL_KOD2", 20},
+        {"AD", 30},       {"SOYAD", 30},    {"CINSIYET", 5},   {"DOG_YER", 50},  {"M_HAL", 5},      {"ASKERLIK", 10},
+        {"ADRES", 200},   {"IL", 20},       {"ILCE", 20},      {"TEL1", 11},     {"TEL2", 11},      {"CEP_TEL1", 11},
+        {"CEP_TEL2", 11}, {"K_NOT", 200},   {"MEZUNIYET", 20}, {"OKUL_AD", 150}, {"O_IL", 20},      {"O_ILCE", 20},
+        {"E_NOT", 200},   {"TIC_UNV", 200}, {"IS_TEL", 15},    {"IS_FAX", 15},   {"IS_ADRES", 200}, {"IS_IL", 20},
+        {"IS_ILCE", 20},  {"SAGLIK", 150},  {"S_NOT", 200},    {"T_NOT", 200},   {"KAYDEDEN", 20},  {"DUZENLEYEN", 20},
+        {"LAKAP", 50},
     };
     return columns;
 }
@@ -582,7 +617,8 @@ GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::functi
         } else if (h.tag == QLatin1String("NOTE")) {
             QString text = h.value;
             for (size_t i = 1; i < r.lines.size(); ++i)
-                if (r.lines[i].level == 1 && (r.lines[i].tag == QLatin1String("CONT") || r.lines[i].tag == QLatin1String("CONC")))
+                if (r.lines[i].level == 1
+                    && (r.lines[i].tag == QLatin1String("CONT") || r.lines[i].tag == QLatin1String("CONC")))
                     text += r.lines[i].value;
             if (!h.xref.isEmpty())
                 s.noteTexts.insert(h.xref, text);

@@ -16,7 +16,7 @@ struct FamcLink {
 };
 
 struct PendingRef {
-    int owner = 0;      // person index (or family index for family notes)
+    int owner = 0; // person index (or family index for family notes)
     QString xref;
     int line = 0;
     bool family = false;
@@ -26,8 +26,8 @@ struct RawFamily {
     QString husband, wife;
     int husbandLine = 0, wifeLine = 0;
     std::vector<std::pair<QString, int>> children; // xref, line
-    QString esHolder;                               // "HUSB" or "WIFE" from our own tag
-    QStringList remark;                             // goes to EV_NOT
+    QString esHolder;                              // "HUSB" or "WIFE" from our own tag
+    QStringList remark;                            // goes to EV_NOT
     QString notes;
 };
 
@@ -42,9 +42,9 @@ struct MappingState {
     std::vector<RawPerson> rawPersons;
     std::vector<RawFamily> rawFamilies;
     std::unordered_map<QString, int, GedcomXrefHash> personIndex, familyIndex;
-    QHash<QString, QString> noteTexts;     // NOTE records
-    QHash<QString, QString> sourceTitles;  // SOUR records
-    QHash<QString, QString> objectFiles;   // OBJE records: FILE
+    QHash<QString, QString> noteTexts;    // NOTE records
+    QHash<QString, QString> sourceTitles; // SOUR records
+    QHash<QString, QString> objectFiles;  // OBJE records: FILE
     std::vector<PendingRef> notes, sources, objects;
 
     // Fits a value to Windows-1254 and to the column's width, telling the report what changed.

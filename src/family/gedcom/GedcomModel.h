@@ -11,7 +11,7 @@
 
 // A line of the file that was not kept, or kept otherwise than written.
 struct GedcomNotice {
-    int line = 0;     // 0 when the notice concerns no single line
+    int line = 0; // 0 when the notice concerns no single line
     QString text;
 };
 
@@ -22,12 +22,12 @@ struct GedcomPerson {
     // already fitted to their width and to Windows-1254. K_NOT is built from notes and remark.
     std::vector<std::pair<QString, QString>> texts;
     QDate dogTar, olTar, kayTar;
-    QString notes;         // NOTE texts, first in K_NOT
-    QStringList remark;    // what the columns could not hold, appended to K_NOT
-    QString photoFile;     // absolute path of an existing picture file, empty when none
+    QString notes;      // NOTE texts, first in K_NOT
+    QStringList remark; // what the columns could not hold, appended to K_NOT
+    QString photoFile;  // absolute path of an existing picture file, empty when none
     int father = -1, mother = -1;
-    int esKod = -1;        // the person this row's ES_KOD names
-    int famc = -1;         // birth family, index into families
+    int esKod = -1; // the person this row's ES_KOD names
+    int famc = -1;  // birth family, index into families
 
     QString text(const QString& column) const;
     void setText(const QString& column, const QString& value);
@@ -36,21 +36,21 @@ struct GedcomPerson {
 struct GedcomFamily {
     int line = 0;
     QString xref;
-    int husband = -1, wife = -1;     // indexes into persons
+    int husband = -1, wife = -1; // indexes into persons
     std::vector<int> children;
-    bool marriageRow = true;         // becomes an EVLILIK row when both partners are known
+    bool marriageRow = true; // becomes an EVLILIK row when both partners are known
     QDate evTar, ayrTar;
-    QString yer, evNot, ek1, ek2;    // EVLILIK columns, fitted
+    QString yer, evNot, ek1, ek2; // EVLILIK columns, fitted
 };
 
 struct GedcomModel {
     std::vector<GedcomPerson> persons;
     std::vector<GedcomFamily> families;
     std::vector<GedcomNotice> notices;
-    QString charset;        // how the file was read
-    QString source;         // the program that wrote it
+    QString charset; // how the file was read
+    QString source;  // the program that wrote it
     int photoCount = 0;
-    int coupleCount = 0;    // EVLILIK rows to be written
+    int coupleCount = 0; // EVLILIK rows to be written
 
     void notice(int line, const QString& text) { notices.push_back({line, text}); }
 };

@@ -14,14 +14,16 @@ bool isTagChar(QChar c)
 QString internTag(QStringView tag)
 {
     static const QString common[] = {
-        QStringLiteral("NAME"), QStringLiteral("GIVN"), QStringLiteral("SURN"), QStringLiteral("SEX"), QStringLiteral("BIRT"),
-        QStringLiteral("DATE"), QStringLiteral("PLAC"), QStringLiteral("DEAT"), QStringLiteral("FAMC"), QStringLiteral("FAMS"),
-        QStringLiteral("HUSB"), QStringLiteral("WIFE"), QStringLiteral("CHIL"), QStringLiteral("MARR"), QStringLiteral("NOTE"),
-        QStringLiteral("CONC"), QStringLiteral("CONT"), QStringLiteral("INDI"), QStringLiteral("FAM"), QStringLiteral("OCCU"),
-        QStringLiteral("RESI"), QStringLiteral("ADDR"), QStringLiteral("CITY"), QStringLiteral("STAE"), QStringLiteral("PHON"),
-        QStringLiteral("REFN"), QStringLiteral("CHAN"), QStringLiteral("SOUR"), QStringLiteral("TYPE"), QStringLiteral("EDUC"),
-        QStringLiteral("OBJE"), QStringLiteral("FILE"), QStringLiteral("FORM"), QStringLiteral("NICK"), QStringLiteral("DIV"),
-        QStringLiteral("TIME"), QStringLiteral("PAGE"), QStringLiteral("RIN"), QStringLiteral("_UID"), QStringLiteral("PEDI")};
+        QStringLiteral("NAME"), QStringLiteral("GIVN"), QStringLiteral("SURN"), QStringLiteral("SEX"),
+        QStringLiteral("BIRT"), QStringLiteral("DATE"), QStringLiteral("PLAC"), QStringLiteral("DEAT"),
+        QStringLiteral("FAMC"), QStringLiteral("FAMS"), QStringLiteral("HUSB"), QStringLiteral("WIFE"),
+        QStringLiteral("CHIL"), QStringLiteral("MARR"), QStringLiteral("NOTE"), QStringLiteral("CONC"),
+        QStringLiteral("CONT"), QStringLiteral("INDI"), QStringLiteral("FAM"),  QStringLiteral("OCCU"),
+        QStringLiteral("RESI"), QStringLiteral("ADDR"), QStringLiteral("CITY"), QStringLiteral("STAE"),
+        QStringLiteral("PHON"), QStringLiteral("REFN"), QStringLiteral("CHAN"), QStringLiteral("SOUR"),
+        QStringLiteral("TYPE"), QStringLiteral("EDUC"), QStringLiteral("OBJE"), QStringLiteral("FILE"),
+        QStringLiteral("FORM"), QStringLiteral("NICK"), QStringLiteral("DIV"),  QStringLiteral("TIME"),
+        QStringLiteral("PAGE"), QStringLiteral("RIN"),  QStringLiteral("_UID"), QStringLiteral("PEDI")};
     for (const QString& c : common)
         if (c.size() == tag.size() && QStringView(c) == tag)
             return c;
@@ -90,8 +92,7 @@ QString withLine(int line, const QString& text)
 
 GedcomError::GedcomError(int line, const QString& text)
     : std::runtime_error(withLine(line, text).toStdString()), m_line(line), m_text(withLine(line, text))
-{
-}
+{}
 
 std::vector<int> GedcomRecord::children(int i) const
 {
@@ -180,17 +181,24 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
         if (raw.trimmed().isEmpty())
             continue;
         if (raw.contains(QChar(0)))
-            throw GedcomError(lineNo, QStringLiteral("satırda ikili (metin olmayan) veri var; dosya bozuk ya da GEDCOM dosyası değil."));
+            throw GedcomError(
+                lineNo,
+                QStringLiteral("satırda ikili (metin olmayan) veri var; dosya bozuk ya da GEDCOM dosyası değil."));
         GedcomLine line;
         if (!parseLine(raw, line)) {
             if (first)
-                throw GedcomError(lineNo, QStringLiteral("GEDCOM dosyası değil: ilk satır \"0 HEAD\" olmalı, \"%1\" okundu.").arg(shown(raw)));
-            throw GedcomError(lineNo, QStringLiteral("satır GEDCOM biçiminde değil (düzey, etiket, değer): \"%1\"").arg(shown(raw)));
+                throw GedcomError(lineNo,
+                                  QStringLiteral("GEDCOM dosyası değil: ilk satır \"0 HEAD\" olmalı, \"%1\" okundu.")
+                                      .arg(shown(raw)));
+            throw GedcomError(
+                lineNo, QStringLiteral("satır GEDCOM biçiminde değil (düzey, etiket, değer): \"%1\"").arg(shown(raw)));
         }
         line.lineNo = lineNo;
         if (first) {
             if (line.level != 0 || line.tag != QLatin1String("HEAD"))
-                throw GedcomError(lineNo, QStringLiteral("GEDCOM dosyası değil: ilk satır \"0 HEAD\" olmalı, \"%1\" okundu.").arg(shown(raw)));
+                throw GedcomError(lineNo,
+                                  QStringLiteral("GEDCOM dosyası değil: ilk satır \"0 HEAD\" olmalı, \"%1\" okundu.")
+                                      .arg(shown(raw)));
             first = false;
         }
         if (sawTrailer)
@@ -215,7 +223,8 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
                 parent->value += QLatin1Char('\n');
             parent->value += line.value;
             if (parent->value.size() > 16 * kMaxGedcomLine)
-                throw GedcomError(lineNo, QStringLiteral("metin çok uzun (CONC/CONT satırları %1 karakteri aştı).").arg(parent->value.size()));
+                throw GedcomError(lineNo, QStringLiteral("metin çok uzun (CONC/CONT satırları %1 karakteri aştı).")
+                                              .arg(parent->value.size()));
             continue; // the level stays that of the line continued
         }
         lastLevel = line.level;
@@ -225,7 +234,9 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
                 sawTrailer = true;
             if (!line.xref.isEmpty()) {
                 if (const auto [it, fresh] = defined.emplace(line.xref, lineNo); !fresh)
-                    throw GedcomError(lineNo, QStringLiteral("%1 kimliği iki kez tanımlanmış (ilki %2. satırda).").arg(line.xref).arg(it->second));
+                    throw GedcomError(lineNo, QStringLiteral("%1 kimliği iki kez tanımlanmış (ilki %2. satırda).")
+                                                  .arg(line.xref)
+                                                  .arg(it->second));
             }
         } else if (!line.xref.isEmpty()) {
             line.xref.clear(); // only records carry a cross-reference
@@ -240,6 +251,9 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
     flush();
     info.lineCount = lineNo;
     if (!sawTrailer)
-        throw GedcomError(lineNo, QStringLiteral("dosya yarıda kesilmiş: son satır \"0 TRLR\" değil. Dosya eksik olabilir; hiçbir kayıt alınmadı."));
+        throw GedcomError(
+            lineNo,
+            QStringLiteral(
+                "dosya yarıda kesilmiş: son satır \"0 TRLR\" değil. Dosya eksik olabilir; hiçbir kayıt alınmadı."));
     return info;
 }

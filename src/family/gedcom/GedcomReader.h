@@ -38,11 +38,15 @@ private:
 struct GedcomLine {
     int lineNo = 0;
     int level = 0;
-    QString xref;   // "@I1@" of a record line, empty otherwise
-    QString tag;    // upper case
-    QString value;  // CONC/CONT already joined ("\n" for CONT)
+    QString xref;      // "@I1@" of a record line, empty otherwise
+    QString tag;       // upper case
+    QString value;     // CONC/CONT already joined ("\n" for CONT)
     bool used = false; // set by whoever takes the line's content
-    bool isPointer() const { return value.size() > 2 && value.startsWith(QLatin1Char('@')) && value.endsWith(QLatin1Char('@')) && !value.startsWith(QStringLiteral("@#")); }
+    bool isPointer() const
+    {
+        return value.size() > 2 && value.startsWith(QLatin1Char('@')) && value.endsWith(QLatin1Char('@'))
+               && !value.startsWith(QStringLiteral("@#"));
+    }
 };
 
 // One level-0 record and everything under it; lines[0] is the record's own line.
@@ -63,8 +67,8 @@ inline constexpr int kMaxGedcomLine = 1 << 20;
 
 struct GedcomFileInfo {
     GedcomDecoding decoding;
-    QString version;      // GEDC VERS
-    QString source;       // HEAD SOUR
+    QString version; // GEDC VERS
+    QString source;  // HEAD SOUR
     int lineCount = 0;
 };
 

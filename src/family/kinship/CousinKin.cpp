@@ -34,8 +34,8 @@ QStringList block(const Block& b, const QString& p, const QString& x)
                     // A grandfather stored as 0 is nobody: his "children" are no uncles or aunts.
                     QStringLiteral("AND X.BABA_KOD+0 >0"),
                     // KOD+0: as plain KOD >0 the server would add a range over nearly the whole key index.
-                    QStringLiteral("AND K.BLKISIKODU+0 >0 AND K.BLKISIKODU <>") + q(p) + QStringLiteral(" AND K.BLKISIKODU <>")
-                        + q(x)};
+                    QStringLiteral("AND K.BLKISIKODU+0 >0 AND K.BLKISIKODU <>") + q(p)
+                        + QStringLiteral(" AND K.BLKISIKODU <>") + q(x)};
     if (through == other)
         sql << QStringLiteral("AND K.%1 <>").arg(other) + q(x);
     else // the other link may be missing: that is not x
@@ -43,8 +43,7 @@ QStringList block(const Block& b, const QString& p, const QString& x)
     return sql;
 }
 
-template <typename Make>
-QStringList cousins(const QString& p, const QString& f, const QString& m, Make make)
+template <typename Make> QStringList cousins(const QString& p, const QString& f, const QString& m, Make make)
 {
     QStringList sql;
     if (!f.isEmpty())

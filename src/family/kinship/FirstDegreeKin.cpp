@@ -9,14 +9,18 @@ QString q(const QString& x) { return QuotedStr(x); }
 // First line of the children and siblings statements: every column and the parents' names.
 QString namesSelectLine(const QString& from)
 {
-    return QStringLiteral("Select K.*,KA.AD || ") + q(QStringLiteral(" ")) + QStringLiteral(" || KA.SOYAD AS ANNE_ADI_2, KB.AD || ")
-           + q(QStringLiteral(" ")) + QStringLiteral(" || KB.SOYAD AS BABA_ADI_2 FROM ") + from;
+    return QStringLiteral("Select K.*,KA.AD || ") + q(QStringLiteral(" "))
+           + QStringLiteral(" || KA.SOYAD AS ANNE_ADI_2, KB.AD || ") + q(QStringLiteral(" "))
+           + QStringLiteral(" || KB.SOYAD AS BABA_ADI_2 FROM ") + from;
 }
 
 const QString kJoinMother = QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)");
 const QString kJoinFather = QStringLiteral("LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)");
 
-QString keyLiteral(const QString& k) { return QStringLiteral("CAST(") + q(k) + QStringLiteral(" AS DOUBLE PRECISION)"); }
+QString keyLiteral(const QString& k)
+{
+    return QStringLiteral("CAST(") + q(k) + QStringLiteral(" AS DOUBLE PRECISION)");
+}
 
 // Candidate keys of the parents list (not yet checked to exist): each piece reads one index.
 // The "above 0" tests are written KOD+0 >0 throughout: the server pushes them into these pieces,
@@ -66,19 +70,17 @@ QStringList ChildrenStatement(const QString& p)
 {
     // The mothers and fathers of p's children, then everybody with one of them as mother or
     // father. UNION keeps each child once.
-    return {QStringLiteral("WITH MA AS (SELECT ANNE_KOD AS KOD FROM KISI WHERE BABA_KOD=") + q(p)
-                + QStringLiteral(" UNION SELECT ANNE_KOD FROM KISI WHERE ANNE_KOD=") + q(p) + QStringLiteral("),"),
-            QStringLiteral("BA AS (SELECT BABA_KOD AS KOD FROM KISI WHERE BABA_KOD=") + q(p)
-                + QStringLiteral(" UNION SELECT BABA_KOD FROM KISI WHERE ANNE_KOD=") + q(p) + QStringLiteral("),"),
-            // A partner stored as 0 (or below) is nobody: it must not bring in everyone whose
-            // mother or father is stored the same way.
-            QStringLiteral("S AS (SELECT C.BLKISIKODU AS KOD FROM MA JOIN KISI C ON C.ANNE_KOD=MA.KOD WHERE MA.KOD+0 >0"),
-            QStringLiteral("UNION SELECT C.BLKISIKODU FROM BA JOIN KISI C ON C.BABA_KOD=BA.KOD WHERE BA.KOD+0 >0)"),
-            namesSelectLine(QStringLiteral("S JOIN KISI K ON K.BLKISIKODU=S.KOD")),
-            kJoinMother,
-            kJoinFather,
-            QStringLiteral("Where S.KOD+0 >0"),
-            QStringLiteral("AND S.KOD <>") + q(p)};
+    return {
+        QStringLiteral("WITH MA AS (SELECT ANNE_KOD AS KOD FROM KISI WHERE BABA_KOD=") + q(p)
+            + QStringLiteral(" UNION SELECT ANNE_KOD FROM KISI WHERE ANNE_KOD=") + q(p) + QStringLiteral("),"),
+        QStringLiteral("BA AS (SELECT BABA_KOD AS KOD FROM KISI WHERE BABA_KOD=") + q(p)
+            + QStringLiteral(" UNION SELECT BABA_KOD FROM KISI WHERE ANNE_KOD=") + q(p) + QStringLiteral("),"),
+        // A partner stored as 0 (or below) is nobody: it must not bring in everyone whose
+        // mother or father is stored the same way.
+        QStringLiteral("S AS (SELECT C.BLKISIKODU AS KOD FROM MA JOIN KISI C ON C.ANNE_KOD=MA.KOD WHERE MA.KOD+0 >0"),
+        QStringLiteral("UNION SELECT C.BLKISIKODU FROM BA JOIN KISI C ON C.BABA_KOD=BA.KOD WHERE BA.KOD+0 >0)"),
+        namesSelectLine(QStringLiteral("S JOIN KISI K ON K.BLKISIKODU=S.KOD")), kJoinMother, kJoinFather,
+        QStringLiteral("Where S.KOD+0 >0"), QStringLiteral("AND S.KOD <>") + q(p)};
 }
 
 QStringList SiblingsStatement(const QString& p, const QString& f, const QString& m)
@@ -92,9 +94,12 @@ QStringList SiblingsStatement(const QString& p, const QString& f, const QString&
     QStringList sql{QStringLiteral("WITH U AS (")};
     sql << parentKeyLines(f, m);
     sql << QStringLiteral("),")
-        << QStringLiteral("PL AS (SELECT DISTINCT P.BLKISIKODU AS KOD FROM U JOIN KISI P ON P.BLKISIKODU=U.KOD WHERE U.KOD+0 >0),")
-        << QStringLiteral("BA AS (SELECT KOD FROM PL UNION SELECT ") + keyLiteral(f) + QStringLiteral(" FROM RDB$DATABASE),")
-        << QStringLiteral("MA AS (SELECT KOD FROM PL UNION SELECT ") + keyLiteral(m) + QStringLiteral(" FROM RDB$DATABASE),")
+        << QStringLiteral(
+               "PL AS (SELECT DISTINCT P.BLKISIKODU AS KOD FROM U JOIN KISI P ON P.BLKISIKODU=U.KOD WHERE U.KOD+0 >0),")
+        << QStringLiteral("BA AS (SELECT KOD FROM PL UNION SELECT ") + keyLiteral(f)
+               + QStringLiteral(" FROM RDB$DATABASE),")
+        << QStringLiteral("MA AS (SELECT KOD FROM PL UNION SELECT ") + keyLiteral(m)
+               + QStringLiteral(" FROM RDB$DATABASE),")
         << QStringLiteral("S AS (SELECT C.BLKISIKODU AS KOD FROM BA JOIN KISI C ON C.BABA_KOD=BA.KOD")
         << QStringLiteral("UNION SELECT C.BLKISIKODU FROM MA JOIN KISI C ON C.ANNE_KOD=MA.KOD)")
         << namesSelectLine(QStringLiteral("S JOIN KISI K ON K.BLKISIKODU=S.KOD")) << kJoinMother << kJoinFather

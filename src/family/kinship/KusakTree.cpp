@@ -94,10 +94,14 @@ QRect KusakBoxRect(int number)
 {
     constexpr int wide = 159, high = 94;
     switch (number) {
-    case 1: return {295, 26, wide, high};
-    case 2: return {110, 142, wide, high};
-    case 3: return {470, 142, wide, high};
-    default: break;
+    case 1:
+        return {295, 26, wide, high};
+    case 2:
+        return {110, 142, wide, high};
+    case 3:
+        return {470, 142, wide, high};
+    default:
+        break;
     }
     if (number >= 4 && number <= 7) {
         static const int lefts[] = {25, 200, 385, 555};
@@ -129,7 +133,8 @@ std::vector<KusakLink> KusakLinks()
             const QPoint from(child.center().x(), child.top() + child.height());
             const QPoint to(p.center().x(), p.top());
             const int midY = (from.y() + to.y()) / 2;
-            links.push_back({n, parent,
+            links.push_back({n,
+                             parent,
                              {QLine(from, QPoint(from.x(), midY)), QLine(QPoint(from.x(), midY), QPoint(to.x(), midY)),
                               QLine(QPoint(to.x(), midY), to)}});
         }

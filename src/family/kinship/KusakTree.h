@@ -16,14 +16,14 @@ constexpr int KusakBoxCount = 15;
 // Box n (1..15) as an ancestor table: box 2n is the father, box 2n+1 the mother of box n.
 struct KusakBox {
     int number = 0;
-    QString key;                    // BLKISIKODU as text; empty for an empty box
+    QString key; // BLKISIKODU as text; empty for an empty box
     QString caption = QStringLiteral("?");
     bool empty() const { return key.isEmpty(); }
 };
 
 // The columns of one KISI row the browser needs.
 struct KusakPerson {
-    QString key;     // BLKISIKODU
+    QString key; // BLKISIKODU
     QString ad;
     QString soyad;
     QString cinsiyet;
@@ -33,10 +33,10 @@ struct KusakPerson {
 
 struct KusakResult {
     std::array<KusakBox, KusakBoxCount> boxes;
-    bool found = false;       // the person of box 1 exists
-    QString gender;           // CINSIYET of box 1
-    QString childrenCaption;  // the caption bar over the children list
-    QStringList childrenSql;  // empty: no list
+    bool found = false;      // the person of box 1 exists
+    QString gender;          // CINSIYET of box 1
+    QString childrenCaption; // the caption bar over the children list
+    QStringList childrenSql; // empty: no list
     const KusakBox& box(int number) const { return boxes[size_t(number - 1)]; }
 };
 

@@ -15,11 +15,11 @@ QStringList siblingsBlock(int durum, const QString& p, const QString& x)
 {
     // One row per sibling, as the IN form gives: the parent's row is unique by its key.
     return {QStringLiteral("SELECT %1 AS DURUM, K.BLKISIKODU AS KOD FROM KISI X").arg(durum),
-            QStringLiteral("JOIN KISI K ON K.BABA_KOD=X.BABA_KOD"),
-            QStringLiteral("WHERE X.BLKISIKODU=") + q(x),
+            QStringLiteral("JOIN KISI K ON K.BABA_KOD=X.BABA_KOD"), QStringLiteral("WHERE X.BLKISIKODU=") + q(x),
             // A grandfather stored as 0 is nobody: everybody whose father is stored so is no uncle.
             QStringLiteral("AND X.BABA_KOD+0 >0"),
-            QStringLiteral("AND K.BLKISIKODU+0 >0 AND K.BLKISIKODU <>") + q(p) + QStringLiteral(" AND K.BLKISIKODU <>") + q(x)};
+            QStringLiteral("AND K.BLKISIKODU+0 >0 AND K.BLKISIKODU <>") + q(p) + QStringLiteral(" AND K.BLKISIKODU <>")
+                + q(x)};
 }
 
 QStringList parentsBlock(int durum, const QString& x)

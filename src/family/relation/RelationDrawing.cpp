@@ -26,15 +26,17 @@ RelationDrawing LayOutRelationChain(const RelationGraph& g, const RelationChain&
     for (size_t i = 0; i < n; ++i) {
         RelationBox b;
         const int person = chain.path[i];
-        b.rect = QRect(kMargin + int(i) * (kRelationBoxWidth + kColumnGap),
-                       kMargin + (row[i] - top) * (kRelationBoxHeight + kRowGap), kRelationBoxWidth, kRelationBoxHeight);
+        b.rect =
+            QRect(kMargin + int(i) * (kRelationBoxWidth + kColumnGap),
+                  kMargin + (row[i] - top) * (kRelationBoxHeight + kRowGap), kRelationBoxWidth, kRelationBoxHeight);
         b.sex = g.person(person).sex;
         b.end = i == 0 || i + 1 == n;
         b.apex = i > 0 && i + 1 < n && chain.links[i - 1] == RelLink::Up && chain.links[i] == RelLink::Down;
         b.lines << g.displayName(person);
         if (i > 0) {
             // What this person is to the first one, along the chain so far.
-            const RelationChain prefix = ChainOfPath(g, std::vector<int>(chain.path.begin(), chain.path.begin() + long(i) + 1));
+            const RelationChain prefix =
+                ChainOfPath(g, std::vector<int>(chain.path.begin(), chain.path.begin() + long(i) + 1));
             const RelationTerm t = NameRelation(prefix.steps);
             b.lines << (t.noun.isEmpty() ? t.possessive : t.noun);
         }

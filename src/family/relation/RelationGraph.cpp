@@ -19,7 +19,8 @@ qint64 RelationKeyOf(const QVariant& value)
     if (value.isNull())
         return 0;
     bool ok = false;
-    const double v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+    const double v =
+        value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
     if (!ok || !std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 9e15)
         return 0;
     return qint64(v);
@@ -89,8 +90,7 @@ QString RelationGraph::displayName(int i) const
 
 namespace {
 
-template <typename Visit>
-void forNeighbours(const RelationGraph& g, int x, Visit visit)
+template <typename Visit> void forNeighbours(const RelationGraph& g, int x, Visit visit)
 {
     if (g.father(x) >= 0)
         visit(g.father(x));
@@ -108,8 +108,8 @@ void forNeighbours(const RelationGraph& g, int x, Visit visit)
 // link nearer to that end, as lists threaded through one arena. Only the persons a question
 // touched are reset after it.
 struct RelationSearcher::Side {
-    std::vector<int> dist;     // -1: not reached
-    std::vector<int> predHead; // index into arena, -1: none
+    std::vector<int> dist;                  // -1: not reached
+    std::vector<int> predHead;              // index into arena, -1: none
     std::vector<std::pair<int, int>> arena; // (predecessor, next entry)
     std::vector<int> front, next, touched;
     int depth = 0;
@@ -254,8 +254,7 @@ int spouseSteps(const RelationChain& c)
 
 RelationSearcher::RelationSearcher(const RelationGraph& g)
     : m_graph(g), m_a(std::make_unique<Side>(g.size())), m_b(std::make_unique<Side>(g.size()))
-{
-}
+{}
 
 RelationSearcher::~RelationSearcher() = default;
 

@@ -73,10 +73,10 @@ struct RelationChain {
 };
 
 struct RelationResult {
-    bool found = false;     // a chain exists (two different persons)
+    bool found = false; // a chain exists (two different persons)
     bool samePerson = false;
-    int links = 0;          // length of the shortest chains in links
-    bool truncated = false; // more chains than maxChains exist
+    int links = 0;                     // length of the shortest chains in links
+    bool truncated = false;            // more chains than maxChains exist
     std::vector<RelationChain> chains; // the first is the one the sentence names
 };
 

@@ -215,8 +215,10 @@ QStringList bloodPieces(const QString& run)
         // Not a shape a shortest chain of sound data has: spell it out.
         QStringList pieces;
         for (QChar c : run)
-            pieces << (isUp(c) ? (c == QLatin1Char('f') ? u("babası") : u("annesi"))
-                       : isDown(c) ? (c == QLatin1Char('s') ? u("oğlu") : c == QLatin1Char('d') ? u("kızı") : u("çocuğu"))
+            pieces << (isUp(c)     ? (c == QLatin1Char('f') ? u("babası") : u("annesi"))
+                       : isDown(c) ? (c == QLatin1Char('s')   ? u("oğlu")
+                                      : c == QLatin1Char('d') ? u("kızı")
+                                                              : u("çocuğu"))
                                    : u("kardeşi"));
         return pieces;
     }
@@ -241,11 +243,13 @@ QStringList bloodPieces(const QString& run)
         const QChar s = run[ups];
         if (ups > 0 && lastChunk == 1 && s != QLatin1Char('K')) {
             const bool father = run[ups - 1] == QLatin1Char('f');
-            pieces.last() = s == QLatin1Char('B') ? (father ? u("amcası") : u("dayısı"))
-                                                  : (father ? u("halası") : u("teyzesi"));
+            pieces.last() =
+                s == QLatin1Char('B') ? (father ? u("amcası") : u("dayısı")) : (father ? u("halası") : u("teyzesi"));
         } else if (downs == 0) {
             // Before a marriage or at the end the sibling's sex matters; before descendants not.
-            pieces << (s == QLatin1Char('B') ? u("erkek kardeşi") : s == QLatin1Char('Z') ? u("kız kardeşi") : u("kardeşi"));
+            pieces << (s == QLatin1Char('B')   ? u("erkek kardeşi")
+                       : s == QLatin1Char('Z') ? u("kız kardeşi")
+                                               : u("kardeşi"));
         } else {
             pieces << u("kardeşi");
         }

@@ -47,7 +47,7 @@ QChar harmonyOf(QChar vowel)
 bool softL(const QString& word)
 {
     static const QStringList names = {u("kemal"), u("cemal"), u("celal"), u("hilal"), u("bilal"), u("nihal"),
-                                      u("meral"), u("hayal"), u("lal"), u("iclal"), u("ikbal"), u("celâl")};
+                                      u("meral"), u("hayal"), u("lal"),   u("iclal"), u("ikbal"), u("celâl")};
     QString w;
     for (QChar c : word)
         w += lowerTr(c);

@@ -24,9 +24,11 @@ QString SpouseListSql(const QString& personKey, const QString& gender, const QSt
     QStringList l{QStringLiteral("SELECT K.BLKISIKODU,K.AD, K.SOYAD,K.AILE_AD,K.RESIM FROM KISI K"),
                   QStringLiteral("WHERE K.BLKISIKODU IN (")};
     if (IsMan(gender))
-        l << QStringLiteral("SELECT KA.ANNE_KOD FROM KISI KA WHERE KA.BABA_KOD=") + p + QStringLiteral(" GROUP BY KA.ANNE_KOD)");
+        l << QStringLiteral("SELECT KA.ANNE_KOD FROM KISI KA WHERE KA.BABA_KOD=") + p
+                 + QStringLiteral(" GROUP BY KA.ANNE_KOD)");
     else
-        l << QStringLiteral("SELECT KA.BABA_KOD FROM KISI KA WHERE KA.ANNE_KOD=") + p + QStringLiteral(" GROUP BY KA.BABA_KOD)");
+        l << QStringLiteral("SELECT KA.BABA_KOD FROM KISI KA WHERE KA.ANNE_KOD=") + p
+                 + QStringLiteral(" GROUP BY KA.BABA_KOD)");
     l << QStringLiteral("OR K.ES_KOD=") + p;
     if (!esKod.isEmpty())
         l << QStringLiteral("OR K.BLKISIKODU=") + QuotedStr(esKod);
@@ -44,9 +46,11 @@ QString SpouseMarriageSql(const QString& personKey, const QString& gender, const
 {
     QStringList l{QStringLiteral("Select * from EVLILIK"), QStringLiteral("Where BLEVKODU>0")};
     if (IsMan(gender))
-        l << QStringLiteral("AND BABA_KOD=") + QuotedStr(personKey) << QStringLiteral("AND ANNE_KOD=") + QuotedStr(spouseKey);
+        l << QStringLiteral("AND BABA_KOD=") + QuotedStr(personKey)
+          << QStringLiteral("AND ANNE_KOD=") + QuotedStr(spouseKey);
     else
-        l << QStringLiteral("AND ANNE_KOD=") + QuotedStr(personKey) << QStringLiteral("AND BABA_KOD=") + QuotedStr(spouseKey);
+        l << QStringLiteral("AND ANNE_KOD=") + QuotedStr(personKey)
+          << QStringLiteral("AND BABA_KOD=") + QuotedStr(spouseKey);
     return lines(l);
 }
 

@@ -12,7 +12,10 @@
 // CINSIYET "0" is a man; anything else counts as a woman.
 inline bool IsMan(const QString& gender) { return gender == QLatin1String("0"); }
 // The gender a spouse of someone with this gender gets: "0" unless the person is a man.
-inline QString OppositeGender(const QString& gender) { return IsMan(gender) ? QStringLiteral("1") : QStringLiteral("0"); }
+inline QString OppositeGender(const QString& gender)
+{
+    return IsMan(gender) ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 // Persons linked to the person as childless spouse, from either side: those whose ES_KOD is
 // the person, and the one the person's own ES_KOD names (when it names one).

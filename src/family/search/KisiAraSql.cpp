@@ -166,7 +166,7 @@ void motherLines(Builder& b, const KisiAraSubject& s)
 QString containsLine(const QString& column, const QString& text)
 {
     return QStringLiteral("AND UPPER(K.%1) LIKE UPPER(").arg(column) + Q(QLatin1Char('%') + text + QLatin1Char('%'))
-         + QStringLiteral(" COLLATE PXW_TURK)");
+           + QStringLiteral(" COLLATE PXW_TURK)");
 }
 
 } // namespace
@@ -191,10 +191,17 @@ QStringList KisiAraLines(const KisiAraSubject& subject, const KisiAraModes& mode
 
     if (!criteria.text.isEmpty()) {
         switch (criteria.field) {
-        case KisiAraField::KisiAdi: b.add(containsLine(QStringLiteral("AD"), criteria.text)); break;
-        case KisiAraField::KisiKodu: b.add(containsLine(QStringLiteral("KISI_KOD"), criteria.text)); break;
-        case KisiAraField::AileAdi: b.add(containsLine(QStringLiteral("AILE_AD"), criteria.text)); break;
-        case KisiAraField::Hepsi: break;
+        case KisiAraField::KisiAdi:
+            b.add(containsLine(QStringLiteral("AD"), criteria.text));
+            break;
+        case KisiAraField::KisiKodu:
+            b.add(containsLine(QStringLiteral("KISI_KOD"), criteria.text));
+            break;
+        case KisiAraField::AileAdi:
+            b.add(containsLine(QStringLiteral("AILE_AD"), criteria.text));
+            break;
+        case KisiAraField::Hepsi:
+            break;
         }
     }
     if (!criteria.group.isEmpty())

@@ -12,10 +12,10 @@
 
 // The person a relative is sought for, every key as whole-number text; empty when missing.
 struct KisiAraSubject {
-    QString P; // BLKISIKODU
-    QString F; // BABA_KOD
-    QString M; // ANNE_KOD
-    QString E; // ES_KOD
+    QString P;      // BLKISIKODU
+    QString F;      // BABA_KOD
+    QString M;      // ANNE_KOD
+    QString E;      // ES_KOD
     QString gender; // CINSIYET as stored
 };
 

@@ -14,8 +14,8 @@ const QString kBlank = QStringLiteral(" ");
 // "AND UPPER(column) <op> UPPER('value' COLLATE PXW_TURK)"
 QString upperLine(const QString& column, const QString& op, const QString& value)
 {
-    return QStringLiteral("AND UPPER(") + column + QStringLiteral(") ") + op + QStringLiteral(" UPPER(") + QuotedStr(value)
-           + QStringLiteral(" COLLATE PXW_TURK)");
+    return QStringLiteral("AND UPPER(") + column + QStringLiteral(") ") + op + QStringLiteral(" UPPER(")
+           + QuotedStr(value) + QStringLiteral(" COLLATE PXW_TURK)");
 }
 
 QString containsLine(const QString& column, const QString& text)
@@ -31,8 +31,9 @@ constexpr int kSortCount = int(std::size(kSortColumns));
 QStringList BuildListStatement(const KisiFilterCriteria& c)
 {
     QStringList sql;
-    sql << QStringLiteral("SELECT K.*, KA.AD || ") + QuotedStr(kBlank) + QStringLiteral(" || KA.SOYAD AS ANNE_AD, KB.AD || ")
-               + QuotedStr(kBlank) + QStringLiteral(" || KB.SOYAD AS BABA_AD FROM KISI K");
+    sql << QStringLiteral("SELECT K.*, KA.AD || ") + QuotedStr(kBlank)
+               + QStringLiteral(" || KA.SOYAD AS ANNE_AD, KB.AD || ") + QuotedStr(kBlank)
+               + QStringLiteral(" || KB.SOYAD AS BABA_AD FROM KISI K");
     sql << QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)");
     sql << QStringLiteral("LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)");
     sql << QStringLiteral("Where K.BLKISIKODU>0");
@@ -162,6 +163,7 @@ SortChoice LoadSortChoice(const QString& formName)
 
 QString GenderText(const QVariant& cinsiyet)
 {
-    return cinsiyet.isValid() && !cinsiyet.isNull() && cinsiyet.toString() == QLatin1String("0") ? QStringLiteral("Bay")
-                                                                                                  : QStringLiteral("Bayan");
+    return cinsiyet.isValid() && !cinsiyet.isNull() && cinsiyet.toString() == QLatin1String("0")
+               ? QStringLiteral("Bay")
+               : QStringLiteral("Bayan");
 }

@@ -12,25 +12,25 @@ inline const QString kEmptyDateText = QStringLiteral("  .  .    ");
 
 // The texts of the filter panel. A text counts as given when it is not empty (a blank is given).
 struct KisiFilterCriteria {
-    QString blKisiKoduFrom;  // Edit1
-    QString blKisiKoduTo;    // Edit2
-    QString kisiKod;         // the key edit, whole code
-    QString aileAd;          // Edit4
-    QString lakap;           // EditLAKAP
-    QString ozelKod1;        // Edit5
-    QString ozelKod2;        // Edit9
-    QString ad;              // Edit6 / EditAdi
-    QString soyad;           // the surname edit
-    QString dogYer;          // Edit8
-    int gender = -1;         // ComboBox1: -1 none, 0 "Bay", 1 "Bayan"
-    QString kayTarFrom = kEmptyDateText; // RxDateEdit1, as the edit shows it
-    QString kayTarTo = kEmptyDateText;   // RxDateEdit2
-    QString dogTarFrom = kEmptyDateText; // RxDateEdit4
-    QString dogTarTo = kEmptyDateText;   // RxDateEdit3
+    QString blKisiKoduFrom;                   // Edit1
+    QString blKisiKoduTo;                     // Edit2
+    QString kisiKod;                          // the key edit, whole code
+    QString aileAd;                           // Edit4
+    QString lakap;                            // EditLAKAP
+    QString ozelKod1;                         // Edit5
+    QString ozelKod2;                         // Edit9
+    QString ad;                               // Edit6 / EditAdi
+    QString soyad;                            // the surname edit
+    QString dogYer;                           // Edit8
+    int gender = -1;                          // ComboBox1: -1 none, 0 "Bay", 1 "Bayan"
+    QString kayTarFrom = kEmptyDateText;      // RxDateEdit1, as the edit shows it
+    QString kayTarTo = kEmptyDateText;        // RxDateEdit2
+    QString dogTarFrom = kEmptyDateText;      // RxDateEdit4
+    QString dogTarTo = kEmptyDateText;        // RxDateEdit3
     QString kaydeden = QStringLiteral(" ");   // ComboKAYDEDEN; a single blank adds nothing
     QString duzenleyen = QStringLiteral(" "); // ComboDUZENLEYEN
-    int sortIndex = 0;       // RG1: -1 none, 0..5
-    bool sortDescending = false; // CH1
+    int sortIndex = 0;                        // RG1: -1 none, 0..5
+    bool sortDescending = false;              // CH1
 };
 
 // The list statement, one entry per line.

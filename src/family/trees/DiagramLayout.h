@@ -19,7 +19,7 @@ struct DiagramBox {
     bool visible = true;
     int left = 0;
     int top = 10;
-    QString description;       // the caption, CR LF between lines
+    QString description; // the caption, CR LF between lines
     int kind = 0;
     qint64 key = 0;
     bool hasChildNodes() const { return !children.empty(); }
@@ -29,10 +29,10 @@ struct DiagramBuildParams {
     int boxWidth = 120;
     int boxHeight = 86;
     bool showPhotos = false;
-    bool photoCentred = false;  // RESIM_ORTALA: photo above the text, else at its left
-    int fontSize = 8;           // the diagram font's size in points
-    QSize area;                 // the scrolling area's client size
-    int screenHeight = 768;     // the panel starts this high (+ 20)
+    bool photoCentred = false; // RESIM_ORTALA: photo above the text, else at its left
+    int fontSize = 8;          // the diagram font's size in points
+    QSize area;                // the scrolling area's client size
+    int screenHeight = 768;    // the panel starts this high (+ 20)
 };
 
 // One straight piece of connector line, in panel coordinates.

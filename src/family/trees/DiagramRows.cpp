@@ -108,8 +108,9 @@ QString SpouseSelect()
 
 QString ChildSelect()
 {
-    return QStringLiteral("SELECT K.AD,K.SOYAD,K.BLKISIKODU,K.CINSIYET,K.DOG_TAR,K.OL_TAR,K.ES_KOD,K.LAKAP,"
-                          "K.AD||' '||K.SOYAD ADI_SOYADI,KA.AD ANNE_AD, KB.AD BABA_AD, K.BABA_KOD,K.ANNE_KOD FROM KISI K");
+    return QStringLiteral(
+        "SELECT K.AD,K.SOYAD,K.BLKISIKODU,K.CINSIYET,K.DOG_TAR,K.OL_TAR,K.ES_KOD,K.LAKAP,"
+        "K.AD||' '||K.SOYAD ADI_SOYADI,KA.AD ANNE_AD, KB.AD BABA_AD, K.BABA_KOD,K.ANNE_KOD FROM KISI K");
 }
 
 QString JoinMother() { return QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)"); }

@@ -31,15 +31,15 @@ private:
 };
 
 struct PersonRow {
-    qint64 key = 0;         // BLKISIKODU as a whole number
-    double keyValue = 0;    // as stored (for the order)
-    QVariant gender;        // CINSIYET as stored (null or text)
-    QDate dogTar;           // null date for none
+    qint64 key = 0;      // BLKISIKODU as a whole number
+    double keyValue = 0; // as stored (for the order)
+    QVariant gender;     // CINSIYET as stored (null or text)
+    QDate dogTar;        // null date for none
     // Links as stored; NaN for null (or when the row lacks the column): WholeKey makes it 0.
     double baba = 0, anne = 0, es = 0;
     QString caption;
-    int kind = -1;          // CINSIYET as an integer
-    int genderRank = 0;     // the server's order of CINSIYET (fast builders)
+    int kind = -1;      // CINSIYET as an integer
+    int genderRank = 0; // the server's order of CINSIYET (fast builders)
 
     QString genderText() const { return gender.isNull() ? QString() : gender.toString(); }
 };
@@ -69,8 +69,8 @@ TreeNode* AddRowNode(TreeNodes& tree, TreeNode* parent, const PersonRow& row, in
 
 // The select lists and joins of the by-spouse walk as first written, which the fast builders
 // keep.
-QString SpouseSelect();    // the by-spouse walk's spouse rows
-QString ChildSelect();     // the by-spouse walk's child rows
+QString SpouseSelect(); // the by-spouse walk's spouse rows
+QString ChildSelect();  // the by-spouse walk's child rows
 QString JoinMother();
 QString JoinFather();
 

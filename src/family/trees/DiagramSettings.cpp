@@ -23,10 +23,10 @@ std::optional<StoredColor> colorFromText(const QString& text)
         const char* name;
         StoredColor value;
     } kNames[] = {
-        {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
-        {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
-        {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
-        {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
+        {"clBlack", 0x000000},      {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
+        {"clNavy", 0x800000},       {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
+        {"clSilver", 0xC0C0C0},     {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+        {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
         {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
     };
     bool ok = false;
@@ -53,8 +53,7 @@ public:
     explicit Reader(const IniFile& ini) : m_ini(ini) {}
     QStringList bad;
 
-    template <typename T>
-    void number(const char* key, T& value)
+    template <typename T> void number(const char* key, T& value)
     {
         const QString k = QString::fromLatin1(key);
         if (!m_ini.hasKey(kAyarSection, k))
@@ -162,11 +161,16 @@ void DiagramFont::setPointSize(int points) { height = -int(std::lround(points * 
 StoredColor DiagramSettings::kindColor(int kind) const
 {
     switch (kind) {
-    case 0: return childMan;
-    case 1: return childWoman;
-    case 2: return spouseMan;
-    case 3: return spouseWoman;
-    default: return noColour ? kWhite : StoredColor(128 << 8 | 128 << 16); // teal
+    case 0:
+        return childMan;
+    case 1:
+        return childWoman;
+    case 2:
+        return spouseMan;
+    case 3:
+        return spouseWoman;
+    default:
+        return noColour ? kWhite : StoredColor(128 << 8 | 128 << 16); // teal
     }
 }
 

@@ -8,7 +8,8 @@
 
 class IniFile;
 
-inline const QString kDefaultCaptionTemplate = QStringLiteral("[ADI_SOYADI]|[LAKAP]|[BABA_AD]|[ANNE_AD]|[DOG_TAR]|[OL_TAR]");
+inline const QString kDefaultCaptionTemplate =
+    QStringLiteral("[ADI_SOYADI]|[LAKAP]|[BABA_AD]|[ANNE_AD]|[DOG_TAR]|[OL_TAR]");
 
 // Colours are whole numbers as the settings file keeps them: red in the lowest byte, then
 // green, then blue (255 is pure red, 16711680 pure blue).
@@ -19,7 +20,7 @@ inline constexpr StoredColor kBlack = 0;
 // The diagram font: the font of the main window's sample label "LabelSEMAORNEK".
 struct DiagramFont {
     QString family = QStringLiteral("Times New Roman");
-    int height = -11;          // as stored: negative means pixels of character height
+    int height = -11; // as stored: negative means pixels of character height
     bool bold = true;
     bool italic = false;
     bool underline = false;
@@ -34,19 +35,19 @@ struct DiagramFont {
 
 struct DiagramSettings {
     QString panelCaptions = kDefaultCaptionTemplate; // PANEL_CAPTIONS
-    int boxWidth = 120;               // SEMA_ES_GENISLIK, pixels at 100 percent
-    int lineWidth = 3;                // SEMA_CIZGI
-    double pieceWidthCm = 28;         // SEMA_PARCA_GENISLIK
-    double pieceHeightCm = 20;        // SEMA_PARCA_YUKSEKLIK
-    StoredColor spouseWoman = 215;    // EBAYAN, box kind 3
-    StoredColor spouseMan = 9132327;  // EBAY, kind 2
-    StoredColor childWoman = 8421631; // CBAYAN, kind 1
-    StoredColor childMan = 13405002;  // CBAY, kind 0
-    StoredColor lineColor = 16711680; // CIZGIRENGI
-    bool noColour = false;            // RENKYOK
-    int topMargin = 0;                // SEMAUST
-    int bottomMargin = 0;             // SEMAALT
-    bool collapseMark = false;        // SEMADARALT
+    int boxWidth = 120;                              // SEMA_ES_GENISLIK, pixels at 100 percent
+    int lineWidth = 3;                               // SEMA_CIZGI
+    double pieceWidthCm = 28;                        // SEMA_PARCA_GENISLIK
+    double pieceHeightCm = 20;                       // SEMA_PARCA_YUKSEKLIK
+    StoredColor spouseWoman = 215;                   // EBAYAN, box kind 3
+    StoredColor spouseMan = 9132327;                 // EBAY, kind 2
+    StoredColor childWoman = 8421631;                // CBAYAN, kind 1
+    StoredColor childMan = 13405002;                 // CBAY, kind 0
+    StoredColor lineColor = 16711680;                // CIZGIRENGI
+    bool noColour = false;                           // RENKYOK
+    int topMargin = 0;                               // SEMAUST
+    int bottomMargin = 0;                            // SEMAALT
+    bool collapseMark = false;                       // SEMADARALT
     DiagramFont font;
 
     // Box colour of a node kind: 0..3 as above; any other kind white in no-colour mode, else teal.

@@ -54,4 +54,3 @@ TreeNode* AddTreeChild(TreeNodes& tree, TreeNode* parent, const QString& text, i
         tree.roots.push_back(std::move(node));
     return raw;
 }
-

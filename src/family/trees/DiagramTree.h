@@ -38,4 +38,3 @@ struct TreeNodes {
 // tree. Returns the new node, which the tree owns.
 TreeNode* AddTreeChild(TreeNodes& tree, TreeNode* parent, const QString& text, int imageIndex, int selectedIndex,
                        qint64 stateIndex);
-

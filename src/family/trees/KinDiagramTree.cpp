@@ -33,8 +33,8 @@ struct Sides {
         TreeNode*& group = fathers ? father : mother;
         const int* idx = fathers ? fatherIndexes : motherIndexes;
         if (!group)
-            group = AddTreeChild(tree, root, fathers ? QStringLiteral("Baba Tarafı") : QStringLiteral("Anne Tarafı"), idx[0],
-                                 idx[1], -1);
+            group = AddTreeChild(tree, root, fathers ? QStringLiteral("Baba Tarafı") : QStringLiteral("Anne Tarafı"),
+                                 idx[0], idx[1], -1);
         return group;
     }
 };
@@ -49,7 +49,8 @@ TreeNodes SecondDegreeTree(const KinTreeRoot& root, const std::vector<KinTreeRow
         if (r.durum < 1 || r.durum > 4)
             continue;
         TreeNode* group = sides.side(r.durum == 1 || r.durum == 3);
-        const QString text = QLatin1Char('(') + r.label + QStringLiteral(") ") + kCrLf + r.ad + QLatin1Char(' ') + kCrLf + r.soyad;
+        const QString text =
+            QLatin1Char('(') + r.label + QStringLiteral(") ") + kCrLf + r.ad + QLatin1Char(' ') + kCrLf + r.soyad;
         const int g = genderIndex(r.cinsiyet);
         int kind = g;
         if (g == 0 && (r.label == QStringLiteral("Büyük Baba") || r.label == QLatin1String("Dede")))

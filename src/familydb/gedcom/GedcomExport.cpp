@@ -69,7 +69,8 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
         std::vector<GedcomMarriageRow> marriages;
         {
             fb::Statement st(db, tr);
-            st.prepare(u("SELECT BABA_KOD, ANNE_KOD, EV_TAR, EV_NOT, AYR_TAR, EK_1, EK_2, YER FROM EVLILIK ORDER BY BLEVKODU"));
+            st.prepare(u(
+                "SELECT BABA_KOD, ANNE_KOD, EV_TAR, EV_NOT, AYR_TAR, EK_1, EK_2, YER FROM EVLILIK ORDER BY BLEVKODU"));
             st.execute();
             while (st.fetch()) {
                 GedcomMarriageRow r{keyOf(st.value(0)), keyOf(st.value(1)), {}};

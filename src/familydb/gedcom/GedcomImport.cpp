@@ -54,8 +54,7 @@ public:
                 if (draw(m_db, tr, it->generator, 0) == it->last)
                     draw(m_db, tr, it->generator, -it->step);
             tr.commit();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 
 private:
@@ -112,7 +111,9 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
     if (!f.open(QIODevice::ReadOnly))
         throw GedcomError(0, u("GEDCOM dosyası açılamadı: ") + file + u("\n") + f.errorString());
     if (f.size() > kMaxFileBytes)
-        throw GedcomError(0, u("GEDCOM dosyası çok büyük (%1 MB); en çok %2 MB okunur.").arg(f.size() >> 20).arg(kMaxFileBytes >> 20));
+        throw GedcomError(
+            0,
+            u("GEDCOM dosyası çok büyük (%1 MB); en çok %2 MB okunur.").arg(f.size() >> 20).arg(kMaxFileBytes >> 20));
     GedcomModel model;
     try {
         step(0, u("Dosya okunuyor..."));
@@ -156,11 +157,12 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
                 up.execute();
             }
         }
-        const qint64 firstMarriage = model.coupleCount > 0 ? draws.take(tr, "EVLILIK_ID", model.coupleCount) - model.coupleCount + 1 : 0;
+        const qint64 firstMarriage =
+            model.coupleCount > 0 ? draws.take(tr, "EVLILIK_ID", model.coupleCount) - model.coupleCount + 1 : 0;
 
         const auto& columns = KisiTextColumns();
-        QStringList names{u("BLKISIKODU"), u("BABA_KOD"), u("ANNE_KOD"), u("ES_KOD"), u("KAY_TAR"), u("DOG_TAR"),
-                          u("OL_TAR"), u("RESIM")};
+        QStringList names{u("BLKISIKODU"), u("BABA_KOD"), u("ANNE_KOD"), u("ES_KOD"),
+                          u("KAY_TAR"),    u("DOG_TAR"),  u("OL_TAR"),   u("RESIM")};
         for (const auto& c : columns)
             names << c.first;
         fb::Statement ins(db, tr);
@@ -178,12 +180,14 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
                 step(40 + int(55.0 * i / std::max(1, n)), u("Kişiler yazılıyor..."));
             if (p.text(u("KISI_KOD")).isEmpty()) {
                 if (codes.automatic)
-                    p.setText(u("KISI_KOD"), codes.prefix + ZeroFill(QString::number(nextCode++), codes.digits) + codes.suffix);
+                    p.setText(u("KISI_KOD"),
+                              codes.prefix + ZeroFill(QString::number(nextCode++), codes.digits) + codes.suffix);
                 else {
                     QString code = p.xref;
                     code.remove(QLatin1Char('@'));
                     p.setText(u("KISI_KOD"), code.isEmpty() ? QString::number(i + 1) : code.left(30));
-                    model.notice(p.line, u("kişi kodu yok ve otomatik kod kapalı; kod olarak \"") + p.text(u("KISI_KOD")) + u("\" yazıldı."));
+                    model.notice(p.line, u("kişi kodu yok ve otomatik kod kapalı; kod olarak \"")
+                                             + p.text(u("KISI_KOD")) + u("\" yazıldı."));
                 }
             }
             if (!ours) {
@@ -253,8 +257,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
     } catch (...) {
         try {
             tr.rollback();
-        } catch (...) {
-        }
+        } catch (...) {}
         draws.giveBack();
         throw;
     }

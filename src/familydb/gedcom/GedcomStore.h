@@ -22,10 +22,10 @@ using GedcomPhotoLoader = std::function<QByteArray(const QString& file, QString*
 using GedcomProgress = std::function<bool(int percent, const QString& stage)>;
 
 struct GedcomImportOptions {
-    QString user;                // KAYDEDEN of the new persons (files of other programs)
+    QString user; // KAYDEDEN of the new persons (files of other programs)
     GedcomPhotoLoader photoLoader;
     GedcomProgress progress;
-    QString reportFile;          // empty: beside the GEDCOM file, "<name>-rapor.txt"
+    QString reportFile; // empty: beside the GEDCOM file, "<name>-rapor.txt"
 };
 
 // Throws GedcomError for a file that cannot be taken (nothing is written), fb::Error when the
@@ -33,8 +33,8 @@ struct GedcomImportOptions {
 GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const GedcomImportOptions& options);
 
 struct GedcomExportOptions {
-    QString user;                // named as submitter
-    QList<double> keys;          // the persons to write; empty: every person
+    QString user;       // named as submitter
+    QList<double> keys; // the persons to write; empty: every person
     GedcomProgress progress;
 };
 

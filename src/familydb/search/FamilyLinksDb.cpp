@@ -98,7 +98,8 @@ DeleteEffects PersonDeleteEffects(DataModule& m, const QString& personKey)
     if (personKey.isEmpty())
         return e;
     for (int c = 0; c < 3; ++c)
-        linkCount(e, c) = count(m, QStringLiteral("KISI"), personLinkCondition(QString::fromLatin1(kLinkColumns[c]), personKey));
+        linkCount(e, c) =
+            count(m, QStringLiteral("KISI"), personLinkCondition(QString::fromLatin1(kLinkColumns[c]), personKey));
     e.marriages = count(m, QStringLiteral("EVLILIK"), marriageCondition(personKey));
     return e;
 }

@@ -19,4 +19,7 @@ QString CountListRows(fb::Database& db, fb::Transaction& tr, const QStringList& 
 
 void AddGenderField(Dataset& dataset) { dataset.addCalcField(QStringLiteral("CNS"), fb::SqlType::Text, 5); }
 
-void CalcGenderField(Dataset& dataset) { dataset.setValue(QStringLiteral("CNS"), GenderText(dataset.value(QStringLiteral("CINSIYET")))); }
+void CalcGenderField(Dataset& dataset)
+{
+    dataset.setValue(QStringLiteral("CNS"), GenderText(dataset.value(QStringLiteral("CINSIYET"))));
+}

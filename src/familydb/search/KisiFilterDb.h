@@ -12,7 +12,8 @@ class Transaction;
 // Runs the count statement and returns the number as plain decimal text. Errors of the server
 // (a criterion it cannot convert) propagate.
 QString CountListRows(fb::Database& db, fb::Transaction& tr, const QStringList& listLines,
-                      const QString& table = QStringLiteral("KISI K"), const QString& key = QStringLiteral("K.BLKISIKODU"));
+                      const QString& table = QStringLiteral("KISI K"),
+                      const QString& key = QStringLiteral("K.BLKISIKODU"));
 
 // Adds the calculated field CNS (text 5) to a dataset before it is opened.
 void AddGenderField(Dataset& dataset);

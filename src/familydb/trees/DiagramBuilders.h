@@ -69,7 +69,8 @@ struct DiagramBuildOptions {
 };
 
 // The same trees with set-based statements.
-TreeNodes BuildDescendantTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey, const DiagramBuildOptions& options);
+TreeNodes BuildDescendantTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
+                              const DiagramBuildOptions& options);
 TreeNodes BuildAncestorTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey, const DiagramBuildOptions& options);
 TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey, const DiagramBuildOptions& options);
 

@@ -67,12 +67,10 @@ public:
 
     KeyBatchQuery(fb::Database& db, fb::Transaction& tr, const QString& tmpl, MakeSql makeSql)
         : m_db(db), m_tr(tr), m_tmpl(tmpl), m_makeSql(makeSql)
-    {
-    }
+    {}
 
     // take(row, keys of the row's batch) for every row of every batch.
-    template <typename Take>
-    void run(const std::vector<qint64>& keys, Take take)
+    template <typename Take> void run(const std::vector<qint64>& keys, Take take)
     {
         size_t from = 0;
         while (from < keys.size()) {
@@ -163,35 +161,36 @@ TreeNodes BuildDescendantTree(fb::Database& db, fb::Transaction& tr, qint64 root
 {
     TreeNodes tree;
     const QStringList select = FastPersonSelect(db, tr, options.captionTemplate);
-    std::vector<PersonRow> root = FetchRows(
-        db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), options.captionTemplate, true);
+    std::vector<PersonRow> root =
+        FetchRows(db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}),
+                  options.captionTemplate, true);
     if (root.empty())
         return tree;
     RowStore store;
     QHash<qint64, std::vector<int>> childrenOf; // of every person whose children were read
     std::vector<qint64> frontier{root.front().key};
     KeyBatchQuery children(db, tr, options.captionTemplate, [&select](const QString& list) {
-        return Lines(select + QStringList{QStringLiteral("WHERE (K.BABA_KOD IN (%1) OR K.ANNE_KOD IN (%1))").arg(list)});
+        return Lines(select
+                     + QStringList{QStringLiteral("WHERE (K.BABA_KOD IN (%1) OR K.ANNE_KOD IN (%1))").arg(list)});
     });
     while (!frontier.empty()) {
         for (qint64 k : frontier)
             childrenOf.insert(k, {});
         std::vector<qint64> next;
-        children.run(frontier,
-                   [&](PersonRow&& row, const QSet<qint64>& batch) {
-                       const double baba = row.baba, anne = row.anne;
-                       const qint64 key = row.key;
-                       const int idx = store.intern(std::move(row));
-                       qint64 b = 0, a = 0;
-                       const bool byFather = linkKey(baba, b) && batch.contains(b);
-                       const bool byMother = linkKey(anne, a) && batch.contains(a) && !(byFather && a == b);
-                       if (byFather)
-                           childrenOf[b].push_back(idx);
-                       if (byMother)
-                           childrenOf[a].push_back(idx);
-                       if (!childrenOf.contains(key))
-                           next.push_back(key);
-                   });
+        children.run(frontier, [&](PersonRow&& row, const QSet<qint64>& batch) {
+            const double baba = row.baba, anne = row.anne;
+            const qint64 key = row.key;
+            const int idx = store.intern(std::move(row));
+            qint64 b = 0, a = 0;
+            const bool byFather = linkKey(baba, b) && batch.contains(b);
+            const bool byMother = linkKey(anne, a) && batch.contains(a) && !(byFather && a == b);
+            if (byFather)
+                childrenOf[b].push_back(idx);
+            if (byMother)
+                childrenOf[a].push_back(idx);
+            if (!childrenOf.contains(key))
+                next.push_back(key);
+        });
         std::sort(next.begin(), next.end());
         next.erase(std::unique(next.begin(), next.end()), next.end());
         next.erase(std::remove_if(next.begin(), next.end(), [&](qint64 k) { return childrenOf.contains(k); }),
@@ -237,8 +236,9 @@ TreeNodes BuildAncestorTree(fb::Database& db, fb::Transaction& tr, qint64 rootKe
 {
     TreeNodes tree;
     const QStringList select = FastPersonSelect(db, tr, options.captionTemplate);
-    std::vector<PersonRow> root = FetchRows(
-        db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), options.captionTemplate, true);
+    std::vector<PersonRow> root =
+        FetchRows(db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}),
+                  options.captionTemplate, true);
     if (root.empty())
         return tree;
     RowStore store;
@@ -260,17 +260,16 @@ TreeNodes BuildAncestorTree(fb::Database& db, fb::Transaction& tr, qint64 rootKe
     while (!frontier.empty()) {
         const std::vector<qint64> keys = std::move(frontier);
         frontier.clear();
-        byKey.run(keys,
-                   [&](PersonRow&& row, const QSet<qint64>&) {
-                       const qint64 f = WholeKey(row.baba), m = WholeKey(row.anne);
-                       if (store.byKey.contains(row.key))
-                           return;
-                       store.intern(std::move(row));
-                       if (f > 0 || m > 0) {
-                           need(f);
-                           need(m);
-                       }
-                   });
+        byKey.run(keys, [&](PersonRow&& row, const QSet<qint64>&) {
+            const qint64 f = WholeKey(row.baba), m = WholeKey(row.anne);
+            if (store.byKey.contains(row.key))
+                return;
+            store.intern(std::move(row));
+            if (f > 0 || m > 0) {
+                need(f);
+                need(m);
+            }
+        });
     }
     std::vector<PersonRow*> all;
     store.addTo(all);
@@ -322,23 +321,23 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
     TreeNodes tree;
     const QString& tmpl = options.captionTemplate;
     const QStringList select = FastPersonSelect(db, tr, tmpl);
-    std::vector<PersonRow> root =
-        FetchRows(db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), tmpl, true);
+    std::vector<PersonRow> root = FetchRows(
+        db, tr, Lines(select + QStringList{QStringLiteral("WHERE K.BLKISIKODU=%1").arg(rootKey)}), tmpl, true);
     if (root.empty())
         return tree;
     const PersonRow& r = root.front();
 
     struct PersonInfo {
         QString gender;
-        qint64 spouseKey = -1; // ES_KOD when above 0, else -1
+        qint64 spouseKey = -1;          // ES_KOD when above 0, else -1
         std::vector<int> children;      // child rows whose father or mother the person is
         std::vector<qint64> candidates; // keys the spouse statement matches
         std::vector<int> spouses;       // spouse rows, in order
     };
     RowStore childRows, spouseRows;
-    QHash<qint64, PersonInfo> persons;          // every person whose spouses were read
+    QHash<qint64, PersonInfo> persons;            // every person whose spouses were read
     QHash<qint64, std::vector<int>> selfChildren; // child rows with father = mother = the key
-    QSet<qint64> askedSpouse;                  // spouse keys looked up, found or not
+    QSet<qint64> askedSpouse;                     // spouse keys looked up, found or not
     QSet<qint64> selfAsked;
     // The children of each couple (person, spouse), in order.
     QHash<QPair<qint64, qint64>, std::vector<int>> couples;
@@ -355,7 +354,8 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
         return Lines({SpouseSelect(), JoinMother(), JoinFather(), QStringLiteral("WHERE K.ES_KOD IN (%1)").arg(list)});
     });
     KeyBatchQuery spouseByKey(db, tr, tmpl, [](const QString& list) {
-        return Lines({SpouseSelect(), JoinMother(), JoinFather(), QStringLiteral("WHERE K.BLKISIKODU IN (%1)").arg(list)});
+        return Lines(
+            {SpouseSelect(), JoinMother(), JoinFather(), QStringLiteral("WHERE K.BLKISIKODU IN (%1)").arg(list)});
     });
     KeyBatchQuery selfChildrenQuery(db, tr, tmpl, [](const QString& list) {
         return Lines({ChildSelect(), JoinMother(), JoinFather(),
@@ -363,29 +363,27 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
     });
     while (!frontier.empty()) {
         // The children of every person of the generation, whichever parent the person is.
-        childrenQuery.run(frontier,
-                   [&](PersonRow&& row, const QSet<qint64>& batch) {
-                       const double baba = row.baba, anne = row.anne;
-                       const int idx = childRows.intern(std::move(row));
-                       qint64 b = 0, a = 0;
-                       const bool byFather = linkKey(baba, b) && batch.contains(b);
-                       const bool byMother = linkKey(anne, a) && batch.contains(a) && !(byFather && a == b);
-                       if (byFather)
-                           persons[b].children.push_back(idx);
-                       if (byMother)
-                           persons[a].children.push_back(idx);
-                   });
+        childrenQuery.run(frontier, [&](PersonRow&& row, const QSet<qint64>& batch) {
+            const double baba = row.baba, anne = row.anne;
+            const int idx = childRows.intern(std::move(row));
+            qint64 b = 0, a = 0;
+            const bool byFather = linkKey(baba, b) && batch.contains(b);
+            const bool byMother = linkKey(anne, a) && batch.contains(a) && !(byFather && a == b);
+            if (byFather)
+                persons[b].children.push_back(idx);
+            if (byMother)
+                persons[a].children.push_back(idx);
+        });
         // The persons whose recorded spouse is one of the generation.
-        bySpouseLink.run(frontier,
-                   [&](PersonRow&& row, const QSet<qint64>& batch) {
-                       const double es = row.es;
-                       const qint64 key = row.key;
-                       spouseRows.intern(std::move(row));
-                       askedSpouse.insert(key);
-                       qint64 e = 0;
-                       if (linkKey(es, e) && batch.contains(e))
-                           persons[e].candidates.push_back(key);
-                   });
+        bySpouseLink.run(frontier, [&](PersonRow&& row, const QSet<qint64>& batch) {
+            const double es = row.es;
+            const qint64 key = row.key;
+            spouseRows.intern(std::move(row));
+            askedSpouse.insert(key);
+            qint64 e = 0;
+            if (linkKey(es, e) && batch.contains(e))
+                persons[e].candidates.push_back(key);
+        });
         // The other parents of each person's children and the person's own spouse.
         std::vector<qint64> lookUp;
         for (qint64 p : frontier) {
@@ -422,14 +420,13 @@ TreeNodes BuildSpouseTree(fb::Database& db, fb::Transaction& tr, qint64 rootKey,
                 }
             }
         }
-        selfChildrenQuery.run(selfLookUp,
-                   [&](PersonRow&& row, const QSet<qint64>& batch) {
-                       qint64 b = 0;
-                       const bool mine = linkKey(row.baba, b) && batch.contains(b) && linkIs(row.anne, b);
-                       const int idx = childRows.intern(std::move(row));
-                       if (mine)
-                           selfChildren[b].push_back(idx);
-                   });
+        selfChildrenQuery.run(selfLookUp, [&](PersonRow&& row, const QSet<qint64>& batch) {
+            qint64 b = 0;
+            const bool mine = linkKey(row.baba, b) && batch.contains(b) && linkIs(row.anne, b);
+            const int idx = childRows.intern(std::move(row));
+            if (mine)
+                selfChildren[b].push_back(idx);
+        });
         // The couples' children: father and mother both among the two; the next generation.
         std::vector<qint64> next;
         std::vector<int> newPersons;

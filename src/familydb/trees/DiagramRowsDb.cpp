@@ -153,8 +153,9 @@ QStringList FastPersonSelect(fb::Database& db, fb::Transaction& tr, const QStrin
     fb::Statement probe(db, tr);
     probe.prepare(QStringLiteral("SELECT K.* FROM KISI K"));
     QStringList cols;
-    static const QStringList kRead = {QStringLiteral("BLKISIKODU"), QStringLiteral("CINSIYET"), QStringLiteral("DOG_TAR"),
-                                      QStringLiteral("BABA_KOD"),   QStringLiteral("ANNE_KOD"), QStringLiteral("ES_KOD")};
+    static const QStringList kRead = {QStringLiteral("BLKISIKODU"), QStringLiteral("CINSIYET"),
+                                      QStringLiteral("DOG_TAR"),    QStringLiteral("BABA_KOD"),
+                                      QStringLiteral("ANNE_KOD"),   QStringLiteral("ES_KOD")};
     for (const fb::Column& c : probe.columns())
         if (kRead.contains(c.name) || named.contains(c.name.toCaseFolded()))
             cols << QStringLiteral("K.") + c.name;

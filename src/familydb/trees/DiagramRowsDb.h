@@ -22,7 +22,7 @@ namespace diagram_detail {
 struct RowColumns {
     explicit RowColumns(const fb::Statement& st);
     int key, gender, dogTar, baba, anne, es;
-    QHash<QString, int> byName; // case-folded column name -> index (the first of that name)
+    QHash<QString, int> byName;            // case-folded column name -> index (the first of that name)
     std::unique_ptr<CaptionMaker> caption; // made with the first row read
 };
 
