@@ -124,8 +124,8 @@ void report(const ProgressCallback& progress, const QString& text)
 
 QString BackupStamp(const QDate& date, const QTime& time)
 {
-    return QString::number(date.year()) + QString::number(date.month()) + QString::number(date.day()) + u("_")
-           + QString::number(time.hour()) + QString::number(time.minute());
+    // Without the zeros 12:04 and 01:24 gave the same stamp, and so did 1 November and 11 January.
+    return date.toString(u("yyyyMMdd")) + u("_") + time.toString(u("HHmm"));
 }
 
 QString DefaultBackupFolder() { return QDir::homePath() + u("/Tavrion Yedek"); }

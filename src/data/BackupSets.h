@@ -26,7 +26,9 @@ private:
 // Every text a progress label would show, the service's verbose lines among them.
 using ProgressCallback = std::function<void(const QString&)>;
 
-// Year, month, day, "_", hour, minute, without leading zeros: 5 March 2024 09:07 -> "202435_97".
+// Year, month, day, "_", hour, minute, each at its full width: 5 March 2024 09:07 -> "20240305_0907".
+// (Sets made before carried no leading zeros, "202435_97"; they are read by their info files, so
+// they list and restore all the same.)
 QString BackupStamp(const QDate& date, const QTime& time);
 
 // ~/Tavrion Yedek: a folder of the user's, on every platform.

@@ -87,7 +87,7 @@ protected:
 
 } // namespace
 
-TEST(BackupStamp, DigitsWithoutLeadingZeros)
+TEST(BackupStamp, EveryPartAtItsFullWidthSoNoTwoMomentsShareOne)
 {
     struct Case {
         QDate date;
@@ -95,10 +95,13 @@ TEST(BackupStamp, DigitsWithoutLeadingZeros)
         const char* stamp;
     };
     const Case cases[] = {
-        {QDate(2024, 3, 5), QTime(9, 7), "202435_97"},
-        {QDate(2026, 12, 31), QTime(23, 59), "20261231_2359"},
-        {QDate(2024, 10, 1), QTime(0, 0), "2024101_00"},
-        {QDate(2025, 1, 20), QTime(10, 5), "2025120_105"},
+        {QDate(2026, 12, 13), QTime(0, 0), "20261213_0000"},
+        {QDate(2026, 12, 13), QTime(1, 24), "20261213_0124"},
+        {QDate(2026, 12, 13), QTime(12, 4), "20261213_1204"},
+        {QDate(2026, 12, 13), QTime(23, 59, 59), "20261213_2359"},
+        {QDate(2026, 11, 1), QTime(9, 7), "20261101_0907"},
+        {QDate(2026, 1, 11), QTime(9, 7), "20260111_0907"},
+        {QDate(2024, 3, 5), QTime(9, 7, 30), "20240305_0907"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BackupStamp(c.date, c.time), QString::fromUtf8(c.stamp)) << c.stamp;
@@ -122,22 +125,22 @@ TEST_F(BackupSetsTest, TwoDatabasesGiveOneSetWithBothBackupsInOrder)
 
     QStringList progress;
     const BackupResult r = RunBackup(job(), [&](const QString& line) { progress << line; });
-    const QString set = root + "/202435_97";
+    const QString set = root + "/20240305_0907";
     EXPECT_EQ(r.outcome, BackupOutcome::Done);
     EXPECT_EQ(r.setFolder, set);
     EXPECT_EQ(r.backupFiles, QStringList({set + "/A.IBK", set + "/B.IBK"}));
-    EXPECT_EQ(fileNames(set), QStringList({"A.IBK", "B.IBK", "BACKUP_202435_97.IBD"}));
+    EXPECT_EQ(fileNames(set), QStringList({"A.IBK", "B.IBK", "BACKUP_20240305_0907.IBD"}));
     ASSERT_GE(progress.size(), 4);
     EXPECT_EQ(progress.first(), QString::fromUtf8("Yedekleme işlemi başlatılıyor ..."));
     EXPECT_EQ(progress.last(), QString::fromUtf8("Yedekleme işlemi tamamlandı..."));
     EXPECT_EQ(r.message, progress.last());
 
     // Five lines with Windows line ends, the same in the set and in the central folder.
-    QFile info(set + "/BACKUP_202435_97.IBD");
+    QFile info(set + "/BACKUP_20240305_0907.IBD");
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
     const QByteArray text = info.readAll();
     EXPECT_EQ(text, ("Manuel Yedekleme\r\n05.03.2024\r\n09:07:30\r\n" + source + "\r\n" + set + "\r\n").toUtf8());
-    EXPECT_EQ(fileHash(central + "/BACKUP_202435_97.IBD"), fileHash(set + "/BACKUP_202435_97.IBD"));
+    EXPECT_EQ(fileHash(central + "/BACKUP_20240305_0907.IBD"), fileHash(set + "/BACKUP_20240305_0907.IBD"));
     const BackupInfo read = ReadBackupInfo(r.centralInfoFile);
     EXPECT_EQ(read.kind, kManualKind);
     EXPECT_EQ(read.sourceFolder, source);
@@ -154,7 +157,7 @@ TEST_F(BackupSetsTest, SameMinuteTwiceStopsUnlessOverwriting)
 {
     createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali"});
     ASSERT_EQ(RunBackup(job()).outcome, BackupOutcome::Done);
-    const QString backupFile = root + "/202435_97/KUSAK.IBK";
+    const QString backupFile = root + "/20240305_0907/KUSAK.IBK";
     const QByteArray first = fileHash(backupFile);
 
     testenv::executeStatements(
@@ -179,8 +182,8 @@ TEST_F(BackupSetsTest, NoDatabaseLeavesAnEmptySetAndNoInfoFile)
     const BackupResult r = RunBackup(job(), [&](const QString& line) { progress << line; });
     EXPECT_EQ(r.outcome, BackupOutcome::NoDatabase);
     EXPECT_EQ(progress.last(), QString::fromUtf8("Yedeklenecek dosya bulunamadı..."));
-    EXPECT_TRUE(QFileInfo(root + "/202435_97").isDir());
-    EXPECT_TRUE(fileNames(root + "/202435_97").isEmpty());
+    EXPECT_TRUE(QFileInfo(root + "/20240305_0907").isDir());
+    EXPECT_TRUE(fileNames(root + "/20240305_0907").isEmpty());
     EXPECT_TRUE(r.infoFile.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(central));
 }
@@ -291,11 +294,54 @@ TEST_F(BackupSetsTest, RestoreGoesIntoTheFolderTheInfoFileNames)
     EXPECT_EQ(RestoreSet({source, root + "/bos", "FDB", {}}).outcome, RestoreOutcome::NoBackupFile);
 }
 
+TEST_F(BackupSetsTest, SetsNamedWithoutLeadingZerosStillListAndRestore)
+{
+    // 1 November 01:24 and 11 January 12:04 of the same year: once the same stamp, now two sets.
+    createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali"});
+    BackupJob first = job();
+    first.now = [] { return QDateTime(QDate(2026, 11, 1), QTime(1, 24)); };
+    const BackupResult november = RunBackup(first);
+    ASSERT_EQ(november.outcome, BackupOutcome::Done);
+    testenv::executeStatements(
+        source + "/KUSAK.FDB", fixtures::embeddedParams(),
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (2, 'KS2', 'Veli', '0')"});
+    BackupJob second = job();
+    second.now = [] { return QDateTime(QDate(2026, 1, 11), QTime(12, 4)); };
+    const BackupResult january = RunBackup(second);
+    ASSERT_EQ(january.outcome, BackupOutcome::Done);
+    EXPECT_EQ(november.setFolder, root + "/20261101_0124");
+    EXPECT_EQ(january.setFolder, root + "/20260111_1204");
+
+    // The November set as an older version named it: folder, info files and the folder line.
+    const QString oldSet = root + "/2026111_124";
+    ASSERT_TRUE(QDir().rename(november.setFolder, oldSet));
+    const QByteArray oldInfo =
+        ("Manuel Yedekleme\r\n01.11.2026\r\n01:24:00\r\n" + source + "\r\n" + oldSet + "\r\n").toUtf8();
+    ASSERT_TRUE(QFile::remove(oldSet + "/BACKUP_20261101_0124.IBD"));
+    ASSERT_TRUE(QFile::remove(november.centralInfoFile));
+    writeFile(oldSet + "/BACKUP_2026111_124.IBD", oldInfo);
+    writeFile(central + "/BACKUP_2026111_124.IBD", oldInfo);
+
+    const SetListing listing = ListBackupSets(central);
+    EXPECT_TRUE(listing.error.isEmpty()) << listing.error.toStdString();
+    QStringList folders;
+    for (const BackupInfo& set : listing.sets)
+        folders << set.setFolder;
+    folders.sort();
+    EXPECT_EQ(folders, QStringList({january.setFolder, oldSet}));
+
+    EXPECT_EQ(InfoFileOfSet(oldSet), oldSet + "/BACKUP_2026111_124.IBD");
+    EXPECT_EQ(RestoreFromInfoFile(InfoFileOfSet(oldSet), {}).outcome, RestoreOutcome::Done);
+    EXPECT_EQ(personNames(source + "/KUSAK.FDB"), "Ali");
+    EXPECT_EQ(RestoreFromInfoFile(january.infoFile, {}).outcome, RestoreOutcome::Done);
+    EXPECT_EQ(personNames(source + "/KUSAK.FDB"), "Ali,Veli");
+}
+
 TEST_F(BackupSetsTest, BrokenBackupLeavesTheDatabaseAsItWas)
 {
     createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali", "Veli", "Ayşe"});
     ASSERT_EQ(RunBackup(job()).outcome, BackupOutcome::Done);
-    QFile good(root + "/202435_97/KUSAK.IBK");
+    QFile good(root + "/20240305_0907/KUSAK.IBK");
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     const QByteArray backupBytes = good.readAll();
     ASSERT_GT(backupBytes.size(), 1000);
