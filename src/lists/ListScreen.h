@@ -44,6 +44,9 @@ ListScreenFactory ListScreenFactoryFor(PersonScreen screen);
 // The name of the tool button that opens the screen ("BtnTF_inAgac_F"...): speed bars and
 // tests know the buttons by it.
 QString NavigationActionName(PersonScreen screen);
+// The file a saved diagram picture goes to: the name as typed when it ends in ".bmp" (any case),
+// else with ".Bmp" added.
+QString BitmapFileName(const QString& typed);
 
 struct ListScreenOptions {
     QString formName; // component name: "F_KisiF"

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -190,6 +191,13 @@ void ListScreen::ApplyTypedZoom()
     zoomSpinBox->setFocus();
 }
 
+QString BitmapFileName(const QString& typed)
+{
+    if (QFileInfo(typed).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
+        return typed;
+    return typed + QStringLiteral(".Bmp");
+}
+
 void ListScreen::SaveAsPicture()
 {
     int chosen = m_pictureFilterIndex;
@@ -201,7 +209,7 @@ void ListScreen::SaveAsPicture()
     if (name.isEmpty())
         return;
     m_pictureFilterIndex = chosen;
-    CanvasToBitmap(name + QStringLiteral(".Bmp"), chosen);
+    CanvasToBitmap(BitmapFileName(name), chosen);
 }
 
 void ListScreen::setFullScreen(bool on)

@@ -63,18 +63,21 @@ QStringList SaveDiagramBitmap(const DiagramPainter& painter, const QString& file
     BmpFileSize(width, height, depth);
     BmpStripWriter whole(fileName, width, height, depth);
 
-    const int cols = (content.width() + piece.width() - 1) / piece.width();
-    const int rows = (content.height() + piece.height() - 1) / piece.height();
+    // The pieces cover the boxes with their margin, not the empty room of a panel taller or wider
+    // than the diagram; the whole picture stays the size of the panel.
+    const QSize drawn = painter.drawnSize();
+    const int cols = (drawn.width() + piece.width() - 1) / piece.width();
+    const int rows = (drawn.height() + piece.height() - 1) / piece.height();
     const QStringList names = DiagramPieceNames(fileName, cols * rows);
     if (!names.isEmpty() && !QDir().mkpath(QFileInfo(names.first()).path()))
         throw Refusal(QStringLiteral("\"%1\" klasörü oluşturulamadı.").arg(native(QFileInfo(names.first()).path())));
     int n = 0;
     for (int r = 0; r < rows; ++r) {
         const int y0 = r * piece.height();
-        const int h = std::min(piece.height(), content.height() - y0);
+        const int h = std::min(piece.height(), drawn.height() - y0);
         for (int c = 0; c < cols; ++c) {
             const int x0 = c * piece.width();
-            const int w = std::min(piece.width(), content.width() - x0);
+            const int w = std::min(piece.width(), drawn.width() - x0);
             QImage img(w, h, QImage::Format_RGB32);
             img.fill(Qt::white);
             QPainter p(&img);

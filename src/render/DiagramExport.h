@@ -10,8 +10,8 @@
 class QPagedPaintDevice;
 
 // The whole picture (its width, its height + 30) to fileName and, beside it, the pieces of
-// pieceSize pixels, row by row, left to right, in the folder <base>/ as <base>001<ext>, ...;
-// the last piece of a row or column holds what is left. Returns the pieces' paths. Throws
+// pieceSize pixels over the drawn size (boxes and margin), row by row, left to right, in the
+// folder <base>/ as <base>001<ext>, ...; the last piece of a row or column holds what is left. Returns the pieces' paths. Throws
 // Refusal with a Turkish message on a folder or file that cannot be written.
 QStringList SaveDiagramBitmap(const DiagramPainter& painter, const QString& fileName, BmpDepth depth, QSize pieceSize);
 // The names the pieces of fileName get (for n pieces).

@@ -22,14 +22,14 @@ struct Picture {
     TreeNodes tree;
     DiagramLayout layout;
     DiagramPaintState state;
-    explicit Picture(bool collapseMark = false)
+    explicit Picture(bool collapseMark = false, QSize area = QSize(400, 300))
     {
         TreeNode* r = AddTreeChild(tree, nullptr, "Ali Kaya\r\n", -1, 0, 1);
         TreeNode* a = AddTreeChild(tree, r, "Ayşe\r\n", -1, 1, 2);
         AddTreeChild(tree, a, "Can\r\n", -1, 0, 3);
         AddTreeChild(tree, r, "Grup\r\n", -1, 7, -1);
         DiagramBuildParams p;
-        p.area = QSize(400, 300);
+        p.area = area;
         p.screenHeight = 400;
         layout.build(tree, p);
         state.current.collapseMark = collapseMark;
@@ -97,10 +97,12 @@ TEST(DiagramPicture, CollapseMarkTurnsIntoAPlus)
 TEST(DiagramPicture, SavedBitmapAndItsPiecesInEveryDepth)
 {
     TempHome home;
-    Picture pic;
-    const QSize content = pic.painter().contentSize();
+    // A panel far taller than the diagram, as on a large screen.
+    Picture pic(false, QSize(400, 1200));
+    const QSize content = pic.painter().contentSize(), drawn = pic.painter().drawnSize();
+    ASSERT_GT(content.height(), drawn.height() + 150);
     const QSize piece(100, 150);
-    const int cols = (content.width() + 99) / 100, rows = (content.height() + 149) / 150;
+    const int cols = (drawn.width() + 99) / 100, rows = (drawn.height() + 149) / 150;
     struct Case {
         int index;
         int bits;
@@ -120,10 +122,11 @@ TEST(DiagramPicture, SavedBitmapAndItsPiecesInEveryDepth)
         const QImage whole(file);
         ASSERT_FALSE(whole.isNull());
         EXPECT_EQ(whole.size(), QSize(content.width(), content.height() + 30));
-        // Pieces tile the picture: the last of a row narrower, the last row lower.
+        // Pieces tile the boxes and their margin, no empty band below: the last of a row
+        // narrower, the last row lower.
         const QImage last(pieces.last());
-        EXPECT_EQ(last.width(), content.width() - (cols - 1) * 100);
-        EXPECT_EQ(last.height(), content.height() - (rows - 1) * 150);
+        EXPECT_EQ(last.width(), drawn.width() - (cols - 1) * 100);
+        EXPECT_EQ(last.height(), drawn.height() - (rows - 1) * 150);
         if (c.bits == 24) {
             const QImage first(pieces.first());
             EXPECT_EQ(first.convertToFormat(QImage::Format_RGB32),

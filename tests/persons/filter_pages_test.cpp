@@ -241,7 +241,7 @@ TEST_F(FilterPages, ZoomToolsStepWithinLimitsUnderTheWaitCursor)
     EXPECT_TRUE(s->zooms.empty());
 }
 
-TEST_F(FilterPages, SavePictureAppendsBmpAndDoesNothingWhenCancelled)
+TEST_F(FilterPages, SavePictureAddsBmpOnceAndDoesNothingWhenCancelled)
 {
     auto s = onDiagramPage();
     const QString folder = db.home().path();
@@ -253,7 +253,9 @@ TEST_F(FilterPages, SavePictureAppendsBmpAndDoesNothingWhenCancelled)
     const Case cases[] = {
         {"cancelled", QString(), QString()},
         {"plain name", folder + "Agac", folder + "Agac.Bmp"},
-        {"name with its own extension", folder + "Agac.bmp", folder + "Agac.bmp.Bmp"},
+        {"name with its own extension", folder + "Agac.bmp", folder + "Agac.bmp"},
+        {"extension in capitals", folder + "Agac.BMP", folder + "Agac.BMP"},
+        {"a dot inside the name", folder + "Ali.Veli", folder + "Ali.Veli.Bmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
