@@ -2,6 +2,7 @@
 // person, depth first, with an explicit stack).
 #include "DiagramWalks.h"
 
+#include "family/names/PersonName.h"
 #include "familydb/trees/DiagramRowsDb.h"
 #include "fb/Firebird.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 QString FullSelect()
 {
-    return QStringLiteral("SELECT K.*,K.AD||' '||K.SOYAD ADI_SOYADI,KA.AD ANNE_AD, KB.AD BABA_AD FROM KISI K");
+    return QStringLiteral("SELECT K.*,") + FullNameSql(QStringLiteral("K"))
+           + QStringLiteral(" ADI_SOYADI,KA.AD ANNE_AD, KB.AD BABA_AD FROM KISI K");
 }
 
 QString OrderLine() { return QStringLiteral("ORDER BY K.CINSIYET ASC, K.DOG_TAR ASC, K.BLKISIKODU ASC"); }

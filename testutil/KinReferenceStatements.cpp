@@ -2,6 +2,7 @@
 #include "KinReferenceStatements.h"
 
 #include "core/SqlText.h"
+#include "family/names/PersonName.h"
 
 namespace {
 
@@ -10,9 +11,8 @@ QString q(const QString& x) { return QuotedStr(x); }
 // First line of the children and siblings statements: every column and the parents' names.
 QString namesSelectLine(const QString& from)
 {
-    return QStringLiteral("Select K.*,KA.AD || ") + q(QStringLiteral(" "))
-           + QStringLiteral(" || KA.SOYAD AS ANNE_ADI_2, KB.AD || ") + q(QStringLiteral(" "))
-           + QStringLiteral(" || KB.SOYAD AS BABA_ADI_2 FROM ") + from;
+    return QStringLiteral("Select K.*,") + FullNameSql(QStringLiteral("KA")) + QStringLiteral(" AS ANNE_ADI_2, ")
+           + FullNameSql(QStringLiteral("KB")) + QStringLiteral(" AS BABA_ADI_2 FROM ") + from;
 }
 
 const QString kJoinMother = QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)");

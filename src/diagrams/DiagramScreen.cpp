@@ -7,6 +7,7 @@
 #include "core/SqlText.h"
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
+#include "family/names/PersonName.h"
 #include "diagrams/LegendShapes.h"
 #include "family/trees/BoxCaption.h"
 #include "family/trees/DiagramSettings.h"
@@ -96,7 +97,7 @@ void DiagramScreen::calcFields(Dataset& dataset)
 {
     ListScreen::calcFields(dataset);
     dataset.setValue(QStringLiteral("ADI_SOYADI"),
-                     dataset.text(QStringLiteral("AD")) + QLatin1Char(' ') + dataset.text(QStringLiteral("SOYAD")));
+                     FullName(dataset.text(QStringLiteral("AD")), dataset.text(QStringLiteral("SOYAD"))));
 }
 
 QString DiagramScreen::currentKey() const { return KeyValueText(QLIST.value(QStringLiteral("BLKISIKODU"))); }

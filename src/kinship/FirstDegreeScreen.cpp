@@ -4,6 +4,7 @@
 #include "core/SqlText.h"
 #include "data/DataModule.h"
 #include "family/kinship/FirstDegreeKin.h"
+#include "family/names/PersonName.h"
 #include "familydb/search/KisiFilterDb.h"
 #include "kinship/FirstDegreeReport.h"
 #include "kinship/CaptionBar.h"
@@ -219,7 +220,7 @@ void FirstDegreeScreen::AfterScroll()
         closeRelatives();
         return;
     }
-    const QString name = QLIST.text(u("AD")) + u(" ") + QLIST.text(u("SOYAD"));
+    const QString name = FullName(QLIST.text(u("AD")), QLIST.text(u("SOYAD")));
     parentsCaption->setText(name + u(" için Anne - Baba Listesi"));
     siblingsCaption->setText(name + u(" için Kardeş Listesi"));
     // A link stored as 0 names nobody, like a missing one.

@@ -5,6 +5,7 @@
 #include "core/SqlText.h"
 #include "data/DataModule.h"
 #include "family/kinship/CousinKin.h"
+#include "family/names/PersonName.h"
 #include "familydb/search/KisiFilterDb.h"
 #include "family/kinship/SecondDegreeKin.h"
 #include "kinship/CaptionBar.h"
@@ -190,7 +191,7 @@ void KinDiagramScreen::AfterScroll()
     WaitCursor cursor;
     RunRelatives();
     const QString name =
-        QLIST.active() && !QLIST.isEmpty() ? QLIST.text(u("AD")) + u(" ") + QLIST.text(u("SOYAD")) : u(" ");
+        QLIST.active() && !QLIST.isEmpty() ? FullName(QLIST.text(u("AD")), QLIST.text(u("SOYAD"))) : u(" ");
     relativesCaption->setText(name + m_kin.captionTail);
 }
 

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
 #include "core/SqlText.h"
+#include "family/names/PersonName.h"
 #include "persons/PersonSearchDialog.h"
 #include "familydb/search/FamilyLinksDb.h"
 #include "persons/PersonFlags.h"
@@ -25,7 +26,7 @@ CardPerson savedPerson(PersonCard& card)
     if (!card.KISI_DS.active() || card.KISI_DS.isEditing() || card.KISI_DS.recNo() < 0)
         return {};
     return {card.personKey(),
-            card.personText(QStringLiteral("AD")) + QLatin1Char(' ') + card.personText(QStringLiteral("SOYAD"))};
+            FullName(card.personText(QStringLiteral("AD")), card.personText(QStringLiteral("SOYAD")))};
 }
 
 } // namespace
@@ -119,7 +120,7 @@ void PersonCard::ParentFromCardClick(Parent role)
     }
     const bool father = role == Parent::Father;
     const QString current = KeyText(KISI_DS.value(father ? kFatherField : kMotherField));
-    const QString name = personText(QStringLiteral("AD")) + QLatin1Char(' ') + personText(QStringLiteral("SOYAD"));
+    const QString name = FullName(personText(QStringLiteral("AD")), personText(QStringLiteral("SOYAD")));
     runGuarded([&] {
         CardPerson chosen;
         {
@@ -196,7 +197,7 @@ void PersonCard::SpouseFromCardClick()
     }
     const QString selected = selectedChildlessSpouse();
     const QString gender = OppositeGender(personText(QStringLiteral("CINSIYET")));
-    const QString name = personText(QStringLiteral("AD")) + QLatin1Char(' ') + personText(QStringLiteral("SOYAD"));
+    const QString name = FullName(personText(QStringLiteral("AD")), personText(QStringLiteral("SOYAD")));
     runGuarded([&] {
         CardPerson chosen;
         {

@@ -55,12 +55,12 @@ TEST(CousinLabels, RelationAndParentByDurum)
         EXPECT_EQ(CousinParentText(c.durum, "Ayşe", "Ak", "Veli", "Kaya"), c.parent)
             << c.durum.toString().toStdString();
     }
-    // Null parts read as empty text; a missing parent leaves just the blank.
+    // A missing part leaves the other alone; a missing parent gives no text.
     const QVariant none2;
-    EXPECT_EQ(CousinParentText(1, "Ayşe", "Ak", none2, "Kaya"), " Kaya");
-    EXPECT_EQ(CousinParentText(2, "Ayşe", none2, "Veli", "Kaya"), "Ayşe ");
-    EXPECT_EQ(CousinParentText(4, "Ayşe", "Ak", none2, none2), " ");
-    EXPECT_EQ(CousinParentText(3, none2, none2, "Veli", "Kaya"), " ");
+    EXPECT_EQ(CousinParentText(1, "Ayşe", "Ak", none2, "Kaya"), "Kaya");
+    EXPECT_EQ(CousinParentText(2, "Ayşe", none2, "Veli", "Kaya"), "Ayşe");
+    EXPECT_EQ(CousinParentText(4, "Ayşe", "Ak", none2, none2), "");
+    EXPECT_EQ(CousinParentText(3, none2, none2, "Veli", "Kaya"), "");
 }
 
 QString describe(const TreeNode* n)

@@ -21,6 +21,7 @@ TEST(FastKinStatements, ValuesGoInOnlyAsQuotedLiterals)
             quoted.replace("'", "''");
             rest.replace("'" + quoted + "'", "LIT");
         }
+        rest.replace("''", "EMPTY"); // the empty text a missing name part reads as
         EXPECT_EQ(rest.count('\''), 0) << text.toStdString();
         EXPECT_TRUE(text.contains("'5''x'") || text.contains("'7''y'")) << text.toStdString();
     }
@@ -149,10 +150,10 @@ TEST(KinLabels, ParentNames)
     const NameCase cases[] = {
         {"Emine", "Kaya", kAnneAdi2Width, "Emine Kaya"},
         {"Ahmet", "Kaya", kBabaAdi2Width, "Ahmet Kaya"},
-        {none, "Kaya", kAnneAdi2Width, none}, // missing parent or missing part: null as in SQL
-        {"Emine", none, kAnneAdi2Width, none},
-        {none, none, kBabaAdi2Width, none},
-        {"", "", kBabaAdi2Width, " "},
+        {none, "Kaya", kAnneAdi2Width, "Kaya"}, // a missing part leaves the other
+        {"Emine", none, kAnneAdi2Width, "Emine"},
+        {none, none, kBabaAdi2Width, none}, // no parent, or a parent with neither part
+        {"", "", kBabaAdi2Width, none},
         {a30, b30, kAnneAdi2Width, a30 + " " + b30.left(29)},
         {a30, b30, kBabaAdi2Width, a30 + " " + b30.left(9)},
     };

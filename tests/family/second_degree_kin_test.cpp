@@ -128,7 +128,7 @@ TEST(SecondDegreeTree, KindFollowsTheLabelAndTheRootItsGender)
     EXPECT_EQ(describeTree(SecondDegreeTree({"Ayla", "Kaya", "1", 9}, rows)), expected);
     // Neither parent recorded: the root alone; unknown root gender: no key or kind.
     for (const QVariant& g : {QVariant(""), QVariant(), QVariant("3")})
-        EXPECT_EQ(describeTree(SecondDegreeTree({"Can", "", g, 4}, {})), QStringList{"Can  i-1 s-1 k-1 c0"});
+        EXPECT_EQ(describeTree(SecondDegreeTree({"Can", "", g, 4}, {})), QStringList{"Can i-1 s-1 k-1 c0"});
     // A DURUM outside 1..4 makes no node and no group.
     EXPECT_EQ(
         describeTree(SecondDegreeTree({"Can", "Ak", "0", 4}, {{0, "0", "X", "Y", 1, ""}, {7, "1", "X", "Y", 2, ""}})),

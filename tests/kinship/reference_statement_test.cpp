@@ -6,8 +6,8 @@
 
 namespace {
 
-const QString kNamesHead =
-    "Select K.*,KA.AD || ' ' || KA.SOYAD AS ANNE_ADI_2, KB.AD || ' ' || KB.SOYAD AS BABA_ADI_2 FROM KISI K";
+const QString kNamesHead = "Select K.*,NULLIF(TRIM(COALESCE(KA.AD,'')||' '||COALESCE(KA.SOYAD,'')),'') AS ANNE_ADI_2, "
+                           "NULLIF(TRIM(COALESCE(KB.AD,'')||' '||COALESCE(KB.SOYAD,'')),'') AS BABA_ADI_2 FROM KISI K";
 const QString kJoinA = "LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)";
 const QString kJoinB = "LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)";
 

@@ -149,9 +149,9 @@ TEST_F(CardLinks, ParentAsANewCard)
     };
     const Case cases[] = {
         {&PersonCard::BtnBabaYeni, "Can Demir için baba kaydı", "Bay",
-         "Veli  Kaydını Can Demir için BABA olarak atamak istiyormusunuz ?", MbYes, "BABA_KOD"},
+         "Veli Kaydını Can Demir için BABA olarak atamak istiyormusunuz ?", MbYes, "BABA_KOD"},
         {&PersonCard::BtnAnneYeni, "Can Demir için anne kaydı", "Bayan",
-         "Veli  Kaydını Can Demir için ANNE olarak atamak istiyormusunuz ?", MbNo, "ANNE_KOD"},
+         "Veli Kaydını Can Demir için ANNE olarak atamak istiyormusunuz ?", MbNo, "ANNE_KOD"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.column);
@@ -279,7 +279,7 @@ TEST_F(CardLinks, SpouseAsANewCardGetsTheOppositeGender)
     fake.answers = {MbYes};
     c->BtnEsYeni->click();
     ASSERT_GT(created, 0);
-    EXPECT_EQ(fake.lastText(), "Deniz  Kaydını Ali Demir için EŞ olarak atamak istiyormusunuz ?");
+    EXPECT_EQ(fake.lastText(), "Deniz Kaydını Ali Demir için EŞ olarak atamak istiyormusunuz ?");
     EXPECT_EQ(committed(created, "ES_KOD").toLongLong(), p);
     EXPECT_EQ(committed(created, "CINSIYET").toString(), "1");
     EXPECT_EQ(keys(c->ES_DS), QStringList{key(created)});

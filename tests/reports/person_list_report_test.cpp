@@ -29,11 +29,11 @@ protected:
     {
         list = std::make_unique<Dataset>(db.module().DB_KUSAK, db.module().TR_KUSAK);
         list->setSql(
-            QStringLiteral(
-                "SELECT K.*, KA.AD || ' ' || KA.SOYAD AS ANNE_AD, KB.AD || ' ' || KB.SOYAD AS BABA_AD FROM KISI K\n"
-                "LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)\n"
-                "LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)\n"
-                "Where K.BLKISIKODU>0\n%1\nORDER BY K.BLKISIKODU")
+            QStringLiteral("SELECT K.*, NULLIF(TRIM(COALESCE(KA.AD,'')||' '||COALESCE(KA.SOYAD,'')),'') AS ANNE_AD, "
+                           "NULLIF(TRIM(COALESCE(KB.AD,'')||' '||COALESCE(KB.SOYAD,'')),'') AS BABA_AD FROM KISI K\n"
+                           "LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)\n"
+                           "LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)\n"
+                           "Where K.BLKISIKODU>0\n%1\nORDER BY K.BLKISIKODU")
                 .arg(condition));
         list->open();
     }

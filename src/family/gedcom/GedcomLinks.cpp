@@ -1,6 +1,7 @@
 // Tying the persons and couples of a GEDCOM file together: cross-references, birth families,
 // the lineage check, couples with and without children, and the remarks.
 #include "family/gedcom/GedcomMappingParts.h"
+#include "family/names/PersonName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 // The name as the report shows it, with the file's cross-reference; the remark takes the name only.
 QString displayName(const GedcomPerson& p, bool withXref = true)
 {
-    const QString n = (p.text(u("AD")) + u(" ") + p.text(u("SOYAD"))).trimmed();
+    const QString n = FullName(p.text(u("AD")), p.text(u("SOYAD")));
     if (!withXref)
         return n.isEmpty() ? u("?") : n;
     return n.isEmpty() ? p.xref : n + u(" (") + p.xref + u(")");

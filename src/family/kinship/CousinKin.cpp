@@ -2,6 +2,7 @@
 
 #include "family/kinship/SecondDegreeKin.h"
 #include "core/SqlText.h"
+#include "family/names/PersonName.h"
 
 namespace {
 
@@ -56,8 +57,6 @@ template <typename Make> QStringList cousins(const QString& p, const QString& f,
     return sql;
 }
 
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 } // namespace
 
 QStringList CousinsStatement(const QString& p, const QString& f, const QString& m)
@@ -96,10 +95,10 @@ QString CousinParentText(const QVariant& durum, const QVariant& anneAdi, const Q
     switch (KinDurum(durum)) {
     case 1:
     case 4:
-        return text(babaAdi) + QLatin1Char(' ') + text(babaSoyadi);
+        return FullName(babaAdi, babaSoyadi);
     case 2:
     case 3:
-        return text(anneAdi) + QLatin1Char(' ') + text(anneSoyadi);
+        return FullName(anneAdi, anneSoyadi);
     }
     return {};
 }

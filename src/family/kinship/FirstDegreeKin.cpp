@@ -1,6 +1,7 @@
 #include "family/kinship/FirstDegreeKin.h"
 
 #include "core/SqlText.h"
+#include "family/names/PersonName.h"
 
 namespace {
 
@@ -9,9 +10,8 @@ QString q(const QString& x) { return QuotedStr(x); }
 // First line of the children and siblings statements: every column and the parents' names.
 QString namesSelectLine(const QString& from)
 {
-    return QStringLiteral("Select K.*,KA.AD || ") + q(QStringLiteral(" "))
-           + QStringLiteral(" || KA.SOYAD AS ANNE_ADI_2, KB.AD || ") + q(QStringLiteral(" "))
-           + QStringLiteral(" || KB.SOYAD AS BABA_ADI_2 FROM ") + from;
+    return QStringLiteral("Select K.*,") + FullNameSql(QStringLiteral("KA")) + QStringLiteral(" AS ANNE_ADI_2, ")
+           + FullNameSql(QStringLiteral("KB")) + QStringLiteral(" AS BABA_ADI_2 FROM ") + from;
 }
 
 const QString kJoinMother = QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)");
@@ -146,7 +146,8 @@ QVariant FitParentName(const QVariant& value, int width)
 
 QVariant ParentNameText(const QVariant& ad, const QVariant& soyad, int width)
 {
-    if (!ad.isValid() || ad.isNull() || !soyad.isValid() || soyad.isNull())
+    const QString name = FullName(ad, soyad);
+    if (name.isEmpty())
         return QVariant();
-    return FitParentName(ad.toString() + QLatin1Char(' ') + soyad.toString(), width);
+    return FitParentName(name, width);
 }

@@ -33,8 +33,8 @@ QString SiblingRelation(const QVariant& babaKod, const QVariant& anneKod, const 
 // surname; the fields keep this many characters).
 inline constexpr int kAnneAdi2Width = 60;
 inline constexpr int kBabaAdi2Width = 40;
-// A parent's name as the statements build it: null when the parent, the first name or the
-// surname is missing (as SQL concatenation gives), else first name + " " + surname, cut to width.
+// A parent's name as the statements build it: first name and surname, either of them missing
+// leaving the other, cut to width; null when the parent or both parts are missing.
 QVariant ParentNameText(const QVariant& ad, const QVariant& soyad, int width);
 // A name the statement built, cut to the field width; null stays null.
 QVariant FitParentName(const QVariant& value, int width);

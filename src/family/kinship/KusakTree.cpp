@@ -1,6 +1,7 @@
 #include "family/kinship/KusakTree.h"
 
 #include "core/SqlText.h"
+#include "family/names/PersonName.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::array<KusakBox, KusakBoxCount> EmptyKusakBoxes()
     return boxes;
 }
 
-QString KusakCaption(const QString& ad, const QString& soyad) { return ad + u(" ") + soyad; }
+QString KusakCaption(const QString& ad, const QString& soyad) { return FullName(ad, soyad); }
 
 const std::vector<int>& KusakParentFillOrder()
 {

@@ -1,5 +1,6 @@
 // The family graph and the search for the shortest chains between two of its persons.
 #include "family/relation/RelationGraph.h"
+#include "family/names/PersonName.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,7 @@ void RelationGraph::finish()
 QString RelationGraph::displayName(int i) const
 {
     const RelationPerson& p = person(i);
-    const QString name = (p.ad.trimmed() + QLatin1Char(' ') + p.soyad.trimmed()).trimmed();
+    const QString name = FullName(p.ad.trimmed(), p.soyad.trimmed());
     return name.isEmpty() ? QStringLiteral("Kişi ") + QString::number(p.key) : name;
 }
 

@@ -1,6 +1,7 @@
 #include "family/search/KisiAraSql.h"
 
 #include "core/SqlText.h"
+#include "family/names/PersonName.h"
 
 namespace {
 
@@ -175,9 +176,8 @@ QStringList KisiAraLines(const KisiAraSubject& subject, const KisiAraModes& mode
                          const KisiAraKeys& keys)
 {
     QStringList lines;
-    lines << QStringLiteral("Select K.*,KA.AD || ") + Q(QStringLiteral(" "))
-                 + QStringLiteral(" || KA.SOYAD AS ANNE_ADI, KB.AD || ") + Q(QStringLiteral(" "))
-                 + QStringLiteral(" || KB.SOYAD AS BABA_ADI FROM KISI K")
+    lines << QStringLiteral("Select K.*,") + FullNameSql(QStringLiteral("KA")) + QStringLiteral(" AS ANNE_ADI,")
+                 + FullNameSql(QStringLiteral("KB")) + QStringLiteral(" AS BABA_ADI FROM KISI K")
           << QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)")
           << QStringLiteral("LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)")
           << QStringLiteral("WHERE K.BLKISIKODU>0");

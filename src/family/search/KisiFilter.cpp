@@ -3,6 +3,7 @@
 #include "core/SqlText.h"
 #include "core/Win1254.h"
 #include "core/AppPaths.h"
+#include "family/names/PersonName.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -31,9 +32,8 @@ constexpr int kSortCount = int(std::size(kSortColumns));
 QStringList BuildListStatement(const KisiFilterCriteria& c)
 {
     QStringList sql;
-    sql << QStringLiteral("SELECT K.*, KA.AD || ") + QuotedStr(kBlank)
-               + QStringLiteral(" || KA.SOYAD AS ANNE_AD, KB.AD || ") + QuotedStr(kBlank)
-               + QStringLiteral(" || KB.SOYAD AS BABA_AD FROM KISI K");
+    sql << QStringLiteral("SELECT K.*, ") + FullNameSql(QStringLiteral("KA")) + QStringLiteral(" AS ANNE_AD, ")
+               + FullNameSql(QStringLiteral("KB")) + QStringLiteral(" AS BABA_AD FROM KISI K");
     sql << QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)");
     sql << QStringLiteral("LEFT JOIN KISI KB ON (KB.BLKISIKODU=K.BABA_KOD)");
     sql << QStringLiteral("Where K.BLKISIKODU>0");

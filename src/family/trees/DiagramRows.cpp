@@ -2,6 +2,8 @@
 // once, keys as whole numbers, the statement pieces the builders share.
 #include "family/trees/DiagramRows.h"
 
+#include "family/names/PersonName.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -102,15 +104,15 @@ TreeNode* AddRowNode(TreeNodes& tree, TreeNode* parent, const PersonRow& row, in
 
 QString SpouseSelect()
 {
-    return QStringLiteral("SELECT DISTINCT(K.BLKISIKODU),K.AD,K.SOYAD,K.CINSIYET,K.DOG_TAR,K.OL_TAR,K.ES_KOD,K.LAKAP,"
-                          "K.AD||' '||K.SOYAD ADI_SOYADI,KA.AD ANNE_AD, KB.AD BABA_AD FROM KISI K");
+    return QStringLiteral("SELECT DISTINCT(K.BLKISIKODU),K.AD,K.SOYAD,K.CINSIYET,K.DOG_TAR,K.OL_TAR,K.ES_KOD,K.LAKAP,")
+           + FullNameSql(QStringLiteral("K")) + QStringLiteral(" ADI_SOYADI,KA.AD ANNE_AD, KB.AD BABA_AD FROM KISI K");
 }
 
 QString ChildSelect()
 {
-    return QStringLiteral(
-        "SELECT K.AD,K.SOYAD,K.BLKISIKODU,K.CINSIYET,K.DOG_TAR,K.OL_TAR,K.ES_KOD,K.LAKAP,"
-        "K.AD||' '||K.SOYAD ADI_SOYADI,KA.AD ANNE_AD, KB.AD BABA_AD, K.BABA_KOD,K.ANNE_KOD FROM KISI K");
+    return QStringLiteral("SELECT K.AD,K.SOYAD,K.BLKISIKODU,K.CINSIYET,K.DOG_TAR,K.OL_TAR,K.ES_KOD,K.LAKAP,")
+           + FullNameSql(QStringLiteral("K"))
+           + QStringLiteral(" ADI_SOYADI,KA.AD ANNE_AD, KB.AD BABA_AD, K.BABA_KOD,K.ANNE_KOD FROM KISI K");
 }
 
 QString JoinMother() { return QStringLiteral("LEFT JOIN KISI KA ON (KA.BLKISIKODU=K.ANNE_KOD)"); }

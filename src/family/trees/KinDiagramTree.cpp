@@ -1,4 +1,5 @@
 #include "family/trees/KinDiagramTree.h"
+#include "family/names/PersonName.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ int genderIndex(const QVariant& cinsiyet)
 TreeNode* addRoot(TreeNodes& tree, const KinTreeRoot& root)
 {
     const int g = genderIndex(root.cinsiyet);
-    return AddTreeChild(tree, nullptr, root.ad + QLatin1Char(' ') + root.soyad, g, g, g < 0 ? -1 : root.key);
+    return AddTreeChild(tree, nullptr, FullName(root.ad, root.soyad), g, g, g < 0 ? -1 : root.key);
 }
 
 // The two side groups, each made when its first row arrives, so they come in row order.

@@ -1,6 +1,7 @@
 // Person rows of the diagram builders read from statements, and the server's order of CINSIYET.
 #include "familydb/trees/DiagramRowsDb.h"
 
+#include "family/names/PersonName.h"
 #include "familydb/trees/DiagramBuilders.h"
 #include "fb/Firebird.h"
 
@@ -161,7 +162,7 @@ QStringList FastPersonSelect(fb::Database& db, fb::Transaction& tr, const QStrin
             cols << QStringLiteral("K.") + c.name;
     const bool mother = named.contains(QStringLiteral("anne_ad")), father = named.contains(QStringLiteral("baba_ad"));
     if (named.contains(QStringLiteral("adi_soyadi")))
-        cols << QStringLiteral("K.AD||' '||K.SOYAD ADI_SOYADI");
+        cols << FullNameSql(QStringLiteral("K")) + QStringLiteral(" ADI_SOYADI");
     if (mother)
         cols << QStringLiteral("KA.AD ANNE_AD");
     if (father)
