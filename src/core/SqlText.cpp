@@ -9,6 +9,20 @@ QString QuotedStr(const QString& x)
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 
+LikePattern ContainsPattern(const QString& text)
+{
+    const QString percent = QStringLiteral("%");
+    if (!text.contains(QLatin1Char('_')) && !text.contains(QLatin1Char('%')))
+        return {percent + text + percent, QString()};
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('_') || c == QLatin1Char('%') || c == QLatin1Char('\\'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return {percent + escaped + percent, QStringLiteral(" ESCAPE '\\'")};
+}
+
 QString KeyValueText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

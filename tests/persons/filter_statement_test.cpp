@@ -62,6 +62,21 @@ TEST_F(FilterQuery, TurkishCaseRulesOfTheNameCriterion)
         EXPECT_EQ(names(byName(QString::fromUtf8(tc.criterion))), tc.found) << tc.criterion;
 }
 
+TEST_F(FilterQuery, TypedWildcardsAreSoughtAsThemselves)
+{
+    for (const char* n : {"A_B", "AxB", "Yüzde%50", "Yüzde50", "Ters\\Eğik", "TersEğik"})
+        db.addPerson(QString::fromUtf8(n), "Test", "0");
+    struct Case {
+        const char* criterion;
+        QStringList found;
+    } cases[] = {
+        {"_", {"A_B"}}, {"a_b", {"A_B"}},       {"%", {"Yüzde%50"}},      {"e%5", {"Yüzde%50"}},
+        {"x", {"AxB"}}, {"\\", {"Ters\\Eğik"}}, {"s\\e", {"Ters\\Eğik"}}, {"_%", {}},
+    };
+    for (const Case& tc : cases)
+        EXPECT_EQ(names(byName(QString::fromUtf8(tc.criterion))), tc.found) << tc.criterion;
+}
+
 TEST_F(FilterQuery, CodeMatchesTheWholeCodeWithoutRegardToCase)
 {
     const qint64 a1 = db.addPerson("Bir", "X", "0");

@@ -106,6 +106,9 @@ TEST_F(SearchFamily, TextCriteriaFollowTurkishCaseRules)
         {KisiAraField::KisiAdi, "ay", {"aysel", "gunay"}},
         {KisiAraField::KisiAdi, "AY", {"aysel", "gunay"}},
         {KisiAraField::KisiKodu, "kod-c", {"cem"}},
+        // "_" and "%" are letters typed, not wildcards.
+        {KisiAraField::KisiKodu, "kod_c", {}},
+        {KisiAraField::KisiAdi, "%", {}},
         {KisiAraField::AileAdi, "çelik", {"ismailU"}},
         {KisiAraField::AileAdi, "k'ı", {"cem"}},
         {KisiAraField::Hepsi, "zzz", neighbours},

@@ -166,8 +166,9 @@ void motherLines(Builder& b, const KisiAraSubject& s)
 
 QString containsLine(const QString& column, const QString& text)
 {
-    return QStringLiteral("AND UPPER(K.%1) LIKE UPPER(").arg(column) + Q(QLatin1Char('%') + text + QLatin1Char('%'))
-           + QStringLiteral(" COLLATE PXW_TURK)");
+    const LikePattern like = ContainsPattern(text);
+    return QStringLiteral("AND UPPER(K.%1) LIKE UPPER(").arg(column) + Q(like.pattern)
+           + QStringLiteral(" COLLATE PXW_TURK)") + like.escapeClause;
 }
 
 } // namespace

@@ -21,7 +21,8 @@ QString upperLine(const QString& column, const QString& op, const QString& value
 
 QString containsLine(const QString& column, const QString& text)
 {
-    return upperLine(column, QStringLiteral("LIKE"), QLatin1Char('%') + text + QLatin1Char('%'));
+    const LikePattern like = ContainsPattern(text);
+    return upperLine(column, QStringLiteral("LIKE"), like.pattern) + like.escapeClause;
 }
 
 const char* const kSortColumns[] = {"K.BLKISIKODU", "K.KISI_KOD", "K.AD", "K.SOYAD", "K.ANNE_KOD", "K.BABA_KOD"};
