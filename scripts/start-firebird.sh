@@ -18,5 +18,7 @@ fi
 listening || { echo "start-firebird: server is not listening on 127.0.0.1:3050" >&2; exit 1; }
 pw=$($SUDO sed -n 's/^ISC_PASSWORD=//p' /etc/firebird/3.0/SYSDBA.password | tr -d '"')
 mkdir -p "$here/build"
-printf 'TAVRION_FB_ADMIN_PASSWORD=%s\n' "$pw" > "$here/build/fb-admin.env"
+# The password is the server's: readable by this user only, even where the file was made before.
+(umask 077; printf 'TAVRION_FB_ADMIN_PASSWORD=%s\n' "$pw" > "$here/build/fb-admin.env")
+chmod 600 "$here/build/fb-admin.env"
 echo "start-firebird: server running on 127.0.0.1:3050"
