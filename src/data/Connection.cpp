@@ -303,6 +303,7 @@ LoginResult RunLogin(DataModule& dm, const LoginInput& input)
         if (cs.serverClient) {
             UpdateKontrol(dm.DB_KUSAK);
             BlankStoredUserPasswords(dm);
+            RenewCounterAndUserTableGrants(dm);
         }
 
         dm.Ayar_Ds.open();

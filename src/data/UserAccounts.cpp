@@ -107,6 +107,13 @@ QString ProcYetkiKaldirSql(const QString& procedureName, const QString& userName
     return QStringLiteral("REVOKE EXECUTE ON PROCEDURE ") + procedureName + QStringLiteral(" FROM ") + userName;
 }
 
+QString CounterUsageSql(bool grant, const QString& counter, const QString& userName)
+{
+    return (grant ? QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO \"%2\"")
+                  : QStringLiteral("REVOKE USAGE ON SEQUENCE %1 FROM \"%2\""))
+        .arg(counter, userName);
+}
+
 // ---------------------------------------------------------------- privilege loops
 
 QStringList UserTableNames(DataModule& dm)
@@ -139,18 +146,34 @@ void YetkiKaldir(DataModule& dm, const QString& userName, const QString& tableNa
     dm.TR_KUSAK.commitRetaining();
 }
 
+namespace {
+
+void counterUsage(DataModule& dm, const QString& userName, bool grant)
+{
+    for (const QString& counter : kRowCounters)
+        runPrivilegeStatement(dm, CounterUsageSql(grant, counter, userName));
+    dm.TR_KUSAK.commitRetaining();
+}
+
+} // namespace
+
 void TumYetkileriKaldir(DataModule& dm, const QString& userName)
 {
     requireUserName(userName);
     for (const QString& table : UserTableNames(dm))
         YetkiKaldir(dm, userName, table);
+    counterUsage(dm, userName, false);
 }
 
 void TumuneYetkiVer(DataModule& dm, bool select, bool insert, bool del, bool update, const QString& userName)
 {
     requireUserName(userName);
-    for (const QString& table : UserTableNames(dm))
-        YetkiVer(dm, select, insert, del, update, userName, table);
+    for (const QString& table : UserTableNames(dm)) {
+        if (table == kProgramUsersTable)
+            YetkiVer(dm, select, false, false, false, userName, table);
+        else
+            YetkiVer(dm, select, insert, del, update, userName, table);
+    }
 }
 
 void StoredProcYetkiKaldir(DataModule& dm, const QString& userName)
@@ -172,8 +195,32 @@ void Yetkilendir(DataModule& dm, const QString& userName, const UserRights& righ
     requireUserName(userName);
     TumYetkileriKaldir(dm, userName);
     TumuneYetkiVer(dm, true, rights.insert, rights.del, rights.edit, userName);
+    if (rights.insert)
+        counterUsage(dm, userName, true);
     StoredProcYetkiKaldir(dm, userName);
     StoredProcYetkiVer(dm, userName);
+}
+
+void RenewCounterAndUserTableGrants(DataModule& dm)
+{
+    std::vector<std::pair<QString, bool>> users;
+    {
+        fb::Statement st(dm.DB_KUSAK, dm.TR_KUSAK);
+        st.prepare(QStringLiteral("SELECT USERNAME, G_INSERT FROM PERSONEL"));
+        st.execute();
+        while (st.fetch())
+            users.emplace_back(st.value(0).toString().trimmed(), st.value(1).toString() == QLatin1String("1"));
+        st.closeCursor();
+    }
+    for (const auto& [name, insert] : users) {
+        if (!UserNameProblem(name).isEmpty())
+            continue;
+        YetkiVer(dm, true, false, false, false, name, kProgramUsersTable);
+        runPrivilegeStatement(
+            dm, QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1 FROM \"%2\"").arg(kProgramUsersTable, name));
+        counterUsage(dm, name, insert);
+    }
+    dm.TR_KUSAK.commitRetaining();
 }
 
 // ---------------------------------------------------------------- accounts

@@ -43,6 +43,15 @@ QString YetkiKaldirSql(const QString& userName, const QString& tableName);
 QString ProcYetkiVerSql(const QString& procedureName, const QString& userName);
 QString ProcYetkiKaldirSql(const QString& procedureName, const QString& userName);
 
+// The counters new persons and marriages draw their keys and codes from: without USAGE on them
+// the insert right adds nothing.
+inline const QStringList kRowCounters = {QStringLiteral("KISI_GEN"), QStringLiteral("KISI_ID"),
+                                         QStringLiteral("EVLILIK_ID")};
+// "GRANT USAGE ON SEQUENCE counter TO \"user\"" or the REVOKE of it.
+QString CounterUsageSql(bool grant, const QString& counter, const QString& userName);
+// The program users' rows are the administrator's: every other user only reads them.
+inline const QString kProgramUsersTable = QStringLiteral("PERSONEL");
+
 // ---------------------------------------------------------------- privilege loops
 
 // On the data module's Kullanici_SQL and Kullanici_Q, in TR_KUSAK. Every table statement is
@@ -52,13 +61,19 @@ QStringList UserTableNames(DataModule& dm);
 void YetkiVer(DataModule& dm, bool select, bool insert, bool del, bool update, const QString& userName,
               const QString& tableName);
 void YetkiKaldir(DataModule& dm, const QString& userName, const QString& tableName);
+// Every table's privileges and the row counters' USAGE.
 void TumYetkileriKaldir(DataModule& dm, const QString& userName);
 void TumuneYetkiVer(DataModule& dm, bool select, bool insert, bool del, bool update, const QString& userName);
 void StoredProcYetkiKaldir(DataModule& dm, const QString& userName);
 void StoredProcYetkiVer(DataModule& dm, const QString& userName);
-// Revokes everything, then grants SELECT and what the rights row says on every table, and
-// EXECUTE on every procedure.
+// Revokes everything, then grants SELECT and what the rights row says on every table but
+// PERSONEL (SELECT only), USAGE on the row counters with the insert right, and EXECUTE on every
+// procedure.
 void Yetkilendir(DataModule& dm, const QString& userName, const UserRights& rights);
+// Brings the grants of users authorised by an older version up to these rules: the counters for
+// every user with the insert right, PERSONEL read-only for all. Run at the administrator's login
+// on the server; a name that could not be an account is passed over.
+void RenewCounterAndUserTableGrants(DataModule& dm);
 
 // ---------------------------------------------------------------- accounts
 

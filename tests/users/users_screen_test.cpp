@@ -245,6 +245,113 @@ TEST_F(UsersScreenTest, EachRightGrantedAndRevokedShowsInTheUsersNextLogin)
     client->close();
 }
 
+// Every combination of the three rights, used over TCP as the card saves: keys and codes drawn
+// from the counters, a person and a marriage added, changed and deleted; the program users' rows
+// stay the administrator's whatever the rights.
+TEST_F(UsersScreenTest, EachCombinationOfRightsAddsChangesAndDeletesAsTheCardDoes)
+{
+    const double person = newPersonKey();
+    adminInsertPerson(person);
+    const qint64 marriage = qint64(person);
+    testenv::executeStatements(
+        database(), adminParams(),
+        {QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD) VALUES (%1, '1', '2')").arg(marriage)});
+    UsersScreen f(dm());
+    f.show();
+    for (int combination = 0; combination < 8; ++combination) {
+        const bool insert = combination & 1, edit = combination & 2, del = combination & 4;
+        SCOPED_TRACE(QStringLiteral("insert %1 edit %2 delete %3").arg(insert).arg(edit).arg(del).toStdString());
+        const QString name = uniqueName(QStringLiteral("TVC_"));
+        accounts.names << name;
+        enterUser(f, name, QStringLiteral("c1"), insert, edit, del);
+        ASSERT_FALSE(dm().Kullanici_Ds.isEditing()) << dialogs.lastText().toStdString();
+        auto client = clientLogin(name, QStringLiteral("c1"));
+
+        // One statement in its own transaction, as the client runs it; true when it was allowed.
+        auto allowed = [&](const QString& sql) {
+            fb::Transaction tr(*client);
+            try {
+                fb::Statement st(*client, tr);
+                st.prepare(sql);
+                st.execute();
+                tr.commit();
+                return true;
+            } catch (const fb::Error&) {
+                tr.rollback();
+                return false;
+            }
+        };
+        auto drawn = [&](const char* counter) {
+            fb::Transaction tr(*client);
+            try {
+                fb::Statement st(*client, tr);
+                st.prepare(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(QLatin1String(counter)));
+                st.execute();
+                const qint64 v = st.fetch() ? st.value(0).toLongLong() : 0;
+                st.closeCursor();
+                tr.commit();
+                return v;
+            } catch (const fb::Error&) {
+                tr.rollback();
+                return qint64(0);
+            }
+        };
+        const qint64 key = drawn("KISI_GEN"), code = drawn("KISI_ID"), marriageKey = drawn("EVLILIK_ID");
+        EXPECT_EQ(key > 0 && code > 0 && marriageKey > 0, insert) << key << " " << code << " " << marriageKey;
+        const qint64 newKey = insert ? key + 5000000 : qint64(person) + 1000;
+        EXPECT_EQ(allowed(QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) "
+                                         "VALUES (%1, 'TC%1', 'Yeni', '0')")
+                              .arg(newKey)),
+                  insert);
+        EXPECT_EQ(allowed(QStringLiteral("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD) VALUES (%1, '%2', '1')")
+                              .arg(marriageKey + 5000000)
+                              .arg(newKey)),
+                  insert);
+        EXPECT_EQ(allowed(QStringLiteral("UPDATE KISI SET AD='Değişti' WHERE BLKISIKODU=%1").arg(qint64(person))),
+                  edit);
+        EXPECT_EQ(allowed(QStringLiteral("UPDATE EVLILIK SET EV_NOT='not' WHERE BLEVKODU=%1").arg(marriage)), edit);
+        if (insert) {
+            EXPECT_EQ(allowed(QStringLiteral("DELETE FROM EVLILIK WHERE BLEVKODU=%1").arg(marriageKey + 5000000)), del);
+            EXPECT_EQ(allowed(QStringLiteral("DELETE FROM KISI WHERE BLKISIKODU=%1").arg(newKey)), del);
+        } else {
+            EXPECT_EQ(allowed(QStringLiteral("DELETE FROM KISI WHERE BLKISIKODU=-1")), del);
+        }
+        EXPECT_FALSE(allowed(QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, ADI, SOYADI) "
+                                            "VALUES (-%1, 'SYSDBA', 'X', 'Y')")
+                                 .arg(combination + 1)));
+        EXPECT_FALSE(allowed(QStringLiteral("UPDATE PERSONEL SET G_DELETE='1' WHERE USERNAME='%1'").arg(name)));
+        EXPECT_FALSE(allowed(QStringLiteral("DELETE FROM PERSONEL WHERE USERNAME='%1'").arg(name)));
+        client->close();
+    }
+    f.CancelClick();
+}
+
+TEST_F(UsersScreenTest, GrantsMadeByAnOlderVersionAreBroughtUpToDate)
+{
+    // As an older version left them: the tables only, PERSONEL writable, no counters.
+    const QString inserter = uniqueName(QStringLiteral("TVO_")), reader = uniqueName(QStringLiteral("TVP_"));
+    accounts.names << inserter << reader;
+    UsersScreen f(dm());
+    f.show();
+    enterUser(f, inserter, QStringLiteral("o1"), true);
+    enterUser(f, reader, QStringLiteral("p1"));
+    for (const QString& name : {inserter, reader})
+        testenv::executeStatements(database(), adminParams(),
+                                   {CounterUsageSql(false, QStringLiteral("KISI_GEN"), name),
+                                    QStringLiteral("GRANT INSERT, UPDATE, DELETE ON PERSONEL TO \"%1\"").arg(name)});
+    ASSERT_FALSE(privileges(inserter).count("KISI_GEN"));
+    ASSERT_EQ(privileges(reader).at("PERSONEL"), (QSet<QChar>{'S', 'I', 'U', 'D'}));
+
+    RenewCounterAndUserTableGrants(dm());
+    for (const QString& name : {inserter, reader}) {
+        const auto held = privileges(name);
+        EXPECT_EQ(held.at("PERSONEL"), QSet<QChar>{'S'}) << name.toStdString();
+        EXPECT_EQ(held.count("KISI_GEN") ? held.at("KISI_GEN") : QSet<QChar>{},
+                  name == inserter ? QSet<QChar>{'G'} : QSet<QChar>{})
+            << name.toStdString();
+    }
+}
+
 TEST_F(UsersScreenTest, AnExistingServerAccountOfTheSameNameGetsThePasswordTyped)
 {
     const QString name = uniqueName(QStringLiteral("TVE_"));
