@@ -4,7 +4,9 @@
 #include "core/Refusal.h"
 #include "core/SilentAbort.h"
 #include "core/SqlText.h"
+#include "data/Connection.h"
 #include "data/DataModule.h"
+#include "data/LoginRights.h"
 #include "data/LoginState.h"
 #include "data/SettingsRecord.h"
 #include "fb/Services.h"
@@ -357,6 +359,11 @@ void dropRenamedAccount(DataModule& dm, UserEditState& state)
 
 void beforeUserDelete(DataModule& dm, Dataset& ds)
 {
+    // Told before being asked: only the administrator removes server accounts.
+    if (Login().currentUser != kAdminUser)
+        throw Refusal(kAdministratorOnlyMessage);
+    RequireTableRight(dm.DB_KUSAK, QStringLiteral("PERSONEL"), TableRight::Delete);
+
     if (ConfirmBox(1) != MbYes)
         Abort();
     const QString userName = fieldText(ds, "USERNAME");

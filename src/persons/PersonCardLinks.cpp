@@ -8,6 +8,7 @@
 #include "familydb/search/FamilyLinksDb.h"
 #include "persons/PersonFlags.h"
 #include "core/Messages.h"
+#include "data/LoginRights.h"
 
 namespace {
 
@@ -117,6 +118,8 @@ void PersonCard::ParentFromCardClick(Parent role)
         ShowInfo(kChoosePersonMessage);
         return;
     }
+    if (!allowedTo(TableRight::Update))
+        return; // before the card and the question: the link could not be saved
     const bool father = role == Parent::Father;
     const QString current = KeyText(KISI_DS.value(father ? kFatherField : kMotherField));
     const QString name = personText(QStringLiteral("AD")) + QLatin1Char(' ') + personText(QStringLiteral("SOYAD"));
@@ -152,6 +155,9 @@ void PersonCard::ParentFromCardClick(Parent role)
 
 void PersonCard::ParentRemoveClick(Parent role)
 {
+    // A saved person's row changes; a new one is only being typed.
+    if (KISI_DS.state() != Dataset::State::Insert && hasPerson() && !allowedTo(TableRight::Update))
+        return;
     const bool father = role == Parent::Father;
     if (!hasPerson() || KeyText(KISI_DS.value(father ? kFatherField : kMotherField)).isEmpty())
         return;
@@ -194,6 +200,8 @@ void PersonCard::SpouseFromCardClick()
         ShowInfo(kChoosePersonMessage);
         return;
     }
+    if (!allowedTo(TableRight::Update))
+        return; // before the card and the question: the link could not be saved
     const QString selected = selectedChildlessSpouse();
     const QString gender = OppositeGender(personText(QStringLiteral("CINSIYET")));
     const QString name = personText(QStringLiteral("AD")) + QLatin1Char(' ') + personText(QStringLiteral("SOYAD"));
@@ -229,7 +237,7 @@ void PersonCard::SpouseFromCardClick()
 
 void PersonCard::SpouseRemoveClick()
 {
-    if (!ES_DS.active() || ES_DS.isEmpty())
+    if (!ES_DS.active() || ES_DS.isEmpty() || !allowedTo(TableRight::Update))
         return;
     const QString spouse = selectedChildlessSpouse();
     if (QuestionBox(QStringLiteral("Seçili olan Eş tanımını silmek istediğinizden eminmisiniz ?")) != MbYes)
