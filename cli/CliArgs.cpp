@@ -189,6 +189,9 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             backupOption = name;
         } else if (name == u("--rapor")) {
             a.reportFile = takeValue();
+        } else if (name == u("--new-password")) {
+            a.newPassword = takeValue();
+            a.newPasswordGiven = true;
         } else if (name.startsWith(u("-"))) {
             throw UsageError{u("Bilinmeyen seçenek : ") + name};
         } else if (a.command.isEmpty()) {
@@ -207,7 +210,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
     const QStringList commands{u("info"),        u("list"),    u("kin1"),   u("kin2"),    u("cousins"),
                                u("generations"), u("diagram"), u("backup"), u("restore"), u("users"),
-                               u("relation"),    u("import"),  u("export")};
+                               u("relation"),    u("import"),  u("export"), u("passwd")};
     if (!commands.contains(a.command))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.command == u("backup") || a.command == u("restore")) {
@@ -244,6 +247,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     if ((a.command == u("import") || a.command == u("export")) && a.gedcomFile.isEmpty())
         throw UsageError{a.command + u(" için GEDCOM dosyası belirtilmedi: tavrion-cli ") + a.command
                          + u(" DOSYA.ged --db VERİTABANI")};
+    if (a.newPasswordGiven && a.command != u("passwd"))
+        throw UsageError{u("--new-password seçeneği yalnızca passwd komutuyla kullanılır.")};
     if (!a.reportFile.isEmpty() && a.command != u("import"))
         throw UsageError{u("--rapor seçeneği yalnızca import komutuyla kullanılır.")};
     if (a.command == u("diagram"))
@@ -293,6 +298,10 @@ Komutlar:
   restore --set DİZİN [--host SUNUCU]
           Yedek dizinindeki .IBK dosyalarını bilgi dosyasında yazan kaynak dizine geri yükler;
           her dosya önce yanına yüklenir, veritabanı ancak yeni dosya açılınca değiştirilir.
+  passwd [--new-password YENİ]
+          Oturumun kendi sunucu şifresini değiştirir (--user, --password eski şifre). Yeni
+          şifre verilmezse standart girdiden iki kez okunur (yeni şifre ve tekrarı).
+          Yalnızca SUNUCU:YOL veritabanlarıyla.
   users [--host SUNUCU]
           Program kullanıcıları (PERSONEL): BLPERKODU, USERNAME, ADI, SOYADI, yetki bayrakları
           G_INSERT, G_UPDATE, G_DELETE ve SUNUCU_HESABI (1: sunucuda bu adla hesap var, 0: yok).

@@ -33,6 +33,9 @@ struct CliArgs {
     // import and export
     QString gedcomFile; // the .ged file
     QString reportFile; // import: --rapor FILE; default beside the .ged file
+    // passwd
+    QString newPassword; // --new-password; empty: read twice from standard input
+    bool newPasswordGiven = false;
 };
 
 // A command line that cannot be run: the text says why, in Turkish.

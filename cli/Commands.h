@@ -44,6 +44,10 @@ void RunBackup(const CliArgs& args, QTextStream& out);
 // Restores the set folder --set into the source folder its info file names.
 void RunRestore(const CliArgs& args, QTextStream& out);
 
+// passwd: the login's own server password, from --password to --new-password (or two lines of
+// standard input). Throws CommandError with what was refused.
+void RunPasswd(const CliArgs& args, QTextStream& out);
+
 // The program users of PERSONEL with their right flags and whether the server has an account of
 // that name; passwords are never shown. The accounts are read from --host, else from the server
 // of the database, else from the embedded engine.

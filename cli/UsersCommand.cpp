@@ -2,8 +2,11 @@
 #include "Commands.h"
 
 #include "TableWriter.h"
+#include "data/UserAccounts.h"
 #include "fb/Firebird.h"
 #include "fb/Services.h"
+
+#include <cstdio>
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -66,4 +69,27 @@ void RunUsers(fb::Database& db, const CliArgs& args, QTextStream& out)
         w.row(r.values);
     }
     w.finish();
+}
+
+void RunPasswd(const CliArgs& args, QTextStream& out)
+{
+    if (!IsServerDatabase(args.database))
+        throw CommandError{u("passwd yalnızca sunucu üzerinden açılan bir veritabanıyla kullanılır "
+                             "(SUNUCU[/PORT]:YOL); gömülü motor şifre sormaz.")};
+    QString fresh = args.newPassword;
+    QString repeated = args.newPassword;
+    if (!args.newPasswordGiven) {
+        QTextStream in(stdin);
+        in.setEncoding(QStringConverter::Utf8);
+        std::fprintf(stderr, "Yeni şifre: ");
+        std::fflush(stderr);
+        fresh = in.readLine();
+        std::fprintf(stderr, "Şifre tekrarı: ");
+        std::fflush(stderr);
+        repeated = in.readLine();
+    }
+    const QString problem = ChangeOwnPassword(args.database, args.user, args.password, fresh, repeated);
+    if (!problem.isEmpty())
+        throw CommandError{problem};
+    out << u("Şifreniz değiştirildi.") << Qt::endl;
 }

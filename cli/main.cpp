@@ -69,6 +69,11 @@ int main(int argc, char** argv)
             std::fflush(nullptr);
             std::_Exit(code);
         }
+        if (args.command == QLatin1String("passwd")) {
+            // Opens its own connection with the old password.
+            RunPasswd(args, out);
+            return 0;
+        }
         if (args.command == QLatin1String("import"))
             CreateMissingDatabase(args);
         fb::Database db;

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 QTime NoteData::time() const
@@ -156,3 +157,20 @@ bool isDue(bool alarm, const QDate& date, const QTime& time, const QDateTime& no
 }
 
 } // namespace notefile
+
+QPoint notefile::newNotePlace(const QRect& workArea, QSize note, int index)
+{
+    constexpr int margin = 16, step = 24;
+    const int roomX = workArea.width() - note.width() - 2 * margin;
+    const int roomY = workArea.height() - note.height() - 2 * margin;
+    // How many steps fit before the note would leave the area; at least the first place.
+    const int steps = std::max(1, std::min(roomX, roomY) / step + 1);
+    const int n = std::max(0, index) % steps;
+    QPoint p = workArea.topLeft() + QPoint(margin + n * step, margin + n * step);
+    // An area smaller than a note: its top-left corner, so the note covers no more than it must.
+    if (roomX < 0)
+        p.setX(workArea.left());
+    if (roomY < 0)
+        p.setY(workArea.top());
+    return p;
+}

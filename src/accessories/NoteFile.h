@@ -48,6 +48,11 @@ bool setPosition(const QString& path, int top, int left);
 // right or bottom edge (5 pixels from it); negative positions stay.
 QPoint keptOnScreen(QPoint topLeft, QSize window, QSize screen);
 
+// Where the index-th new note goes: inside the free work area (of the main window: below its
+// menu bar and header, beside its navigation tree), a little in from its top-left corner and
+// each further note one step down and right, starting over before a note would reach past it.
+QPoint newNotePlace(const QRect& workArea, QSize note, int index);
+
 // The reminder rule: alarm on, today not before the date (an unreadable date counts as today)
 // and the time of day not before the note's time (an unreadable time never comes).
 bool isDue(bool alarm, const QDate& date, const QTime& time, const QDateTime& now);

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -174,6 +175,18 @@ bool NoteWindow::blinking() const { return blinkTimer->isActive(); }
 
 void NoteWindow::startBlink() { blinkTimer->start(); }
 
+void NoteWindow::stopBlink()
+{
+    blinkTimer->stop();
+    blinkIconLabel->hide();
+}
+
+void NoteWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    signalledWhileHidden = false;
+}
+
 void NoteWindow::bringToFront()
 {
     if (isMinimized())
@@ -241,14 +254,25 @@ void NoteWindow::paintEvent(QPaintEvent*)
 
 void NoteWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_dragOffset = event->globalPosition().toPoint() - pos();
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Where the window system moves windows itself (Wayland allows no other way), it does.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - pos();
 }
 
 void NoteWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (event->buttons() & Qt::LeftButton)
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
         move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void NoteWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
 }
 
 bool NoteWindow::eventFilter(QObject* watched, QEvent* event)

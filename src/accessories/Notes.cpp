@@ -91,9 +91,25 @@ void Notes::YeniNotEkle()
     if (!note)
         return;
     NoteWindow* w = createWindow(editor.fileName(), *note);
-    const QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    w->move(screen ? screen->geometry().topLeft() : QPoint(0, 0));
+    // Inside the free work area, never over the menu bar or the navigation tree; the place is
+    // kept at once, so it holds even if the program does not close normally.
+    w->move(notefile::newNotePlace(workArea(), w->size(), m_newNotes++));
+    notefile::setPosition(w->FileName, w->y(), w->x());
     w->show();
+}
+
+QRect Notes::workArea() const
+{
+    if (m_workArea) {
+        const QRect r = m_workArea();
+        if (r.isValid())
+            return r;
+    }
+    if (ParentForm && ParentForm->isVisible())
+        return QRect(ParentForm->mapToGlobal(QPoint(0, 0)), ParentForm->size());
+    const QScreen* screen =
+        ParentForm && ParentForm->screen() ? ParentForm->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 void Notes::NotlariGoster()
@@ -114,6 +130,7 @@ void Notes::NotlariGizle()
     for (NoteWindow* n : notes()) {
         if (!n->isVisible())
             continue;
+        n->stopBlink();
         n->hide();
         notefile::setValue(n->FileName, QStringLiteral("D_GOSTER"), QStringLiteral("False"));
     }
@@ -138,20 +155,28 @@ void Notes::CheckReminders()
         if (m_sessionOpen && !m_sessionOpen())
             return;
         bool played = false;
+        int hiddenDue = 0;
         for (NoteWindow* n : notes()) {
             if (!notefile::isDue(n->alarmOn(), n->noteDate(), n->noteTime(), now))
                 continue;
             if (!n->isVisible()) {
-                n->show();
-                notefile::setValue(n->FileName, QStringLiteral("D_GOSTER"), QStringLiteral("True"));
+                // Hidden by the user: it stays hidden until the notes are shown again. Its
+                // reminder is signalled once, not at every check.
+                if (n->signalledWhileHidden)
+                    continue;
+                n->signalledWhileHidden = true;
+                ++hiddenDue;
+            } else {
+                n->bringToFront();
+                n->startBlink();
             }
-            n->bringToFront();
-            n->startBlink();
             if (!played) {
                 played = true;
                 playSound();
             }
         }
+        if (hiddenDue > 0)
+            emit hiddenNotesDue(hiddenDue);
     } catch (...) {
         // A reminder that cannot be shown now is tried again at the next check.
     }

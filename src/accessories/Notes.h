@@ -48,7 +48,10 @@ public:
     QTime noteTime() const { return m_time; }
     bool blinking() const;
     void startBlink();
+    void stopBlink();
     void bringToFront();
+    // A reminder of this note has been signalled while the note was hidden; cleared when it shows.
+    bool signalledWhileHidden = false;
 
     // Clicking the alarm or the blinking icon.
     void alarmKapat();
@@ -59,8 +62,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -69,6 +74,7 @@ private:
     QDate m_date;
     QTime m_time;
     QPoint m_dragOffset;
+    bool m_dragging = false;
 };
 
 class NoteEditDialog : public QDialog {
@@ -125,9 +131,18 @@ public:
     void setSessionOpen(std::function<bool()> open) { m_sessionOpen = std::move(open); }
     // The clock the check reads (tests set their own).
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // The free part of the owner, in screen coordinates, where new notes open; without it the
+    // owner's own area, else the screen's.
+    void setWorkArea(std::function<QRect()> area) { m_workArea = std::move(area); }
+    QRect workArea() const;
     // How many times the sound was started.
     int soundsPlayed() const { return m_soundsPlayed; }
     QTimer* timer() const { return m_timer; }
+
+signals:
+    // Hidden notes came due: they stay hidden until "Notları Göster"; count is how many were
+    // signalled in this check.
+    void hiddenNotesDue(int count);
 
 private:
     QWidget* requireParent() const;
@@ -140,4 +155,6 @@ private:
     int m_soundsPlayed = 0;
     std::function<bool()> m_sessionOpen;
     std::function<QDateTime()> m_now;
+    std::function<QRect()> m_workArea;
+    int m_newNotes = 0;
 };

@@ -46,6 +46,50 @@ QPushButton* button(const QString& text, const char* name, const QString& hint, 
 
 } // namespace
 
+QString versioncheck::failureText(QNetworkReply::NetworkError error, int httpStatus, const QString& httpReason,
+                                  const QString& host, int seconds, const QString& detail)
+{
+    const QString checkConnection = QStringLiteral("Lütfen internet bağlantınızı kontrol ediniz.");
+    const QString tryLater = QStringLiteral("Lütfen daha sonra yeniden deneyiniz.");
+    auto two = [](const QString& what, const QString& advice) { return what + QStringLiteral("\r\n") + advice; };
+    if (httpStatus >= 400)
+        return two(QStringLiteral("Sürüm servisi bir hata bildirdi (HTTP %1%2).")
+                       .arg(httpStatus)
+                       .arg(httpReason.isEmpty() ? QString() : QLatin1Char(' ') + httpReason),
+                   tryLater);
+    switch (error) {
+    case QNetworkReply::HostNotFoundError:
+        return two(QStringLiteral("Sürüm servisinin sunucusu bulunamadı (%1).").arg(host), checkConnection);
+    case QNetworkReply::ConnectionRefusedError:
+        return two(QStringLiteral("Sürüm servisinin sunucusu (%1) bağlantıyı kabul etmedi.").arg(host), tryLater);
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the transfer time-out aborts the request
+        return two(QStringLiteral("İstek zaman aşımına uğradı: sürüm servisi (%1) %2 saniye içinde yanıt vermedi.")
+                       .arg(host)
+                       .arg(seconds),
+                   checkConnection);
+    case QNetworkReply::RemoteHostClosedError:
+        return two(QStringLiteral("Sürüm servisinin sunucusu (%1) bağlantıyı yanıt vermeden kapattı.").arg(host),
+                   tryLater);
+    case QNetworkReply::SslHandshakeFailedError:
+        return two(QStringLiteral("Sürüm servisiyle güvenli bağlantı kurulamadı (%1).").arg(host),
+                   QStringLiteral("Lütfen bilgisayarınızın tarih ve saatini kontrol ediniz."));
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return two(QStringLiteral("Ağ bağlantısı kurulamadı."), checkConnection);
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return two(QStringLiteral("Vekil sunucu (proxy) üzerinden bağlanılamadı."),
+                   QStringLiteral("Lütfen vekil sunucu ayarlarınızı kontrol ediniz."));
+    default:
+        return two(QStringLiteral("Sürüm servisine ulaşılamadı (%1).").arg(host),
+                   checkConnection + QStringLiteral("\r\nAyrıntı: ") + detail);
+    }
+}
+
 VersionCheck::VersionCheck(QObject* parent) : QObject(parent)
 {
     WebServicePage = FSAyar().readString(kAyarSection, kSurumServisKey, kDefaultServicePage).trimmed();
@@ -245,8 +289,11 @@ void VersionCheckDialog::replyFinished()
     if (reply->error() != QNetworkReply::NoError) {
         qWarning("Sürüm kontrolü: %s", qPrintable(reply->errorString()));
         PanelBekle->hide();
-        ShowMessage(QStringLiteral("Bilgi"), QStringLiteral("İstek zaman aşımına uğradı.\r\n"
-                                                            "Lütfen internet bağlantınızı kontrol ediniz."));
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        ShowMessage(QStringLiteral("Bilgi"),
+                    versioncheck::failureText(reply->error(), status, reason, reply->url().host(),
+                                              (m_component.ZamanAsimi + 999) / 1000, reply->errorString()));
         reject();
         return;
     }

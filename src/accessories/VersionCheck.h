@@ -6,6 +6,7 @@
 #include "accessories/VersionReply.h"
 
 #include <QDialog>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -24,6 +25,14 @@ class VersionCheckDialog;
 // Ayar.Ini keys of the service's address and the request's time-out in seconds.
 inline const QString kSurumServisKey = QStringLiteral("SURUMSERVIS");
 inline const QString kSurumZamanAsimiKey = QStringLiteral("SURUMZAMANASIMI");
+
+namespace versioncheck {
+// What went wrong with the request, in words a user can act on: the host not found, the
+// connection refused, no answer in time, an HTTP error status, or else the library's reason.
+// host is the service's host; httpStatus 0 when no status came; seconds the time-out.
+QString failureText(QNetworkReply::NetworkError error, int httpStatus, const QString& httpReason, const QString& host,
+                    int seconds, const QString& detail);
+} // namespace versioncheck
 
 class VersionCheck : public QObject {
     Q_OBJECT

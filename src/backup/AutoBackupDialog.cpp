@@ -52,7 +52,7 @@ void AutoBackupDialog::Calistir()
     } catch (const backup::BackupError& e) {
         PanelIslem->LabelDurum->setText(e.text());
     }
-    PanelIslem->busyProgressBar->hide();
+    PanelIslem->finish();
     setEnabled(true);
     m_done = true;
     closeTimer->start();

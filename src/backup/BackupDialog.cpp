@@ -99,7 +99,7 @@ void BackupDialog::Yedekle()
         return;
     m_running = true;
     inputProgressPages->setCurrentIndex(1);
-    PanelIslem->busyProgressBar->show();
+    PanelIslem->begin();
     BtnKapat->setEnabled(false);
     BtnGeri->setEnabled(false);
     backup::BackupJob job;
@@ -114,7 +114,7 @@ void BackupDialog::Yedekle()
     } catch (const backup::BackupError& e) {
         PanelIslem->LabelDurum->setText(e.text());
     }
-    PanelIslem->busyProgressBar->hide();
+    PanelIslem->finish();
     BtnKapat->setEnabled(true);
     BtnGeri->setEnabled(true);
     m_running = false;

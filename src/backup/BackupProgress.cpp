@@ -50,3 +50,15 @@ void BackupProgressPanel::say(const QString& text)
     LabelDurum->setText(text);
     QApplication::processEvents();
 }
+
+void BackupProgressPanel::begin()
+{
+    LabelBekle->show();
+    busyProgressBar->show();
+}
+
+void BackupProgressPanel::finish()
+{
+    LabelBekle->hide();
+    busyProgressBar->hide();
+}

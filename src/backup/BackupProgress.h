@@ -21,4 +21,8 @@ public:
     QProgressBar* busyProgressBar;
     // The label's text, then pending events run so the window keeps answering.
     void say(const QString& text);
+    // A run starts: the waiting text and the moving bar are shown.
+    void begin();
+    // The run ended, well or not: the waiting text and the bar go, the last line stays.
+    void finish();
 };

@@ -7,10 +7,12 @@
 #include "ui/UiRoutines.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,13 +66,26 @@ MaintenanceDialog::MaintenanceDialog(DatabaseMaintenance& util, const QList<Main
     row(u("Veritabanı :"), LabelDB, "LabelDB");
     row(u("Durum :"), LabelDurum, "LabelDurum");
 
+    auto* logGroup = new QGroupBox(u("Bakım Kaydı"), this);
+    auto* lv = new QVBoxLayout(logGroup);
+    logView = new QPlainTextEdit(logGroup);
+    logView->setObjectName(u("MemoLog"));
+    logView->setReadOnly(true);
+    logView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lv->addWidget(logView);
+    v->addWidget(logGroup, 1);
+    // The last run's log, so the administrator sees what happened before deciding.
+    QFile last(logFile);
+    if (last.open(QIODevice::ReadOnly))
+        logView->setPlainText(QString::fromUtf8(last.readAll()).trimmed());
+
     startButton = new FlatButton(this);
     startButton->setObjectName(u("ZyWinButton1"));
     startButton->setCaption(u("Bakım İşlemlerine Başla"));
     startButton->setFixedHeight(30);
     v->addWidget(startButton);
     connect(startButton, &FlatButton::OnClick, this, [this] { Start(); });
-    setFixedSize(560, 420);
+    setFixedSize(560, 560);
 }
 
 void MaintenanceDialog::showEvent(QShowEvent* event)
@@ -114,6 +129,8 @@ void MaintenanceDialog::Start()
         LabelDurum->setText(line);
         QApplication::processEvents();
     };
+    logView->clear();
+    cb.logLine = [this](const QString& line) { logView->appendPlainText(line); };
     setEnabled(false);
     MaintenanceResult result;
     {
@@ -125,18 +142,23 @@ void MaintenanceDialog::Start()
         databaseFileList->item(i)->setCheckState(list[i].ticked ? Qt::Checked : Qt::Unchecked);
     if (!result.logSaveError.isEmpty())
         tell(result.logSaveError);
+    m_ran = true;
     if (!result.complete) {
         tell(result.warningText());
-        ShellOpen(m_logFile);
+        if (!keepOpenAfterRun)
+            ShellOpen(m_logFile);
     }
     tell(result.summaryText(m_logFile));
+    if (keepOpenAfterRun)
+        return; // the log stays in view until the administrator closes the window
     accept();
 }
 
 void RunMaintenance(DatabaseMaintenance& util, const QString& root, const QString& logFile, const QStringList& list,
-                    QWidget* parent, const QString& serviceHost)
+                    QWidget* parent, const QString& serviceHost, bool keepOpenAfterRun)
 {
     MaintenanceDialog dialog(util, DatabaseMaintenance::maintenanceList(root, list), logFile, parent);
     dialog.serviceHost = serviceHost;
+    dialog.keepOpenAfterRun = keepOpenAfterRun;
     dialog.exec();
 }

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class FlatButton;
 
 class MaintenanceDialog : public QDialog {
@@ -20,12 +21,17 @@ public:
     QLabel* LabelDB;               // the file in hand
     QLabel* LabelDurum;            // the service's last line
     FlatButton* startButton;       // "Bakım İşlemlerine Başla"
+    QPlainTextEdit* logView;       // "Bakım Kaydı": the last run's log, then each line as it comes
 
     QList<MaintenanceEntry> entries() const;
     // The start button: the two questions, the run, the closing messages.
     void Start();
     // The services' address: "" for the embedded engine (tests), the server otherwise.
     QString serviceHost;
+    // Run from the menu: after the run the dialog stays open with its log instead of closing,
+    // and the log is not handed to another program.
+    bool keepOpenAfterRun = false;
+    bool ran() const { return m_ran; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,9 +41,11 @@ private:
 
     DatabaseMaintenance& m_util;
     QString m_logFile;
+    bool m_ran = false;
 };
 
 // Lists the database files (the given ones, or every "*.GDB" and "*.FDB" under root) and shows
 // the maintenance dialog modally.
 void RunMaintenance(DatabaseMaintenance& util, const QString& root, const QString& logFile,
-                    const QStringList& list = {}, QWidget* parent = nullptr, const QString& serviceHost = {});
+                    const QStringList& list = {}, QWidget* parent = nullptr, const QString& serviceHost = {},
+                    bool keepOpenAfterRun = false);

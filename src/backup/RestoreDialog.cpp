@@ -31,6 +31,19 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
+QString RestoreQuestion(const QString& date, const QString& time, const QStringList& databases)
+{
+    QStringList lines;
+    lines << u("%1 %2 tarihli yedekleme geri yüklenecek.").arg(date, time).simplified();
+    lines << (databases.size() == 1 ? u("Şu veritabanı dosyası yedekteki hâliyle değiştirilecek:")
+                                    : u("Şu veritabanı dosyaları yedekteki hâlleriyle değiştirilecek:"));
+    for (const QString& db : databases)
+        lines << u("   ") + QDir::toNativeSeparators(db);
+    lines << u("Yedeklemeden sonra yapılan bütün değişiklikler kaybolacak.");
+    lines << u("Devam etmek istiyor musunuz?");
+    return lines.join(u("\r\n"));
+}
+
 RestoreDialog::RestoreDialog(const BackupComponent& component, const QList<fb::Database*>& databases, QWidget* parent)
     : QDialog(parent), m_component(component), m_databases(databases)
 {
@@ -102,7 +115,7 @@ RestoreDialog::RestoreDialog(const BackupComponent& component, const QList<fb::D
     m_progressPage = new QWidget(this);
     auto* pv = new QVBoxLayout(m_progressPage);
     pv->setContentsMargins(0, 0, 0, 0);
-    PanelIslem = new BackupProgressPanel(u("Geri Yükleme yapiliyor. Lütfen bekleyiniz..."), m_progressPage);
+    PanelIslem = new BackupProgressPanel(u("Geri Yükleme yapılıyor. Lütfen bekleyiniz..."), m_progressPage);
     pv->addWidget(PanelIslem, 1);
     BtnKapat = new QPushButton(u("Kapat"), m_progressPage);
     BtnKapat->setObjectName(u("BtnKapat"));
@@ -152,23 +165,33 @@ void RestoreDialog::run(const std::function<backup::RestoreResult()>& restore)
     m_running = true;
     restoreTabs->hide();
     m_progressPage->show();
-    PanelIslem->busyProgressBar->show();
+    PanelIslem->begin();
     restoreTabs->setEnabled(false);
     BtnKapat->setEnabled(false);
+    QString failure;
+    backup::RestoreOutcome outcome = backup::RestoreOutcome::Done;
     try {
-        const backup::RestoreResult result = restore();
-        if (result.outcome == backup::RestoreOutcome::NoBackupFile)
-            ShowMessage(u("Bilgi"), u("Geri Yüklenecek dosya bulunamadı..."));
+        outcome = restore().outcome;
     } catch (const backup::BackupError& e) {
-        m_running = false;
-        BtnKapat->setEnabled(true);
-        PanelIslem->busyProgressBar->hide();
-        ShowMessage(u("Dikkat"), e.text(), MsgIcon::Warning);
-        return;
+        failure = e.text();
     }
+    // The waiting text goes before any message, so nothing still says the run goes on.
     m_running = false;
     BtnKapat->setEnabled(true);
-    PanelIslem->busyProgressBar->hide();
+    PanelIslem->finish();
+    if (!failure.isEmpty())
+        ShowMessage(u("Dikkat"), failure, MsgIcon::Warning);
+    else if (outcome == backup::RestoreOutcome::NoBackupFile)
+        ShowMessage(u("Bilgi"), u("Geri Yüklenecek dosya bulunamadı..."));
+}
+
+bool RestoreDialog::confirmRestore(const QString& date, const QString& time, const backup::RestoreJob& job)
+{
+    const QStringList databases = backup::RestoreTargets(job);
+    // With nothing to replace there is nothing to ask; the run says so.
+    if (databases.isEmpty())
+        return true;
+    return QuestionBox(RestoreQuestion(date, time, databases), true) == MbYes;
 }
 
 void RestoreDialog::GeriYukleListeden()
@@ -190,6 +213,8 @@ void RestoreDialog::GeriYukleListeden()
     job.setFolder = row->text(4);
     job.extension = m_component.DBUzanti;
     job.account = m_component.account();
+    if (!confirmRestore(row->text(1), row->text(2), job))
+        return;
     run([this, job] { return backup::RestoreSet(job, [this](const QString& line) { PanelIslem->say(line); }); });
 }
 
@@ -204,6 +229,12 @@ void RestoreDialog::GeriYukleDosyadan()
         return;
     }
     BilgiDosyasiGoster();
+    backup::RestoreJob job;
+    job.sourceFolder = LabelKaynak->text();
+    job.setFolder = QFileInfo(file).absolutePath();
+    job.extension = m_component.DBUzanti;
+    if (!confirmRestore(LabelTarih->text(), LabelSaat->text(), job))
+        return;
     run([this, file] {
         return backup::RestoreFromInfoFile(file, m_component.account(), m_component.DBUzanti,
                                            [this](const QString& line) { PanelIslem->say(line); });

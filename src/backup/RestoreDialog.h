@@ -4,6 +4,7 @@
 // Formerly TZYIBRestoreF in ZYIBRestoreU.
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,7 +20,11 @@ class Database;
 }
 namespace backup {
 struct RestoreResult;
-}
+struct RestoreJob;
+} // namespace backup
+
+// The question before a restore: the set's date and time and every database file it replaces.
+QString RestoreQuestion(const QString& date, const QString& time, const QStringList& databases);
 
 class RestoreDialog : public QDialog {
     Q_OBJECT
@@ -61,6 +66,8 @@ protected:
 private:
     void disconnectDatabases();
     void run(const std::function<backup::RestoreResult()>& restore);
+    // Asks before the live databases are replaced; true to go on.
+    bool confirmRestore(const QString& date, const QString& time, const backup::RestoreJob& job);
     void chooseInfoFile();
 
     const BackupComponent& m_component;

@@ -330,6 +330,15 @@ RestoreResult RestoreFromInfoFile(const QString& infoFile, const ServiceAccount&
     return RestoreSet(job, progress);
 }
 
+QStringList RestoreTargets(const RestoreJob& job)
+{
+    QStringList databases;
+    for (const QString& backupFile : filesWithExtension(job.setFolder, u("IBK")))
+        databases << QDir::cleanPath(job.sourceFolder) + u("/") + QFileInfo(backupFile).fileName().chopped(4) + u(".")
+                         + job.extension;
+    return databases;
+}
+
 int AutoBackupIntervalDays(const QString& yedekTuru)
 {
     const QString t = yedekTuru.trimmed();

@@ -130,6 +130,10 @@ RestoreResult RestoreFromInfoFile(const QString& infoFile, const ServiceAccount&
                                   const QString& extension = QStringLiteral("FDB"),
                                   const ProgressCallback& progress = {});
 
+// The database files a restore of the set would replace, in the order RestoreSet restores them;
+// empty when the set folder holds no backup file.
+QStringList RestoreTargets(const RestoreJob& job);
+
 // Interval in days of the setting YEDEKTURU: "0" 1, "1" 7, "2" 30, anything else 1.
 int AutoBackupIntervalDays(const QString& yedekTuru);
 // SonYedekTarihi as written (dd.MM.yyyy, also d.M.yyyy and yyyy-MM-dd); 31 December 1899 for

@@ -4,7 +4,9 @@
 #include "core/Refusal.h"
 #include "core/SilentAbort.h"
 #include "core/SqlText.h"
+#include "data/Connection.h"
 #include "data/DataModule.h"
+#include "data/LoginRights.h"
 #include "data/LoginState.h"
 #include "data/SettingsRecord.h"
 #include "fb/Services.h"
@@ -12,6 +14,9 @@
 #include <memory>
 
 namespace {
+
+// isc_login: the server knows no such user with that password.
+constexpr long kLoginRefusedCode = 335544472;
 
 UsersScreenLink* g_screen = nullptr;
 
@@ -317,6 +322,44 @@ void ChangeLoginPassword(DataModule& dm, const QString& newPassword)
     UserService(dm).modifyUser(account);
 }
 
+QString PasswordCharactersProblem(const QString& password)
+{
+    // What the login form sends must reach the server byte for byte, whatever the code page.
+    for (QChar c : password)
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e)
+            return QStringLiteral("Şifrede Türkçe harf, boşluk ve benzeri karakterler kullanılamaz.\r\n"
+                                  "Yalnızca a-z, A-Z harfleri, rakamlar ve işaretler kullanılabilir.");
+    return {};
+}
+
+QString ChangeOwnPassword(const QString& database, const QString& userName, const QString& oldPassword,
+                          const QString& newPassword, const QString& repeated)
+{
+    if (newPassword.isEmpty())
+        return QStringLiteral("Yeni şifreyi girmelisiniz.");
+    if (const QString problem = PasswordCharactersProblem(newPassword); !problem.isEmpty())
+        return problem;
+    // The server, not what was typed at login, says whether the old password is right.
+    fb::Database own;
+    own.setDatabaseName(database);
+    own.setParams({QStringLiteral("user_name=") + userName, QStringLiteral("password=") + oldPassword,
+                   QStringLiteral("lc_ctype=WIN1254")});
+    try {
+        own.open();
+    } catch (const fb::Error& e) {
+        if (e.gdsCode() == kLoginRefusedCode || e.text().contains(QLatin1String("Your user name and password")))
+            return QStringLiteral("Hatalı Eski Şifre...");
+        throw;
+    }
+    if (newPassword != repeated)
+        return QStringLiteral("Girdiğiniz yeni şifreler uyumsuz.Lütfen yeniden giriniz.");
+    fb::Transaction tr(own);
+    own.executeImmediate(tr, QStringLiteral("ALTER CURRENT USER SET PASSWORD ") + QuotedStr(newPassword));
+    tr.commit();
+    own.close();
+    return {};
+}
+
 void BlankStoredUserPasswords(DataModule& dm)
 {
     fb::Statement st(dm.DB_KUSAK, dm.TR_KUSAK);
@@ -404,6 +447,11 @@ void dropRenamedAccount(DataModule& dm, UserEditState& state)
 
 void beforeUserDelete(DataModule& dm, Dataset& ds)
 {
+    // Told before being asked: only the administrator removes server accounts.
+    if (Login().currentUser != kAdminUser)
+        throw Refusal(kAdministratorOnlyMessage);
+    RequireTableRight(dm.DB_KUSAK, QStringLiteral("PERSONEL"), TableRight::Delete);
+
     if (ConfirmBox(1) != MbYes)
         Abort();
     const QString userName = fieldText(ds, "USERNAME");

@@ -107,6 +107,16 @@ QString PasswordChangeProblem(const QString& oldPassword, const QString& newPass
 // Sets the password of the login's own account (SYSDBA for the administrator).
 void ChangeLoginPassword(DataModule& dm, const QString& newPassword);
 
+// Any server login's own password, as a user changes it: the checks in order (new password
+// empty, characters a login could not type back, the old password opening the database by a
+// connection of its own, the two new entries alike), then the server's statement for the
+// current user on that connection. Returns what was refused (empty: changed); a failure other
+// than a wrong old password (no server, no such database) throws fb::Error.
+QString ChangeOwnPassword(const QString& database, const QString& userName, const QString& oldPassword,
+                          const QString& newPassword, const QString& repeated);
+// The text of a new password's characters that cannot be used; empty when all can.
+QString PasswordCharactersProblem(const QString& password);
+
 // Passwords older versions kept in PERSONEL.USERPWD, readable by every user, are blanked; the
 // server accounts keep them. Commits with retaining.
 void BlankStoredUserPasswords(DataModule& dm);

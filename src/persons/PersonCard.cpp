@@ -103,6 +103,25 @@ void PersonCard::runGuarded(const std::function<void()>& step)
     }
 }
 
+bool PersonCard::allowedTo(TableRight right, const QString& table)
+{
+    if (MayChangeTable(CurrentDataModule()->DB_KUSAK, table, right))
+        return true;
+    ShowInfo(TableRightRefusal(right));
+    return false;
+}
+
+void PersonCard::requireDeleteRights(const QString& key)
+{
+    fb::Database& db = CurrentDataModule()->DB_KUSAK;
+    RequireTableRight(db, QStringLiteral("KISI"), TableRight::Delete);
+    const DeleteEffects effects = PersonDeleteEffects(*CurrentDataModule(), key);
+    if (effects.fatherLinks + effects.motherLinks + effects.spouseLinks > 0)
+        RequireTableRight(db, QStringLiteral("KISI"), TableRight::Update);
+    if (effects.marriages > 0)
+        RequireTableRight(db, QStringLiteral("EVLILIK"), TableRight::Delete);
+}
+
 void PersonCard::setSecondCard(SecondCard kind, const QString& title)
 {
     m_secondCard = kind;
@@ -231,6 +250,8 @@ void PersonCard::afterCancelSteps()
 
 void PersonCard::beforeDeleteSteps()
 {
+    requireDeleteRights(personKey()); // told before being asked
+
     // The question names what goes with the person, so nobody is surprised by orphaned links.
     const QString key = personKey();
     QStringList question{QStringLiteral("Kişi kartını silmek istediğinizden eminmisiniz ?")};
@@ -361,6 +382,8 @@ void PersonCard::DeleteClick()
             KISI_DS.remove();
         } catch (const SilentAbort&) {
             throw;
+        } catch (const Refusal&) {
+            throw; // refused before anything changed
         } catch (...) {
             // The links cleared for the delete must not outlive a delete that failed.
             CurrentDataModule()->rollbackRetaining();

@@ -2,6 +2,7 @@
 // The person card: one row of KISI with its family links and marriages.
 // Formerly TK_KisiF in K_KisiU.
 #include "data/Dataset.h"
+#include "data/LoginRights.h"
 
 #include <QDialog>
 
@@ -197,6 +198,12 @@ private:
     void showFirstPage();
     void updateNavigator();
     void runGuarded(const std::function<void()>& step);
+    // The right asked of the server before any question: false, with the refusal shown, when
+    // the login may not do that to the table.
+    bool allowedTo(TableRight right, const QString& table = QStringLiteral("KISI"));
+    // Deleting the person needs the delete right and, for what goes with it, the right to
+    // change other persons' links and to delete marriages; throws Refusal otherwise.
+    void requireDeleteRights(const QString& key);
 
     // Links (K_KisiLinks.cpp).
     std::optional<QString> runSearch(SecondCard mode);

@@ -9,6 +9,7 @@
 #include "familydb/search/FamilyLinksDb.h"
 #include "persons/PersonFlags.h"
 #include "core/Messages.h"
+#include "data/LoginRights.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ void PersonCard::ParentFromCardClick(Parent role)
         ShowInfo(kChoosePersonMessage);
         return;
     }
+    if (!allowedTo(TableRight::Update))
+        return; // before the card and the question: the link could not be saved
     const bool father = role == Parent::Father;
     const QString current = KeyText(KISI_DS.value(father ? kFatherField : kMotherField));
     const QString name = FullName(personText(QStringLiteral("AD")), personText(QStringLiteral("SOYAD")));
@@ -153,6 +156,9 @@ void PersonCard::ParentFromCardClick(Parent role)
 
 void PersonCard::ParentRemoveClick(Parent role)
 {
+    // A saved person's row changes; a new one is only being typed.
+    if (KISI_DS.state() != Dataset::State::Insert && hasPerson() && !allowedTo(TableRight::Update))
+        return;
     const bool father = role == Parent::Father;
     if (!hasPerson() || KeyText(KISI_DS.value(father ? kFatherField : kMotherField)).isEmpty())
         return;
@@ -195,6 +201,8 @@ void PersonCard::SpouseFromCardClick()
         ShowInfo(kChoosePersonMessage);
         return;
     }
+    if (!allowedTo(TableRight::Update))
+        return; // before the card and the question: the link could not be saved
     const QString selected = selectedChildlessSpouse();
     const QString gender = OppositeGender(personText(QStringLiteral("CINSIYET")));
     const QString name = FullName(personText(QStringLiteral("AD")), personText(QStringLiteral("SOYAD")));
@@ -230,7 +238,7 @@ void PersonCard::SpouseFromCardClick()
 
 void PersonCard::SpouseRemoveClick()
 {
-    if (!ES_DS.active() || ES_DS.isEmpty())
+    if (!ES_DS.active() || ES_DS.isEmpty() || !allowedTo(TableRight::Update))
         return;
     const QString spouse = selectedChildlessSpouse();
     if (QuestionBox(QStringLiteral("Seçili olan Eş tanımını silmek istediğinizden eminmisiniz ?")) != MbYes)

@@ -9,6 +9,7 @@
 #include "data/BackupSets.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
+#include "data/LoginRights.h"
 #include "data/LoginState.h"
 
 #include <QApplication>
@@ -52,12 +53,38 @@ void MainWindow::YedeklemeClick()
 
 void MainWindow::GeriYukleClick()
 {
+    // Told before the restore window asks anything: a user login never replaces the database.
+    if (Login().currentUser != kAdminUser) {
+        ShowInfo(kAdministratorOnlyMessage);
+        return;
+    }
     DataModule* dm = CurrentDataModule();
     if (!dm)
         return;
     dm->closeConnection();
     fillBackupComponent(databaseBackup, windowTitle(), savedAdminPassword());
     databaseBackup.GeriYukle({&dm->DB_KUSAK}, this);
+    try {
+        ReconnectAfterRestore(*dm);
+    } catch (...) {
+        ErrorHandler::current().handleCurrentException();
+    }
+}
+
+void MainWindow::runDatabaseMaintenance()
+{
+    // The menu item is the administrator's; a user who reached it some other way is told
+    // before the maintenance window asks anything.
+    if (Login().currentUser != kAdminUser) {
+        ShowInfo(kAdministratorOnlyMessage);
+        return;
+    }
+    DataModule* dm = CurrentDataModule();
+    if (!dm)
+        return;
+    dm->closeConnection();
+    RunMaintenance(databaseMaintenance, DataDir(), DataDir() + QStringLiteral("DBRepair.Log"), {}, this, serviceHost(),
+                   true);
     try {
         ReconnectAfterRestore(*dm);
     } catch (...) {

@@ -58,6 +58,7 @@ const MenuRow kMenu[] = {
     {1, Group, "Yedek2", "Yedekleme", 65, "", nullptr},
     {2, Item, "Yedekleme1", "Yedekleme", 0, "Yedeklm.", &MainWindow::YedeklemeClick},
     {2, Item, "GeriYukle", "Geri Yükleme", 0, "Geri Yukle", &MainWindow::GeriYukleClick},
+    {2, Item, "VeritabaniBakimi1", "Veritabanı Bakımı", 0, "Vt. Bakımı", &MainWindow::runDatabaseMaintenance},
 
     {0, Group, "MenuAraclar", "&Araçlar", 0, "", nullptr},
     {1, Item, "AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz.", &MainWindow::editToolsMenu},
@@ -101,6 +102,7 @@ const std::pair<const char*, QStyle::StandardPixmap> kIcons[] = {
     {"ifreAyarlar2", QStyle::SP_DialogApplyButton},
     {"Yedekleme1", QStyle::SP_DriveHDIcon},
     {"GeriYukle", QStyle::SP_DialogResetButton},
+    {"VeritabaniBakimi1", QStyle::SP_BrowserReload},
     {"AralarMensnDzenle1", QStyle::SP_FileDialogNewFolder},
     {"YeniNotEkle1", QStyle::SP_FileDialogNewFolder},
     {"NotlarGster1", QStyle::SP_DialogYesButton},

@@ -128,6 +128,9 @@ public:
     void YedeklemeClick();
     // Disconnects, restores, connects again; a restore start ends after it.
     void GeriYukleClick();
+    // "Veritabanı Bakımı": the administrator's maintenance on demand, with its log; the
+    // connection is closed for the run and opened again after it.
+    void runDatabaseMaintenance();
     // The automatic backup's check after the administrator's login.
     void YedekKontrol();
     // A database older than the engine's structure: maintenance on the server machine, a
@@ -197,9 +200,10 @@ private:
 // The running main window; nullptr before it is created and after it is freed.
 extern MainWindow* MainWindowInstance;
 
-// Item names of the administrator-only entries.
+// Item names of the administrator-only entries. "Şifre Değiştirme" is not among them: every
+// login changes its own password.
 inline const QStringList kAdminOnlyItems = {QStringLiteral("KullaniciKayt1"), QStringLiteral("GenelAyarlar1"),
-                                            QStringLiteral("ifreAyarlar2"), QStringLiteral("Yedek2")};
+                                            QStringLiteral("Yedek2")};
 
 // The caption without its first "&".
 QString StripAmpersand(const QString& caption);

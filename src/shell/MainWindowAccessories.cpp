@@ -5,11 +5,14 @@
 #include "accessories/ToolsMenu.h"
 #include "accessories/Calculator.h"
 #include "accessories/Notes.h"
+#include "controls/MenuPanel.h"
 #include "core/AppPaths.h"
 #include "core/ProgramIdentity.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 
 namespace {
 
@@ -58,6 +61,17 @@ void MainWindow::setUpAccessories()
     stickyNotes->ParentForm = this;
     stickyNotes->NotDizini = DataDir();
     stickyNotes->setSessionOpen([this] { return sessionStatusLabel->text() != QStringLiteral("Oturum Kapalı"); });
+    // New notes open over the menu panel, the part of the window that is free to cover.
+    stickyNotes->setWorkArea([this] {
+        if (!isVisible() || !groupMenuPanel->isVisible())
+            return QRect();
+        return QRect(groupMenuPanel->mapToGlobal(QPoint(0, 0)), groupMenuPanel->size());
+    });
+    connect(stickyNotes, &Notes::hiddenNotesDue, this, [this](int) {
+        mainStatusBar->showMessage(QStringLiteral("Hatırlatma zamanı gelen gizli not var. Görmek için Notlar "
+                                                  "menüsünden \"Notları Göster\"i seçiniz."));
+    });
+    connect(menuItem(QStringLiteral("NotlarGster1")), &QAction::triggered, mainStatusBar, &QStatusBar::clearMessage);
     stickyNotes->setActive(true);
 }
 

@@ -1,8 +1,10 @@
 #include "users/PasswordChangeDialog.h"
 
 #include "controls/FormHeader.h"
+#include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/Routines.h"
+#include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/LoginState.h"
 #include "data/UserAccounts.h"
@@ -69,6 +71,11 @@ PasswordChangeDialog::PasswordChangeDialog(DataModule& module, QWidget* parent) 
 
 void PasswordChangeDialog::Tamam()
 {
+    // A client workstation's login is a program user's server account.
+    if (!Login().serverMode) {
+        changeOwnPassword();
+        return;
+    }
     const QString problem = PasswordChangeProblem(oldPasswordEdit->text(), newPasswordEdit->text(),
                                                   repeatPasswordEdit->text(), Login().currentPassword);
     if (!problem.isEmpty()) {
@@ -76,6 +83,26 @@ void PasswordChangeDialog::Tamam()
         return;
     }
     ChangeLoginPassword(m_dm, newPasswordEdit->text());
+    ShowInfo(QStringLiteral("Şifreniz değiştirildi."));
+    accept();
+}
+
+void PasswordChangeDialog::changeOwnPassword()
+{
+    const QString problem =
+        ChangeOwnPassword(m_dm.DB_KUSAK.databaseName(), m_dm.DB_KUSAK.param(QStringLiteral("user_name")),
+                          oldPasswordEdit->text(), newPasswordEdit->text(), repeatPasswordEdit->text());
+    if (!problem.isEmpty()) {
+        ShowInfo(problem);
+        return;
+    }
+    // A remembered password would fail at the next start; it follows the change.
+    IniFile& ini = FSAyar();
+    if (ini.readBool(kAyarSection, kKeyPwdHat, false)) {
+        ini.writeString(kAyarSection, kKeyUserPwd, ScrambleText(newPasswordEdit->text(), true));
+        ini.save();
+    }
+    Login().currentPassword = newPasswordEdit->text();
     ShowInfo(QStringLiteral("Şifreniz değiştirildi."));
     accept();
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The administrator's password change: the password of the login's own server account, after
-// which the main window logs out so that the next login uses the new one.
+// The password change of the login's own server account, after which the main window logs out
+// so that the next login uses the new one: the administrator's through the user service, a
+// user's with the server's statement for the current user once the old password opened the
+// database.
 // Formerly TK_SifreDegF in K_SifreDegU.
 #include <QDialog>
 
@@ -32,6 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void changeOwnPassword();
     DataModule& m_dm;
 };
 

@@ -137,3 +137,31 @@ TEST(NoteFile, ReminderRule)
     for (const Case& c : cases)
         EXPECT_EQ(isDue(c.alarm, c.date, c.time, now), c.due) << c.what;
 }
+
+TEST(NoteFile, NewNotesOpenInsideTheWorkAreaOneStepApart)
+{
+    const QSize note(190, 170);
+    struct Case {
+        const char* what;
+        QRect area;
+        int index;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {"the first", QRect(300, 200, 800, 500), 0, QPoint(316, 216)},
+        {"the second", QRect(300, 200, 800, 500), 1, QPoint(340, 240)},
+        // 500 - 170 - 32 = 298 px of room: 13 steps of 24 fit, the 14th starts over.
+        {"the last that fits", QRect(300, 200, 800, 500), 12, QPoint(316 + 12 * 24, 216 + 12 * 24)},
+        {"starting over", QRect(300, 200, 800, 500), 13, QPoint(316, 216)},
+        {"exactly one place", QRect(0, 0, 190 + 32, 170 + 32), 5, QPoint(16, 16)},
+        {"an area narrower than a note", QRect(50, 60, 100, 400), 2, QPoint(50, 76)},
+        {"a negative index", QRect(300, 200, 800, 500), -3, QPoint(316, 216)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint p = newNotePlace(c.area, note, c.index);
+        EXPECT_EQ(p, c.place);
+        if (c.area.width() >= note.width() && c.area.height() >= note.height())
+            EXPECT_TRUE(c.area.contains(QRect(p, note)));
+    }
+}

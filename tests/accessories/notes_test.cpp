@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSoundEffect>
 #include <QTest>
 #include <QTimer>
@@ -142,22 +143,32 @@ TEST_F(NotesTest, ReminderCheck)
     EXPECT_FALSE(noteOf(due)->isVisible());
 
     loggedIn = true;
+    QSignalSpy hiddenDue(&notes, &Notes::hiddenNotesDue);
     notes.CheckReminders();
     EXPECT_EQ(notes.soundsPlayed(), 1); // once per check, however many notes fire
-    for (const QString& f : {due, passed}) {
-        EXPECT_TRUE(noteOf(f)->isVisible()) << f.toStdString();
-        EXPECT_TRUE(noteOf(f)->blinking()) << f.toStdString();
-    }
-    EXPECT_TRUE(notefile::read(due)->Shown); // shown by the reminder, so shown at the next start
+    EXPECT_TRUE(noteOf(passed)->isVisible());
+    EXPECT_TRUE(noteOf(passed)->blinking());
+    // A note the user hid stays hidden; its reminder is signalled, once.
+    EXPECT_FALSE(noteOf(due)->isVisible());
+    EXPECT_FALSE(notefile::read(due)->Shown);
+    ASSERT_EQ(hiddenDue.count(), 1);
+    EXPECT_EQ(hiddenDue[0][0].toInt(), 1);
     for (const QString& f : {off, tomorrow, later})
         EXPECT_FALSE(noteOf(f)->blinking()) << f.toStdString();
+    // Shown again by the user, it blinks from the next check on.
+    notes.NotlariGoster();
+    EXPECT_TRUE(notefile::read(due)->Shown);
+    notes.CheckReminders();
+    EXPECT_EQ(notes.soundsPlayed(), 2);
+    EXPECT_TRUE(noteOf(due)->blinking());
+    EXPECT_EQ(hiddenDue.count(), 1);
     // The blink timer toggles the blinking icon.
     const bool before = noteOf(due)->blinkIconLabel->isVisible();
     EXPECT_TRUE(testenv::waitUntil([&] { return noteOf(due)->blinkIconLabel->isVisible() != before; }));
 
     // A fired note fires again until its alarm is switched off.
     notes.CheckReminders();
-    EXPECT_EQ(notes.soundsPlayed(), 2);
+    EXPECT_EQ(notes.soundsPlayed(), 3);
     QTest::mouseClick(noteOf(due)->alarmIconLabel, Qt::LeftButton);
     EXPECT_FALSE(noteOf(due)->blinking());
     EXPECT_TRUE(noteOf(due)->alarmIconLabel->isHidden());
@@ -165,7 +176,7 @@ TEST_F(NotesTest, ReminderCheck)
     EXPECT_FALSE(notefile::read(due)->Alarm);
     noteOf(passed)->alarmKapat();
     notes.CheckReminders();
-    EXPECT_EQ(notes.soundsPlayed(), 2);
+    EXPECT_EQ(notes.soundsPlayed(), 3);
 
     // Inactive: no check at all; the timer runs at KontrolAraligi.
     EXPECT_TRUE(notes.timer()->isActive());
@@ -173,7 +184,69 @@ TEST_F(NotesTest, ReminderCheck)
     notes.setActive(false);
     now = now.addDays(1);
     notes.CheckReminders();
+    EXPECT_EQ(notes.soundsPlayed(), 3);
+}
+
+TEST_F(NotesTest, HidingHoldsAtEveryCheckUntilTheNotesAreShownAgain)
+{
+    const QString a = addFile("1.INI", note(QDate(2024, 3, 7), "09", "00", true));
+    const QString b = addFile("2.INI", note(QDate(2024, 3, 6), "10", "00", true));
+    notes.NotlariYukle();
+    notes.setActive(true);
+    QSignalSpy hiddenDue(&notes, &Notes::hiddenNotesDue);
+    notes.CheckReminders();
+    ASSERT_TRUE(noteOf(a)->blinking());
+    EXPECT_EQ(hiddenDue.count(), 0);
+
+    // "Notları Gizle" while both ring: they go and stay gone, however many checks follow.
+    notes.NotlariGizle();
+    for (int check = 0; check < 3; ++check) {
+        now = now.addSecs(30);
+        notes.CheckReminders();
+        for (const QString& f : {a, b}) {
+            EXPECT_FALSE(noteOf(f)->isVisible()) << check;
+            EXPECT_FALSE(noteOf(f)->blinking()) << check;
+            EXPECT_FALSE(notefile::read(f)->Shown) << check;
+        }
+    }
+    // Signalled once for both, with one sound, not at every check.
+    ASSERT_EQ(hiddenDue.count(), 1);
+    EXPECT_EQ(hiddenDue[0][0].toInt(), 2);
     EXPECT_EQ(notes.soundsPlayed(), 2);
+
+    // Shown again: they ring; hidden again, they are signalled again.
+    notes.NotlariGoster();
+    notes.CheckReminders();
+    EXPECT_TRUE(noteOf(a)->blinking());
+    EXPECT_TRUE(noteOf(b)->blinking());
+    notes.NotlariGizle();
+    notes.CheckReminders();
+    EXPECT_EQ(hiddenDue.count(), 2);
+    EXPECT_FALSE(noteOf(a)->isVisible());
+}
+
+TEST_F(NotesTest, ANoteIsDraggedByItsSurfaceAndItsText)
+{
+    const QString a = addFile("1.INI", note(QDate(2024, 3, 7), "09", "00", false, true, "taşı beni"));
+    notes.NotlariYukle();
+    NoteWindow* n = noteOf(a);
+    ASSERT_TRUE(n);
+    n->move(100, 100);
+    ASSERT_TRUE(testenv::waitExposed(n));
+    // From an empty spot of the sheet, then from the text, which is most of it.
+    for (QWidget* grip : {static_cast<QWidget*>(n), static_cast<QWidget*>(n->noteTextLabel)}) {
+        SCOPED_TRACE(grip->objectName().toStdString());
+        const QPoint start = n->pos();
+        const QPoint at = grip == n ? QPoint(100, 40) : QPoint(10, 10);
+        QTest::mousePress(grip, Qt::LeftButton, {}, at);
+        QTest::mouseMove(grip, at + QPoint(30, 40));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, at + QPoint(30, 40));
+        EXPECT_EQ(n->pos(), start + QPoint(30, 40));
+    }
+    // Without a button held the note stays.
+    const QPoint still = n->pos();
+    QTest::mouseMove(n, QPoint(5, 5));
+    EXPECT_EQ(n->pos(), still);
 }
 
 TEST_F(NotesTest, SoundWithoutADeviceIsNoError)
@@ -242,6 +315,9 @@ TEST_F(NotesTest, DeleteAsksFirst)
 
 TEST_F(NotesTest, NewNoteThroughTheEditor)
 {
+    // The free work area of the owner: new notes open inside it, never over the menu bar.
+    const QRect area(300, 200, 600, 400);
+    notes.setWorkArea([area] { return area; });
     onNextModal<NoteEditDialog>([this](NoteEditDialog* e) {
         EXPECT_FALSE(e->CheckGoster->isVisible()); // a new note is always shown
         EXPECT_EQ(e->ComboSaat->currentText(), u("08"));
@@ -273,12 +349,24 @@ TEST_F(NotesTest, NewNoteThroughTheEditor)
     const auto saved = notefile::read(n->FileName);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Date, QDate(2024, 5, 1));
-    EXPECT_EQ(saved->Top, 0);
+    EXPECT_EQ(n->pos(), QPoint(316, 216));
+    EXPECT_TRUE(area.contains(n->geometry()));
+    // The place is in the file at once, not only when the program closes.
+    EXPECT_EQ(saved->Top, 216);
+    EXPECT_EQ(saved->Left, 316);
     QFile f(n->FileName);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains(u("D_NOT=Toplantı^Msaat 22"))) << text.toStdString();
     EXPECT_TRUE(text.contains(u("D_GOSTER=-1"))) << text.toStdString();
+
+    // The next new note a step further in, still inside the area.
+    onNextModal<NoteEditDialog>([](NoteEditDialog* e) { e->BtnKaydet->click(); });
+    notes.YeniNotEkle();
+    ASSERT_EQ(notes.notes().size(), 2);
+    NoteWindow* second = notes.notes().last() == n ? notes.notes().first() : notes.notes().last();
+    EXPECT_EQ(second->pos(), QPoint(340, 240));
+    EXPECT_TRUE(area.contains(second->geometry()));
 }
 
 TEST_F(NotesTest, EditingKeepsThePlaceAndStopsTheBlink)

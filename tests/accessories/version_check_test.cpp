@@ -1,6 +1,8 @@
 // The version check against a small HTTP server of the test on 127.0.0.1: the current and a
-// newer version, "<br>" replies, an empty reply, an error status, a redirect and no answer within
-// the time-out; the window answers while it waits, and the settings file is written on closing.
+// newer version, "<br>" replies, an empty reply, a redirect, and each way the request fails (an
+// error status, no answer within the time-out, a refused port, a host that does not exist: no
+// real network) told as what happened; the window answers while it waits, and the settings file
+// is written on closing.
 #include "accessories/VersionCheck.h"
 
 #include "AccessoriesTestUtil.h"
@@ -178,29 +180,64 @@ TEST_F(VersionCheckTest, RedirectIsFollowed)
     EXPECT_EQ(d.LabelDurum->text(), u("Güncelleme Yapılmalı."));
 }
 
-TEST_F(VersionCheckTest, FailuresAreToldAndCloseTheDialog)
+TEST_F(VersionCheckTest, FailuresSayWhatHappenedAndCloseTheDialog)
 {
     // Settings that were there are read, and written back on closing.
     QFile f(home.path() + "guncellemeayar.ini");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("OTOKONTROL=True\r\nARALIK=14\r\nESKI=1\r\n");
     f.close();
-    for (const char* what : {"error status", "no answer", "nobody listening"}) {
-        SCOPED_TRACE(what);
+    // A port nobody listens on: taken, then given back.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    struct Case {
+        const char* what;
+        QByteArray status;
+        bool silent;
+        QString page; // empty: the test's server
+        const char* text;
+    };
+    const Case cases[] = {
+        {"error status",
+         "500 Internal Server Error",
+         false,
+         {},
+         "Sürüm servisi bir hata bildirdi (HTTP 500 Internal Server Error).\r\nLütfen daha sonra yeniden deneyiniz."},
+        {"page not found",
+         "404 Not Found",
+         false,
+         {},
+         "Sürüm servisi bir hata bildirdi (HTTP 404 Not Found).\r\nLütfen daha sonra yeniden deneyiniz."},
+        {"no answer in time",
+         "200 OK",
+         true,
+         {},
+         "İstek zaman aşımına uğradı: sürüm servisi (127.0.0.1) 1 saniye içinde yanıt vermedi.\r\n"
+         "Lütfen internet bağlantınızı kontrol ediniz."},
+        {"nobody listening", "200 OK", false, QStringLiteral("http://127.0.0.1:%1/surum.php").arg(closedPort),
+         "Sürüm servisinin sunucusu (127.0.0.1) bağlantıyı kabul etmedi.\r\nLütfen daha sonra yeniden deneyiniz."},
+        {"no such host", "200 OK", false, u("http://nosuchhost.invalid/surum.php"),
+         "Sürüm servisinin sunucusu bulunamadı (nosuchhost.invalid).\r\nLütfen internet bağlantınızı kontrol ediniz."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         dialogs.messages.clear();
-        http.status = "500 Internal Server Error";
+        http.status = c.status;
         http.body = "SURUM=9.99";
-        http.silent = QByteArrayView(what) == "no answer";
-        if (QByteArrayView(what) == "nobody listening")
-            check.WebServicePage = u("http://127.0.0.1:1/surum.php");
-        check.ZamanAsimi = 500;
+        http.silent = c.silent;
+        check.WebServicePage = c.page.isEmpty() ? http.url() : c.page;
+        // Only the silent server is to run out of time; the others fail on their own first.
+        check.ZamanAsimi = c.silent ? 500 : 60000;
         VersionCheckDialog d(check);
         run(d);
         EXPECT_FALSE(d.isVisible());
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].caption, u("Bilgi"));
-        EXPECT_EQ(dialogs.messages[0].text,
-                  u("İstek zaman aşımına uğradı.\r\nLütfen internet bağlantınızı kontrol ediniz."));
+        EXPECT_EQ(dialogs.messages[0].text, u(c.text));
         EXPECT_TRUE(d.LabelSurum->text().isEmpty());
         EXPECT_EQ(d.CheckOto->isChecked(), true);
         EXPECT_EQ(d.intervalSlider->value(), 14);

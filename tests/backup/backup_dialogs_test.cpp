@@ -130,12 +130,14 @@ TEST_F(BackupDialogs, BackupWindowRunsTheServicesWithCloseDisabledUntilTheEnd)
     // What the window shows while the service works: pending events run between its lines.
     QStringList seen;
     bool closeEnabledDuringRun = true;
+    bool waitingTextDuringRun = true;
     auto* watch = new QTimer(&dialog);
     watch->setInterval(0);
     QObject::connect(watch, &QTimer::timeout, &dialog, [&] {
         if (!dialog.running())
             return;
         closeEnabledDuringRun = closeEnabledDuringRun && dialog.BtnKapat->isEnabled();
+        waitingTextDuringRun = waitingTextDuringRun && dialog.PanelIslem->LabelBekle->isVisible();
         if (seen.isEmpty() || seen.last() != dialog.PanelIslem->LabelDurum->text())
             seen << dialog.PanelIslem->LabelDurum->text();
     });
@@ -143,6 +145,10 @@ TEST_F(BackupDialogs, BackupWindowRunsTheServicesWithCloseDisabledUntilTheEnd)
     dialog.Yedekle();
     watch->stop();
     EXPECT_FALSE(closeEnabledDuringRun);
+    EXPECT_TRUE(waitingTextDuringRun);
+    EXPECT_EQ(dialog.PanelIslem->LabelBekle->text(), u("Yedekleme yapılıyor. Lütfen bekleyiniz..."));
+    // The run is over: nothing says it still goes on.
+    EXPECT_FALSE(dialog.PanelIslem->LabelBekle->isVisible());
     EXPECT_GT(seen.size(), 3) << seen.join("\n").toStdString();
     EXPECT_TRUE(dialog.BtnKapat->isEnabled());
     EXPECT_TRUE(dialog.BtnGeri->isEnabled());
@@ -171,6 +177,7 @@ TEST_F(BackupDialogs, BackupWindowRunsTheServicesWithCloseDisabledUntilTheEnd)
     dialog.Yedekle();
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Hedef Dizin Mevcut..."));
     EXPECT_TRUE(dialog.BtnKapat->isEnabled());
+    EXPECT_FALSE(dialog.PanelIslem->LabelBekle->isVisible());
 }
 
 TEST_F(BackupDialogs, NoDatabaseAndAnUnwritableTargetAreShownInTheLabel)
@@ -180,6 +187,7 @@ TEST_F(BackupDialogs, NoDatabaseAndAnUnwritableTargetAreShownInTheLabel)
     dialog.show();
     dialog.Yedekle();
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Yedeklenecek dosya bulunamadı..."));
+    EXPECT_FALSE(dialog.PanelIslem->LabelBekle->isVisible());
     EXPECT_TRUE(QDir(component.YedekBilgiDizini).entryList({"*.IBD"}, QDir::Files).isEmpty());
 
     // A target below a file cannot be made: the reason stays in the label, the buttons come back.
@@ -191,6 +199,7 @@ TEST_F(BackupDialogs, NoDatabaseAndAnUnwritableTargetAreShownInTheLabel)
         << dialog.PanelIslem->LabelDurum->text().toStdString();
     EXPECT_TRUE(dialog.BtnKapat->isEnabled());
     EXPECT_TRUE(dialog.BtnGeri->isEnabled());
+    EXPECT_FALSE(dialog.PanelIslem->LabelBekle->isVisible());
 }
 
 TEST_F(BackupDialogs, RestoreWindowListsTheSetsAndRestoresTheChosenOne)
@@ -230,9 +239,28 @@ TEST_F(BackupDialogs, RestoreWindowListsTheSetsAndRestoresTheChosenOne)
 
     dialog.backupSetList->setCurrentItem(row);
     row->setSelected(true);
+    // The question comes first and names the set's date and the database it replaces; "Hayır"
+    // leaves everything as it was.
+    dialogs.answers = {MbNo};
     dialog.GeriYukleListeden();
-    EXPECT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    const MessageRequest& question = dialogs.messages[1];
+    EXPECT_EQ(question.caption, u("Soru"));
+    EXPECT_EQ(question.icon, MsgIcon::Question);
+    EXPECT_EQ(question.buttons, MbYes | MbNo);
+    EXPECT_EQ(question.defaultButton, MbNo);
+    EXPECT_EQ(question.text, RestoreQuestion(row->text(1), row->text(2), {source + "/KUSAK.FDB"}));
+    EXPECT_TRUE(question.text.contains(row->text(1) + " " + row->text(2)));
+    EXPECT_TRUE(question.text.contains(QDir::toNativeSeparators(source + "/KUSAK.FDB")));
+    EXPECT_TRUE(dialog.restoreTabs->isVisible());
+    EXPECT_EQ(names(source + "/KUSAK.FDB"), "Kaya,Kerem,Yeni");
+
+    dialogs.answers = {MbYes};
+    dialog.GeriYukleListeden();
+    EXPECT_EQ(dialogs.messages.size(), 3u);
     EXPECT_FALSE(dialog.restoreTabs->isVisible());
+    EXPECT_EQ(dialog.PanelIslem->LabelBekle->text(), u("Geri Yükleme yapılıyor. Lütfen bekleyiniz..."));
+    EXPECT_FALSE(dialog.PanelIslem->LabelBekle->isVisible());
     EXPECT_TRUE(dialog.BtnKapat->isEnabled());
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Geri Yükleme işlemi tamamlandı..."));
     EXPECT_EQ(names(source + "/KUSAK.FDB"), "Kaya,Kerem");
@@ -289,6 +317,12 @@ TEST_F(BackupDialogs, ResetKeepsTheSetsForTheManualPage)
     EXPECT_EQ(dialog.LabelTip->text(), kManualKind);
     EXPECT_EQ(dialog.LabelKaynak->text(), source);
     EXPECT_EQ(dialog.LabelHedef->text(), set);
+    dialogs.answers = {MbNo};
+    dialog.GeriYukleDosyadan();
+    EXPECT_EQ(dialogs.lastText(),
+              RestoreQuestion(dialog.LabelTarih->text(), dialog.LabelSaat->text(), {source + "/KUSAK.FDB"}));
+    EXPECT_EQ(names(source + "/KUSAK.FDB"), "");
+    dialogs.answers = {MbYes};
     dialog.GeriYukleDosyadan();
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Geri Yükleme işlemi tamamlandı..."));
     EXPECT_EQ(names(source + "/KUSAK.FDB"), "Kaya,Kerem");
@@ -309,11 +343,21 @@ TEST_F(BackupDialogs, DamagedBackupIsReportedAndTheDatabaseStays)
     RestoreDialog dialog(component, {});
     dialog.show();
     dialog.backupSetList->setCurrentItem(dialog.backupSetList->topLevelItem(0));
+    // The waiting text is gone by the time the failure is told.
+    bool waitingTextAtMessage = true;
+    dialogs.onMessage = [&](const MessageRequest& r) {
+        if (r.caption == u("Dikkat"))
+            waitingTextAtMessage = dialog.PanelIslem->LabelBekle->isVisible();
+    };
+    dialogs.answers = {MbYes};
     dialog.GeriYukleListeden();
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].caption, u("Dikkat"));
-    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith(u("Geri Yüklemede bir sorun ile karşılaşıldı...\r\n")));
+    dialogs.onMessage = nullptr;
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].caption, u("Soru"));
+    EXPECT_EQ(dialogs.messages[1].caption, u("Dikkat"));
+    EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith(u("Geri Yüklemede bir sorun ile karşılaşıldı...\r\n")));
+    EXPECT_FALSE(waitingTextAtMessage);
     EXPECT_TRUE(dialog.BtnKapat->isEnabled());
     EXPECT_EQ(names(source + "/KUSAK.FDB"), "Kaya,Kerem,Yeni");
     EXPECT_EQ(QDir(source).entryList({"*.FDB*"}, QDir::Files), QStringList({"KUSAK.FDB"}));
@@ -325,6 +369,7 @@ TEST_F(BackupDialogs, AutomaticBackupRunsByItselfAndClosesTwoSecondsLater)
     // Once its run is over the window waits on its close timer, and that timer closes it.
     bool waitsWhenDone = false;
     bool closedByTimer = false;
+    bool waitingTextWhenDone = true;
     testenv::when(
         [] {
             auto* d = testenv::activeModal<AutoBackupDialog>();
@@ -333,6 +378,7 @@ TEST_F(BackupDialogs, AutomaticBackupRunsByItselfAndClosesTwoSecondsLater)
         [&] {
             auto* d = testenv::activeModal<AutoBackupDialog>();
             waitsWhenDone = d->closeTimer->isActive() && d->closeTimer->interval() == AutoBackupDialog::kCloseDelayMs;
+            waitingTextWhenDone = d->PanelIslem->LabelBekle->isVisible();
             QObject::connect(d->closeTimer, &QTimer::timeout, [&closedByTimer] { closedByTimer = true; });
         });
     QElapsedTimer clock;
@@ -342,6 +388,7 @@ TEST_F(BackupDialogs, AutomaticBackupRunsByItselfAndClosesTwoSecondsLater)
     EXPECT_GE(ms, AutoBackupDialog::kCloseDelayMs);
     EXPECT_TRUE(waitsWhenDone);
     EXPECT_TRUE(closedByTimer);
+    EXPECT_FALSE(waitingTextWhenDone);
     const QStringList sets = subfolders(component.HedefDizin);
     ASSERT_EQ(sets.size(), 1);
     const QString info = InfoFileOfSet(component.HedefDizin + "/" + sets[0]);
@@ -356,6 +403,7 @@ TEST_F(BackupDialogs, AutomaticBackupRunsByItselfAndClosesTwoSecondsLater)
     dialog.Calistir();
     EXPECT_TRUE(dialog.done());
     EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Yedeklenecek dosya bulunamadı..."));
+    EXPECT_FALSE(dialog.PanelIslem->LabelBekle->isVisible());
     EXPECT_TRUE(dialog.closeTimer->isActive());
     EXPECT_EQ(dialog.closeTimer->interval(), 2000);
 }

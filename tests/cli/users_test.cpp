@@ -1,6 +1,7 @@
 // tavrion-cli users: the program users with their flags and whether the server has the account.
 #include "cli_runner.h"
 
+#include "fb/Firebird.h"
 #include "fb/Services.h"
 
 #include <QDir>
@@ -58,6 +59,104 @@ TEST(CliUsers, FlagsAndServerAccountsWithoutPasswords)
     EXPECT_EQ(wrongHost.exitCode, 2);
     EXPECT_TRUE(wrongHost.err.contains("--host seçeneği yalnızca backup, restore ve users"))
         << wrongHost.err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The new password typed on standard input, twice.
+CliRun runCliWithInput(const QStringList& arguments, const QByteArray& input)
+{
+    QProcess p;
+    p.start(QStringLiteral(TAVRION_CLI_PATH), arguments);
+    EXPECT_TRUE(p.waitForStarted(-1));
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(-1)) << arguments.join(' ').toStdString();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(CliPasswd, AServerLoginChangesItsOwnPassword)
+{
+    if (!testenv::serverAvailable() || testenv::adminPassword().isEmpty())
+        GTEST_SKIP() << "no server on 127.0.0.1:3050";
+    const QString folder =
+        testenv::serverScratchDir() + "/clipasswd-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    const QString database = "127.0.0.1:" + folder + "/KUSAK.FDB";
+    const QStringList admin = {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"};
+    createEmptyDatabase(database, admin);
+    const QString name = "TVW_" + QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
+    fb::Service service("127.0.0.1", "SYSDBA", testenv::adminPassword());
+    service.addUser({name, "eski_1", {}, {}, {}});
+    struct Drop {
+        fb::Service& s;
+        QString name;
+        ~Drop()
+        {
+            try {
+                s.deleteUser(name);
+            } catch (...) {}
+        }
+    } drop{service, name};
+    // Whether the server takes the password (0) or not.
+    auto info = [&](const QString& password) {
+        fb::Database db;
+        db.setDatabaseName(database);
+        db.setParams({"user_name=" + name, "password=" + password});
+        try {
+            db.open();
+            db.close();
+            return 0;
+        } catch (const fb::Error&) {
+            return 1;
+        }
+    };
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QByteArray input;
+        int exitCode;
+        const char* said;
+        const char* inForce;
+    };
+    const QStringList base = {"passwd", "--db", database, "--user", name};
+    const Case cases[] = {
+        {"a wrong old password",
+         base + QStringList{"--password", "yanlis", "--new-password", "yeni_2"},
+         {},
+         1,
+         "Hatalı Eski Şifre...",
+         "eski_1"},
+        {"two different lines", base + QStringList{"--password", "eski_1"}, "yeni_2\nyeni_3\n", 1,
+         "Girdiğiniz yeni şifreler uyumsuz.", "eski_1"},
+        {"an embedded file",
+         {"passwd", "--db", folder + "/KUSAK.FDB", "--new-password", "x"},
+         {},
+         1,
+         "yalnızca sunucu üzerinden",
+         "eski_1"},
+        {"two equal lines", base + QStringList{"--password", "eski_1"}, "yeni_2\nyeni_2\n", 0, "Şifreniz değiştirildi.",
+         "yeni_2"},
+        {"on the command line",
+         base + QStringList{"--password", "yeni_2", "--new-password", "yeni_3"},
+         {},
+         0,
+         "Şifreniz değiştirildi.",
+         "yeni_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun r = runCliWithInput(c.arguments, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE((r.out + r.err).contains(QString::fromUtf8(c.said))) << (r.out + r.err).toStdString();
+        EXPECT_EQ(info(QString::fromUtf8(c.inForce)), 0);
+    }
+    EXPECT_NE(info("eski_1"), 0);
 }
 
 } // namespace

@@ -90,6 +90,7 @@ const MenuEntry kExpectedMenu[] = {
     {"Yedek2", "ifreAyarlar1", "Yedekleme", 65, nullptr},
     {"Yedekleme1", "Yedek2", "Yedekleme", 0, "Yedeklm."},
     {"GeriYukle", "Yedek2", "Geri Yükleme", 0, "Geri Yukle"},
+    {"VeritabaniBakimi1", "Yedek2", "Veritabanı Bakımı", 0, "Vt. Bakımı"},
     {"MenuAraclar", nullptr, "&Araçlar", 0, nullptr},
     {"AralarMensnDzenle1", "MenuAraclar", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz."},
     // The tools menu's fixed entries, kept off the speed bar and the menu panel.
@@ -212,7 +213,7 @@ TEST_F(MainWindowTest, NavigationTreeShowsTheVisibleTagTwoGroups)
     EXPECT_EQ(w.navigationTree->currentItem()->text(0), "Kişi");
 }
 
-TEST_F(MainWindowTest, AdministratorItemsHideAndShowExactlyTheFour)
+TEST_F(MainWindowTest, AdministratorItemsHideAndShowExactlyTheThree)
 {
     MainWindow w;
     auto hidden = [&] {
@@ -223,12 +224,14 @@ TEST_F(MainWindowTest, AdministratorItemsHideAndShowExactlyTheFour)
         names.sort();
         return names;
     };
-    QStringList four = kAdminOnlyItems;
-    four.sort();
+    QStringList three = kAdminOnlyItems;
+    three.sort();
     EXPECT_TRUE(hidden().isEmpty());
     w.setAdminItemsVisible(false);
-    EXPECT_EQ(hidden(), four);
-    EXPECT_EQ(four, QStringList({"GenelAyarlar1", "KullaniciKayt1", "Yedek2", "ifreAyarlar2"}));
+    EXPECT_EQ(hidden(), three);
+    // Every login changes its own password; backup, restore and maintenance stay the administrator's.
+    EXPECT_EQ(three, QStringList({"GenelAyarlar1", "KullaniciKayt1", "Yedek2"}));
+    EXPECT_TRUE(w.menuItem("ifreAyarlar2")->isVisible());
     w.setAdminItemsVisible(true);
     EXPECT_TRUE(hidden().isEmpty());
 }

@@ -65,7 +65,8 @@ const std::pair<const char*, std::vector<Label>> kPanels[] = {
       {"Genel Ayarlar", 300, 1},
       {"Şifre Değiştirme", 300, 2},
       {"Yedekleme", 300, 3},
-      {"Geri Yükleme", 300, 4}}},
+      {"Geri Yükleme", 300, 4},
+      {"Veritabanı Bakımı", 300, 5}}},
     {"Notlar", {{"Yeni Not Ekle", 10, 0}, {"Notları Göster", 10, 1}, {"Notları Gizle", 10, 2}}},
     {"Yardım",
      {{"Tavrion Yardım", 10, 0},
@@ -132,10 +133,10 @@ TEST_F(NavigationTest, PanelShowsTheGroupOfTheSelectedNode)
     // A group hidden while its node is shown leaves the panel at once.
     w.navigationTree->setCurrentItem(node(w, "Yetkili Kişi"));
     w.setAdminItemsVisible(false);
-    EXPECT_EQ(captions(w.groupMenuPanel),
-              QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla", "Kullanıcıya Özel Ayarlar"}));
+    EXPECT_EQ(captions(w.groupMenuPanel), QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla",
+                                                       "Kullanıcıya Özel Ayarlar", "Şifre Değiştirme"}));
     w.setAdminItemsVisible(true);
-    EXPECT_EQ(w.groupMenuPanel->labels().size(), 8);
+    EXPECT_EQ(w.groupMenuPanel->labels().size(), 9);
 
     // Selecting the first node again refreshes the panel even when it is selected already.
     w.navigationTree->setCurrentItem(node(w, "Kişi"));
@@ -289,17 +290,18 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     EXPECT_EQ(after.readAll(), adminBefore);
 
     // No button and no panel entry for what only the administrator may do.
-    for (const char* item : {"KullaniciKayt1", "GenelAyarlar1", "ifreAyarlar2", "Yedekleme1", "GeriYukle"}) {
+    for (const char* item : {"KullaniciKayt1", "GenelAyarlar1", "Yedekleme1", "GeriYukle", "VeritabaniBakimi1"}) {
         EXPECT_EQ(w.speedBar->item(QString::fromLatin1(item) + "_SP"), nullptr) << item;
         EXPECT_EQ(IniFile(userFile).hasKey(QString::fromLatin1(item) + "_SP", "Visible"), false) << item;
     }
     EXPECT_NE(w.speedBar->item("KullancyazelAyarlar1_SP"), nullptr);
     w.navigationTree->setCurrentItem(node(w, "Yetkili Kişi"));
     EXPECT_EQ(w.RxLabelBaslik->text(), "     Yetkili Kişi");
-    EXPECT_EQ(captions(w.groupMenuPanel),
-              QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla", "Kullanıcıya Özel Ayarlar"}));
+    // The user changes his own password there too.
+    EXPECT_EQ(captions(w.groupMenuPanel), QStringList({"Araç Çubuğunu Düzenle", "Araç Çubuğunu Sıfırla",
+                                                       "Kullanıcıya Özel Ayarlar", "Şifre Değiştirme"}));
     EXPECT_EQ(w.groupMenuPanel->leftCount(), 2);
-    EXPECT_EQ(w.groupMenuPanel->rightCount(), 1);
+    EXPECT_EQ(w.groupMenuPanel->rightCount(), 2);
 
     QCoreApplication::processEvents(); // the pending layout, for the picture
     EXPECT_TRUE(testenv::saveShot(&w, "anaf_nav_yetkili.png"));

@@ -176,6 +176,7 @@ const ExpectedButton kMainButtons[] = {
     {"Yetkili Kişi", "ifreAyarlar2_SP", "Şifre Değiştirme", "Sif. Değ.", 65},
     {"Yetkili Kişi", "Yedekleme1_SP", "Yedekleme", "Yedeklm.", 65},
     {"Yetkili Kişi", "GeriYukle_SP", "Geri Yükleme", "Geri Yukle", 65},
+    {"Yetkili Kişi", "VeritabaniBakimi1_SP", "Veritabanı Bakımı", "Vt. Bakımı", 65},
     {"Araçlar", "AralarMensnDzenle1_SP", "Araçlar Menüsünü Düzenle", "Ar.Mn.Dz.", 0},
     {"Notlar", "YeniNotEkle1_SP", "Yeni Not Ekle", "Yeni Not", 0},
     {"Notlar", "NotlarGster1_SP", "Notları Göster", "Not Göster", 0},
@@ -229,9 +230,10 @@ TEST_F(SpeedBarTest, MainMenuGivesItsButtons)
     w.setAdminItemsVisible(false);
     w.SpeedBarAktar();
     for (const char* gone :
-         {"KullaniciKayt1_SP", "GenelAyarlar1_SP", "ifreAyarlar2_SP", "Yedekleme1_SP", "GeriYukle_SP"})
+         {"KullaniciKayt1_SP", "GenelAyarlar1_SP", "Yedekleme1_SP", "GeriYukle_SP", "VeritabaniBakimi1_SP"})
         EXPECT_EQ(w.speedBar->item(gone), nullptr) << gone;
     EXPECT_NE(w.speedBar->item("KullancyazelAyarlar1_SP"), nullptr);
+    EXPECT_NE(w.speedBar->item("ifreAyarlar2_SP"), nullptr); // every login changes its own password
     EXPECT_EQ(w.speedBar->findChildren<SpeedItem*>().size(), w.speedBar->items().size());
 }
 

@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "data/Connection.h"
 #include "data/LoginState.h"
+#include "data/UserAccounts.h"
 #include "fb/Services.h"
 
 #include <QDir>
@@ -80,9 +81,47 @@ QStringList adminParams()
             QStringLiteral("lc_ctype=WIN1254")};
 }
 
+namespace {
+void storeSettings(bool server)
+{
+    ConnectionSettings cs;
+    cs.serverClient = server;
+    cs.iletisimPrt = QStringLiteral("TCP/IP");
+    cs.yerelSunucu = server;
+    cs.serverAdi = QStringLiteral("127.0.0.1");
+    cs.dbYolu = shared().home + QStringLiteral("Data");
+    cs.store(FSAyar());
+    FSAyar().save();
+}
+} // namespace
+
+void clientProgramLogin(const QString& userName, const QString& password)
+{
+    qputenv("TAVRION_HOME", shared().home.toLocal8Bit());
+    storeSettings(false);
+    Login() = LoginState{};
+    LoginInput in;
+    in.user = userName;
+    in.password = password;
+    if (RunLogin(*shared().dm, in) != LoginResult::LoggedIn)
+        throw std::runtime_error("client login failed");
+}
+
+void makeAccount(const QString& userName, const QString& password, bool insert, bool edit, bool del)
+{
+    fb::UserInfo account;
+    account.userName = userName;
+    account.password = password;
+    adminService().addUser(account);
+    DataModule& dm = *shared().dm;
+    Yetkilendir(dm, userName, UserRights{insert, edit, del});
+    dm.commitRetaining();
+}
+
 void adminLogin()
 {
     qputenv("TAVRION_HOME", shared().home.toLocal8Bit());
+    storeSettings(true);
     Login() = LoginState{};
     LoginInput in;
     in.password = testenv::adminPassword();

@@ -22,6 +22,13 @@ QString database();
 QStringList adminParams();
 // Logs the administrator in again (server mode through the local server).
 void adminLogin();
+// Logs a program user in on the shared module as a client workstation does (TCP to 127.0.0.1);
+// adminLogin() puts the administrator's settings back.
+void clientProgramLogin(const QString& userName, const QString& password);
+// A server account with SELECT and EXECUTE only (and what rights add), as the users screen
+// leaves a new user.
+void makeAccount(const QString& userName, const QString& password, bool insert = false, bool edit = false,
+                 bool del = false);
 
 // A user name no other test and no other developer's run uses: prefix, random part.
 QString uniqueName(const QString& prefix);
