@@ -6,7 +6,7 @@ PKGS=(g++ cmake ninja-build pkg-config
       firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
       libsimpleini-dev fonts-liberation fonts-dejavu-core
       googletest libgtest-dev libbenchmark-dev poppler-utils xvfb xauth
-      dpkg-dev file help2man appstream)
+      dpkg-dev file help2man man-db appstream)
 SUDO=()
 if [ "$(id -u)" -ne 0 ]; then SUDO=(sudo -E); fi
 missing=()
