@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -52,6 +53,14 @@ void timing(const char* step)
 
 int main(int argc, char** argv)
 {
+    // Answered before any application object, so that it needs no display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            const QString line = QStringLiteral("tavrion (%1) %2\n")
+                                     .arg(ProgramIdentity::ProductName, ProgramIdentity::displayVersion());
+            std::fputs(line.toUtf8().constData(), stdout);
+            return 0;
+        }
     g_clock.start();
     TavrionApplication app(argc, argv);
     std::unique_ptr<DataModule> dataModule;

@@ -1,5 +1,7 @@
 #include "CliArgs.h"
 
+#include "core/ProgramIdentity.h"
+
 #include <QDate>
 #include <QHash>
 
@@ -67,7 +69,7 @@ void checkDiagramArgs(const CliArgs& a)
 {
     if (a.diagramKind.isEmpty())
         throw UsageError{u("Şema türü belirtilmedi: diagram desc, anc, spouse, kin2 ya da cousins.")};
-    if (!QStringList{u("desc"), u("anc"), u("spouse"), u("kin2"), u("cousins")}.contains(a.diagramKind))
+    if (!CliDiagramKinds().contains(a.diagramKind))
         throw UsageError{u("Bilinmeyen şema türü : ") + a.diagramKind + u(" (desc, anc, spouse, kin2 ya da cousins)")};
     if (a.person.trimmed().isEmpty())
         throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
@@ -80,6 +82,83 @@ void checkDiagramArgs(const CliArgs& a)
 }
 
 } // namespace
+
+const QStringList& CliCommands()
+{
+    static const QStringList commands{u("info"),        u("list"),    u("kin1"),     u("kin2"),   u("cousins"),
+                                      u("generations"), u("diagram"), u("relation"), u("import"), u("export"),
+                                      u("backup"),      u("restore"), u("users"),    u("passwd")};
+    return commands;
+}
+
+const QStringList& CliDiagramKinds()
+{
+    static const QStringList kinds{u("desc"), u("anc"), u("spouse"), u("kin2"), u("cousins")};
+    return kinds;
+}
+
+const QList<CliOption>& CliOptions()
+{
+    static const QList<CliOption> options = [] {
+        const QStringList databaseCommands{u("info"),    u("list"),        u("kin1"),    u("kin2"),
+                                           u("cousins"), u("generations"), u("diagram"), u("relation"),
+                                           u("import"),  u("export"),      u("users"),   u("passwd")};
+        const QStringList tableCommands{u("info"),    u("list"),        u("kin1"), u("kin2"),
+                                        u("cousins"), u("generations"), u("users")};
+        const QStringList personCommands{u("kin1"),        u("kin2"),    u("cousins"),
+                                         u("generations"), u("diagram"), u("relation")};
+        const QStringList list{u("list")};
+        const QStringList diagram{u("diagram")};
+        QList<CliOption> o = {
+            {u("--help"), OptionValue::None, {}, {}},
+            {u("-h"), OptionValue::None, {}, {}},
+            {u("--yardim"), OptionValue::None, {}, {}},
+            {u("--version"), OptionValue::None, {}, {}},
+            {u("--db"), OptionValue::File, {}, databaseCommands},
+            {u("--user"), OptionValue::Text, {}, CliCommands()},
+            {u("--password"), OptionValue::Text, {}, CliCommands()},
+            {u("--format"), OptionValue::Choice, {u("tsv"), u("csv"), u("json")}, tableCommands},
+            {u("--cinsiyet"), OptionValue::Choice, {u("bay"), u("bayan")}, list},
+            {u("--sirala"),
+             OptionValue::Choice,
+             {u("anahtar"), u("kod"), u("ad"), u("soyad"), u("anne"), u("baba"), u("yok")},
+             list},
+            {u("--azalan"), OptionValue::None, {}, list},
+            {u("--person"), OptionValue::Text, {}, personCommands},
+            {u("--out"), OptionValue::File, {}, diagram},
+            {u("--tree"), OptionValue::None, {}, diagram},
+            {u("--g1"), OptionValue::None, {}, diagram},
+            {u("--photos"), OptionValue::None, {}, diagram},
+            {u("--zoom"), OptionValue::Text, {}, diagram},
+            {u("--to"), OptionValue::Folder, {}, {u("backup")}},
+            {u("--from"), OptionValue::Folder, {}, {u("backup")}},
+            {u("--overwrite"), OptionValue::None, {}, {u("backup")}},
+            {u("--set"), OptionValue::Folder, {}, {u("restore")}},
+            {u("--host"), OptionValue::Text, {}, {u("backup"), u("restore"), u("users")}},
+            {u("--rapor"), OptionValue::File, {}, {u("import")}},
+            {u("--new-password"), OptionValue::Text, {}, {u("passwd")}},
+        };
+        QStringList criteria = textOptions().keys() + dateOptions().keys();
+        criteria.sort();
+        for (const QString& name : criteria)
+            o.append({name, OptionValue::Text, {}, list});
+        return o;
+    }();
+    return options;
+}
+
+const CliOption* FindCliOption(const QString& name)
+{
+    for (const CliOption& o : CliOptions())
+        if (o.name == name)
+            return &o;
+    return nullptr;
+}
+
+QString CliVersionText()
+{
+    return u("tavrion-cli (") + ProgramIdentity::ProductName + u(") ") + ProgramIdentity::displayVersion() + u("\n");
+}
 
 QString FilterDateText(const QString& text)
 {
@@ -116,8 +195,12 @@ CliArgs ParseCliArgs(const QStringList& arguments)
                 throw UsageError{name + u(" seçeneğinin değeri eksik.")};
             return arguments[++i];
         };
+        if (name.startsWith(u("-")) && !FindCliOption(name))
+            throw UsageError{u("Bilinmeyen seçenek : ") + name};
         if (name == u("--help") || name == u("-h") || name == u("--yardim")) {
             a.help = true;
+        } else if (name == u("--version")) {
+            a.version = true;
         } else if (name == u("--db")) {
             a.database = takeValue();
         } else if (name == u("--user")) {
@@ -204,14 +287,11 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             throw UsageError{u("Fazla değişken : ") + arg};
         }
     }
-    if (a.help)
+    if (a.help || a.version)
         return a;
     if (a.command.isEmpty())
         throw UsageError{u("Komut eksik. Kullanım için: tavrion-cli --help")};
-    const QStringList commands{u("info"),        u("list"),    u("kin1"),   u("kin2"),    u("cousins"),
-                               u("generations"), u("diagram"), u("backup"), u("restore"), u("users"),
-                               u("relation"),    u("import"),  u("export"), u("passwd")};
-    if (!commands.contains(a.command))
+    if (!CliCommands().contains(a.command))
         throw UsageError{u("Bilinmeyen komut : ") + a.command + u(". Kullanım için: tavrion-cli --help")};
     if (a.command == u("backup") || a.command == u("restore")) {
         if (a.command == u("backup") && a.backupTo.isEmpty())
@@ -267,46 +347,53 @@ QString CliHelpText()
 Tavrion soyağacı veritabanını komut satırından okur.
 
 Komutlar:
-  info    Veritabanı dosyası, disk yapısı sürümü, kişi ve evlilik sayıları, program sürümü
-  list    Kişi listesi (filtre paneliyle aynı sorgu); satırlar ölçütlere uyan kişiler
-  kin1    --person ANAHTAR: kişinin 1. derece akrabaları; LISTE sütunu ebeveyn, cocuk ya da
-          kardes, DURUM yakınlığı (Öz Anne, Üvey Baba, Öz, Babadan Öz, ...)
-  kin2    --person ANAHTAR: kişinin 2. derece akrabaları (amca, hala, dayı, teyze, büyükanne ve
-          büyükbabalar); DURUM 1-4, DURUMU_C yakınlık
-  cousins --person ANAHTAR: kişinin kuzenleri; DURUM 1-4, DURUMU_C kuzenlik (Amca Çocuğu, ...),
-          KUZENLIK_STR kuzenliği sağlayan amca, hala, teyze ya da dayının adı
+  info                  Veritabanı dosyası, disk yapısı sürümü, kişi ve evlilik sayıları, program
+                        sürümü
+  list                  Kişi listesi (filtre paneliyle aynı sorgu); satırlar ölçütlere uyan kişiler
+  kin1 --person ANAHTAR
+                        Kişinin 1. derece akrabaları; LISTE sütunu ebeveyn, cocuk ya da kardes,
+                        DURUM yakınlığı (Öz Anne, Üvey Baba, Öz, Babadan Öz, ...)
+  kin2 --person ANAHTAR
+                        Kişinin 2. derece akrabaları (amca, hala, dayı, teyze, büyükanne ve
+                        büyükbabalar); DURUM 1-4, DURUMU_C yakınlık
+  cousins --person ANAHTAR
+                        Kişinin kuzenleri; DURUM 1-4, DURUMU_C kuzenlik (Amca Çocuğu, ...),
+                        KUZENLIK_STR kuzenliği sağlayan amca, hala, teyze ya da dayının adı
   generations --person ANAHTAR
-          Kişi ve 4 kuşak ebeveyni: 15 kutu (KUTU, BLKISIKODU, BASLIK); boş kutu "?"
+                        Kişi ve 4 kuşak ebeveyni: 15 kutu (KUTU, BLKISIKODU, BASLIK); boş kutu "?"
   diagram desc|anc|spouse|kin2|cousins --person ANAHTAR (--out DOSYA | --tree)
-          Programın şema ekranlarının ağacı: desc torunlar, anc atalar, spouse eşlere göre
-          torunlar, kin2 2. derece akrabalar, cousins kuzenler (baba ve anne tarafına göre);
-          görünüş Ayar.Ini dosyasındaki şema ayarlarından
+                        Programın şema ekranlarının ağacı: desc torunlar, anc atalar, spouse
+                        eşlere göre torunlar, kin2 2. derece akrabalar, cousins kuzenler (baba ve
+                        anne tarafına göre); görünüş Ayar.Ini dosyasındaki şema ayarlarından
   relation --person ANAHTAR --person ANAHTAR
-          İki kişi arasındaki akrabalık: ikincinin birinciye ne olduğu tek cümleyle, ardından
-          en kısa bağların her biri (bağ zinciri, akrabalık adı ve aradaki kişiler)
+                        İki kişi arasındaki akrabalık: ikincinin birinciye ne olduğu tek cümleyle,
+                        ardından en kısa bağların her biri (bağ zinciri, akrabalık adı ve aradaki
+                        kişiler)
   import DOSYA.ged [--rapor DOSYA]
-          GEDCOM dosyasındaki kişileri ve evlilikleri tek işlemde veritabanına ekler; veritabanı
-          dosyası yoksa boş veritabanı oluşturulur. Alınamayan satırlar rapor dosyasına
-          (varsayılan DOSYA-rapor.txt) yazılır.
+                        GEDCOM dosyasındaki kişileri ve evlilikleri tek işlemde veritabanına
+                        ekler; veritabanı dosyası yoksa boş veritabanı oluşturulur. Alınamayan
+                        satırlar rapor dosyasına (varsayılan DOSYA-rapor.txt) yazılır.
   export DOSYA.ged
-          Veritabanındaki bütün kişileri GEDCOM 5.5.1 (UTF-8) dosyasına yazar; fotoğraflar
-          DOSYA_resimler dizinine.
+                        Veritabanındaki bütün kişileri GEDCOM 5.5.1 (UTF-8) dosyasına yazar;
+                        fotoğraflar DOSYA_resimler dizinine.
   backup --to DİZİN [--from DİZİN] [--overwrite] [--host SUNUCU]
-          Veri dizinindeki (ya da --from dizinindeki) her .FDB dosyasını DİZİN altında tarih
-          ve saatle adlanan bir yedek dizinine yedekler; bilgi dosyası Data/BACKUPINF içine de
-          yazılır. --overwrite: aynı dakikanın yedek dizini varsa üzerine yazar. --db gerekmez.
+                        Veri dizinindeki (ya da --from dizinindeki) her .FDB dosyasını DİZİN
+                        altında tarih ve saatle adlanan bir yedek dizinine yedekler; bilgi dosyası
+                        Data/BACKUPINF içine de yazılır. --overwrite: aynı dakikanın yedek dizini
+                        varsa üzerine yazar. --db gerekmez.
   restore --set DİZİN [--host SUNUCU]
-          Yedek dizinindeki .IBK dosyalarını bilgi dosyasında yazan kaynak dizine geri yükler;
-          her dosya önce yanına yüklenir, veritabanı ancak yeni dosya açılınca değiştirilir.
+                        Yedek dizinindeki .IBK dosyalarını bilgi dosyasında yazan kaynak dizine
+                        geri yükler; her dosya önce yanına yüklenir, veritabanı ancak yeni dosya
+                        açılınca değiştirilir.
   passwd [--new-password YENİ]
-          Oturumun kendi sunucu şifresini değiştirir (--user, --password eski şifre). Yeni
-          şifre verilmezse standart girdiden iki kez okunur (yeni şifre ve tekrarı).
-          Yalnızca SUNUCU:YOL veritabanlarıyla.
+                        Oturumun kendi sunucu şifresini değiştirir (--user, --password eski
+                        şifre). Yeni şifre verilmezse standart girdiden iki kez okunur (yeni şifre
+                        ve tekrarı). Yalnızca SUNUCU:YOL veritabanlarıyla.
   users [--host SUNUCU]
-          Program kullanıcıları (PERSONEL): BLPERKODU, USERNAME, ADI, SOYADI, yetki bayrakları
-          G_INSERT, G_UPDATE, G_DELETE ve SUNUCU_HESABI (1: sunucuda bu adla hesap var, 0: yok).
-          Hesaplar, veritabanının sunucusundan (dosya ise gömülü motordan) ya da --host
-          sunucusundan okunur; parola gösterilmez.
+                        Program kullanıcıları (PERSONEL): BLPERKODU, USERNAME, ADI, SOYADI, yetki
+                        bayrakları G_INSERT, G_UPDATE, G_DELETE ve SUNUCU_HESABI (1: sunucuda bu
+                        adla hesap var, 0: yok). Hesaplar, veritabanının sunucusundan (dosya ise
+                        gömülü motordan) ya da --host sunucusundan okunur; parola gösterilmez.
 
 VERİTABANI:
   DOSYA                 Gömülü motorla açılır (ör. Data/KUSAK.FDB)
@@ -317,9 +404,10 @@ Genel seçenekler:
   --password PAROLA     Parola (yoksa ISC_PASSWORD)
   --format BİÇİM        tsv (varsayılan), csv ya da json; çıktı UTF-8
   --host SUNUCU         backup, restore ve users: bu sunucunun servisleri (ör. 127.0.0.1); yoksa gömülü motor
-  --help                Bu metin
+  --help, -h, --yardim  Bu metin
+  --version             Programın adı ve sürümü
 
-list ölçütleri (metinler büyük/küçük harf ayırmadan "içerir" diye aranır):
+list ölçütleri (metinler büyük/küçük harf ayırmadan “içerir” diye aranır):
   --ad METİN            --soyad METİN          --aile-adi METİN      --lakap METİN
   --ozel-kod1 METİN     --ozel-kod2 METİN      --dogum-yeri METİN
   --kod KOD             Kişi kodu (tam eşleşme)

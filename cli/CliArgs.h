@@ -10,6 +10,7 @@ enum class OutputFormat { Tsv, Csv, Json };
 struct CliArgs {
     QString command; // "info", "list", "kin1", ..., "diagram", "relation", "backup", "restore"; empty with --help
     bool help = false;
+    bool version = false;
     QString database; // a file (embedded engine) or HOST[/PORT]:PATH (a server)
     QString user;     // --user, else ISC_USER, else SYSDBA
     QString password; // --password, else ISC_PASSWORD
@@ -48,6 +49,31 @@ CliArgs ParseCliArgs(const QStringList& arguments);
 
 // The Turkish usage text of --help.
 QString CliHelpText();
+
+// "tavrion-cli (Tavrion) s1.02.08f": the line of --version, in the form help2man reads.
+QString CliVersionText();
+
+// Every command and option the parser accepts: the parser refuses an option missing here, and
+// the shell's completion offers what is here, so the two cannot part.
+enum class OptionValue {
+    None,   // a switch
+    Text,   // free text
+    File,   // a file name
+    Folder, // a folder name
+    Choice, // one of the option's words
+};
+
+struct CliOption {
+    QString name;
+    OptionValue value = OptionValue::None;
+    QStringList choices;  // Choice: the words the parser accepts
+    QStringList commands; // the commands that use it; empty: asked for alone (--help, --version)
+};
+
+const QStringList& CliCommands();
+const QStringList& CliDiagramKinds();
+const QList<CliOption>& CliOptions();
+const CliOption* FindCliOption(const QString& name);
 
 // "dd.MM.yyyy" or "yyyy-MM-dd" as the date edit of the filter panel shows it ("dd.MM.yyyy");
 // empty for a text that is no valid date.

@@ -1,6 +1,7 @@
 // tavrion-cli: the family database from the command line, for scripts and checks from outside.
 #include "CliArgs.h"
 #include "Commands.h"
+#include "Completion.h"
 #include "Diagram.h"
 #include "Generations.h"
 #include "Relation.h"
@@ -29,12 +30,23 @@ int main(int argc, char** argv)
     out.setEncoding(QStringConverter::Utf8);
     QTextStream err(stderr);
     err.setEncoding(QStringConverter::Utf8);
+    // The shell's completion asks for its words on every Tab: no application object, no database.
+    if (arguments.value(0) == QLatin1String("--complete")) {
+        const QStringList words = CompletionWords(arguments.mid(1));
+        for (const QString& word : words)
+            out << word << '\n';
+        return 0;
+    }
     CliArgs args;
     try {
         args = ParseCliArgs(arguments);
     } catch (const UsageError& e) {
         printError(e.text);
         return 2;
+    }
+    if (args.version) {
+        out << CliVersionText();
+        return 0;
     }
     std::unique_ptr<QCoreApplication> app;
     if (args.command == QLatin1String("diagram")) {
