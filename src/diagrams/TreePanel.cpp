@@ -163,8 +163,12 @@ bool TreePanel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (m_layout.boxAt(help->pos()) >= 0)
-            QToolTip::showText(help->globalPos(), QStringLiteral("Kişi kartını açmak için çift tıklayınız.."), this);
+        // The whole caption too: a name longer than the box is drawn shortened.
+        if (const int box = m_layout.boxAt(help->pos()); box >= 0)
+            QToolTip::showText(help->globalPos(),
+                               CaptionLines(m_layout.boxes()[size_t(box)].description).join(QLatin1Char('\n'))
+                                   + QStringLiteral("\n\nKişi kartını açmak için çift tıklayınız.."),
+                               this);
         else
             QToolTip::hideText();
         return true;
