@@ -65,7 +65,7 @@ PersonCard::PersonCard(QWidget* parent)
     buildUi();
     installPersonHandlers();
     installMarriageHandlers();
-    resize(702, 640);
+    resize(kCardSize);
     updateNavigator();
 }
 
@@ -282,7 +282,7 @@ void PersonCard::showEvent(QShowEvent* event)
     Edited = false;
     PanelKaydeden->setVisible(Login().serverMode);
     PanelDuzenleyen->setVisible(Login().serverMode);
-    resize(702, 640);
+    resize(kCardSize);
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect r = s->availableGeometry();
         move(r.x() + (r.width() - width()) / 2 + 25, r.y() + 10);

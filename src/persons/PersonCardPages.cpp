@@ -33,6 +33,8 @@ QGroupBox* PersonCard::buildParentPanel(ParentPanel& panel, Dataset& ds, bool fa
         e->setObjectName(who + field); // the card's own fields carry the plain column names
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
+        // A name longer than the field shows its beginning; the whole of it on hovering.
+        connect(e, &QLineEdit::textChanged, e, &QWidget::setToolTip);
         binder->bind(e, field);
         form->addRow(caption, e);
     }

@@ -498,7 +498,7 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
     EXPECT_FALSE(c->PanelKaydeden->isVisible());
     EXPECT_FALSE(c->PanelDuzenleyen->isVisible());
     EXPECT_TRUE(c->BoxBLKISIKODU->isVisible());
-    EXPECT_EQ(c->size(), QSize(702, 640));
+    EXPECT_EQ(c->size(), kCardSize);
     EXPECT_EQ(c->cardTabs->tabText(0), "Kişisel Bilgileri");
     EXPECT_EQ(c->cardTabs->tabText(1), "Diğer Bilgileri");
     EXPECT_EQ(c->cardTabs->tabText(2), "Evlilik Bilgileri");
