@@ -7,6 +7,7 @@
 #include "core/SqlText.h"
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
+#include "diagrams/DiagramSaveZoom.h"
 #include "diagrams/LegendShapes.h"
 #include "family/trees/BoxCaption.h"
 #include "family/trees/DiagramSettings.h"
@@ -214,6 +215,10 @@ void DiagramScreen::CanvasToBitmap(const QString& fileName, int formatIndex)
 {
     if (!m_panel)
         return;
+    const std::optional<int> zoom = AskSaveZoom(this, m_panel->layout().zoom());
+    if (!zoom)
+        return;
+    const SaveZoomScope atZoom(*m_panel, *zoom);
     try {
         m_panel->CanvasToBitmap(fileName, formatIndex);
     } catch (const Refusal& r) {
@@ -235,6 +240,10 @@ void DiagramScreen::SaveAsOtherFile()
     static const char* const kExt[] = {".svg", ".pdf", ".png", ".bmp"};
     if (QFileInfo(name).suffix().isEmpty())
         name += QLatin1String(kExt[std::clamp(chosen, 1, 4) - 1]);
+    const std::optional<int> zoom = AskSaveZoom(this, m_panel->layout().zoom());
+    if (!zoom)
+        return;
+    const SaveZoomScope atZoom(*m_panel, *zoom);
     try {
         m_panel->SaveAs(name);
     } catch (const Refusal& e) {

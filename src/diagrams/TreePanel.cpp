@@ -139,7 +139,7 @@ int TreePanel::boxNearestViewCentre() const
 
 void TreePanel::resizeToContent()
 {
-    const QSize content = painter().contentSize();
+    const QSize content = DiagramPainter(m_layout, paintState()).contentSize();
     setFixedSize(std::max(1, content.width()), std::max(1, content.height()));
 }
 
@@ -181,12 +181,24 @@ DiagramPaintState TreePanel::paintState() const
     return s;
 }
 
-DiagramPainter TreePanel::painter() const { return DiagramPainter(m_layout, paintState()); }
+DiagramPainter TreePanel::painter() const
+{
+    return DiagramPainter(m_saveLayout ? *m_saveLayout : m_layout, paintState());
+}
+
+void TreePanel::setSaveZoom(int percent)
+{
+    m_saveLayout.reset();
+    if (percent <= 0 || percent == m_layout.zoom() || m_layout.isEmpty())
+        return;
+    m_saveLayout = m_layout; // collapsed boxes stay collapsed
+    m_saveLayout->applyZoom(std::clamp(percent, 10, 1000));
+}
 
 void TreePanel::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    painter().paint(p, event->rect());
+    DiagramPainter(m_layout, paintState()).paint(p, event->rect());
 }
 
 int TreePanel::FindShape(const TreeNode* node) const

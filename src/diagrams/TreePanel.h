@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QScrollArea;
@@ -47,6 +48,8 @@ public:
     void SaveAs(const QString& fileName);
     // Print preview of the whole picture over as many pages as it needs.
     void PrintPreview();
+    // Pictures and files are made at this zoom instead of the screen's (0: the screen's).
+    void setSaveZoom(int percent);
     // Index of the first box made from node, or -1.
     int FindShape(const TreeNode* node) const;
     // What a press at a panel point does: the toggle area flips the box.
@@ -76,6 +79,7 @@ private:
     DiagramPaintState paintState() const;
 
     DiagramLayout m_layout;
+    std::optional<DiagramLayout> m_saveLayout; // the layout at the save zoom while one is set
     DiagramSettings m_built;
     DiagramPhotos m_photos;
     QScrollArea* m_area = nullptr;

@@ -177,6 +177,48 @@ TEST_F(DiagramScreens, SavingThePictureGivesTheBitmapAndItsPieces)
     EXPECT_TRUE(dialogs.lastText().contains(u("yazılamadı"))) << dialogs.lastText().toStdString();
 }
 
+TEST_F(DiagramScreens, SavingAZoomedDiagramAsksForItsSize)
+{
+    DescendantScreen s;
+    open(s, "Ali");
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
+    const QString dir = db.home().path();
+    // At 100 % there is nothing to ask.
+    dialogs.messages.clear();
+    dialogs.files.push_back(dir + "yuzde100.png");
+    s.SaveAsOtherFile();
+    EXPECT_TRUE(dialogs.messages.empty());
+    const QSize actual = QImage(dir + "yuzde100.png").size();
+    ASSERT_FALSE(actual.isEmpty());
+
+    s.zoomSpinBox->setValue(250);
+    s.ApplyTypedZoom();
+    const QSize onScreen = s.panel()->painter().drawnSize();
+    ASSERT_GT(onScreen.width(), actual.width() * 2);
+    struct Case {
+        MsgButton answer;
+        const char* file;
+        QSize size; // empty: no file
+    } cases[] = {{MbYes, "evet.png", actual}, {MbNo, "hayir.png", onScreen}, {MbCancel, "iptal.png", QSize()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dialogs.messages.clear();
+        dialogs.answers.push_back(c.answer);
+        dialogs.files.push_back(dir + c.file);
+        s.SaveAsOtherFile();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.lastText().contains(u("%250"))) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(u("%100"))) << dialogs.lastText().toStdString();
+        if (c.size.isEmpty())
+            EXPECT_FALSE(QFileInfo::exists(dir + c.file));
+        else
+            EXPECT_EQ(QImage(dir + c.file).size(), c.size);
+        // The screen stays as it was.
+        EXPECT_EQ(s.panel()->layout().zoom(), 250);
+        EXPECT_EQ(s.panel()->painter().drawnSize(), onScreen);
+    }
+}
+
 TEST_F(DiagramScreens, ThePrintPreviewOpensLargeEnoughToRead)
 {
     DescendantScreen s;
