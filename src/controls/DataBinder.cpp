@@ -278,8 +278,8 @@ void DataBinder::show(const Link& l)
         auto* edit = static_cast<QLineEdit*>(l.widget.data());
         edit->setText(has ? m_ds->text(l.field) : QString());
         // setText leaves the cursor at the end, which scrolls a text wider than the edit to its
-        // end: a code or name would show without its beginning.
-        if (!edit->hasFocus())
+        // end: a code or name shown only for reading would lack its beginning.
+        if (edit->isReadOnly())
             edit->setCursorPosition(0);
         break;
     }
