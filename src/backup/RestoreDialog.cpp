@@ -102,7 +102,7 @@ RestoreDialog::RestoreDialog(const BackupComponent& component, const QList<fb::D
     m_progressPage = new QWidget(this);
     auto* pv = new QVBoxLayout(m_progressPage);
     pv->setContentsMargins(0, 0, 0, 0);
-    PanelIslem = new BackupProgressPanel(u("Geri Yükleme yapiliyor. Lütfen bekleyiniz..."), m_progressPage);
+    PanelIslem = new BackupProgressPanel(u("Geri Yükleme yapılıyor. Lütfen bekleyiniz..."), m_progressPage);
     pv->addWidget(PanelIslem, 1);
     BtnKapat = new QPushButton(u("Kapat"), m_progressPage);
     BtnKapat->setObjectName(u("BtnKapat"));
@@ -212,7 +212,7 @@ void RestoreDialog::GeriYukleDosyadan()
 
 void RestoreDialog::BilgileriSifirla()
 {
-    if (QuestionBox(u("Tüm Yedekleme bilgilerini silmek istediğinizden eminmisiniz?")) != MbYes)
+    if (QuestionBox(u("Tüm Yedekleme bilgilerini silmek istediğinizden emin misiniz?")) != MbYes)
         return;
     const QDir folder(m_component.YedekBilgiDizini);
     QStringList left;

@@ -139,7 +139,7 @@ GenerationsScreen::GenerationsScreen(QWidget* parent)
     hintStatusBar = new QStatusBar(this);
     hintStatusBar->setObjectName(u("StatusBar1"));
     hintStatusBar->showMessage(
-        u("Ağaçta yeralan herhangi bir kişiyi ağacın en üstünde görmek icin o kisinin butonuna tıklayınız."));
+        u("Ağaçta yer alan herhangi bir kişiyi ağacın en üstünde görmek için o kişinin butonuna tıklayınız."));
     outer->addWidget(hintStatusBar);
 
     childrenQuery.setObjectName(u("QLIST"));

@@ -123,7 +123,7 @@ void KinDiagramScreen::buildRelativesArea()
         relativesGrid->addColumn(u("SOYAD"), u("Soyadı"));
         relativesGrid->addColumn(u("KUZENLIK_STR"), u("Kuzenlik Ebeveyn"));
         relativesGrid->addColumn(u("AILE_AD"), u("Aile Adı"));
-        relativesGrid->addColumn(u("GURUP"), u("Gurubu"));
+        relativesGrid->addColumn(u("GURUP"), u("Grubu"));
         bool on = false;
         for (const auto& c : kRelativesColumns) {
             on = on || qstrcmp(c[0], "OZEL_KOD1") == 0;

@@ -233,7 +233,7 @@ void PersonCard::beforeDeleteSteps()
 {
     // The question names what goes with the person, so nobody is surprised by orphaned links.
     const QString key = personKey();
-    QStringList question{QStringLiteral("Kişi kartını silmek istediğinizden eminmisiniz ?")};
+    QStringList question{QStringLiteral("Kişi kartını silmek istediğinizden emin misiniz?")};
     question << DeleteEffectLines(PersonDeleteEffects(*CurrentDataModule(), key));
     if (QuestionBox(question.join(QLatin1Char('\n'))) != MbYes)
         Abort();

@@ -28,7 +28,7 @@ class FlatButton;
 // parent's photograph, small enough for a 1,366 × 768 screen.
 inline constexpr QSize kCardSize(960, 640);
 
-inline const QString kChoosePersonMessage = QStringLiteral("Kişi seçiniz yada kaydı tamamlayınız !");
+inline const QString kChoosePersonMessage = QStringLiteral("Kişi seçiniz ya da kaydı tamamlayınız !");
 // Ctrl+F3 while the person is being edited.
 inline const QString kDeleteWhileEditingMessage =
     QStringLiteral("Kayıt düzenleniyor; silmeden önce değişiklikleri kaydedin (Alt+F2) ya da iptal edin (F3).");

@@ -61,7 +61,7 @@ TEST(ClientLibrary, RefusalShowsMessageAndReportsFailure)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const MessageRequest& m = dialogs.messages[0];
     EXPECT_EQ(m.text,
-              QStringLiteral("Uyumsuz firebird sürümü : \r\nKullanılan Sürüm : \r\nGerekli Sürüm : 2.1.3.xxxx"));
+              QStringLiteral("Uyumsuz Firebird sürümü : \r\nKullanılan Sürüm : \r\nGerekli Sürüm : 2.1.3.xxxx"));
     EXPECT_EQ(m.caption, QStringLiteral("Bilgi"));
     EXPECT_EQ(m.buttons, int(MbOk));
 
