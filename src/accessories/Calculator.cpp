@@ -131,7 +131,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QDialog(parent, Qt::Window
     PanelOnay->setAttribute(Qt::WA_StyledBackground);
     PanelOnay->setStyleSheet(QStringLiteral("#PanelOnay { background: #fff8dc; border: 2px solid #b03030; }"));
     auto* pl = new QVBoxLayout(PanelOnay);
-    LabelOnay = new QLabel(QStringLiteral("Hesap Makinesini kapatmak istediginizden eminmisiniz ?"), PanelOnay);
+    LabelOnay = new QLabel(QStringLiteral("Hesap Makinesini kapatmak istediğinizden emin misiniz?"), PanelOnay);
     LabelOnay->setObjectName(QStringLiteral("LabelOnay"));
     LabelOnay->setWordWrap(true);
     LabelOnay->setAlignment(Qt::AlignCenter);
@@ -139,7 +139,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QDialog(parent, Qt::Window
     auto* bl = new QHBoxLayout;
     BtnTamam = new QPushButton(QStringLiteral("Tamam"), PanelOnay);
     BtnTamam->setObjectName(QStringLiteral("BtnTamam"));
-    BtnIptal = new QPushButton(QStringLiteral("Iptal"), PanelOnay);
+    BtnIptal = new QPushButton(QStringLiteral("İptal"), PanelOnay);
     BtnIptal->setObjectName(QStringLiteral("BtnIptal"));
     for (QPushButton* b : {BtnTamam, BtnIptal}) {
         b->setFocusPolicy(Qt::NoFocus);
@@ -235,7 +235,7 @@ void CalculatorWindow::buildKeys()
           QStringLiteral("-"));
     chars(addKey(QStringLiteral("KeyPlus"), QStringLiteral("+"), QStringLiteral("Artı (+)"), 3, 4, kOperation),
           QStringLiteral("+"));
-    chars(addKey(QStringLiteral("KeyDoubleZero"), QStringLiteral("00"), QStringLiteral("Cift Sıfır (Ctrl+0)"), 4, 3,
+    chars(addKey(QStringLiteral("KeyDoubleZero"), QStringLiteral("00"), QStringLiteral("Çift Sıfır (Ctrl+0)"), 4, 3,
                  kDigit),
           QStringLiteral("00"));
     connect(addKey(QStringLiteral("KeyClose2"), QStringLiteral("Esc"), QStringLiteral("Kapat (Esc)"), 4, 4, kClear),

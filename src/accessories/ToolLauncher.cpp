@@ -51,12 +51,12 @@ Result launch(const QString& file)
 
 QString missingFixedText(const QString& file)
 {
-    return file + QStringLiteral(" dosyasi bulunamadi.") + QStringLiteral("\r\n")
-           + QStringLiteral("Bu programi internet sitemizdeki Araclar bolumunden veya") + QStringLiteral("\r\n")
-           + QStringLiteral("MERVATON CD sindeki ZY_ARAC klasorinden kurabilirsiniz.");
+    return file + QStringLiteral(" dosyası bulunamadı.") + QStringLiteral("\r\n")
+           + QStringLiteral("Bu programı internet sitemizdeki Araçlar bölümünden veya") + QStringLiteral("\r\n")
+           + QStringLiteral("MERVATON CD'sindeki ZY_ARAC klasöründen kurabilirsiniz.");
 }
 
-QString missingText(const QString& file) { return file + QStringLiteral(" dosyasi bulunamadi."); }
+QString missingText(const QString& file) { return file + QStringLiteral(" dosyası bulunamadı."); }
 
 QString failedText(const QString& file) { return file + QStringLiteral(" çalıştırılamadı."); }
 

@@ -235,7 +235,7 @@ void ToolsMenuDialog::kaldir()
         return; // fixed entries stay
     MessageRequest r;
     r.caption = QStringLiteral("Onay");
-    r.text = m_tools.Tanimlar[size_t(own)].Caption + QStringLiteral(" menusunu silmek istiyor musunuz?");
+    r.text = m_tools.Tanimlar[size_t(own)].Caption + QStringLiteral(" menüsünü silmek istiyor musunuz?");
     r.icon = MsgIcon::Question;
     r.buttons = MbYes | MbNo;
     r.defaultButton = MbNo;

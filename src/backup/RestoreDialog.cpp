@@ -243,7 +243,7 @@ void RestoreDialog::GeriYukleDosyadan()
 
 void RestoreDialog::BilgileriSifirla()
 {
-    if (QuestionBox(u("Tüm Yedekleme bilgilerini silmek istediğinizden eminmisiniz?")) != MbYes)
+    if (QuestionBox(u("Tüm Yedekleme bilgilerini silmek istediğinizden emin misiniz?")) != MbYes)
         return;
     const QDir folder(m_component.YedekBilgiDizini);
     QStringList left;

@@ -274,9 +274,15 @@ void DataBinder::show(const Link& l)
     const QVariant v = has ? m_ds->value(l.field) : QVariant();
     m_updating = true;
     switch (l.kind) {
-    case Kind::Line:
-        static_cast<QLineEdit*>(l.widget.data())->setText(has ? m_ds->text(l.field) : QString());
+    case Kind::Line: {
+        auto* edit = static_cast<QLineEdit*>(l.widget.data());
+        edit->setText(has ? m_ds->text(l.field) : QString());
+        // setText leaves the cursor at the end, which scrolls a text wider than the edit to its
+        // end: a code or name shown only for reading would lack its beginning.
+        if (edit->isReadOnly())
+            edit->setCursorPosition(0);
         break;
+    }
     case Kind::Date:
         static_cast<QLineEdit*>(l.widget.data())
             ->setText(v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd.MM.yyyy")));

@@ -1,6 +1,7 @@
 #include "controls/FormHeader.h"
 
 #include "controls/ControlPainting.h"
+#include "ui/ProgramArt.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -72,7 +73,8 @@ void FormHeader::resizeEvent(QResizeEvent* event)
     placeLabel();
 }
 
-// The list image when there is one, else the icon taken from the menu item.
+// The list image when there is one, else the icon taken from the menu item, else the
+// program's icon.
 QPixmap FormHeader::picture() const
 {
     if (m_images && m_imageIndex >= 0 && m_images->has(m_imageIndex))
@@ -81,7 +83,7 @@ QPixmap FormHeader::picture() const
         const QSize size = m_menuIcon.actualSize(QSize(24, 24));
         return m_menuIcon.pixmap(size);
     }
-    return QPixmap();
+    return ProgramIconPixmap(24);
 }
 
 void FormHeader::paintEvent(QPaintEvent* event)
@@ -98,13 +100,6 @@ void FormHeader::paintEvent(QPaintEvent* event)
     p.drawText(QPoint(40, y + fm.ascent()), m_title);
 
     const QPixmap pic = picture();
-    if (!pic.isNull()) {
-        const int h = pic.deviceIndependentSize().toSize().height();
-        p.drawPixmap(5, height() / 2 - h / 2, pic);
-    } else {
-        const int top = (height() - 20) / 2;
-        p.setPen(Qt::black);
-        p.setBrush(m_end);
-        p.drawEllipse(QRect(15, top, 19, 19));
-    }
+    const int h = pic.deviceIndependentSize().toSize().height();
+    p.drawPixmap(5, height() / 2 - h / 2, pic);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The header band at the top of the dialogs: a left-to-right gradient, the title at x 40 and
-// a picture (or a circle) at the left.
+// a picture at the left (the program's icon when the dialog gives none).
 // Formerly TZYFormHeader in ZYFormHeader.
 #include "controls/ImageList.h"
 

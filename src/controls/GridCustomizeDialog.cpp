@@ -88,7 +88,7 @@ GridCustomizeDialog::GridCustomizeDialog(DataGrid* grid, QWidget* parent)
     SpinSabit->setObjectName(QStringLiteral("SpinSabit"));
     SpinSabit->setRange(0, std::max(0, m_state.count()));
     SpinSabit->setValue(std::min(m_state.fixedCols, m_state.count()));
-    auto* label = new QLabel(QStringLiteral("Sabit Sutun Sayisi"), this);
+    auto* label = new QLabel(QStringLiteral("Sabit Sütun Sayısı"), this);
     label->setBuddy(SpinSabit);
     columnCountStatusBar = new QStatusBar(this);
     columnCountStatusBar->setObjectName(QStringLiteral("StatusBar1"));

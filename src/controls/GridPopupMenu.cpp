@@ -54,12 +54,12 @@ GridPopupMenu::GridPopupMenu(QWidget* parent) : QMenu(parent)
     loadSavedLayoutAction = item("YerlesimYukle1", QStringLiteral("Kayıtlı Tablo Yerleşimini Yükle"),
                                  [form](DataGrid* g) { LoadGridLayout(g, form(g) + QStringLiteral(".ini")); });
     addSeparator();
-    loadOriginalLayoutAction = item("OrjinalYukle1", QStringLiteral("Orjinal Tablo Yerleşimini Yükle"),
+    loadOriginalLayoutAction = item("OrjinalYukle1", QStringLiteral("Orijinal Tablo Yerleşimini Yükle"),
                                     [form](DataGrid* g) { LoadGridLayout(g, form(g) + QStringLiteral("_o.ini")); });
     addSeparator();
-    exportExcelAction = item("ExcelAktar1", QStringLiteral("Excel' e Aktar"),
+    exportExcelAction = item("ExcelAktar1", QStringLiteral("Excel'e Aktar"),
                              [](DataGrid* g) { ExportGridToExcel(g, ProgramDir() + QStringLiteral("TEMP/Temp"), 1); });
-    exportHtmlAction = item("HtmlAktar1", QStringLiteral("HTML' ye Aktar"),
+    exportHtmlAction = item("HtmlAktar1", QStringLiteral("HTML'ye Aktar"),
                             [](DataGrid* g) { ExportGridToHtml(g, ProgramDir() + QStringLiteral("TEMP/Temp")); });
     addSeparator();
     customizeAction = item("Ozellestir1", QStringLiteral("Özelleştir"), [](DataGrid* g) { CustomizeGrid(g); });

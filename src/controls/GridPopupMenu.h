@@ -26,9 +26,9 @@ public:
 
     QAction* saveLayoutAction;         // "Tablo Yerleşimini Kaydet"
     QAction* loadSavedLayoutAction;    // "Kayıtlı Tablo Yerleşimini Yükle"
-    QAction* loadOriginalLayoutAction; // "Orjinal Tablo Yerleşimini Yükle"
-    QAction* exportExcelAction;        // "Excel' e Aktar"
-    QAction* exportHtmlAction;         // "HTML' ye Aktar"
+    QAction* loadOriginalLayoutAction; // "Orijinal Tablo Yerleşimini Yükle"
+    QAction* exportExcelAction;        // "Excel'e Aktar"
+    QAction* exportHtmlAction;         // "HTML'ye Aktar"
     QAction* customizeAction;          // "Özelleştir"
     QAction* fullScreenAction;         // "Tam Ekran"
 

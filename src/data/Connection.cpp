@@ -192,14 +192,14 @@ QString VersionMismatchMessage(const QString& serverVersion, const QString& prog
     const QString& product = ProgramIdentity::ProductName;
     QString text =
         QStringLiteral(
-            "Problem :\r\n    Server-Client sürüm uyuşmazlığı;\r\n    Server Bilgisayarda kullanılan sürüm : ")
-        + s + kCrLf + QStringLiteral("    Client Bilgisayarda kullanılan sürüm : ") + v + kCrLf + kCrLf
+            "Problem :\r\n    Sunucu-istemci sürüm uyuşmazlığı;\r\n    Sunucu bilgisayarda kullanılan sürüm : ")
+        + s + kCrLf + QStringLiteral("    İstemci bilgisayarda kullanılan sürüm : ") + v + kCrLf + kCrLf
         + QStringLiteral("Çözüm : ") + kCrLf;
     if (c < 0)
         text += QStringLiteral("    Bilgisayarınıza ") + product + QLatin1Char(' ') + s
                 + QStringLiteral(" sürümünü yükleyiniz...");
     else
-        text += QStringLiteral("    Server Bilgisayara ") + product + QLatin1Char(' ') + v
+        text += QStringLiteral("    Sunucu bilgisayara ") + product + QLatin1Char(' ') + v
                 + QStringLiteral(" sürümünü yükleyiniz veya") + kCrLf + QStringLiteral("    Bilgisayarınıza ") + product
                 + QLatin1Char(' ') + s + QStringLiteral(" sürümünü yükleyiniz...");
     return text;
@@ -285,7 +285,7 @@ LoginResult RunLogin(DataModule& dm, const LoginInput& input)
     }
 
     if (login.restoreMode && login.currentUser != kAdminUser) {
-        ShowInfo(QStringLiteral("Geri Yükleme sadece Yetkili Durumunda yapılabilinir..."));
+        ShowInfo(QStringLiteral("Geri Yükleme sadece Yetkili Durumunda yapılabilir..."));
         return LoginResult::Refused;
     }
 
@@ -333,14 +333,14 @@ LoginResult RunLogin(DataModule& dm, const LoginInput& input)
                 name = login.currentUser;
             }
             if (main) {
-                main->setStatusLabel(QStringLiteral("Client - ") + name);
+                main->setStatusLabel(QStringLiteral("İstemci - ") + name);
                 main->setAdminItemsVisible(false);
             }
         } else {
             login.currentUserFirstName = kAdminUser;
             login.currentUserSurname.clear();
             if (main) {
-                main->setStatusLabel(QStringLiteral("Server - Yetkili"));
+                main->setStatusLabel(QStringLiteral("Sunucu - Yetkili"));
                 main->setAdminItemsVisible(true);
             }
         }

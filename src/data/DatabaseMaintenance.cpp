@@ -11,7 +11,7 @@
 namespace {
 
 const QString BackupStep = QStringLiteral("Yedekleniyor") + QStringLiteral(" : ");
-const QString RestoreStep = QStringLiteral("Geri Yukleniyor") + QStringLiteral(" : ");
+const QString RestoreStep = QStringLiteral("Geri Yükleniyor") + QStringLiteral(" : ");
 const QString StepOk = QStringLiteral("OK") + QStringLiteral("...");
 
 // A step that failed; its text goes after the step's prefix in the log.
@@ -146,7 +146,7 @@ MaintenanceResult DatabaseMaintenance::runMaintenance(QList<MaintenanceEntry>& e
     };
     auto showStatus = [&](const QString& line) {
         if (cb.status)
-            cb.status(line.contains(QLatin1String("going home")) ? QStringLiteral("Yedek dosyasi kapatiliyor...")
+            cb.status(line.contains(QLatin1String("going home")) ? QStringLiteral("Yedek dosyası kapatılıyor...")
                                                                  : line);
     };
 

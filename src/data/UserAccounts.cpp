@@ -251,7 +251,7 @@ const QString kUsersNeedServerMessage =
                    "Program kullanıcıları ancak diğer bilgisayarlar veri tabanına Firebird sunucusu\r\n"
                    "üzerinden bağlandığında bir anlam taşır; bu yüzden kullanıcı kaydı yapılamaz.\r\n\r\n"
                    "Çözüm  :\r\n"
-                   "   Oturumu kapatıp giriş ekranındaki \"Network Ayarları\" düğmesiyle açılan ayarlarda\r\n"
+                   "   Oturumu kapatıp giriş ekranındaki \"Ağ Ayarları\" düğmesiyle açılan ayarlarda\r\n"
                    "   \"Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç\" seçeneğini\r\n"
                    "   işaretleyiniz ve yeniden giriş yapınız.");
 
@@ -259,7 +259,7 @@ const QString kPasswordNeedsServerMessage =
     QStringLiteral("Veri tabanı şu anda bu bilgisayarın gömülü Firebird motoruyla açık; bu açılışta\r\n"
                    "yönetici şifresi sorulmaz, bu yüzden burada değiştirilemez.\r\n\r\n"
                    "Çözüm  :\r\n"
-                   "   Oturumu kapatıp giriş ekranındaki \"Network Ayarları\" düğmesiyle açılan ayarlarda\r\n"
+                   "   Oturumu kapatıp giriş ekranındaki \"Ağ Ayarları\" düğmesiyle açılan ayarlarda\r\n"
                    "   \"Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç\" seçeneğini\r\n"
                    "   işaretleyiniz ve yeniden giriş yapınız.");
 

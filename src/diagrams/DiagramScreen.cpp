@@ -1,14 +1,16 @@
 #include "diagrams/DiagramScreen.h"
 
 #include "controls/FlatButton.h"
+#include "controls/FlowLayout.h"
 #include "core/Messages.h"
 #include "core/FrontEnd.h"
 #include "core/Refusal.h"
 #include "core/SqlText.h"
 #include "data/DataModule.h"
 #include "data/DatasetRoutines.h"
-#include "family/names/PersonName.h"
+#include "diagrams/DiagramSaveZoom.h"
 #include "diagrams/LegendShapes.h"
+#include "family/names/PersonName.h"
 #include "family/trees/BoxCaption.h"
 #include "family/trees/DiagramSettings.h"
 #include "persons/PersonCard.h"
@@ -60,7 +62,7 @@ DiagramScreen::DiagramScreen(const DiagramScreenOptions& options, QWidget* paren
     print->setCaption(QStringLiteral("Yazdır"));
     print->setToolTip(QStringLiteral("Şemayı sayfalara bölerek yazdır"));
     print->setFixedSize(90, 28);
-    auto* bar = static_cast<QHBoxLayout*>(diagramToolsPanel->layout());
+    auto* bar = static_cast<FlowLayout*>(diagramToolsPanel->layout());
     const int at = bar->indexOf(zoomPanel) + 1;
     bar->insertWidget(at, extra);
     bar->insertWidget(at + 1, print);
@@ -68,14 +70,18 @@ DiagramScreen::DiagramScreen(const DiagramScreenOptions& options, QWidget* paren
     connect(print, &FlatButton::OnClick, this, [this] { PrintDiagram(); });
     int pos = at + 2;
     for (const auto& [name, label] : m_diagram.legend) {
-        auto* shape = new LegendShape(name, diagramToolsPanel);
+        // A shape and its text go to a next row together.
+        auto* entry = new QWidget(diagramToolsPanel);
+        auto* row = new QHBoxLayout(entry);
+        row->setContentsMargins(0, 0, 4, 0);
+        auto* shape = new LegendShape(name, entry);
         shape->setFixedSize(30, 20);
         if (name == QLatin1String("Shape5"))
             shape->setBrushColor(QColor(0, 128, 128)); // the colour of group boxes
         m_legend << shape;
-        bar->insertWidget(pos++, shape);
-        auto* l = new QLabel(label, diagramToolsPanel);
-        bar->insertWidget(pos++, l);
+        row->addWidget(shape);
+        row->addWidget(new QLabel(label, entry));
+        bar->insertWidget(pos++, entry);
     }
 }
 
@@ -215,6 +221,10 @@ void DiagramScreen::CanvasToBitmap(const QString& fileName, int formatIndex)
 {
     if (!m_panel)
         return;
+    const std::optional<int> zoom = AskSaveZoom(this, m_panel->layout().zoom());
+    if (!zoom)
+        return;
+    const SaveZoomScope atZoom(*m_panel, *zoom);
     try {
         m_panel->CanvasToBitmap(fileName, formatIndex);
     } catch (const Refusal& r) {
@@ -236,6 +246,10 @@ void DiagramScreen::SaveAsOtherFile()
     static const char* const kExt[] = {".svg", ".pdf", ".png", ".bmp"};
     if (QFileInfo(name).suffix().isEmpty())
         name += QLatin1String(kExt[std::clamp(chosen, 1, 4) - 1]);
+    const std::optional<int> zoom = AskSaveZoom(this, m_panel->layout().zoom());
+    if (!zoom)
+        return;
+    const SaveZoomScope atZoom(*m_panel, *zoom);
     try {
         m_panel->SaveAs(name);
     } catch (const Refusal& e) {

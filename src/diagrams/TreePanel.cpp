@@ -76,19 +76,70 @@ void TreePanel::BuildDiagram(QScrollArea* area)
     }
     if (area) {
         area->setWidgetResizable(false);
-        if (area->widget() != this)
+        if (area->widget() != this) {
             area->setWidget(this);
+            // The ranges change once the area has its real size, which a page not yet shown
+            // gets only later: the pending centring waits for that.
+            for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+                connect(bar, &QScrollBar::rangeChanged, this, [this] { applyPendingCentre(); });
+                connect(bar, &QScrollBar::actionTriggered, this, [this] { m_pendingCentre = -1; });
+            }
+        }
     }
     resizeToContent();
     show();
-    if (area)
-        area->horizontalScrollBar()->setValue(m_layout.initialScrollX());
+    m_chosen = 0;
+    centreOnBox(0);
     update();
+}
+
+QRect TreePanel::visibleRect() const
+{
+    if (!m_area)
+        return rect();
+    return QRect(QPoint(m_area->horizontalScrollBar()->value(), m_area->verticalScrollBar()->value()),
+                 m_area->viewport()->size());
+}
+
+void TreePanel::centreOnBox(int box)
+{
+    if (box < 0 || box >= int(m_layout.boxes().size()))
+        return;
+    m_pendingCentre = box;
+    applyPendingCentre();
+}
+
+void TreePanel::applyPendingCentre()
+{
+    if (!m_area || m_pendingCentre < 0 || m_pendingCentre >= int(m_layout.boxes().size()))
+        return;
+    const QPoint c = m_layout.boxRect(m_pendingCentre).center();
+    const QSize view = m_area->viewport()->size();
+    m_area->horizontalScrollBar()->setValue(c.x() - view.width() / 2);
+    m_area->verticalScrollBar()->setValue(c.y() - view.height() / 2);
+}
+
+int TreePanel::boxNearestViewCentre() const
+{
+    const QPoint centre = visibleRect().center();
+    int best = -1;
+    qint64 bestDistance = 0;
+    for (int i = 0; i < int(m_layout.boxes().size()); ++i) {
+        if (!m_layout.boxes()[size_t(i)].visible)
+            continue;
+        const QPoint d = m_layout.boxRect(i).center() - centre;
+        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 void TreePanel::resizeToContent()
 {
-    const QSize content = painter().contentSize();
+    const QSize content = DiagramPainter(m_layout, paintState()).contentSize();
     setFixedSize(std::max(1, content.width()), std::max(1, content.height()));
 }
 
@@ -96,13 +147,24 @@ void TreePanel::ApplyZoom(int percent)
 {
     if (m_layout.isEmpty())
         return;
-    const int x = m_area ? m_area->horizontalScrollBar()->value() : 0;
-    const int y = m_area ? m_area->verticalScrollBar()->value() : 0;
+    // Kept scroll positions would land on white space far from any box at a large zoom: the
+    // anchor box keeps its place in the view instead.
+    const QRect view = visibleRect();
+    const int boxCount = int(m_layout.boxes().size());
+    const bool chosenInView = m_chosen >= 0 && m_chosen < boxCount && m_layout.boxes()[size_t(m_chosen)].visible
+                              && m_layout.boxRect(m_chosen).intersects(view);
+    const int anchor = m_pendingCentre >= 0 ? m_pendingCentre : chosenInView ? m_chosen : boxNearestViewCentre();
+    QPoint place = anchor >= 0 ? m_layout.boxRect(anchor).center() - view.topLeft() : QPoint();
+    place = QPoint(std::clamp(place.x(), 0, view.width()), std::clamp(place.y(), 0, view.height()));
+
     m_layout.applyZoom(std::clamp(percent, 10, 1000));
     resizeToContent();
-    if (m_area) {
-        m_area->horizontalScrollBar()->setValue(x);
-        m_area->verticalScrollBar()->setValue(y);
+    if (m_pendingCentre >= 0 || (anchor >= 0 && (!m_area || !m_area->isVisible()))) {
+        centreOnBox(anchor);
+    } else if (anchor >= 0 && m_area) {
+        const QPoint c = m_layout.boxRect(anchor).center();
+        m_area->horizontalScrollBar()->setValue(c.x() - place.x());
+        m_area->verticalScrollBar()->setValue(c.y() - place.y());
     }
     update();
 }
@@ -119,12 +181,24 @@ DiagramPaintState TreePanel::paintState() const
     return s;
 }
 
-DiagramPainter TreePanel::painter() const { return DiagramPainter(m_layout, paintState()); }
+DiagramPainter TreePanel::painter() const
+{
+    return DiagramPainter(m_saveLayout ? *m_saveLayout : m_layout, paintState());
+}
+
+void TreePanel::setSaveZoom(int percent)
+{
+    m_saveLayout.reset();
+    if (percent <= 0 || percent == m_layout.zoom() || m_layout.isEmpty())
+        return;
+    m_saveLayout = m_layout; // collapsed boxes stay collapsed
+    m_saveLayout->applyZoom(std::clamp(percent, 10, 1000));
+}
 
 void TreePanel::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    painter().paint(p, event->rect());
+    DiagramPainter(m_layout, paintState()).paint(p, event->rect());
 }
 
 int TreePanel::FindShape(const TreeNode* node) const
@@ -139,6 +213,9 @@ int TreePanel::FindShape(const TreeNode* node) const
 void TreePanel::pressAt(QPoint p)
 {
     const int box = m_layout.boxAt(p);
+    m_pendingCentre = -1;
+    if (box >= 0)
+        m_chosen = box;
     if (box < 0 || !m_layout.toggleRect(box).contains(p))
         return;
     m_layout.toggle(box);
@@ -163,8 +240,12 @@ bool TreePanel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (m_layout.boxAt(help->pos()) >= 0)
-            QToolTip::showText(help->globalPos(), QStringLiteral("Kişi kartını açmak için çift tıklayınız.."), this);
+        // The whole caption too: a name longer than the box is drawn shortened.
+        if (const int box = m_layout.boxAt(help->pos()); box >= 0)
+            QToolTip::showText(help->globalPos(),
+                               CaptionLines(m_layout.boxes()[size_t(box)].description).join(QLatin1Char('\n'))
+                                   + QStringLiteral("\n\nKişi kartını açmak için çift tıklayınız.."),
+                               this);
         else
             QToolTip::hideText();
         return true;
@@ -199,6 +280,8 @@ void TreePanel::PrintPreview()
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, window());
     dialog.setWindowTitle(QStringLiteral("Baskı Önizleme"));
+    // Qt's own size shows a page too small to read; the reports' preview opens maximised too.
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* pr) { PaintDiagramPages(painter(), *pr); });
     dialog.exec();

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QScrollArea;
@@ -30,15 +31,25 @@ public:
     bool oddBarEnd = true; // false on the second-degree relatives screen
     PhotoReader readPhotos;
 
-    // Boxes, spans, layout, photographs, zoom 100; the area scrolls the root near the middle.
+    // Boxes, spans, layout, photographs, zoom 100; the area shows the root in its middle.
     void BuildDiagram(QScrollArea* area);
+    // The chosen box (the root, or the box last clicked) keeps its place in the view when it is
+    // in view, else the box nearest the middle of the view does.
     void ApplyZoom(int percent);
+    // Scrolls the box to the middle of the view; until the user scrolls or clicks, the view
+    // comes back to it whenever the area changes size (a page shown later, a maximised window).
+    void centreOnBox(int box);
+    // The part of the panel the area shows, in panel coordinates.
+    QRect visibleRect() const;
+    int chosenBox() const { return m_chosen; }
     // The whole picture and its numbered pieces as bitmaps of the filter index's depth.
     QStringList CanvasToBitmap(const QString& fileName, int formatIndex);
     // Any other file kind by its extension (.svg, .pdf, .png, .bmp).
     void SaveAs(const QString& fileName);
     // Print preview of the whole picture over as many pages as it needs.
     void PrintPreview();
+    // Pictures and files are made at this zoom instead of the screen's (0: the screen's).
+    void setSaveZoom(int percent);
     // Index of the first box made from node, or -1.
     int FindShape(const TreeNode* node) const;
     // What a press at a panel point does: the toggle area flips the box.
@@ -63,10 +74,15 @@ protected:
 
 private:
     void resizeToContent();
+    void applyPendingCentre();
+    int boxNearestViewCentre() const;
     DiagramPaintState paintState() const;
 
     DiagramLayout m_layout;
+    std::optional<DiagramLayout> m_saveLayout; // the layout at the save zoom while one is set
     DiagramSettings m_built;
     DiagramPhotos m_photos;
     QScrollArea* m_area = nullptr;
+    int m_chosen = 0;
+    int m_pendingCentre = -1;
 };

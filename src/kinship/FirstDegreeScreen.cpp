@@ -10,6 +10,7 @@
 #include "kinship/CaptionBar.h"
 #include "kinship/RelativesColumns.h"
 #include "persons/PersonPicture.h"
+#include "ui/NameLabel.h"
 #include "reports/ReportLayout.h"
 #include "ui/PrintPreview.h"
 #include "core/FrontEnd.h"
@@ -22,6 +23,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -129,8 +132,11 @@ FirstDegreeScreen::FirstDegreeScreen(QWidget* parent)
 
 QWidget* FirstDegreeScreen::buildRelatives(Dataset& ds, const char* gridName, bool parentNames, Relatives& out)
 {
+    // The photograph with two lines of name below it, so that a name of several words shows whole.
+    constexpr QSize photo(77, 92);
+    const int height = std::max(115, 2 + photo.height() + 2 * fontMetrics().lineSpacing() + 2);
     auto* row = new QWidget(this);
-    row->setFixedHeight(115);
+    row->setFixedHeight(height);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
@@ -139,7 +145,7 @@ QWidget* FirstDegreeScreen::buildRelatives(Dataset& ds, const char* gridName, bo
     grid->setObjectName(u(gridName));
     grid->setContextMenuPolicy(Qt::NoContextMenu);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setFixedHeight(115);
+    grid->setFixedHeight(height);
     grid->setDataset(&ds);
     for (const auto& c : kRelativesColumns) {
         grid->addColumn(u(c[0]), u(c[1]));
@@ -160,12 +166,10 @@ QWidget* FirstDegreeScreen::buildRelatives(Dataset& ds, const char* gridName, bo
     v->setContentsMargins(1, 1, 1, 1);
     v->setSpacing(0);
     out.picture = new PersonPicture(side);
-    out.picture->setFixedSize(77, 92);
-    out.name = new QLabel(side);
-    out.name->setAlignment(Qt::AlignCenter);
+    out.picture->setFixedSize(photo);
+    out.name = new NameLabel(side);
     v->addWidget(out.picture);
-    v->addWidget(out.name);
-    v->addStretch();
+    v->addWidget(out.name, 1);
     h->addWidget(side);
 
     out.grid = grid;

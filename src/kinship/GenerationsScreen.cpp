@@ -12,6 +12,7 @@
 #include "persons/PersonSearchDialog.h"
 #include "persons/PersonCard.h"
 #include "persons/PersonFlags.h"
+#include "render/TextFit.h"
 #include "reports/ReportLayout.h"
 #include "ui/FormAyar.h"
 #include "ui/PrintPreview.h"
@@ -28,6 +29,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -51,25 +53,6 @@ protected:
                 p.drawLine(s);
     }
 };
-
-// The caption broken into lines that fit the box, as a wrapping caption would show it.
-QString wrapped(const QString& text, const QFontMetrics& fm, int width)
-{
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = candidate;
-        }
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines.isEmpty() ? text : lines.join(QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -156,7 +139,7 @@ GenerationsScreen::GenerationsScreen(QWidget* parent)
     hintStatusBar = new QStatusBar(this);
     hintStatusBar->setObjectName(u("StatusBar1"));
     hintStatusBar->showMessage(
-        u("Ağaçta yeralan herhangi bir kişiyi ağacın en üstünde görmek icin o kisinin butonuna tıklayınız."));
+        u("Ağaçta yer alan herhangi bir kişiyi ağacın en üstünde görmek için o kişinin butonuna tıklayınız."));
     outer->addWidget(hintStatusBar);
 
     childrenQuery.setObjectName(u("QLIST"));
@@ -196,7 +179,12 @@ void GenerationsScreen::Build()
         BuildKusak(personKeyEdit->text(), KusakDatabaseLookup(childrenQuery.database(), childrenQuery.transaction()));
     for (const KusakBox& b : m_result.boxes) {
         SpeedButton* button = box(b.number);
-        button->setText(wrapped(b.caption, button->fontMetrics(), button->width() - 8));
+        // Broken into lines at spaces; only a word wider than the box is shortened, at its end.
+        const QFontMetrics fm = button->fontMetrics();
+        const QStringList lines = FitCaptionLines({b.caption}, fm, button->width() - 8,
+                                                  std::max(1, (button->height() - 8) / fm.lineSpacing()));
+        button->setText(lines.join(QLatin1Char('\n')));
+        button->setToolTip(lines.join(QLatin1Char(' ')) == b.caption ? QString() : b.caption);
     }
     childrenCaption->setText(m_result.childrenCaption);
     childrenQuery.close();

@@ -12,6 +12,7 @@
 #include "kinship/KinReport.h"
 #include "kinship/RelativesColumns.h"
 #include "persons/PersonPicture.h"
+#include "ui/NameLabel.h"
 #include "reports/ReportLayout.h"
 #include "ui/PrintPreview.h"
 
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -104,8 +107,9 @@ void KinDiagramScreen::buildRelativesArea()
     auto* v = static_cast<QVBoxLayout*>(listPage->layout());
     relativesCaption = CaptionBar("Panel13", m_kin.designCaption, listPage);
     v->addWidget(relativesCaption);
+    // The photograph with two lines of name below it, so that a name of several words shows whole.
     auto* row = new QWidget(listPage);
-    row->setFixedHeight(158);
+    row->setFixedHeight(std::max(158, 2 + m_kin.photoSize.height() + 2 * fontMetrics().lineSpacing() + 2));
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
@@ -120,7 +124,7 @@ void KinDiagramScreen::buildRelativesArea()
         relativesGrid->addColumn(u("SOYAD"), u("Soyadı"));
         relativesGrid->addColumn(u("KUZENLIK_STR"), u("Kuzenlik Ebeveyn"));
         relativesGrid->addColumn(u("AILE_AD"), u("Aile Adı"));
-        relativesGrid->addColumn(u("GURUP"), u("Gurubu"));
+        relativesGrid->addColumn(u("GURUP"), u("Grubu"));
         bool on = false;
         for (const auto& c : kRelativesColumns) {
             on = on || qstrcmp(c[0], "OZEL_KOD1") == 0;
@@ -150,11 +154,9 @@ void KinDiagramScreen::buildRelativesArea()
     sv->setSpacing(0);
     m_picture = new PersonPicture(side);
     m_picture->setFixedSize(m_kin.photoSize);
-    m_name = new QLabel(side);
-    m_name->setAlignment(Qt::AlignCenter);
+    m_name = new NameLabel(side);
     sv->addWidget(m_picture, 0, Qt::AlignHCenter);
-    sv->addWidget(m_name);
-    sv->addStretch();
+    sv->addWidget(m_name, 1);
     h->addWidget(side);
     v->addWidget(row);
     connect(&Relatives, &Dataset::currentChanged, this, [this] { showPicture(); });

@@ -20,7 +20,7 @@ KinScreenOptions secondDegreeOptions()
                         {u("ShapeEBAY"), u("Dede - Büyük Baba")},
                         {u("ShapeCBAYAN"), u("Teyze - Hala")},
                         {u("ShapeCBAY"), u("Dayı - Amca")},
-                        {u("Shape5"), u("Guruplama Rengi")}};
+                        {u("Shape5"), u("Gruplama Rengi")}};
     o.datasetName = u("Q_AH");
     o.captionTail = u(" İçin 2. Derece Akraba Listesi");
     o.designCaption = u("Seçili Olan Kişi İçin 2. Derece Akraba Listesi");
@@ -45,7 +45,7 @@ KinScreenOptions cousinOptions()
                         {u("ShapeEBAY"), u("Baba Tarafı")},
                         {u("ShapeCBAYAN"), u("Bayan Kuzen")},
                         {u("ShapeCBAY"), u("Bay Kuzen")},
-                        {u("Shape5"), u("Guruplama Rengi")}};
+                        {u("Shape5"), u("Gruplama Rengi")}};
     o.datasetName = u("KUZEN_Q");
     o.captionTail = u(" İçin Kuzen Listesi");
     o.designCaption = u("Seçili Olan Kişi İçin Kuzen Listesi");

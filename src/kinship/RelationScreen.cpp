@@ -25,6 +25,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -101,7 +103,9 @@ RelationScreen::RelationScreen(QWidget* parent) : QDialog(parent)
     LabelCumle->setText(u("Birinci ve ikinci kişiyi seçiniz."));
     body->addWidget(LabelCumle);
 
-    auto* split = new QSplitter(Qt::Vertical, this);
+    auto* split = chainSplitter = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(u("SplitZincir"));
+    split->setChildrenCollapsible(false);
     ListZincir = new QListWidget(split);
     ListZincir->setObjectName(u("ListZincir"));
     ScrollZincir = new QScrollArea(split);
@@ -148,6 +152,13 @@ void RelationScreen::showEvent(QShowEvent* event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         FormAyar(this, -1);
+        // The size hints would give the list nearly all and the drawing a strip: a few chains'
+        // rows above, the rest for the drawing.
+        const int total = chainSplitter->height();
+        const int row = std::max(ListZincir->sizeHintForRow(0), ListZincir->fontMetrics().height() + 4);
+        const int list = std::min(total / 3, row * 5 + 2 * ListZincir->frameWidth());
+        if (total > 0 && list > 0)
+            chainSplitter->setSizes({list, total - list - chainSplitter->handleWidth()});
     }
 }
 

@@ -17,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class FormHeader;
 
 // The canvas of the chain's picture.
@@ -65,8 +66,9 @@ public:
     QPushButton* BtnKopyala = nullptr;
     QPushButton* BtnYenile = nullptr;
     QPushButton* BtnKapat = nullptr;
-    QLabel* LabelCumle = nullptr;      // the sentence
-    QListWidget* ListZincir = nullptr; // one row per chain; the selected one is drawn
+    QLabel* LabelCumle = nullptr;       // the sentence
+    QListWidget* ListZincir = nullptr;  // one row per chain; the selected one is drawn
+    QSplitter* chainSplitter = nullptr; // the chains above, the drawing below
     QScrollArea* ScrollZincir = nullptr;
     RelationCanvas* PaintZincir = nullptr;
 

@@ -31,7 +31,7 @@ inline constexpr const char* kRelativesColumns[][2] = {
     {"O_IL", "Okul İli"},
     {"O_ILCE", "Okul İlçesi"},
     {"E_NOT", "Eğitim Bilgileri Açıklaması"},
-    {"TIC_UNV", "Ticaret Ünvanı"},
+    {"TIC_UNV", "Ticaret Unvanı"},
     {"T_NOT", "Ticaret Bilgi Açıklaması"},
     {"IS_TEL", "İş Tel."},
     {"IS_FAX", "İş Fax"},

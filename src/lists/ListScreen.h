@@ -54,7 +54,7 @@ struct ListScreenOptions {
     QString headerText;
     QString nameEditName = QStringLiteral("Edit6"); // or "EditAdi"
     QString filterPanelName = QStringLiteral("Panel4");
-    bool gurupColumn = true;             // the grid has "Gurubu"
+    bool gurupColumn = true;             // the grid has "Grubu"
     bool clearOnShow = false;            // Clear runs among the show steps
     bool printShortcut = false;          // F4 prints
     bool diagramNote = false;            // third status panel with the diagram note

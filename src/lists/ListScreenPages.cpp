@@ -6,6 +6,7 @@
 #include "controls/DataGrid.h"
 #include "controls/SpeedButton.h"
 #include "controls/FlatButton.h"
+#include "controls/FlowLayout.h"
 #include "ui/DialogService.h"
 #include "core/FrontEnd.h"
 #include "ui/UiRoutines.h"
@@ -77,7 +78,8 @@ void ListScreen::buildDiagramPages()
     v7->setSpacing(0);
     diagramToolsPanel = new QFrame(horizontalTreePage);
     diagramToolsPanel->setObjectName(QStringLiteral("Panel8"));
-    auto* bar = new QHBoxLayout(diagramToolsPanel);
+    // The tools and a screen's legend wrap into a second row on a narrow screen.
+    auto* bar = new FlowLayout(diagramToolsPanel);
     bar->setContentsMargins(2, 2, 2, 2);
     auto button = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon) {
         auto* b = new FlatButton(diagramToolsPanel);
@@ -115,7 +117,6 @@ void ListScreen::buildDiagramPages()
     for (QWidget* w :
          std::initializer_list<QWidget*>{RebuildButton, ZoomInButton, ZoomOutButton, SavePictureButton, zoomPanel})
         bar->addWidget(w);
-    bar->addStretch(1);
     v7->addWidget(diagramToolsPanel);
     diagramScrollArea = new QScrollArea(horizontalTreePage);
     diagramScrollArea->setObjectName(QStringLiteral("ScrollBox2"));

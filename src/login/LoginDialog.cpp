@@ -94,7 +94,7 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent)
     helpButton->setFixedWidth(helpButton->fontMetrics().height() * 2);
     networkSettingsButton = button(this, "IQGrap4", QString());
     networkSettingsButton->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-    networkSettingsButton->setToolTip(QStringLiteral("Network Ayarları"));
+    networkSettingsButton->setToolTip(QStringLiteral("Ağ Ayarları"));
 
     auto* userLabel = new QLabel(QStringLiteral("Kullanıcı Adı : "), this);
     userLabel->setBuddy(EditUser);

@@ -39,7 +39,7 @@ public:
     QPushButton* okButton = nullptr;              // Tamam
     QPushButton* cancelButton = nullptr;          // Vazgeç
     QPushButton* helpButton = nullptr;            // ?
-    QPushButton* networkSettingsButton = nullptr; // Network Ayarları
+    QPushButton* networkSettingsButton = nullptr; // Ağ Ayarları
     QTimer* autoLoginTimer = nullptr;
 
 protected:

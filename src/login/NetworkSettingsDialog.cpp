@@ -48,7 +48,7 @@ NetworkSettingsDialog::NetworkSettingsDialog(QWidget* parent) : QDialog(parent)
     header->setObjectName(QStringLiteral("ZYFormHeader1"));
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::Base);
-    LabelBaslik = new QLabel(QStringLiteral("Network Ayarları"), header);
+    LabelBaslik = new QLabel(QStringLiteral("Ağ Ayarları"), header);
     LabelBaslik->setObjectName(QStringLiteral("LabelBaslik"));
     QFont bold = LabelBaslik->font();
     bold.setBold(true);
@@ -61,7 +61,7 @@ NetworkSettingsDialog::NetworkSettingsDialog(QWidget* parent) : QDialog(parent)
     headerLayout->addWidget(LabelBaslik, 1);
     headerLayout->addWidget(ImageTOP);
 
-    clientModeCheckBox = new QCheckBox(QStringLiteral("Programı Client Olarak Kullanacağım"), this);
+    clientModeCheckBox = new QCheckBox(QStringLiteral("Programı İstemci Olarak Kullanacağım"), this);
     clientModeCheckBox->setObjectName(QStringLiteral("CheckBox1"));
 
     clientSettingsGroup = new QGroupBox(this);
@@ -76,14 +76,14 @@ NetworkSettingsDialog::NetworkSettingsDialog(QWidget* parent) : QDialog(parent)
     protocolCombo->setInsertPolicy(QComboBox::NoInsert);
     protocolCombo->addItems({QStringLiteral("TCP/IP"), QStringLiteral("NetBEUI"), QStringLiteral("SPX")});
     auto* form = new QFormLayout(clientSettingsGroup);
-    form->addRow(QStringLiteral("Server Adı :"), serverNameEdit);
+    form->addRow(QStringLiteral("Sunucu Adı :"), serverNameEdit);
     form->addRow(QStringLiteral("Veri tabanı yolu :"), databaseFolderEdit);
     form->addRow(QStringLiteral("İletişim Protokolü"), protocolCombo);
 
     CheckBoxYerelSunucu =
         new QCheckBox(QStringLiteral("Veri tabanını bu bilgisayardaki Firebird sunucusu üzerinden aç"), this);
     CheckBoxYerelSunucu->setObjectName(QStringLiteral("CheckBoxYerelSunucu"));
-    CheckBoxYerelSunucu->setToolTip(QStringLiteral("Client bilgisayarlar veri tabanını paylaşacaksa işaretleyiniz."));
+    CheckBoxYerelSunucu->setToolTip(QStringLiteral("İstemci bilgisayarlar veri tabanını paylaşacaksa işaretleyiniz."));
 
     closeProgramButton = button(this, "Button1", QStringLiteral("Programı Kapat"));
     okButton = button(this, "Button2", QStringLiteral("Tamam"));
@@ -140,7 +140,7 @@ bool NetworkSettingsDialog::save()
     const bool client = clientModeCheckBox->isChecked();
     if (client) {
         if (serverNameEdit->text().trimmed().isEmpty()) {
-            ShowInfo(QStringLiteral("Server ismini girmelisiniz"));
+            ShowInfo(QStringLiteral("Sunucu adını girmelisiniz"));
             return false;
         }
         if (databaseFolderEdit->text().trimmed().isEmpty()) {
@@ -172,7 +172,7 @@ void NetworkSettingsDialog::closeScreen()
         reject();
         return;
     }
-    ShowInfo(QStringLiteral("Network ayarlarını yapmalısınız..."));
+    ShowInfo(QStringLiteral("Ağ ayarlarını yapmalısınız..."));
 }
 
 void NetworkSettingsDialog::closeProgram()

@@ -45,7 +45,7 @@ const char* const kDigitChoices[] = {
 };
 
 const char* const kSwitchCaptions[] = {
-    "Alt Kuşak Yatay Ağaç şemasında Çocuk, Annede ve Babada (Her ikisindede) görünsün",
+    "Alt Kuşak Yatay Ağaç şemasında Çocuk, Annede ve Babada (Her ikisinde de) görünsün",
     "Alt Kuşak yatay ağaç şemasında kişinin Anne ve Baba adı görünsün",
     "Alt Kuşak Ağaç şemalarına",
     "Üst Kuşak Ağaç şemalarına ",

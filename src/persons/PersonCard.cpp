@@ -65,7 +65,7 @@ PersonCard::PersonCard(QWidget* parent)
     buildUi();
     installPersonHandlers();
     installMarriageHandlers();
-    resize(702, 640);
+    resize(kCardSize);
     updateNavigator();
 }
 
@@ -254,7 +254,7 @@ void PersonCard::beforeDeleteSteps()
 
     // The question names what goes with the person, so nobody is surprised by orphaned links.
     const QString key = personKey();
-    QStringList question{QStringLiteral("Kişi kartını silmek istediğinizden eminmisiniz ?")};
+    QStringList question{QStringLiteral("Kişi kartını silmek istediğinizden emin misiniz?")};
     question << DeleteEffectLines(PersonDeleteEffects(*CurrentDataModule(), key));
     if (QuestionBox(question.join(QLatin1Char('\n'))) != MbYes)
         Abort();
@@ -303,7 +303,7 @@ void PersonCard::showEvent(QShowEvent* event)
     Edited = false;
     PanelKaydeden->setVisible(Login().serverMode);
     PanelDuzenleyen->setVisible(Login().serverMode);
-    resize(702, 640);
+    resize(kCardSize);
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect r = s->availableGeometry();
         move(r.x() + (r.width() - width()) / 2 + 25, r.y() + 10);

@@ -5,6 +5,7 @@
 #include "data/LoginRights.h"
 
 #include <QDialog>
+#include <QSize>
 
 #include <functional>
 #include <map>
@@ -24,7 +25,11 @@ class DataGrid;
 class FlatButton;
 
 // The refusal of every person button while the card holds no saved person.
-inline const QString kChoosePersonMessage = QStringLiteral("Kişi seçiniz yada kaydı tamamlayınız !");
+// The card's size when it opens: wide enough for a parent's code and names in full beside the
+// parent's photograph, small enough for a 1,366 × 768 screen.
+inline constexpr QSize kCardSize(960, 640);
+
+inline const QString kChoosePersonMessage = QStringLiteral("Kişi seçiniz ya da kaydı tamamlayınız !");
 // Ctrl+F3 while the person is being edited.
 inline const QString kDeleteWhileEditingMessage =
     QStringLiteral("Kayıt düzenleniyor; silmeden önce değişiklikleri kaydedin (Alt+F2) ya da iptal edin (F3).");

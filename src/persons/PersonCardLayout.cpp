@@ -294,7 +294,7 @@ QWidget* PersonCard::buildPersonalPage()
     personPhoto->setObjectName(QStringLiteral("DBImage1"));
     personPhoto->setFixedSize(120, 130);
     BtnFotoEkle = button(QStringLiteral("Fotoğraf ekle"), "BtnFotoEkle", personalPage);
-    BtnFotoGoster = button(QStringLiteral("Fotoğrafı orjinal boyutunda göster"), "BtnFotoGoster", personalPage);
+    BtnFotoGoster = button(QStringLiteral("Fotoğrafı orijinal boyutunda göster"), "BtnFotoGoster", personalPage);
     BtnFotoKaldir = button(QStringLiteral("Fotoğrafı kaldır"), "BtnFotoKaldir", personalPage);
     connect(BtnFotoEkle, &QPushButton::clicked, this, [this] { FotoEkleClick(); });
     connect(BtnFotoGoster, &QPushButton::clicked, this, [this] { FotoGosterClick(); });

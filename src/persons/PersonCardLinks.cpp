@@ -145,8 +145,8 @@ void PersonCard::ParentFromCardClick(Parent role)
         }
         if (!chosen.key.isEmpty() && chosen.key != current
             && QuestionBox(chosen.name + QStringLiteral(" Kaydını ") + name
-                           + (father ? QStringLiteral(" için BABA olarak atamak istiyormusunuz ?")
-                                     : QStringLiteral(" için ANNE olarak atamak istiyormusunuz ?")))
+                           + (father ? QStringLiteral(" için BABA olarak atamak istiyor musunuz?")
+                                     : QStringLiteral(" için ANNE olarak atamak istiyor musunuz?")))
                    == MbYes)
             AssignParent(role, chosen.key);
         LoadLinks();
@@ -162,8 +162,8 @@ void PersonCard::ParentRemoveClick(Parent role)
     const bool father = role == Parent::Father;
     if (!hasPerson() || KeyText(KISI_DS.value(father ? kFatherField : kMotherField)).isEmpty())
         return;
-    if (QuestionBox(father ? QStringLiteral("Kişinin Baba tanımını silmek istediğinizden eminmisiniz ?")
-                           : QStringLiteral("Kişinin Anne tanımını silmek istediğinizden eminmisiniz ?"))
+    if (QuestionBox(father ? QStringLiteral("Kişinin Baba tanımını silmek istediğinizden emin misiniz?")
+                           : QStringLiteral("Kişinin Anne tanımını silmek istediğinizden emin misiniz?"))
         != MbYes)
         return;
     runGuarded([&] {
@@ -224,7 +224,7 @@ void PersonCard::SpouseFromCardClick()
         }
         if (!chosen.key.isEmpty() && chosen.key != selected
             && QuestionBox(chosen.name + QStringLiteral(" Kaydını ") + name
-                           + QStringLiteral(" için EŞ olarak atamak istiyormusunuz ?"))
+                           + QStringLiteral(" için EŞ olarak atamak istiyor musunuz?"))
                    == MbYes)
             LinkChildlessSpouse(*CurrentDataModule(), chosen.key, key);
         LoadLinks();
@@ -241,7 +241,7 @@ void PersonCard::SpouseRemoveClick()
     if (!ES_DS.active() || ES_DS.isEmpty() || !allowedTo(TableRight::Update))
         return;
     const QString spouse = selectedChildlessSpouse();
-    if (QuestionBox(QStringLiteral("Seçili olan Eş tanımını silmek istediğinizden eminmisiniz ?")) != MbYes)
+    if (QuestionBox(QStringLiteral("Seçili olan Eş tanımını silmek istediğinizden emin misiniz?")) != MbYes)
         return;
     runGuarded([&] {
         const RemovedLink removed = RemoveChildlessSpouseLink(*CurrentDataModule(), personKey(), spouse);

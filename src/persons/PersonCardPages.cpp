@@ -33,6 +33,8 @@ QGroupBox* PersonCard::buildParentPanel(ParentPanel& panel, Dataset& ds, bool fa
         e->setObjectName(who + field); // the card's own fields carry the plain column names
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
+        // A name longer than the field shows its beginning; the whole of it on hovering.
+        connect(e, &QLineEdit::textChanged, e, &QWidget::setToolTip);
         binder->bind(e, field);
         form->addRow(caption, e);
     }
@@ -90,7 +92,7 @@ QWidget* PersonCard::buildOtherPage()
         group("GroupBox2", "Sağlık Durumu",
               {{"Hastalık Adı / Türü", "SAGLIK", L, 150, {}}, {"Sağlıkla İlgili Kısa Açıklama", "S_NOT", L, 200, {}}});
     QGroupBox* ticari = group("GroupBox3", "Ticari Bilgileri",
-                              {{"Ticaret Ünvanı", "TIC_UNV", L, 200, {}},
+                              {{"Ticaret Unvanı", "TIC_UNV", L, 200, {}},
                                {"İş Tel.", "IS_TEL", L, 15, {}},
                                {"İş Fax", "IS_FAX", L, 15, {}},
                                {"İş Adresi", "IS_ADRES", L, 200, {}},

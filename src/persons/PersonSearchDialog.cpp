@@ -54,7 +54,7 @@ PersonSearchDialog::PersonSearchDialog(QWidget* parent)
     criteriaPanel->setFixedWidth(148);
     searchTextLabel = named(new QLabel(QStringLiteral("Arama"), criteriaPanel), "Label1");
     searchTextEdit = named(new QLineEdit(criteriaPanel), "Edit1");
-    groupLabel = named(new QLabel(QStringLiteral("Gurubu"), criteriaPanel), "Label2");
+    groupLabel = named(new QLabel(QStringLiteral("Grubu"), criteriaPanel), "Label2");
     groupEdit = named(new QLineEdit(criteriaPanel), "Edit2");
     filterButton = named(new FlatButton(criteriaPanel), "ZyWinButton1");
     filterButton->setCaption(QStringLiteral("Filtrele (F2)"));
@@ -87,7 +87,7 @@ PersonSearchDialog::PersonSearchDialog(QWidget* parent)
         resultsGrid->makeColumn(QStringLiteral("BABA_ADI"), QStringLiteral("Baba"), 130),
         resultsGrid->makeColumn(QStringLiteral("AILE_AD"), QStringLiteral("Aile Adı"), 110),
         resultsGrid->makeColumn(QStringLiteral("KISI_KOD"), QStringLiteral("Kişi Kodu"), 80),
-        resultsGrid->makeColumn(QStringLiteral("BLKISIKODU"), QStringLiteral("Bl.Kisi.Kd."), 70),
+        resultsGrid->makeColumn(QStringLiteral("BLKISIKODU"), QStringLiteral("Bl.Kişi.Kd."), 70),
     });
     resultsGrid->setDataset(&Q_KisiARA);
     if (QWidget* main = MainWindowWidget())
@@ -155,7 +155,7 @@ QStringList PersonSearchDialog::SearchLines()
     const KisiAraSubject subject = SubjectFrom(Kisi_Q);
     // Without the subject's key every exclusion would compare with an empty text.
     if (modes.any() && subject.P.isEmpty()) {
-        ShowInfo(QStringLiteral("Kişi seçiniz yada kaydı tamamlayınız !"));
+        ShowInfo(QStringLiteral("Kişi seçiniz ya da kaydı tamamlayınız !"));
         Abort();
     }
     return KisiAraLines(subject, modes, criteria(), [this](const QString& sql) { return JoinedKeys(Ek_Q, sql); });

@@ -41,7 +41,7 @@ public:
     QWidget* criteriaPanel = nullptr;  // the 148-pixel criteria panel
     QLabel* searchTextLabel = nullptr; // "Arama"
     QLineEdit* searchTextEdit = nullptr;
-    QLabel* groupLabel = nullptr; // "Gurubu"
+    QLabel* groupLabel = nullptr; // "Grubu"
     QLineEdit* groupEdit = nullptr;
     FlatButton* filterButton = nullptr;        // "Filtrele (F2)"
     QLabel* criterionLabel = nullptr;          // "Arama Kriteri"

@@ -1,6 +1,7 @@
 #include "render/DiagramPainter.h"
 
 #include "family/trees/BoxCaption.h"
+#include "render/TextFit.h"
 
 #include <QPainter>
 
@@ -166,8 +167,13 @@ void DiagramPainter::paintBox(QPainter& painter, int index) const
     const QFontMetrics fm(font);
     const int L = photos && !centred ? photo.width() + 1 : 0;
     const int T = m_state.current.topMargin + (photos && centred ? photo.height() + 1 : 0);
-    const QStringList lines = CaptionLines(box.description);
     const int pitch = 2 * m_layout.fontSize();
+    const QStringList caption = CaptionLines(box.description);
+    // Rows below the caption that still end inside the box take the rest of a long line.
+    int rows = int(caption.size());
+    while (pitch > 0 && rows * pitch + T + 2 + fm.height() <= H - 1)
+        ++rows;
+    const QStringList lines = FitCaptionLines(caption, fm, W - L - 4, rows);
     for (int i = 0; i < lines.size(); ++i) {
         const int x = L + (W - L - fm.horizontalAdvance(lines[i])) / 2;
         const int y = i * pitch + T + 2;

@@ -168,12 +168,13 @@ QString HataMesajBul(const QString& message, long code)
     };
     if (has("UNABLE TO COMPLETE NETWORK REQUEST TO HOST")) {
         const QString s = Login().serverName;
-        return QStringLiteral("Problem  :\r\n   \"") + s + QStringLiteral("\" isim/IP li Server Bilgisayar") + kCrLf
-               + QStringLiteral("   ile bağlantı kurulumadı...") + kCrLf + kCrLf + QStringLiteral("Çözüm  :") + kCrLf
-               + QStringLiteral("   Ağ komşularından \"") + s + QStringLiteral("\" isim/IP li bilgisayarı gördüğünden")
-               + kCrLf + QStringLiteral("   emin olduktan sonra yeniden deyeniz.") + kCrLf + kCrLf
-               + QStringLiteral("   NOT : Eğer herhangi bir firewall programı kullanıyorsanız, ") + kCrLf
-               + QStringLiteral("         3050 nolu portu açmanız gerekir.");
+        return QStringLiteral("Problem  :\r\n   \"") + s + QStringLiteral("\" adlı/IP adresli sunucu bilgisayar")
+               + kCrLf + QStringLiteral("   ile bağlantı kurulamadı...") + kCrLf + kCrLf + QStringLiteral("Çözüm  :")
+               + kCrLf + QStringLiteral("   Ağ komşularından \"") + s
+               + QStringLiteral("\" adlı/IP adresli bilgisayarı gördüğünden") + kCrLf
+               + QStringLiteral("   emin olduktan sonra yeniden deneyiniz.") + kCrLf + kCrLf
+               + QStringLiteral("   NOT : Eğer herhangi bir güvenlik duvarı programı kullanıyorsanız, ") + kCrLf
+               + QStringLiteral("         3050 numaralı portu açmanız gerekir.");
     }
     if (has("DEADLOCK"))
         return QStringLiteral("Problem  :\r\n   İşlem yapmaya çalıştığınız kayıt başka bir\r\n"
@@ -184,7 +185,7 @@ QString HataMesajBul(const QString& message, long code)
     if (has("YOUR USER NAME AND PASSWORD"))
         return QStringLiteral("Problem  :\r\n   Geçersiz kullanıcı adı veya parolası...\r\n\r\n"
                               "Çözüm  :\r\n   Kullanıcı adını ve parolasını yeniden giriniz..\r\n\r\n"
-                              "   NOT : Programı Client olarak kullanıyorsanız, Server bilgisayara\r\n"
+                              "   NOT : Programı istemci olarak kullanıyorsanız, sunucu bilgisayara\r\n"
                               "         kullanıcı hesabınızın kaydedildiğinden emin olunuz...");
     if (isFileOpenError(message, code, Qt::CaseInsensitive))
         return QStringLiteral("Problem  :\r\n   \"") + ioErrorPath(message) + QLatin1Char('"') + kCrLf

@@ -54,10 +54,10 @@ const MenuRow kMenu[] = {
     {1, Group, "Ayarlar1", "Ayarlar", 65, "", nullptr},
     {2, Item, "KullancyazelAyarlar1", "Kullanıcıya Özel Ayarlar", 0, "Özel Ayarlar", &MainWindow::openUserSettings},
     {2, Item, "GenelAyarlar1", "Genel Ayarlar", 0, "Gen. Ayar", &MainWindow::openGeneralSettings},
-    {2, Item, "ifreAyarlar2", "Şifre Değiştirme", 0, "Sif. Değ.", &MainWindow::changePassword},
+    {2, Item, "ifreAyarlar2", "Şifre Değiştirme", 0, "Şif. Değ.", &MainWindow::changePassword},
     {1, Group, "Yedek2", "Yedekleme", 65, "", nullptr},
     {2, Item, "Yedekleme1", "Yedekleme", 0, "Yedeklm.", &MainWindow::YedeklemeClick},
-    {2, Item, "GeriYukle", "Geri Yükleme", 0, "Geri Yukle", &MainWindow::GeriYukleClick},
+    {2, Item, "GeriYukle", "Geri Yükleme", 0, "Geri Yükle", &MainWindow::GeriYukleClick},
     {2, Item, "VeritabaniBakimi1", "Veritabanı Bakımı", 0, "Vt. Bakımı", &MainWindow::runDatabaseMaintenance},
 
     {0, Group, "MenuAraclar", "&Araçlar", 0, "", nullptr},
@@ -70,7 +70,7 @@ const MenuRow kMenu[] = {
 
     {0, Group, "Yardm1", "&Yardım", 2, "", nullptr},
     {1, Item, "Yardim1", "Tavrion Yardım", 0, "Yardım", &MainWindow::openProgramHelp},
-    {1, Item, "Irtibat1", "Irtibat", 0, "", &MainWindow::openContactHelp},
+    {1, Item, "Irtibat1", "İrtibat", 0, "", &MainWindow::openContactHelp},
     {1, Item, "Hakkinda1", "&Hakkında", 0, "Hakkında", &MainWindow::showAbout},
     {1, Item, "WebSite1", nullptr, 0, "WWW", &MainWindow::openWebSite},
     {1, Item, "ProgramSrmnKontrolEt1", "Program Sürümünü Kontrol Et", 0, "Sürüm Knt.",

@@ -304,7 +304,7 @@ void MainWindow::buildSpeedBar()
     speedBar->setAutoSaveAllowed([this] { return firstActivationDone(); });
     PopupSPEED = new QMenu(this);
     PopupSPEED->setObjectName(QStringLiteral("PopupSPEED"));
-    QAction* reset = PopupSPEED->addAction(QStringLiteral("Orjinal durumuna getir"));
+    QAction* reset = PopupSPEED->addAction(QStringLiteral("Orijinal durumuna getir"));
     reset->setObjectName(QStringLiteral("Orjinaldurumunagetir1"));
     connect(reset, &QAction::triggered, this, [this] { resetSpeedBar(); });
     speedBar->setPopupMenu(PopupSPEED);

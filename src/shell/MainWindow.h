@@ -55,7 +55,7 @@ public:
     QLabel* RxLabelBaslik;
     MenuPanel* groupMenuPanel;
     MenuPanelSearchEdit* menuPanelKeyEdit;
-    // The speed bar and its right-click menu ("Orjinal durumuna getir")
+    // The speed bar and its right-click menu ("Orijinal durumuna getir")
     SpeedBar* speedBar;
     QMenu* PopupSPEED;
     QMenuBar* mainMenuBar;
@@ -82,7 +82,7 @@ public:
     int speedBarBuildCount() const { return m_speedBarBuilds; }
     // "Araç Çubuğunu Düzenle" and a double click on the bar.
     void customizeSpeedBar();
-    // "Araç Çubuğunu Sıfırla" and "Orjinal durumuna getir": asks, then drops the user's layout.
+    // "Araç Çubuğunu Sıfırla" and "Orijinal durumuna getir": asks, then drops the user's layout.
     void resetSpeedBar();
     // The menu panel shows the group of the tree node with this text.
     void showMenuGroup(const QString& nodeText);

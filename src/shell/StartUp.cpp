@@ -35,7 +35,7 @@ bool clientVersionAccepted(const QString& version)
 
 QString clientVersionMessage(const QString& version)
 {
-    return QStringLiteral("Uyumsuz firebird sürümü : \r\nKullanılan Sürüm : ") + version + QStringLiteral("\r\n")
+    return QStringLiteral("Uyumsuz Firebird sürümü : \r\nKullanılan Sürüm : ") + version + QStringLiteral("\r\n")
            + QStringLiteral("Gerekli Sürüm : 2.1.3.xxxx");
 }
 

@@ -5,15 +5,25 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace {
 DialogService* g_service = nullptr;
+
+// A title bar's icon, its buttons and margins.
+constexpr int kTitleBarRoom = 140;
 
 QMessageBox::Icon toQt(MsgIcon icon)
 {
@@ -30,7 +40,53 @@ QMessageBox::Icon toQt(MsgIcon icon)
         return QMessageBox::NoIcon;
     }
 }
+
+// Qt's file list writes dates in the system's format (English under a C locale) and the
+// type of a folder from a text Qt's Turkish translation lacks ("Folder").
+class TurkishFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole) {
+            const QModelIndex source = mapToSource(index);
+            if (source.column() == kTypeColumn && files->isDir(source))
+                return QStringLiteral("Klasör");
+            if (source.column() == kDateColumn)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kTypeColumn = 2, kDateColumn = 3; // QFileSystemModel's columns
+};
+
+// The box sizes itself to its text; a short text under a long title ("MERVATON Tavrion
+// s1.02.08f - Bilgi") left the title bar too narrow and the window manager cut the title. An
+// empty row as wide as the title (in the bold face title bars use, with room for the bar's icon
+// and buttons) keeps it whole, up to the screen's width.
+void keepTitleWhole(QMessageBox& box)
+{
+    QFont bold = box.font();
+    bold.setBold(true);
+    int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    if (const QScreen* screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width() - 40);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 } // namespace
+
+void UseTurkishFileList(QFileDialog& dialog)
+{
+    // The desktop's own dialog would follow the desktop's language, not the program's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new TurkishFileList(&dialog));
+}
 
 DialogService& DialogService::instance()
 {
@@ -83,6 +139,7 @@ MsgButton QtDialogService::message(QWidget* parent, const MessageRequest& r)
     }
     if (r.defaultButton == MbNone && first)
         box.setDefaultButton(first);
+    keepTitleWhole(box);
     box.exec();
     if (auto it = map.find(box.clickedButton()); it != map.end())
         return it.value();
@@ -91,12 +148,18 @@ MsgButton QtDialogService::message(QWidget* parent, const MessageRequest& r)
 
 QString QtDialogService::openFile(QWidget* parent, const FileRequest& r)
 {
-    return QFileDialog::getOpenFileName(parent, r.caption, r.directory.isEmpty() ? r.fileName : r.directory, r.filter);
+    QFileDialog dlg(parent, r.caption, r.directory.isEmpty() ? r.fileName : r.directory, r.filter);
+    UseTurkishFileList(dlg);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().first();
 }
 
 QString QtDialogService::saveFile(QWidget* parent, const FileRequest& r)
 {
     QFileDialog dlg(parent, r.caption, r.directory, r.filter);
+    UseTurkishFileList(dlg);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(r.defaultSuffix);
     if (!r.fileName.isEmpty())
@@ -114,7 +177,13 @@ QString QtDialogService::saveFile(QWidget* parent, const FileRequest& r)
 
 QString QtDialogService::chooseDirectory(QWidget* parent, const QString& caption, const QString& start)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, start);
+    QFileDialog dlg(parent, caption, start);
+    UseTurkishFileList(dlg);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().first();
 }
 
 QColor QtDialogService::chooseColor(QWidget* parent, const QColor& initial)

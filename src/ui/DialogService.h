@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 struct FileRequest {
@@ -46,6 +47,10 @@ public:
     // Installs a service (not owned) as the front end too; nullptr restores the real dialogs.
     static void setInstance(DialogService* service);
 };
+
+// Qt's own file dialog (whatever the desktop's) with a Turkish file list: dates in the Turkish
+// format, "Klasör" as a folder's type.
+void UseTurkishFileList(QFileDialog& dialog);
 
 // Real Qt dialogs with Turkish button texts.
 class QtDialogService : public DialogService {

@@ -218,7 +218,7 @@ QWidget* UsersScreen::buildSystemGroup()
     pwd->setPlaceholderText(QStringLiteral("değiştirmek için yazınız"));
     connect(pwd, &QLineEdit::textEdited, this, [this] { passwordTyped(); });
     f->addRow(QStringLiteral("Parolası"), pwd);
-    LabelNot = redLabel(QStringLiteral("Not : Türkçe Karekter ve büyük harf kullanmayınız."), group);
+    LabelNot = redLabel(QStringLiteral("Not : Türkçe karakter ve büyük harf kullanmayınız."), group);
     LabelNot->setObjectName(QStringLiteral("LabelNot"));
     f->addRow(LabelNot);
     return group;

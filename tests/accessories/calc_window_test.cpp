@@ -119,8 +119,8 @@ TEST(CalcWindow, CloseQuestion)
     w.show();
     QTest::keyClick(&w, Qt::Key_Escape);
     ASSERT_TRUE(w.PanelOnay->isVisible());
-    EXPECT_EQ(w.LabelOnay->text(), QStringLiteral("Hesap Makinesini kapatmak istediginizden eminmisiniz ?"));
-    // While the question is shown only Esc acts, as "Iptal".
+    EXPECT_EQ(w.LabelOnay->text(), QStringLiteral("Hesap Makinesini kapatmak istediğinizden emin misiniz?"));
+    // While the question is shown only Esc acts, as "İptal".
     QTest::keyClick(&w, '5');
     EXPECT_EQ(w.Display->text(), QStringLiteral("0"));
     QTest::keyClick(&w, Qt::Key_Escape);

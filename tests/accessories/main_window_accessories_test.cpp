@@ -53,8 +53,8 @@ TEST_F(MainWindowAccessories, ToolsMenuAndCalculator)
     w.menuItem(u("AraclarSabit0"))->trigger();
     EXPECT_EQ(dialogs.lastText(),
               ProgramDir()
-                  + u("ZY_ARAC/ZyAjanda dosyasi bulunamadi.\r\nBu programi internet sitemizdeki "
-                      "Araclar bolumunden veya\r\nMERVATON CD sindeki ZY_ARAC klasorinden kurabilirsiniz."));
+                  + u("ZY_ARAC/ZyAjanda dosyası bulunamadı.\r\nBu programı internet sitemizdeki "
+                      "Araçlar bölümünden veya\r\nMERVATON CD'sindeki ZY_ARAC klasöründen kurabilirsiniz."));
 
     // A user entry added through the menu item starts its file from the menu.
     const QString doc = home.path() + "liste.txt";

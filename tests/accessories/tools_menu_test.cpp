@@ -136,7 +136,7 @@ TEST_F(ToolsMenuTest, EditingDialogRemovesAndAddsEntries)
         EXPECT_TRUE(d->BtnKaldir->isEnabled());
         dialogs.answers.push_back(MbYes);
         d->BtnKaldir->click();
-        EXPECT_EQ(dialogs.lastText(), u("Eski menusunu silmek istiyor musunuz?"));
+        EXPECT_EQ(dialogs.lastText(), u("Eski menüsünü silmek istiyor musunuz?"));
         EXPECT_EQ(dialogs.messages.back().caption, u("Onay"));
         EXPECT_EQ(dialogs.messages.back().defaultButton, MbNo);
         EXPECT_EQ(d->toolEntryList->count(), 4);
@@ -245,12 +245,12 @@ TEST_F(ToolsMenuTest, StartingEntries)
     ToolsMenu::openEntryFile(home.path() + "yok", true);
     EXPECT_EQ(dialogs.lastText(),
               home.path()
-                  + "yok dosyasi bulunamadi.\r\nBu programi internet sitemizdeki Araclar bolumunden veya"
-                    "\r\nMERVATON CD sindeki ZY_ARAC klasorinden kurabilirsiniz.");
+                  + "yok dosyası bulunamadı.\r\nBu programı internet sitemizdeki Araçlar bölümünden veya"
+                    "\r\nMERVATON CD'sindeki ZY_ARAC klasöründen kurabilirsiniz.");
     ToolsMenu::openEntryFile(home.path() + "yok", false);
-    EXPECT_EQ(dialogs.lastText(), home.path() + "yok dosyasi bulunamadi.");
+    EXPECT_EQ(dialogs.lastText(), home.path() + "yok dosyası bulunamadı.");
     ToolsMenu::openEntryFile(QString(), false);
-    EXPECT_EQ(dialogs.lastText(), u(" dosyasi bulunamadi."));
+    EXPECT_EQ(dialogs.lastText(), u(" dosyası bulunamadı."));
     writeFile(desktop, "[Desktop Entry]\nName=Bozuk\n");
     ToolsMenu::openEntryFile(desktop, false);
     EXPECT_EQ(dialogs.lastText(), desktop + u(" çalıştırılamadı."));

@@ -296,7 +296,7 @@ TEST_F(BackupDialogs, ResetKeepsTheSetsForTheManualPage)
     EXPECT_EQ(dialog.backupSetList->topLevelItemCount(), 1);
     dialogs.answers = {MbYes};
     dialog.BilgileriSifirla();
-    EXPECT_EQ(dialogs.messages.back().text, u("Tüm Yedekleme bilgilerini silmek istediğinizden eminmisiniz?"));
+    EXPECT_EQ(dialogs.messages.back().text, u("Tüm Yedekleme bilgilerini silmek istediğinizden emin misiniz?"));
     EXPECT_EQ(dialog.backupSetList->topLevelItemCount(), 0);
     EXPECT_TRUE(QDir(component.YedekBilgiDizini).entryList({"*.IBD"}, QDir::Files).isEmpty());
     dialogs.messages.clear();

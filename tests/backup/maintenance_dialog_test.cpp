@@ -114,7 +114,7 @@ TEST_F(MaintenanceDialogTest, BothQuestionsThenEveryTickedFile)
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
-    EXPECT_EQ(lines, QStringList({root + "KUSAK.FDB", u("Yedekleniyor : OK..."), u("Geri Yukleniyor : OK...")}));
+    EXPECT_EQ(lines, QStringList({root + "KUSAK.FDB", u("Yedekleniyor : OK..."), u("Geri Yükleniyor : OK...")}));
     // Complete: only the summary, captioned "Bilgi", naming the log.
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[2].caption, u("Bilgi"));

@@ -10,9 +10,17 @@
 
 namespace {
 bool whiteish(QColor c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; }
+bool navy(QColor c) { return c.blue() > c.red() + 40 && c.value() < 160; }
+// The program's 24-pixel icon at x 5: its navy ground and its gold tree.
+bool showsProgramIcon(const QImage& img)
+{
+    const QRect icon(5, 3, 24, 24);
+    const auto gold = [](QColor c) { return ctl::near(c, QColor(0xf0, 0xc0, 0x60), 40); };
+    return ctl::countPixels(img, icon, navy) > 200 && ctl::countPixels(img, icon, gold) > 5;
+}
 } // namespace
 
-TEST(FormHeader, GradientFromStartToEndWithTheCircleWhenThereIsNoImage)
+TEST(FormHeader, GradientFromStartToEndWithTheProgramIconWhenThereIsNoImage)
 {
     FormHeader h;
     h.resize(300, 30);
@@ -21,7 +29,7 @@ TEST(FormHeader, GradientFromStartToEndWithTheCircleWhenThereIsNoImage)
     EXPECT_EQ(h.EndColor(), QColor(229, 239, 255));
     h.setTitle(QString::fromUtf8("Kişi Kartı"));
     const QImage img = ctl::grab(&h);
-    ctl::save(&h, "header_circle");
+    ctl::save(&h, "header_program_icon");
 
     EXPECT_EQ(img.pixelColor(3, 2), QColor(99, 147, 206));
     EXPECT_EQ(img.pixelColor(296, 2), QColor(229, 239, 255));
@@ -30,17 +38,16 @@ TEST(FormHeader, GradientFromStartToEndWithTheCircleWhenThereIsNoImage)
     for (int x = 1; x < 300; ++x)
         bands.insert(img.pixel(x, 2));
     EXPECT_EQ(bands.size(), 50);
-    // The circle: filled with EndColor, outlined in black, at x 15..34.
-    EXPECT_EQ(img.pixelColor(25, 15), QColor(229, 239, 255));
-    EXPECT_EQ(img.pixelColor(15, 15), QColor(Qt::black));
-    EXPECT_FALSE(ctl::near(img.pixelColor(10, 15), QColor(229, 239, 255), 30));
+    // No empty circle: the program's icon, and nothing of it beyond its 24 pixels.
+    EXPECT_TRUE(showsProgramIcon(img));
+    EXPECT_EQ(ctl::countPixels(img, QRect(30, 3, 10, 24), navy), 0);
     // The title in white from x 40 on.
     EXPECT_GT(ctl::countPixels(img, QRect(40, 3, 150, 24), whiteish), 20);
     EXPECT_EQ(ctl::countPixels(img, QRect(36, 3, 4, 24), whiteish), 0);
     EXPECT_FALSE(h.titleLabel()->isVisible());
 }
 
-TEST(FormHeader, ImageListPictureTakesThePlaceOfTheCircle)
+TEST(FormHeader, ImageListPictureTakesThePlaceOfTheProgramIcon)
 {
     ImageList images;
     QPixmap red(16, 16);
@@ -54,7 +61,7 @@ TEST(FormHeader, ImageListPictureTakesThePlaceOfTheCircle)
     ctl::save(&h, "header_image");
     EXPECT_EQ(img.pixelColor(5, 7), QColor(Qt::red)); // x 5, y = 30/2 - 16/2
     EXPECT_EQ(img.pixelColor(20, 22), QColor(Qt::red));
-    EXPECT_NE(img.pixelColor(25, 15), QColor(229, 239, 255)); // no circle
+    EXPECT_EQ(ctl::countPixels(img, QRect(5, 3, 24, 24), navy), 0); // nothing of the program's icon
 }
 
 TEST(FormHeader, MenuItemGivesTitleAndPicture)
@@ -113,11 +120,11 @@ TEST(FormHeader, MenuItemImageNumberAndALostImageList)
     EXPECT_EQ(h.Title(), "Yedek Al");
     EXPECT_EQ(ctl::grab(&h).pixelColor(10, 15), QColor(Qt::blue));
 
-    h.setImageIndex(5); // a number the list does not hold: the circle
-    EXPECT_EQ(ctl::grab(&h).pixelColor(25, 15), QColor(229, 239, 255));
+    h.setImageIndex(5); // a number the list does not hold: the program's icon
+    EXPECT_TRUE(showsProgramIcon(ctl::grab(&h)));
     h.setImageIndex(0);
     EXPECT_EQ(ctl::grab(&h).pixelColor(10, 15), QColor(Qt::red));
     images.reset();
     EXPECT_EQ(h.imageList(), nullptr);
-    EXPECT_EQ(ctl::grab(&h).pixelColor(25, 15), QColor(229, 239, 255));
+    EXPECT_TRUE(showsProgramIcon(ctl::grab(&h)));
 }

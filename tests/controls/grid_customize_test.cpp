@@ -79,7 +79,7 @@ TEST_F(GridCustomizeTest, DialogShowsOneTickedEntryPerColumnAndTheCounts)
     EXPECT_EQ(status->text(), QString::fromUtf8("Toplam Sütun Sayısı : 5"));
     bool labelled = false;
     for (const QLabel* l : dlg.findChildren<QLabel*>())
-        labelled |= l->text() == "Sabit Sutun Sayisi" && l->buddy() == dlg.SpinSabit;
+        labelled |= l->text() == QString::fromUtf8("Sabit Sütun Sayısı") && l->buddy() == dlg.SpinSabit;
     EXPECT_TRUE(labelled);
 
     // The four buttons follow the selection.
@@ -166,7 +166,7 @@ TEST_F(GridCustomizeTest, TamamAppliesOrderTicksFontColourAndFrozenCount)
     EXPECT_NE(grid->column(3).font.family(), "DejaVu Serif");
     EXPECT_EQ(grid->fixedCols(), 2);
 
-    // "Orjinal Tablo Yerleşimini Yükle" undoes it all.
+    // "Orijinal Tablo Yerleşimini Yükle" undoes it all.
     LoadGridLayout(grid, iniDir() + "F_TestF_o.ini");
     EXPECT_EQ(fieldOrder(), QStringList({"ID", "AD", "SOYAD", "NOTLAR", "DOG"}));
     EXPECT_TRUE(grid->column(0).visible);

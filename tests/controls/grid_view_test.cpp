@@ -253,8 +253,8 @@ TEST_F(GridViewTest, PopupGridItemsActOnTheGridItWasOpenedOn)
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(texts, QStringList({QString::fromUtf8("Tablo Yerleşimini Kaydet"),
                                   QString::fromUtf8("Kayıtlı Tablo Yerleşimini Yükle"), "-",
-                                  QString::fromUtf8("Orjinal Tablo Yerleşimini Yükle"), "-", "Excel' e Aktar",
-                                  "HTML' ye Aktar", "-", QString::fromUtf8("Özelleştir"), "Tam Ekran"}));
+                                  QString::fromUtf8("Orijinal Tablo Yerleşimini Yükle"), "-", "Excel'e Aktar",
+                                  "HTML'ye Aktar", "-", QString::fromUtf8("Özelleştir"), "Tam Ekran"}));
     for (QAction* a : popup.actions())
         EXPECT_FALSE(a->isCheckable());
 
@@ -267,7 +267,7 @@ TEST_F(GridViewTest, PopupGridItemsActOnTheGridItWasOpenedOn)
     EXPECT_EQ(popup.popupComponent(), grid);
     popup.hide();
 
-    // Save, hide a column, "Orjinal" brings the design back, "Kayıtlı" the saved layout.
+    // Save, hide a column, "Orijinal" brings the design back, "Kayıtlı" the saved layout.
     const QString dir = iniDir();
     RaporGridSakla(grid);
     grid->moveColumn(0, 4);

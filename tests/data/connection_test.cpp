@@ -288,17 +288,17 @@ TEST(SurumKontrolTest, MismatchMessagesNameTheVersionToInstall)
     EXPECT_EQ(VersionMismatchMessage("s1.02.08", "s1.02.08"), QString());
     // The server is older: install 1.02.08 on the server or 1.02.07 here.
     EXPECT_EQ(VersionMismatchMessage("s1.02.07", "s1.02.08"),
-              QStringLiteral("Problem :\r\n    Server-Client sürüm uyuşmazlığı;\r\n"
-                             "    Server Bilgisayarda kullanılan sürüm : 1.02.07\r\n"
-                             "    Client Bilgisayarda kullanılan sürüm : 1.02.08\r\n\r\n"
+              QStringLiteral("Problem :\r\n    Sunucu-istemci sürüm uyuşmazlığı;\r\n"
+                             "    Sunucu bilgisayarda kullanılan sürüm : 1.02.07\r\n"
+                             "    İstemci bilgisayarda kullanılan sürüm : 1.02.08\r\n\r\n"
                              "Çözüm : \r\n"
-                             "    Server Bilgisayara Tavrion 1.02.08 sürümünü yükleyiniz veya\r\n"
+                             "    Sunucu bilgisayara Tavrion 1.02.08 sürümünü yükleyiniz veya\r\n"
                              "    Bilgisayarınıza Tavrion 1.02.07 sürümünü yükleyiniz..."));
     // This workstation is older: install 1.02.09 here.
     EXPECT_EQ(VersionMismatchMessage("s1.02.09", "s1.02.08"),
-              QStringLiteral("Problem :\r\n    Server-Client sürüm uyuşmazlığı;\r\n"
-                             "    Server Bilgisayarda kullanılan sürüm : 1.02.09\r\n"
-                             "    Client Bilgisayarda kullanılan sürüm : 1.02.08\r\n\r\n"
+              QStringLiteral("Problem :\r\n    Sunucu-istemci sürüm uyuşmazlığı;\r\n"
+                             "    Sunucu bilgisayarda kullanılan sürüm : 1.02.09\r\n"
+                             "    İstemci bilgisayarda kullanılan sürüm : 1.02.08\r\n\r\n"
                              "Çözüm : \r\n"
                              "    Bilgisayarınıza Tavrion 1.02.09 sürümünü yükleyiniz..."));
     // Ordinal comparison, character by character: "s1.10" sorts after "s1.02".
@@ -420,7 +420,7 @@ TEST_F(NetworkSettingsTest, OnShowFollowsTheMode)
     NetworkSettingsDialog form;
     form.show();
     const QColor face = form.palette().color(QPalette::Active, QPalette::Button);
-    EXPECT_EQ(form.LabelBaslik->text(), "Network Ayarları");
+    EXPECT_EQ(form.LabelBaslik->text(), "Ağ Ayarları");
     EXPECT_FALSE(form.clientModeCheckBox->isChecked());
     EXPECT_FALSE(form.clientSettingsGroup->isEnabled());
     EXPECT_EQ(form.serverNameEdit->palette().color(QPalette::Base), face);
@@ -453,8 +453,8 @@ TEST_F(NetworkSettingsTest, ChecksTheClientFieldsInOrder)
         QString server, folder, protocol, message;
     };
     const Case cases[] = {
-        {"", "", "", "Server ismini girmelisiniz"},
-        {"  ", "D:\\Data", "TCP/IP", "Server ismini girmelisiniz"},
+        {"", "", "", "Sunucu adını girmelisiniz"},
+        {"  ", "D:\\Data", "TCP/IP", "Sunucu adını girmelisiniz"},
         {"srv", "", "", "Veritabanı yolunu girmelisiniz"},
         {"srv", "D:\\Data", "", "İletişim protokolü ismini girmelisiniz"},
     };
@@ -511,7 +511,7 @@ TEST_F(NetworkSettingsTest, CloseNeedsTheSettingsFile)
     form.show();
     form.closeButton->click();
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(dialogs.lastText(), "Network ayarlarını yapmalısınız...");
+    EXPECT_EQ(dialogs.lastText(), "Ağ ayarlarını yapmalısınız...");
     writeSettings(ConnectionSettings{});
     form.closeButton->click();
     EXPECT_FALSE(form.isVisible());

@@ -182,7 +182,7 @@ TEST_F(LoginTest, ServerModeOnAFreshInstallationCreatesTheDatabaseAndLogsInAsYet
     EXPECT_TRUE(l.loginMayClose);
     EXPECT_EQ(l.speedBarIniFile, IniDir() + "Speed_YETKILI.Ini");
 
-    EXPECT_EQ(main.status, "Server - Yetkili");
+    EXPECT_EQ(main.status, "Sunucu - Yetkili");
     EXPECT_EQ(main.adminVisible, 1);
     EXPECT_EQ(main.firstNodeSelected, 1);
     EXPECT_EQ(main.speedBarRebuilt, 1);
@@ -271,7 +271,7 @@ TEST_F(LoginTest, RestoreModeIsOpenToTheAdministratorOnly)
     EXPECT_FALSE(dm.connected());
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.lastText(), "Geri Yükleme sadece Yetkili Durumunda yapılabilinir...");
+    EXPECT_EQ(dialogs.lastText(), "Geri Yükleme sadece Yetkili Durumunda yapılabilir...");
 }
 
 TEST_F(LoginTest, WindowCloseIsRefusedUntilTheLoginMayClose)
@@ -413,7 +413,7 @@ TEST_F(LoginTest, ServerModeThroughTheLocalServer)
     EXPECT_TRUE(QFileInfo(file).isFile());
     EXPECT_EQ(QFileInfo(file).owner(), "firebird"); // the server made it
     EXPECT_EQ(dm.Ayar_Ds.value("PROG_SURUM").toString(), "s1.02.08");
-    EXPECT_EQ(main.status, "Server - Yetkili");
+    EXPECT_EQ(main.status, "Sunucu - Yetkili");
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
@@ -490,7 +490,7 @@ TEST_F(ClientLoginTest, UserLoginOverTcp)
     EXPECT_EQ(l.currentUserSurname, "Yılmaz");
     EXPECT_FALSE(l.serverMode);
     EXPECT_EQ(l.serverName, "127.0.0.1");
-    EXPECT_EQ(main.status, "Client - Ali Yılmaz");
+    EXPECT_EQ(main.status, "İstemci - Ali Yılmaz");
     EXPECT_EQ(main.adminVisible, 0);
     EXPECT_EQ(l.speedBarIniFile, IniDir() + "Speed_" + user + ".Ini");
     EXPECT_EQ(main.speedBarRebuilt, 1);
@@ -544,7 +544,7 @@ TEST_F(ClientLoginTest, ServerAccountWithoutAProgramUserLogsInWithTheServersRigh
     form.login();
     ASSERT_TRUE(dm.connected()) << dialogs.lastText().toStdString();
     EXPECT_FALSE(dialogs.anyTextContains("Hatalı Kullanıcı Adı")) << "a right password is not wrong";
-    EXPECT_EQ(main.status, "Client - " + other);
+    EXPECT_EQ(main.status, "İstemci - " + other);
     EXPECT_EQ(main.adminVisible, 0);
     EXPECT_EQ(Login().currentUser, other);
     // What it may do is the server's to say: it was granted no insert.
@@ -651,7 +651,7 @@ TEST_F(LoginTest, NetworkButtonShowsTheFieldsAgainAfterTheSettings)
     EXPECT_EQ(NetworkSettingsInstance, nullptr);
     EXPECT_EQ(form.EditUser->text(), "Yetkili");
     EXPECT_FALSE(form.EditUser->isEnabled());
-    EXPECT_EQ(form.networkSettingsButton->toolTip(), "Network Ayarları");
+    EXPECT_EQ(form.networkSettingsButton->toolTip(), "Ağ Ayarları");
 }
 
 TEST_F(LoginTest, ProgramKapatOnTheNetworkSettingsEndsTheProgram)

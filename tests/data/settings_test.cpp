@@ -439,7 +439,7 @@ TEST_F(SettingsTest, SettingsScreenEditsTheRow)
     EXPECT_EQ(form.LabelBaslik->text(), nodes[2]);
     EXPECT_EQ(form.settingsPages->currentIndex(), 2);
     EXPECT_EQ(form.diagramOptionCheckBoxes[0]->text(),
-              QStringLiteral("Alt Kuşak Yatay Ağaç şemasında Çocuk, Annede ve Babada (Her ikisindede) görünsün"));
+              QStringLiteral("Alt Kuşak Yatay Ağaç şemasında Çocuk, Annede ve Babada (Her ikisinde de) görünsün"));
     EXPECT_EQ(form.diagramOptionCheckBoxes[3]->text(), QStringLiteral("Üst Kuşak Ağaç şemalarına "));
     EXPECT_EQ(form.diagramOptionCheckBoxes[4]->parentWidget(), form.diagramPicturesGroup);
     EXPECT_EQ(form.diagramPicturesGroup->title(), QStringLiteral("Yatay Ağaç Şemalarına Resim Eklensin"));

@@ -6,6 +6,7 @@
 #include "core/Refusal.h"
 #include "family/trees/DiagramLayout.h"
 #include "render/DiagramExport.h"
+#include "render/TextFit.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,6 +166,98 @@ TEST(DiagramPicture, VectorAndOtherFiles)
     EXPECT_EQ(QImage(home.path() + "a.png").size(), QSize(rightmost.right() + 11, lowest.bottom() + 11));
     SaveDiagramFile(pic.painter(), home.path() + "a.bmp");
     EXPECT_EQ(QImage(home.path() + "a.bmp").size(), pic.painter().drawnSize());
+}
+
+// A name wider than its box: broken at spaces over the room the box has, shortened at the end
+// only where a word cannot fit; never cut at its beginning ("KS00234" as "S00234").
+TEST(DiagramPicture, LongNamesKeepTheirBeginningInNarrowBoxes)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    const QFontMetrics fm(font);
+    // As wide as the widest of the texts.
+    const auto w = [&](std::initializer_list<const char*> texts) {
+        int width = 0;
+        for (const char* t : texts)
+            width = std::max(width, fm.horizontalAdvance(QString::fromUtf8(t)));
+        return width;
+    };
+    const QString ell = QStringLiteral("…");
+    struct Case {
+        const char* what;
+        QStringList lines;
+        int width;
+        int maxLines;
+        QStringList expected; // an entry ending in "…": the line starts with the rest of it
+    } cases[] = {
+        {"fits", {"Ali Kaya"}, w({"Ali Kaya"}), 1, {"Ali Kaya"}},
+        {"wraps into the spare line", {"Edward John VIII"}, w({"Edward John"}), 2, {"Edward John", "VIII"}},
+        {"no spare line", {"Edward John VIII"}, w({"Edward John"}), 1, {"Edward…"}},
+        {"one word too wide", {"KS00234"}, w({"KS002"}), 1, {"KS…"}},
+        {"lines below stay",
+         {"Edward John VIII", "D.01.01.1900"},
+         w({"D.01.01.1900", "Edward John"}),
+         3,
+         {"Edward John", "VIII", "D.01.01.1900"}},
+        {"the spare lines are shared",
+         {"A B C D E F", "G H I J"},
+         w({"A B", "C D", "E F"}),
+         4,
+         {"A B", "C D", "E F", "G…"}},
+        {"more lines than room", {"Ali", "Veli", "Can"}, w({"Ali", "Veli", "Can"}), 2, {"Ali", "Veli", "Can"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList got = FitCaptionLines(c.lines, fm, c.width, c.maxLines);
+        ASSERT_EQ(got.size(), c.expected.size()) << got.join('|').toStdString();
+        for (int i = 0; i < got.size(); ++i) {
+            EXPECT_LE(fm.horizontalAdvance(got[i]), c.width) << got[i].toStdString();
+            if (c.expected[i].endsWith(ell)) {
+                EXPECT_TRUE(got[i].endsWith(ell)) << got[i].toStdString();
+                EXPECT_TRUE(got[i].startsWith(c.expected[i].chopped(1))) << got[i].toStdString();
+            } else {
+                EXPECT_EQ(got[i], c.expected[i]);
+            }
+        }
+    }
+}
+
+// On the picture: a caption wider than the box starts inside the box's left edge, and the box
+// uses its empty room below for the rest of the name.
+TEST(DiagramPicture, ABoxDrawsALongNameFromItsBeginning)
+{
+    TreeNodes tree;
+    AddTreeChild(tree, nullptr, "Edward John VIII Windsor\r\nKS00234\r\n", -1, 0, 1);
+    DiagramLayout layout;
+    DiagramBuildParams p;
+    p.boxWidth = 70;
+    p.boxHeight = 70;
+    p.area = QSize(400, 300);
+    p.screenHeight = 400;
+    layout.build(tree, p);
+    DiagramPaintState state;
+    const DiagramPainter painter(layout, state);
+    const QSize size = painter.contentSize();
+    QImage img(size, QImage::Format_RGB32);
+    QPainter paint(&img);
+    painter.paint(paint, QRect(QPoint(0, 0), size));
+    paint.end();
+    testenv::saveShot(img, QStringLiteral("diagram_long_name.png"));
+
+    const QRect box = layout.boxRect(0);
+    const auto textPixels = [&](const QRect& area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += img.pixelColor(x, y) == ToQColor(state.current.font.color) ? 1 : 0;
+        return n;
+    };
+    // Nothing of the caption touches the border columns: no glyph cut at either side.
+    EXPECT_EQ(textPixels(QRect(box.left() + 1, box.top() + 1, 1, box.height() - 2)), 0);
+    EXPECT_EQ(textPixels(QRect(box.right() - 1, box.top() + 1, 1, box.height() - 2)), 0);
+    // The name takes more rows than the caption's two: text in the box's lower half.
+    EXPECT_GT(textPixels(QRect(box.left() + 2, box.top() + 2, box.width() - 4, box.height() / 2)), 20);
+    EXPECT_GT(textPixels(QRect(box.left() + 2, box.center().y(), box.width() - 4, box.height() / 2 - 2)), 20);
 }
 
 TEST(DiagramPicture, FilesThatCannotBeWrittenGiveATurkishMessage)

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -175,6 +177,64 @@ TEST_F(DiagramScreens, SavingThePictureGivesTheBitmapAndItsPieces)
     EXPECT_TRUE(dialogs.lastText().contains(u("yazılamadı"))) << dialogs.lastText().toStdString();
 }
 
+TEST_F(DiagramScreens, SavingAZoomedDiagramAsksForItsSize)
+{
+    DescendantScreen s;
+    open(s, "Ali");
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
+    const QString dir = db.home().path();
+    // At 100 % there is nothing to ask.
+    dialogs.messages.clear();
+    dialogs.files.push_back(dir + "yuzde100.png");
+    s.SaveAsOtherFile();
+    EXPECT_TRUE(dialogs.messages.empty());
+    const QSize actual = QImage(dir + "yuzde100.png").size();
+    ASSERT_FALSE(actual.isEmpty());
+
+    s.zoomSpinBox->setValue(250);
+    s.ApplyTypedZoom();
+    const QSize onScreen = s.panel()->painter().drawnSize();
+    ASSERT_GT(onScreen.width(), actual.width() * 2);
+    struct Case {
+        MsgButton answer;
+        const char* file;
+        QSize size; // empty: no file
+    } cases[] = {{MbYes, "evet.png", actual}, {MbNo, "hayir.png", onScreen}, {MbCancel, "iptal.png", QSize()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dialogs.messages.clear();
+        dialogs.answers.push_back(c.answer);
+        dialogs.files.push_back(dir + c.file);
+        s.SaveAsOtherFile();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.lastText().contains(u("%250"))) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(u("%100"))) << dialogs.lastText().toStdString();
+        if (c.size.isEmpty())
+            EXPECT_FALSE(QFileInfo::exists(dir + c.file));
+        else
+            EXPECT_EQ(QImage(dir + c.file).size(), c.size);
+        // The screen stays as it was.
+        EXPECT_EQ(s.panel()->layout().zoom(), 250);
+        EXPECT_EQ(s.panel()->painter().drawnSize(), onScreen);
+    }
+}
+
+TEST_F(DiagramScreens, ThePrintPreviewOpensLargeEnoughToRead)
+{
+    DescendantScreen s;
+    open(s, "Ali");
+    s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
+    QSize preview;
+    testenv::onNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+        preview = dialog->size();
+        dialog->reject();
+    });
+    s.PrintDiagram();
+    const QRect screen = s.screen()->availableGeometry();
+    EXPECT_GE(preview.width(), screen.width() * 8 / 10);
+    EXPECT_GE(preview.height(), screen.height() * 8 / 10);
+}
+
 TEST_F(DiagramScreens, ADoubleClickOpensTheBoxsCardAndTheToggleCollapses)
 {
     DescendantScreen s;
@@ -209,6 +269,83 @@ TEST_F(DiagramScreens, OpenedForOnePersonFromTheList)
     list.OpenScreenForPerson(PersonScreen::Ancestors);
     EXPECT_TRUE(onDiagramPage);
     EXPECT_EQ(drawn, (QList<qint64>{keys["Can"], keys["Ali"], keys["Ayşe"]}));
+}
+
+// A person with every ancestor five generations back (32 boxes in the ancestor tree's last row)
+// and twelve children: both trees far wider than the view.
+class WideTrees : public DiagramScreens {
+protected:
+    qint64 ancestry(int generations, const QString& name, const char* gender)
+    {
+        if (generations == 0)
+            return db.addPerson(name, u("Yıldız"), u(gender));
+        const qint64 father = ancestry(generations - 1, name + u("B"), "0");
+        const qint64 mother = ancestry(generations - 1, name + u("A"), "1");
+        return db.addPerson(name, u("Yıldız"), u(gender), father, mother);
+    }
+    void SetUp() override
+    {
+        DiagramScreens::SetUp();
+        root = ancestry(5, u("Kök"), "0");
+        for (int i = 0; i < 12; ++i)
+            db.addPerson(u("Çocuk%1").arg(i), u("Yıldız"), u("0"), root);
+    }
+    // The box of the person, on the part of the panel the area shows.
+    static bool inView(const DiagramScreen& s, int box)
+    {
+        const TreePanel* panel = s.panel();
+        return panel && box >= 0 && panel->layout().boxRect(box).intersects(panel->visibleRect());
+    }
+    static void zoomTo(DiagramScreen& s, int percent)
+    {
+        s.zoomSpinBox->setValue(percent);
+        s.ApplyTypedZoom();
+    }
+    qint64 root = 0;
+};
+
+TEST_F(WideTrees, ATreeOpensOnItsPersonAndZoomingKeepsThePersonInView)
+{
+    // Opened for one person from the list, as the ancestor tree is: drawn before its page shows.
+    PersonListScreen list;
+    list.show();
+    list.Filter();
+    ASSERT_TRUE(list.QLIST.locate(u("BLKISIKODU"), root));
+    bool opened = false;
+    testenv::onNextModal<AncestorScreen>([&](AncestorScreen* up) {
+        opened = true;
+        ASSERT_TRUE(up->panel());
+        ASSERT_EQ(up->panel()->layout().boxes().size(), 63u);
+        ASSERT_GT(up->panel()->width(), up->diagramScrollArea->viewport()->width() * 2);
+        testenv::saveShot(up, QStringLiteral("ancestors_opened.png"));
+        EXPECT_TRUE(inView(*up, 0)) << "the tree opened away from its person";
+        zoomTo(*up, 1000);
+        testenv::saveShot(up, QStringLiteral("ancestors_1000.png"));
+        EXPECT_TRUE(inView(*up, 0)) << "at 1000 % the person left the view";
+        zoomTo(*up, 10);
+        EXPECT_TRUE(inView(*up, 0));
+        up->reject();
+    });
+    list.OpenScreenForPerson(PersonScreen::Ancestors);
+    EXPECT_TRUE(opened);
+
+    // Its page shown by the user: the same. A box clicked becomes the one zooming keeps.
+    DescendantScreen down;
+    open(down, "Ali");
+    ASSERT_TRUE(down.QLIST.locate(u("BLKISIKODU"), root));
+    down.listAndTreeTabs->setCurrentWidget(down.horizontalTreePage);
+    ASSERT_TRUE(down.panel());
+    ASSERT_GT(down.panel()->width(), down.diagramScrollArea->viewport()->width());
+    EXPECT_TRUE(inView(down, 0));
+    const int last = int(down.panel()->layout().boxes().size()) - 1;
+    down.diagramScrollArea->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    ASSERT_TRUE(inView(down, last));
+    QTest::mouseClick(down.panel(), Qt::LeftButton, {}, down.panel()->layout().boxRect(last).center());
+    EXPECT_EQ(down.panel()->chosenBox(), last);
+    zoomTo(down, 1000);
+    EXPECT_TRUE(inView(down, last)) << "zooming lost the box last clicked";
+    zoomTo(down, 100);
+    EXPECT_TRUE(inView(down, last));
 }
 
 } // namespace

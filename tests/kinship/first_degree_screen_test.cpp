@@ -179,7 +179,11 @@ TEST_F(Akr1Screen, GridsHaveTheRelativesColumnSet)
         EXPECT_EQ(grid->columnCount(), 42);
         EXPECT_EQ(grid->column(3).fieldName, u("ANNE_ADI_2"));
         EXPECT_EQ(grid->column(4).fieldName, u("BABA_ADI_2"));
-        EXPECT_EQ(grid->height(), 115);
+        EXPECT_GE(grid->height(), 115);
+        // Beside the grid: the photograph and two lines for the name under it.
+        QLabel* name = screen.pictureName(grid);
+        ASSERT_TRUE(name);
+        EXPECT_GE(name->height(), 2 * name->fontMetrics().lineSpacing());
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 QStringList embeddedParams() { return {"user_name=SYSDBA", "password=x", "lc_ctype=WIN1254"}; }
 
 const QString BackupOk = "Yedekleniyor : OK...";
-const QString RestoreOk = "Geri Yukleniyor : OK...";
+const QString RestoreOk = "Geri Yükleniyor : OK...";
 
 // What a database holds: the number of persons and a digest of every person's row.
 struct Contents {
@@ -188,7 +188,7 @@ TEST(MaintenanceRun, CleanRunRebuildsEveryTickedFileAndKeepsEveryPerson)
     // Every entry passed the "Veritabanı" label; the restore's verbose output reached "Durum".
     EXPECT_EQ(shown, (QStringList{old, main, skipped})); // sorted paths
     EXPECT_GT(status.size(), 5);
-    EXPECT_TRUE(status.contains("Yedek dosyasi kapatiliyor...")) << status.join('\n').toStdString();
+    EXPECT_TRUE(status.contains("Yedek dosyası kapatılıyor...")) << status.join('\n').toStdString();
     for (const QString& line : status)
         EXPECT_FALSE(line.contains("going home"));
 
@@ -322,8 +322,8 @@ TEST(MaintenanceRun, RestoreFailureKeepsTheOriginalAndRemovesTheBackup)
     ASSERT_EQ(r.log.size(), 3) << r.log.join('\n').toStdString();
     EXPECT_EQ(r.log[0], db);
     EXPECT_EQ(r.log[1], BackupOk);
-    EXPECT_TRUE(r.log[2].startsWith("Geri Yukleniyor : ")) << r.log[2].toStdString();
-    EXPECT_GT(r.log[2].size(), QString("Geri Yukleniyor : ").size());
+    EXPECT_TRUE(r.log[2].startsWith("Geri Yükleniyor : ")) << r.log[2].toStdString();
+    EXPECT_GT(r.log[2].size(), QString("Geri Yükleniyor : ").size());
     EXPECT_FALSE(r.complete);
     EXPECT_TRUE(entries[0].ticked);
     // The backup's attachment touches the header, so the original is compared by contents.

@@ -170,7 +170,7 @@ TEST_F(CardFlows, EditingAnExistingPersonRecordsTheEditor)
 
 TEST_F(CardFlows, DeletingAPersonSaysWhatGoesWithItAndClearsEveryLinkToIt)
 {
-    const QString first = QStringLiteral("Kişi kartını silmek istediğinizden eminmisiniz ?");
+    const QString first = QStringLiteral("Kişi kartını silmek istediğinizden emin misiniz?");
     struct Case {
         const char* who;
         const char* gender;
@@ -299,7 +299,7 @@ TEST_F(CardFlows, CtrlF3WhileEditingSaysWhyNothingIsDeleted)
     QTest::keyClick(c.get(), Qt::Key_F2, Qt::AltModifier);
     fake.answers = {MbNo};
     QTest::keyClick(c.get(), Qt::Key_F3, Qt::ControlModifier);
-    EXPECT_EQ(fake.lastText(), "Kişi kartını silmek istediğinizden eminmisiniz ?");
+    EXPECT_EQ(fake.lastText(), "Kişi kartını silmek istediğinizden emin misiniz?");
     EXPECT_EQ(committed(p, "AD").toString(), "Alican");
 }
 
@@ -479,7 +479,7 @@ TEST_F(CardFlows, ToolBarScreensNeedASavedPerson)
         fake.messages.clear();
         b->click();
         ASSERT_EQ(fake.messages.size(), 1u) << b->text().toStdString();
-        EXPECT_EQ(fake.lastText(), "Kişi seçiniz yada kaydı tamamlayınız !");
+        EXPECT_EQ(fake.lastText(), "Kişi seçiniz ya da kaydı tamamlayınız !");
     }
     // The relatives' buttons refuse likewise while the person is not saved.
     for (QWidget* b :
@@ -487,7 +487,7 @@ TEST_F(CardFlows, ToolBarScreensNeedASavedPerson)
         fake.messages.clear();
         static_cast<QAbstractButton*>(b)->click();
         ASSERT_EQ(fake.messages.size(), 1u);
-        EXPECT_EQ(fake.lastText(), "Kişi seçiniz yada kaydı tamamlayınız !");
+        EXPECT_EQ(fake.lastText(), "Kişi seçiniz ya da kaydı tamamlayınız !");
     }
 }
 
@@ -498,7 +498,7 @@ TEST_F(CardFlows, PagesFieldsAndListsOfValues)
     EXPECT_FALSE(c->PanelKaydeden->isVisible());
     EXPECT_FALSE(c->PanelDuzenleyen->isVisible());
     EXPECT_TRUE(c->BoxBLKISIKODU->isVisible());
-    EXPECT_EQ(c->size(), QSize(702, 640));
+    EXPECT_EQ(c->size(), kCardSize);
     EXPECT_EQ(c->cardTabs->tabText(0), "Kişisel Bilgileri");
     EXPECT_EQ(c->cardTabs->tabText(1), "Diğer Bilgileri");
     EXPECT_EQ(c->cardTabs->tabText(2), "Evlilik Bilgileri");

@@ -109,9 +109,9 @@ TEST_F(CardLinks, RemovingAParentAsksAndIsSavedWithTheCard)
         const char* nameField;
     };
     const Case cases[] = {
-        {c->BtnBabaSil, "Kişinin Baba tanımını silmek istediğinizden eminmisiniz ?", "BABA_KOD", c->BabaPanel,
+        {c->BtnBabaSil, "Kişinin Baba tanımını silmek istediğinizden emin misiniz?", "BABA_KOD", c->BabaPanel,
          "BabaAD"},
-        {c->BtnAnneSil, "Kişinin Anne tanımını silmek istediğinizden eminmisiniz ?", "ANNE_KOD", c->AnnePanel,
+        {c->BtnAnneSil, "Kişinin Anne tanımını silmek istediğinizden emin misiniz?", "ANNE_KOD", c->AnnePanel,
          "AnneAD"},
     };
     for (const Case& k : cases) {
@@ -149,9 +149,9 @@ TEST_F(CardLinks, ParentAsANewCard)
     };
     const Case cases[] = {
         {&PersonCard::BtnBabaYeni, "Can Demir için baba kaydı", "Bay",
-         "Veli Kaydını Can Demir için BABA olarak atamak istiyormusunuz ?", MbYes, "BABA_KOD"},
+         "Veli Kaydını Can Demir için BABA olarak atamak istiyor musunuz?", MbYes, "BABA_KOD"},
         {&PersonCard::BtnAnneYeni, "Can Demir için anne kaydı", "Bayan",
-         "Veli Kaydını Can Demir için ANNE olarak atamak istiyormusunuz ?", MbNo, "ANNE_KOD"},
+         "Veli Kaydını Can Demir için ANNE olarak atamak istiyor musunuz?", MbNo, "ANNE_KOD"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.column);
@@ -224,7 +224,7 @@ TEST_F(CardLinks, ChildlessSpouseFromTheSearchIsListedOnBothCardsAndRemovedFromE
 
     fake.answers = {MbNo};
     onS->BtnEsSil->click();
-    EXPECT_EQ(fake.lastText(), "Seçili olan Eş tanımını silmek istediğinizden eminmisiniz ?");
+    EXPECT_EQ(fake.lastText(), "Seçili olan Eş tanımını silmek istediğinizden emin misiniz?");
     EXPECT_EQ(committed(s, "ES_KOD").toLongLong(), p);
     fake.answers = {MbYes};
     onS->BtnEsSil->click();
@@ -279,7 +279,7 @@ TEST_F(CardLinks, SpouseAsANewCardGetsTheOppositeGender)
     fake.answers = {MbYes};
     c->BtnEsYeni->click();
     ASSERT_GT(created, 0);
-    EXPECT_EQ(fake.lastText(), "Deniz Kaydını Ali Demir için EŞ olarak atamak istiyormusunuz ?");
+    EXPECT_EQ(fake.lastText(), "Deniz Kaydını Ali Demir için EŞ olarak atamak istiyor musunuz?");
     EXPECT_EQ(committed(created, "ES_KOD").toLongLong(), p);
     EXPECT_EQ(committed(created, "CINSIYET").toString(), "1");
     EXPECT_EQ(keys(c->ES_DS), QStringList{key(created)});

@@ -165,7 +165,7 @@ TEST_F(FilterScreen, GridColumnsAndTitles)
                                  {"BABA_AD", "Baba"},
                                  {"AILE_AD", "Aile Adı (Sülale)"},
                                  {"CNS", "Cinsiyeti"},
-                                 {"GURUP", "Gurubu"},
+                                 {"GURUP", "Grubu"},
                                  {"DOG_YER", "Doğum Yeri"},
                                  {"ILCE", "İlçe"},
                                  {"IS_ILCE", "İş İlçe"},
@@ -184,7 +184,7 @@ TEST_F(FilterScreen, GridColumnsAndTitles)
     EXPECT_EQ(g->column(1).titleColor, g->column(0).titleColor);
     EXPECT_NE(g->column(2).titleColor, g->column(0).titleColor);
 
-    // A screen without "Gurubu".
+    // A screen without "Grubu".
     ListScreenOptions o;
     o.formName = "F_Akr_1F";
     o.nameEditName = "EditAdi";

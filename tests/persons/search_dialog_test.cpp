@@ -81,7 +81,7 @@ TEST_F(SearchDialog, LayoutCaptionsAndStartState)
     EXPECT_EQ(d.titleHeader->Title(), "Kişi Arama");
     EXPECT_EQ(d.criteriaPanel->width(), 148);
     EXPECT_EQ(d.searchTextLabel->text(), "Arama");
-    EXPECT_EQ(d.groupLabel->text(), "Gurubu");
+    EXPECT_EQ(d.groupLabel->text(), "Grubu");
     EXPECT_EQ(d.criterionLabel->text(), "Arama Kriteri");
     EXPECT_EQ(d.filterButton->Caption(), "Filtrele (F2)");
     const std::pair<QRadioButton*, const char*> radios[] = {{d.byPersonCodeRadio, "Kişi Kodu"},
@@ -96,7 +96,7 @@ TEST_F(SearchDialog, LayoutCaptionsAndStartState)
     EXPECT_EQ(d.BTNVAZ->Caption(), "Vazgeç");
     const char* columns[][2] = {
         {"AD", "Adı"},           {"SOYAD", "Soyadı"},       {"ANNE_ADI", "Anne"},         {"BABA_ADI", "Baba"},
-        {"AILE_AD", "Aile Adı"}, {"KISI_KOD", "Kişi Kodu"}, {"BLKISIKODU", "Bl.Kisi.Kd."}};
+        {"AILE_AD", "Aile Adı"}, {"KISI_KOD", "Kişi Kodu"}, {"BLKISIKODU", "Bl.Kişi.Kd."}};
     ASSERT_EQ(d.resultsGrid->columnCount(), 7);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(d.resultsGrid->column(i).fieldName, columns[i][0]);
@@ -264,7 +264,7 @@ TEST_F(SearchDialog, AModeWithoutASubjectIsRefused)
     PersonSearchDialog d;
     d.BabaModu = true;
     EXPECT_THROW(d.Search(), SilentAbort);
-    EXPECT_EQ(dialogs.lastText(), "Kişi seçiniz yada kaydı tamamlayınız !");
+    EXPECT_EQ(dialogs.lastText(), "Kişi seçiniz ya da kaydı tamamlayınız !");
     EXPECT_FALSE(d.Q_KisiARA.active());
 }
 

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,22 @@ TEST_F(RelationDb, ScreenAnswersSwapsCopiesAndRedraws)
     EXPECT_TRUE(screen.personKey(1).isEmpty());
     EXPECT_TRUE(screen.secondPersonEdit->text().isEmpty());
     EXPECT_EQ(screen.LabelCumle->text(), u("Birinci ve ikinci kişiyi seçiniz."));
+}
+
+TEST_F(RelationDb, TheChainsDrawingGetsMostOfTheRoomFromTheStart)
+{
+    RelationScreen screen;
+    screen.setPerson(0, keyText("Ayşe"));
+    screen.setPerson(1, keyText("Zeynep"));
+    screen.show();
+    ASSERT_TRUE(testenv::waitExposed(&screen));
+    testenv::saveShot(&screen, QStringLiteral("akrabalik_acilis.png"));
+    // Without moving the divider: the whole drawing shows, the list keeps a few rows.
+    const QSize drawing = screen.PaintZincir->drawing().size;
+    EXPECT_GE(screen.ScrollZincir->viewport()->height(), drawing.height())
+        << "drawing " << drawing.height() << " px in " << screen.ScrollZincir->viewport()->height();
+    EXPECT_GT(screen.ScrollZincir->height(), screen.chainSplitter->height() / 2);
+    EXPECT_GE(screen.ListZincir->height(), 3 * screen.ListZincir->fontMetrics().height());
 }
 
 TEST_F(RelationDb, PersonsArePickedWithTheSearch)

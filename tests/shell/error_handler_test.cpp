@@ -30,17 +30,18 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 const QString kNetworkText = QStringLiteral(
-    "Problem  :\r\n   \"SRV-1\" isim/IP li Server Bilgisayar\r\n   ile bağlantı kurulumadı...\r\n\r\n"
-    "Çözüm  :\r\n   Ağ komşularından \"SRV-1\" isim/IP li bilgisayarı gördüğünden\r\n"
-    "   emin olduktan sonra yeniden deyeniz.\r\n\r\n"
-    "   NOT : Eğer herhangi bir firewall programı kullanıyorsanız, \r\n         3050 nolu portu açmanız gerekir.");
+    "Problem  :\r\n   \"SRV-1\" adlı/IP adresli sunucu bilgisayar\r\n   ile bağlantı kurulamadı...\r\n\r\n"
+    "Çözüm  :\r\n   Ağ komşularından \"SRV-1\" adlı/IP adresli bilgisayarı gördüğünden\r\n"
+    "   emin olduktan sonra yeniden deneyiniz.\r\n\r\n"
+    "   NOT : Eğer herhangi bir güvenlik duvarı programı kullanıyorsanız, \r\n         3050 numaralı portu açmanız "
+    "gerekir.");
 const QString kDeadlockText = QStringLiteral(
     "Problem  :\r\n   İşlem yapmaya çalıştığınız kayıt başka bir\r\n   kullanıcı tarafından kullanılmaktadır.\r\n\r\n"
     "Çözüm  :\r\n   Diğer kullanıcı işlemini bitirdikten sonra yeniden deneyiniz...\r\n\r\n"
     "   NOT : Düzenleme işlemine başlamadan önce mutlaka, \r\n         \"Kaydı Yenile (Refresh)\" butonuna basınız...");
 const QString kPasswordText = QStringLiteral("Problem  :\r\n   Geçersiz kullanıcı adı veya parolası...\r\n\r\n"
                                              "Çözüm  :\r\n   Kullanıcı adını ve parolasını yeniden giriniz..\r\n\r\n"
-                                             "   NOT : Programı Client olarak kullanıyorsanız, Server bilgisayara\r\n"
+                                             "   NOT : Programı istemci olarak kullanıyorsanız, sunucu bilgisayara\r\n"
                                              "         kullanıcı hesabınızın kaydedildiğinden emin olunuz...");
 const QString kLostText = QStringLiteral("Veritabanı ile bağlantı kurulamadı!..");
 const QString kNameLine = QStringLiteral("Kullanıcı Adı   : Ayşe Yılmaz\r\n");
@@ -204,7 +205,7 @@ TEST_F(ErrorHandlerTest, UnreachableServer)
     calls.clear();
     handle(msg);
     ASSERT_EQ(dialogs.messages.size(), size_t(1));
-    EXPECT_TRUE(dialogs.lastText().startsWith("Problem  :\r\n   \"\" isim/IP li Server Bilgisayar\r\n"));
+    EXPECT_TRUE(dialogs.lastText().startsWith("Problem  :\r\n   \"\" adlı/IP adresli sunucu bilgisayar\r\n"));
     EXPECT_EQ(calls, QStringList({"forceCloseConnection@1", "closeMainWindow@1"}));
 }
 

@@ -86,10 +86,10 @@ const MenuEntry kExpectedMenu[] = {
     {"Ayarlar1", "ifreAyarlar1", "Ayarlar", 65, nullptr},
     {"KullancyazelAyarlar1", "Ayarlar1", "Kullanıcıya Özel Ayarlar", 0, "Özel Ayarlar"},
     {"GenelAyarlar1", "Ayarlar1", "Genel Ayarlar", 0, "Gen. Ayar"},
-    {"ifreAyarlar2", "Ayarlar1", "Şifre Değiştirme", 0, "Sif. Değ."},
+    {"ifreAyarlar2", "Ayarlar1", "Şifre Değiştirme", 0, "Şif. Değ."},
     {"Yedek2", "ifreAyarlar1", "Yedekleme", 65, nullptr},
     {"Yedekleme1", "Yedek2", "Yedekleme", 0, "Yedeklm."},
-    {"GeriYukle", "Yedek2", "Geri Yükleme", 0, "Geri Yukle"},
+    {"GeriYukle", "Yedek2", "Geri Yükleme", 0, "Geri Yükle"},
     {"VeritabaniBakimi1", "Yedek2", "Veritabanı Bakımı", 0, "Vt. Bakımı"},
     {"MenuAraclar", nullptr, "&Araçlar", 0, nullptr},
     {"AralarMensnDzenle1", "MenuAraclar", "Araçlar Menüsünü &Düzenle", 0, "Ar.Mn.Dz."},
@@ -103,7 +103,7 @@ const MenuEntry kExpectedMenu[] = {
     {"NotlarGizle1", "Notlar1", "Notları Gizle", 0, "Not Gizle"},
     {"Yardm1", nullptr, "&Yardım", 2, nullptr},
     {"Yardim1", "Yardm1", "Tavrion Yardım", 0, "Yardım"},
-    {"Irtibat1", "Yardm1", "Irtibat", 0, nullptr},
+    {"Irtibat1", "Yardm1", "İrtibat", 0, nullptr},
     {"Hakkinda1", "Yardm1", "&Hakkında", 0, "Hakkında"},
     {"WebSite1", "Yardm1", "www.mervaton.com.tr", 0, "WWW"},
     {"ProgramSrmnKontrolEt1", "Yardm1", "Program Sürümünü Kontrol Et", 0, "Sürüm Knt."},
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
 
     EXPECT_TRUE(dm.connected());
     EXPECT_TRUE(QFile::exists(home.path() + "Data/KUSAK.FDB"));
-    EXPECT_EQ(w.sessionStatusLabel->text(), "Server - Yetkili");
+    EXPECT_EQ(w.sessionStatusLabel->text(), "Sunucu - Yetkili");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(closed.count(), 0);
     EXPECT_FALSE(Login().restoreMode);
@@ -406,7 +406,7 @@ TEST_F(MainWindowTest, FirstActivationLogsInOnTheEmbeddedDatabase)
     EXPECT_TRUE(sawLoggedOut);
     EXPECT_EQ(passwordAfterRerun, "");
     EXPECT_TRUE(dm.connected());
-    EXPECT_EQ(w.sessionStatusLabel->text(), "Server - Yetkili");
+    EXPECT_EQ(w.sessionStatusLabel->text(), "Sunucu - Yetkili");
     EXPECT_TRUE(w.isVisible());
 
     // The logout button does the same; leaving the login without logging in ends the program.

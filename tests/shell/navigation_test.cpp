@@ -70,7 +70,7 @@ const std::pair<const char*, std::vector<Label>> kPanels[] = {
     {"Notlar", {{"Yeni Not Ekle", 10, 0}, {"Notları Göster", 10, 1}, {"Notları Gizle", 10, 2}}},
     {"Yardım",
      {{"Tavrion Yardım", 10, 0},
-      {"Irtibat", 10, 1},
+      {"İrtibat", 10, 1},
       {"Hakkında", 10, 2},
       {"www.mervaton.com.tr", 10, 3},
       {"Program Sürümünü Kontrol Et", 10, 4},
@@ -268,7 +268,7 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     w.show();
     ASSERT_TRUE(waitUntil([&] { return w.firstActivationDone(); }));
     ASSERT_TRUE(dm.connected());
-    EXPECT_EQ(w.sessionStatusLabel->text(), "Client - Ayşe Kaya");
+    EXPECT_EQ(w.sessionStatusLabel->text(), "İstemci - Ayşe Kaya");
     EXPECT_FALSE(QFile::exists(record));
 
     // The first node is selected and shown.

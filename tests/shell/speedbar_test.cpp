@@ -173,16 +173,16 @@ const ExpectedButton kMainButtons[] = {
     {"Yetkili Kişi", "KullaniciKayt1_SP", "Kullanıcı Kayıt", "Kull. Kayıt", 0},
     {"Yetkili Kişi", "KullancyazelAyarlar1_SP", "Kullanıcıya Özel Ayarlar", "Özel Ayarlar", 65},
     {"Yetkili Kişi", "GenelAyarlar1_SP", "Genel Ayarlar", "Gen. Ayar", 65},
-    {"Yetkili Kişi", "ifreAyarlar2_SP", "Şifre Değiştirme", "Sif. Değ.", 65},
+    {"Yetkili Kişi", "ifreAyarlar2_SP", "Şifre Değiştirme", "Şif. Değ.", 65},
     {"Yetkili Kişi", "Yedekleme1_SP", "Yedekleme", "Yedeklm.", 65},
-    {"Yetkili Kişi", "GeriYukle_SP", "Geri Yükleme", "Geri Yukle", 65},
+    {"Yetkili Kişi", "GeriYukle_SP", "Geri Yükleme", "Geri Yükle", 65},
     {"Yetkili Kişi", "VeritabaniBakimi1_SP", "Veritabanı Bakımı", "Vt. Bakımı", 65},
     {"Araçlar", "AralarMensnDzenle1_SP", "Araçlar Menüsünü Düzenle", "Ar.Mn.Dz.", 0},
     {"Notlar", "YeniNotEkle1_SP", "Yeni Not Ekle", "Yeni Not", 0},
     {"Notlar", "NotlarGster1_SP", "Notları Göster", "Not Göster", 0},
     {"Notlar", "NotlarGizle1_SP", "Notları Gizle", "Not Gizle", 0},
     {"Yardım", "Yardim1_SP", "Tavrion Yardım", "Yardım", 0},
-    {"Yardım", "Irtibat1_SP", "Irtibat", "", 0},
+    {"Yardım", "Irtibat1_SP", "İrtibat", "", 0},
     {"Yardım", "Hakkinda1_SP", "Hakkında", "Hakkında", 0},
     {"Yardım", "WebSite1_SP", "www.mervaton.com.tr", "WWW", 0},
     {"Yardım", "ProgramSrmnKontrolEt1_SP", "Program Sürümünü Kontrol Et", "Sürüm Knt.", 0},
@@ -478,7 +478,7 @@ TEST_F(SpeedBarTest, ResetAsksWithNoPreselected)
     // Yes, from the bar's own menu: the file goes, the default bar is built and saved.
     QAction* original = w.PopupSPEED->findChild<QAction*>("Orjinaldurumunagetir1");
     ASSERT_NE(original, nullptr);
-    EXPECT_EQ(original->text(), "Orjinal durumuna getir");
+    EXPECT_EQ(original->text(), "Orijinal durumuna getir");
     dialogs.answers = {MbYes};
     original->trigger();
     EXPECT_EQ(dialogs.messages.size(), 2u);

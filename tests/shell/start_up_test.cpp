@@ -61,7 +61,7 @@ TEST(ClientLibrary, RefusalShowsMessageAndReportsFailure)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const MessageRequest& m = dialogs.messages[0];
     EXPECT_EQ(m.text,
-              QStringLiteral("Uyumsuz firebird sürümü : \r\nKullanılan Sürüm : \r\nGerekli Sürüm : 2.1.3.xxxx"));
+              QStringLiteral("Uyumsuz Firebird sürümü : \r\nKullanılan Sürüm : \r\nGerekli Sürüm : 2.1.3.xxxx"));
     EXPECT_EQ(m.caption, QStringLiteral("Bilgi"));
     EXPECT_EQ(m.buttons, int(MbOk));
 
@@ -237,19 +237,12 @@ TEST(PleaseWait, CaptionIsRefreshedOnEveryShow)
 
 TEST(StartUpLanguage, TurkishWhateverTheSystemLanguage)
 {
-    // As under LANG=C.UTF-8.
+    // As under LANG=C.UTF-8, before the test program's own start-up loaded the translations.
     QLocale::setDefault(QLocale::c());
+    delete qApp->findChild<QTranslator*>(QStringLiteral("qtbase_tr"));
+    ASSERT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("İptal"));
     UseTurkishLanguage(*static_cast<QApplication*>(QCoreApplication::instance()));
     auto* translator = qApp->findChild<QTranslator*>(QStringLiteral("qtbase_tr"));
-    struct Undo {
-        QTranslator* t;
-        ~Undo()
-        {
-            QCoreApplication::removeTranslator(t);
-            delete t;
-            QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        }
-    } undo{translator};
     EXPECT_EQ(QLocale().name(), QStringLiteral("tr_TR"));
     EXPECT_EQ(QLocale().monthName(3), QStringLiteral("Mart"));
     EXPECT_EQ(QLocale().toString(QDate(2026, 3, 15), QLocale::ShortFormat), QStringLiteral("15.03.2026"));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ModalDialogs.h"
+#include "shell/StartUp.h"
 #include "ui/DialogService.h"
 
 #include <QApplication>
-#include <QLocale>
 
 namespace {
 
@@ -20,7 +20,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    // As the program starts: the Turkish locale and Qt's Turkish texts, so that tests see the
+    // standard dialogs' buttons as a user does.
+    UseTurkishLanguage(app);
     DialogService::setInstance(nullptr);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DropPendingActs);
