@@ -243,11 +243,23 @@ void RestoreDialog::GeriYukleDosyadan()
 
 void RestoreDialog::BilgileriSifirla()
 {
+    // What cannot be done is said before the question, not after it.
+    const QDir folder(m_component.YedekBilgiDizini);
+    const QStringList files = folder.entryList({u("*.IBD"), u("*.ibd")}, QDir::Files);
+    const QString shownFolder = QDir::toNativeSeparators(folder.absolutePath());
+    if (files.isEmpty()) {
+        ShowMessage(u("Bilgi"), u("Silinecek yedekleme bilgisi yok:\r\n") + shownFolder);
+        return;
+    }
+    if (!QFileInfo(folder.absolutePath()).isWritable()) {
+        ShowMessage(u("Dikkat"), u("Yedekleme bilgileri silinemez; bu klasöre yazma izniniz yok:\r\n") + shownFolder,
+                    MsgIcon::Warning);
+        return;
+    }
     if (QuestionBox(u("Tüm Yedekleme bilgilerini silmek istediğinizden emin misiniz?")) != MbYes)
         return;
-    const QDir folder(m_component.YedekBilgiDizini);
     QStringList left;
-    for (const QString& name : folder.entryList({u("*.IBD"), u("*.ibd")}, QDir::Files)) {
+    for (const QString& name : files) {
         if (!QFile::remove(folder.filePath(name)))
             left << QDir::toNativeSeparators(folder.filePath(name));
     }

@@ -1,5 +1,6 @@
 #include "data/DatasetRoutines.h"
 #include "core/Messages.h"
+#include "data/LoginRights.h"
 
 bool IsEditing(const Dataset& dataset) { return dataset.isEditing(); }
 
@@ -9,6 +10,20 @@ bool ConfirmPendingChanges(Dataset& dataset)
         return true;
     // A new row nothing was typed into has nothing to save: no question, and no refused save.
     if (dataset.state() == Dataset::State::Insert && dataset.changedFields().isEmpty()) {
+        dataset.cancel();
+        return true;
+    }
+    // A login that may not save is not asked whether to save: it is told so, and asked whether
+    // to drop the changes; No keeps them on the card, where they can still be copied.
+    const bool inserting = dataset.state() == Dataset::State::Insert;
+    const TableRight needed = inserting ? TableRight::Insert : TableRight::Update;
+    if (!dataset.tableName().isEmpty() && !MayChangeTable(dataset.database(), dataset.tableName(), needed)) {
+        if (QuestionBox(TableRightRefusal(needed)
+                            + QStringLiteral("\r\nKart üzerindeki değişiklikler kaydedilemez. "
+                                             "Değişikliklerden vazgeçilsin mi?"),
+                        true)
+            != MbYes)
+            return false;
         dataset.cancel();
         return true;
     }

@@ -299,6 +299,12 @@ TEST_F(BackupDialogs, ResetKeepsTheSetsForTheManualPage)
     EXPECT_EQ(dialogs.messages.back().text, u("Tüm Yedekleme bilgilerini silmek istediğinizden emin misiniz?"));
     EXPECT_EQ(dialog.backupSetList->topLevelItemCount(), 0);
     EXPECT_TRUE(QDir(component.YedekBilgiDizini).entryList({"*.IBD"}, QDir::Files).isEmpty());
+    // Nothing left to delete: told so, not asked.
+    dialogs.messages.clear();
+    dialog.BilgileriSifirla();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(u("Silinecek yedekleme bilgisi yok:")));
+    EXPECT_NE(dialogs.messages[0].caption, u("Soru"));
     dialogs.messages.clear();
     dialog.GeriYukleListeden();
     ASSERT_EQ(dialogs.messages.size(), 1u);

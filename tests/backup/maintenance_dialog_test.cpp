@@ -208,7 +208,7 @@ TEST(MaintenanceFromTheMenu, TheWindowShowsTheLastLogAndStaysOpenWithTheNewOne)
         // The new log is what the window shows and what the file holds.
         EXPECT_EQ(dialog.logView->toPlainText(), logLines(log));
         EXPECT_TRUE(dialog.logView->toPlainText().startsWith(c.files[0]));
-        EXPECT_EQ(dialog.logView->toPlainText().contains(u("Geri Yukleniyor : OK...")), c.complete);
+        EXPECT_EQ(dialog.logView->toPlainText().contains(u("Geri Yükleniyor : OK...")), c.complete);
         EXPECT_EQ(dialog.isVisible(), c.keepOpen);
         EXPECT_EQ(dialog.result() == QDialog::Accepted, !c.keepOpen);
         EXPECT_EQ(dialogs.opened.size(), (!c.keepOpen && !c.complete) ? 1u : 0u);
@@ -249,7 +249,7 @@ TEST_F(MaintenanceMenu, OnlyTheAdministratorRunsItAndTheDatabaseOpensAgainAfterw
     EXPECT_EQ(listed, QStringList({DataDir() + "KUSAK.FDB"}));
     EXPECT_EQ(
         shownLog,
-        QStringList({DataDir() + "KUSAK.FDB", u("Yedekleniyor : OK..."), u("Geri Yukleniyor : OK...")}).join('\n'));
+        QStringList({DataDir() + "KUSAK.FDB", u("Yedekleniyor : OK..."), u("Geri Yükleniyor : OK...")}).join('\n'));
     EXPECT_TRUE(dm.connected());
     EXPECT_TRUE(dm.Ayar_Ds.active());
 

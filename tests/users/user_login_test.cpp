@@ -295,4 +295,36 @@ TEST_F(UserLoginTest, AMissingRightIsToldBeforeAnyQuestion)
     EXPECT_EQ(committed(family.child, "BABA_KOD").toLongLong(), family.father);
 }
 
+TEST_F(UserLoginTest, ACardThatCannotBeSavedIsNotOfferedASave)
+{
+    const QString name = uniqueName(u("TVR_"));
+    accounts.names << name;
+    makeAccount(name, u("parola_1"));
+    const Family family = addFamily();
+    const QString dropQuestion = TableRightRefusal(TableRight::Update)
+                                 + u("\r\nKart üzerindeki değişiklikler kaydedilemez. Değişikliklerden vazgeçilsin mi?");
+
+    clientProgramLogin(name, u("parola_1"));
+    auto card = cardOn(family.child);
+    card->KISI_DS.edit();
+    card->KISI_DS.setValue(QStringLiteral("AD"), u("Yazılan"));
+
+    // No keeps the typed text on the open card; Yes drops it and closes.
+    dialogs.answers = {MbNo};
+    card->reject();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, dropQuestion);
+    EXPECT_EQ(dialogs.messages[0].defaultButton, MbNo);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->KISI_DS.value(QStringLiteral("AD")).toString(), u("Yazılan"));
+
+    dialogs.messages.clear();
+    dialogs.answers = {MbYes};
+    card->reject();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_FALSE(card->KISI_DS.isEditing());
+    EXPECT_EQ(committed(family.child, "AD").toString(), u("Çocuk"));
+}
+
 } // namespace
