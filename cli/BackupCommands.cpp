@@ -57,9 +57,13 @@ void RunRestore(const CliArgs& args, QTextStream& out)
     if (info.isEmpty())
         throw CommandError{u("Geri Yükleme için Hedef bilgi dosyası bulunamadı... (") + set + u(")")};
     try {
-        const backup::RestoreResult r = backup::RestoreFromInfoFile(info, accountOf(args), u("FDB"), printer(out));
+        const backup::RestoreResult r =
+            backup::RestoreFromInfoFile(info, accountOf(args), u("FDB"), printer(out), args.forceDisconnect);
         if (r.outcome != backup::RestoreOutcome::Done)
             throw CommandError{r.message + u(" (") + set + u(")")};
+    } catch (const backup::DatabaseInUse& e) {
+        throw CommandError{e.text() + u("\nBağlantıları kesip geri yüklemek için: tavrion-cli restore --set ") + set
+                           + (args.host.isEmpty() ? QString() : u(" --host ") + args.host) + u(" --force-disconnect")};
     } catch (const backup::BackupError& e) {
         throw CommandError{e.text()};
     }

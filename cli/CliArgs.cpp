@@ -81,6 +81,21 @@ void checkDiagramArgs(const CliArgs& a)
         throw UsageError{u("Şemanın nereye yazılacağı belirtilmedi: --out DOSYA ya da --tree gerekli.")};
 }
 
+// An option given to a command that does not use it would be ignored in silence.
+void refuseForeignOptions(const CliArgs& a, const QStringList& given)
+{
+    for (const QString& name : given) {
+        const CliOption* o = FindCliOption(name);
+        if (!o || o->commands.isEmpty() || o->commands.contains(a.command))
+            continue;
+        if (name == u("--db") && a.command == u("backup"))
+            throw UsageError{u("--db seçeneği backup komutuyla kullanılmaz: backup bir dizindeki bütün "
+                               "veritabanlarını yedekler; dizini --from DİZİN ile verin.")};
+        throw UsageError{name + u(" seçeneği ") + a.command + u(" komutuyla kullanılmaz (kullanıldığı komutlar: ")
+                         + o->commands.join(u(", ")) + u(").")};
+    }
+}
+
 } // namespace
 
 const QStringList& CliCommands()
@@ -134,6 +149,7 @@ const QList<CliOption>& CliOptions()
             {u("--from"), OptionValue::Folder, {}, {u("backup")}},
             {u("--overwrite"), OptionValue::None, {}, {u("backup")}},
             {u("--set"), OptionValue::Folder, {}, {u("restore")}},
+            {u("--force-disconnect"), OptionValue::None, {}, {u("restore")}},
             {u("--host"), OptionValue::Text, {}, {u("backup"), u("restore"), u("users")}},
             {u("--rapor"), OptionValue::File, {}, {u("import")}},
             {u("--new-password"), OptionValue::Text, {}, {u("passwd")}},
@@ -175,6 +191,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     QString diagramOption; // the last option only the diagram command takes
     QString backupOption;  // likewise for backup and restore
     QString hostOption;    // backup, restore and users
+    QStringList given;     // every option, as the table names it
     a.user = qEnvironmentVariable("ISC_USER");
     a.password = qEnvironmentVariable("ISC_PASSWORD");
     for (int i = 0; i < arguments.size(); ++i) {
@@ -197,6 +214,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         };
         if (name.startsWith(u("-")) && !FindCliOption(name))
             throw UsageError{u("Bilinmeyen seçenek : ") + name};
+        if (name.startsWith(u("-")))
+            given << name;
         if (name == u("--help") || name == u("-h") || name == u("--yardim")) {
             a.help = true;
         } else if (name == u("--version")) {
@@ -270,6 +289,9 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         } else if (name == u("--overwrite")) {
             a.overwrite = true;
             backupOption = name;
+        } else if (name == u("--force-disconnect")) {
+            a.forceDisconnect = true;
+            backupOption = name;
         } else if (name == u("--rapor")) {
             a.reportFile = takeValue();
         } else if (name == u("--new-password")) {
@@ -300,6 +322,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             throw UsageError{u("Geri yüklenecek yedek belirtilmedi: --set DİZİN gerekli.")};
         if (!diagramOption.isEmpty())
             throw UsageError{diagramOption + u(" seçeneği yalnızca diagram komutuyla kullanılır.")};
+        refuseForeignOptions(a, given);
         if (a.user.isEmpty())
             a.user = u("SYSDBA");
         return a;
@@ -335,6 +358,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         checkDiagramArgs(a);
     else if (!diagramOption.isEmpty())
         throw UsageError{diagramOption + u(" seçeneği yalnızca diagram komutuyla kullanılır.")};
+    refuseForeignOptions(a, given);
     if (a.user.isEmpty())
         a.user = u("SYSDBA");
     return a;
@@ -381,10 +405,13 @@ Komutlar:
                         altında tarih ve saatle adlanan bir yedek dizinine yedekler; bilgi dosyası
                         Data/BACKUPINF içine de yazılır. --overwrite: aynı dakikanın yedek dizini
                         varsa üzerine yazar. --db gerekmez.
-  restore --set DİZİN [--host SUNUCU]
+  restore --set DİZİN [--host SUNUCU] [--force-disconnect]
                         Yedek dizinindeki .IBK dosyalarını bilgi dosyasında yazan kaynak dizine
                         geri yükler; her dosya önce yanına yüklenir, veritabanı ancak yeni dosya
-                        açılınca değiştirilir.
+                        açılınca değiştirilir. Veritabanına bağlı başka oturumlar varsa kimin
+                        bağlı olduğu yazılır ve geri yükleme yapılmaz; --force-disconnect ile
+                        veritabanı sunucu üzerinden kapatılır (bağlantılar kesilir), dosya
+                        değiştirilir ve yeniden kullanıma açılır.
   passwd [--new-password YENİ]
                         Oturumun kendi sunucu şifresini değiştirir (--user, --password eski
                         şifre). Yeni şifre verilmezse standart girdiden iki kez okunur (yeni şifre

@@ -31,6 +31,7 @@ struct CliArgs {
     QString sourceFolder;   // backup: --from FOLDER; default the program's data folder
     QString host;           // --host HOST: the services of that server; empty: embedded
     bool overwrite = false; // --overwrite: an existing set folder is used
+    bool forceDisconnect = false; // restore --force-disconnect: other sessions are ended
     // import and export
     QString gedcomFile; // the .ged file
     QString reportFile; // import: --rapor FILE; default beside the .ged file

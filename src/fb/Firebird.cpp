@@ -74,6 +74,15 @@ void Xpb::integer(unsigned char t, int value)
     }
 }
 
+void Xpb::byte(unsigned char t, unsigned char value)
+{
+    try {
+        m_b->insertBytes(&m_call.status, t, &value, 1);
+    } catch (const FbException& e) {
+        throw toError(e);
+    }
+}
+
 QByteArray Xpb::bytes() const
 {
     try {

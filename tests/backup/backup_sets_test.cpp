@@ -422,6 +422,101 @@ TEST(BackupServer, SetAndRestoreThroughTheLocalServer)
     EXPECT_EQ(fileNames(source), QStringList({"KUSAK.FDB"}));
 }
 
+namespace {
+
+// A workstation that stays attached to the database while it is restored.
+struct Session {
+    Session(const QString& name, const QStringList& params)
+    {
+        db.setDatabaseName(name);
+        db.setParams(params);
+        db.open();
+    }
+    ~Session() { db.forceClose(); }
+    // Adds a person and commits; throws fb::Error when the connection is gone.
+    void addPerson(int key, const QString& name)
+    {
+        fb::Transaction tr(db);
+        tr.start();
+        db.executeImmediate(tr, QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) "
+                                               "VALUES (%1, 'KS%1', '%2', '0')")
+                                    .arg(key)
+                                    .arg(name));
+        tr.commit();
+    }
+    fb::Database db;
+};
+
+// The other session is named and the database stays; with consent the session is ended, the
+// file replaced and every later connection sees the restored database only.
+void restoreWithAnotherSession(const QString& source, const QString& prefix, const QStringList& params,
+                               const ServiceAccount& account, const BackupResult& set)
+{
+    const QString database = source + "/KUSAK.FDB";
+    Session other(prefix + database, params);
+    other.addPerson(3, "Sonra");
+    try {
+        RestoreFromInfoFile(set.infoFile, account);
+        FAIL() << "restored over a database another session uses";
+    } catch (const DatabaseInUse& e) {
+        ASSERT_EQ(e.busy().size(), 1);
+        EXPECT_EQ(e.busy()[0].database, database);
+        ASSERT_EQ(e.busy()[0].attachments.size(), 1);
+        const Attachment& a = e.busy()[0].attachments[0];
+        EXPECT_EQ(a.user, "SYSDBA");
+        EXPECT_EQ(a.pid, qint64(::getpid()));
+        EXPECT_TRUE(e.text().contains(DescribeAttachment(a))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(database))) << e.text().toStdString();
+        if (!account.host.isEmpty()) {
+            EXPECT_TRUE(a.address.startsWith("127.0.0.1")) << a.address.toStdString();
+        }
+    }
+    EXPECT_EQ(fileNames(source), QStringList({"KUSAK.FDB"}));
+    other.addPerson(4, "Daha");
+    EXPECT_EQ(personNames(prefix + database, params), "Ali,Veli,Sonra,Daha");
+
+    const RestoreResult r = RestoreFromInfoFile(set.infoFile, account, "FDB", {}, true);
+    EXPECT_EQ(r.outcome, RestoreOutcome::Done);
+    EXPECT_EQ(personNames(prefix + database, params), "Ali,Veli");
+    EXPECT_THROW(other.addPerson(5, "Kayip"), fb::Error);
+    other.db.forceClose();
+    EXPECT_EQ(personNames(prefix + database, params), "Ali,Veli");
+    testenv::executeStatements(prefix + database, params,
+                               {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (6, 'KS6', 'Yeni', '0')"});
+    EXPECT_EQ(personNames(prefix + database, params), "Ali,Veli,Yeni");
+    EXPECT_EQ(fileNames(source), QStringList({"KUSAK.FDB"}));
+    EXPECT_TRUE(OtherAttachments(database, account).isEmpty());
+}
+
+} // namespace
+
+TEST_F(BackupSetsTest, RestoreOverADatabaseInUseOnlyWhenTheSessionsMayBeEnded)
+{
+    createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali", "Veli"});
+    const BackupResult set = RunBackup(job());
+    ASSERT_EQ(set.outcome, BackupOutcome::Done);
+    restoreWithAnotherSession(source, QString(), fixtures::embeddedParams(), ServiceAccount{"", "SYSDBA", ""}, set);
+}
+
+TEST(BackupServer, RestoreOverADatabaseAnotherWorkstationUses)
+{
+    if (!testenv::serverAvailable())
+        GTEST_SKIP() << "no server on 127.0.0.1:3050";
+    const QString base = testenv::serverScratchDir() + "/rs" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString source = base + "/Data";
+    QDir().mkpath(source);
+    ::chmod(QFile::encodeName(source).constData(), 0777);
+    const QStringList params = {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"};
+    createPersonDatabase("127.0.0.1:" + source + "/KUSAK.FDB", params, {"Ali", "Veli"});
+    BackupJob job;
+    job.sourceFolder = source;
+    job.backupRoot = base + "/Yedek";
+    job.account = {"127.0.0.1", "SYSDBA", testenv::adminPassword()};
+    const BackupResult set = RunBackup(job);
+    ASSERT_EQ(set.outcome, BackupOutcome::Done);
+    restoreWithAnotherSession(source, "127.0.0.1:", params, job.account, set);
+}
+
 TEST(BackupServer, AFolderTheServerCannotReachIsExplained)
 {
     if (!testenv::serverAvailable())

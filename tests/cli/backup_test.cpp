@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFile>
 
+#include "fb/Firebird.h"
+#include "fb/FbError.h"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +82,10 @@ TEST(CliBackup, FailuresAreExplained)
         {{"restore", "--set", home.path() + "yok"}, 1, "Yedek dizini bulunamadı"},
         {{"restore", "--set", home.path() + "bos"}, 1, "Geri Yükleme için Hedef bilgi dosyası bulunamadı..."},
         {{"list", "--db", "x.fdb", "--to", "y"}, 2, "--to seçeneği yalnızca backup ve restore"},
+        // What one of the two commands takes is refused by the other, not ignored.
+        {{"backup", "--to", "y", "--force-disconnect"}, 2, "--force-disconnect seçeneği backup komutuyla kullanılmaz"},
+        {{"restore", "--set", "y", "--overwrite"}, 2, "--overwrite seçeneği restore komutuyla kullanılmaz"},
+        {{"backup", "--to", "y", "--db", "x.fdb"}, 2, "--db seçeneği backup komutuyla kullanılmaz"},
     };
     for (const Case& c : cases) {
         const CliRun r = runCli(c.arguments);
@@ -111,6 +120,42 @@ TEST(CliBackup, ThroughTheLocalServer)
     const CliRun restored = runCli(QStringList{"restore", "--set", base + "/Yedek/" + sets[0]} + account);
     ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
     EXPECT_EQ(testenv::queryValue(database, params, "SELECT LIST(AD) FROM KISI").toString(), "Ali");
+
+    // Another workstation attached and writing: the restore names it and changes nothing; with
+    // --force-disconnect its session is ended and every later connection sees the backup.
+    {
+        fb::Database other;
+        other.setDatabaseName(database);
+        other.setParams(params);
+        other.open();
+        auto add = [&](int key) {
+            fb::Transaction tr(other);
+            tr.start();
+            other.executeImmediate(tr, QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES "
+                                                      "(%1, 'KS%1', 'Oturum%1', '0')")
+                                           .arg(key));
+            tr.commit();
+        };
+        add(2);
+        const QStringList restore = QStringList{"restore", "--set", base + "/Yedek/" + sets[0]} + account;
+        const CliRun busy = runCli(restore);
+        EXPECT_EQ(busy.exitCode, 1);
+        EXPECT_TRUE(busy.err.contains(QString::fromUtf8("başka oturumlar kullanıyor"))) << busy.err.toStdString();
+        EXPECT_TRUE(busy.err.contains("SYSDBA (127.0.0.1")) << busy.err.toStdString();
+        EXPECT_TRUE(busy.err.contains(QString::fromUtf8("süreç ") + QString::number(::getpid())))
+            << busy.err.toStdString();
+        EXPECT_TRUE(busy.err.contains("--force-disconnect")) << busy.err.toStdString();
+        EXPECT_FALSE(busy.out.contains(QString::fromUtf8("Geri Yükleme işlemi tamamlandı")));
+        add(3);
+        EXPECT_EQ(testenv::queryValue(database, params, "SELECT COUNT(*) FROM KISI").toInt(), 3);
+
+        const CliRun forced = runCli(restore + QStringList{"--force-disconnect"});
+        ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+        EXPECT_THROW(add(4), fb::Error);
+        other.forceClose();
+        EXPECT_EQ(testenv::queryValue(database, params, "SELECT LIST(AD) FROM KISI").toString(), "Ali");
+        EXPECT_EQ(QDir(data).entryList(QDir::Files), QStringList({"KUSAK.FDB"}));
+    }
 
     const CliRun refused =
         runCli({"backup", "--from", data, "--to", base + "/Yedek2", "--host", "127.0.0.1", "--password", "yanlis"});
