@@ -188,6 +188,81 @@ TEST_F(BackupSetsTest, NoDatabaseLeavesAnEmptySetAndNoInfoFile)
     EXPECT_FALSE(QFileInfo::exists(central));
 }
 
+TEST_F(BackupSetsTest, AFailedOverwriteLeavesTheOldSetWholeAndRestorable)
+{
+    createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali"});
+    const BackupResult first = RunBackup(job());
+    ASSERT_EQ(first.outcome, BackupOutcome::Done);
+    const QString set = first.setFolder;
+    const QStringList setFiles = fileNames(set);
+    const QByteArray backupBefore = fileHash(set + "/KUSAK.IBK");
+    const QByteArray infoBefore = fileHash(first.infoFile);
+
+    testenv::executeStatements(
+        source + "/KUSAK.FDB", fixtures::embeddedParams(),
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (2, 'KS2', 'Veli', '0')"});
+    // KUSAK.FDB is backed up, then the file after it is no database: the run stops half-way.
+    writeFile(source + "/Z.FDB", "bu bir veritabani degil");
+    EXPECT_THROW(RunBackup(job(true)), BackupError);
+    EXPECT_EQ(fileNames(set), setFiles);
+    EXPECT_EQ(fileHash(set + "/KUSAK.IBK"), backupBefore);
+    EXPECT_EQ(fileHash(first.infoFile), infoBefore);
+    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"20240305_0907"}));
+    testenv::executeStatements(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"DELETE FROM KISI"});
+    ASSERT_EQ(RestoreFromInfoFile(first.infoFile, {}).outcome, RestoreOutcome::Done);
+    EXPECT_EQ(personNames(source + "/KUSAK.FDB"), "Ali");
+
+    // A run killed before: its half-written folder is cleared, and the new set replaces the old
+    // one as a whole.
+    QFile::remove(source + "/Z.FDB");
+    testenv::executeStatements(
+        source + "/KUSAK.FDB", fixtures::embeddedParams(),
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (2, 'KS2', 'Veli', '0')"});
+    QDir().mkpath(set + ".yeni");
+    writeFile(set + ".yeni/KUSAK.IBK", "yarim");
+    writeFile(set + ".yeni/ESKI.IBK", "yarim");
+    const BackupResult again = RunBackup(job(true));
+    ASSERT_EQ(again.outcome, BackupOutcome::Done);
+    EXPECT_EQ(again.setFolder, set);
+    EXPECT_EQ(fileNames(set), setFiles);
+    EXPECT_NE(fileHash(set + "/KUSAK.IBK"), backupBefore);
+    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"20240305_0907"}));
+    fb::Service("", "SYSDBA", "x").restore(set + "/KUSAK.IBK", home.path() + "K2.FDB", false, {});
+    EXPECT_EQ(personNames(home.path() + "K2.FDB"), "Ali,Veli");
+}
+
+TEST_F(BackupSetsTest, AFailedBackupLeavesNoSetSoTheSameMinuteCanTryAgain)
+{
+    createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali"});
+    writeFile(source + "/Z.FDB", "bu bir veritabani degil");
+    EXPECT_THROW(RunBackup(job()), BackupError);
+    EXPECT_TRUE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(fileNames(central).isEmpty());
+
+    QFile::remove(source + "/Z.FDB");
+    const BackupResult r = RunBackup(job());
+    EXPECT_EQ(r.outcome, BackupOutcome::Done);
+    EXPECT_EQ(fileNames(r.setFolder), QStringList({"BACKUP_20240305_0907.IBD", "KUSAK.IBK"}));
+}
+
+TEST_F(BackupSetsTest, SetsAndInfoFilesAreTheOwnersOnly)
+{
+    createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali"});
+    const mode_t old = ::umask(022);
+    const BackupResult r = RunBackup(job());
+    ::umask(old);
+    ASSERT_EQ(r.outcome, BackupOutcome::Done);
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(r.setFolder), 0700);
+    EXPECT_EQ(mode(r.setFolder + "/KUSAK.IBK"), 0600);
+    EXPECT_EQ(mode(r.infoFile), 0600);
+    EXPECT_EQ(mode(central), 0700);
+    EXPECT_EQ(mode(r.centralInfoFile), 0600);
+}
+
 TEST_F(BackupSetsTest, ListingSkipsDeletedSetsAndStopsAtAShortInfoFile)
 {
     QDir().mkpath(central);

@@ -4,12 +4,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "fb/Firebird.h"
 #include "fb/FbError.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -93,6 +95,58 @@ TEST(CliBackup, FailuresAreExplained)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message)))
             << c.arguments.join(' ').toStdString() << ": " << r.err.toStdString();
     }
+}
+
+// CI runs as root, who reads every file: the modes are checked as an ordinary user's backup.
+TEST(CliBackup, AnOrdinaryUsersSetIsHisAlone)
+{
+    const QString user = "tavrionsinama";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the backup as an ordinary user";
+    if (QProcess::execute("id", {"-u", user}) != 0
+        && QProcess::execute("useradd", {"--no-create-home", "--shell", "/usr/sbin/nologin", user}) != 0)
+        GTEST_SKIP() << "no ordinary user to check with";
+    TempHome home;
+    const QString data = home.path() + "Data";
+    QDir().mkpath(data);
+    createEmptyDatabase(data + "/KUSAK.FDB", fixtures::embeddedParams());
+    ASSERT_EQ(QProcess::execute("chown", {"-R", user + ":", home.path()}), 0);
+    ::chmod(QFile::encodeName(home.path()).constData(), 0755);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVRION_HOME", home.path());
+    env.insert("HOME", home.path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start("runuser", {"-u", user, "--", "sh", "-c", "umask 022; exec \"$0\" \"$@\"", TAVRION_CLI_PATH, "backup",
+                        "--to", home.path() + "Yedek"});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    const QStringList sets = QDir(home.path() + "Yedek").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(sets.size(), 1);
+    const QString set = home.path() + "Yedek/" + sets[0];
+    const QStringList infos = QDir(set).entryList({"BACKUP_*.IBD"});
+    ASSERT_EQ(infos.size(), 1);
+    struct Case {
+        QString path;
+        int mode;
+    };
+    const Case cases[] = {
+        {set, 0700},
+        {set + "/KUSAK.IBK", 0600},
+        {set + "/" + infos[0], 0600},
+        {data + "/BACKUPINF", 0700},
+        {data + "/BACKUPINF/" + infos[0], 0600},
+    };
+    for (const Case& c : cases) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &st), 0) << c.path.toStdString();
+        EXPECT_EQ(int(st.st_mode & 07777), c.mode) << c.path.toStdString();
+        EXPECT_NE(st.st_uid, 0u) << c.path.toStdString() << " was not written by the user";
+    }
+    // Another account of the computer cannot read the backup.
+    EXPECT_NE(QProcess::execute("runuser", {"-u", "nobody", "--", "cat", set + "/KUSAK.IBK"}), 0);
 }
 
 TEST(CliBackup, ThroughTheLocalServer)
