@@ -140,6 +140,7 @@ const QList<CliOption>& CliOptions()
              list},
             {u("--azalan"), OptionValue::None, {}, list},
             {u("--person"), OptionValue::Text, {}, personCommands},
+            {u("--pairs"), OptionValue::File, {}, {u("relation")}},
             {u("--out"), OptionValue::File, {}, diagram},
             {u("--tree"), OptionValue::None, {}, diagram},
             {u("--g1"), OptionValue::None, {}, diagram},
@@ -236,6 +237,13 @@ CliArgs ParseCliArgs(const QStringList& arguments)
                 a.format = OutputFormat::Json;
             else
                 throw UsageError{u("Geçersiz çıktı biçimi : ") + f + u(" (tsv, csv ya da json)")};
+        } else if (name == u("--anahtar-bas") || name == u("--anahtar-son")) {
+            const QString v = takeValue().trimmed();
+            bool ok = false;
+            v.toLongLong(&ok);
+            if (!ok)
+                throw UsageError{u("Geçersiz anahtar : ") + v + u(" (") + name + u(" bir tam sayı ister)")};
+            a.criteria.*textOptions().value(name) = v;
         } else if (textOptions().contains(name)) {
             a.criteria.*textOptions().value(name) = takeValue();
         } else if (dateOptions().contains(name)) {
@@ -255,8 +263,11 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         } else if (name == u("--sirala")) {
             a.criteria.sortIndex = sortIndexOf(takeValue());
         } else if (name == u("--person")) {
-            a.person = takeValue();
+            // " 12" from a script's column is the key 12.
+            a.person = takeValue().trimmed();
             a.persons << a.person;
+        } else if (name == u("--pairs")) {
+            a.pairsFile = takeValue();
         } else if (name == u("--azalan")) {
             a.criteria.sortDescending = true;
         } else if (name == u("--out")) {
@@ -338,7 +349,11 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         throw UsageError{a.command + u(" için kişi belirtilmedi: --person ANAHTAR gerekli.")};
     if (kin && (a.person.toLongLong() <= 0 || QString::number(a.person.toLongLong()) != a.person))
         throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (pozitif tam sayı olmalı)")};
-    if (a.command == u("relation")) {
+    if (a.command == u("relation") && !a.pairsFile.isEmpty()) {
+        if (!a.persons.isEmpty())
+            throw UsageError{u("relation için kişiler ya --person ile ya da --pairs dosyasıyla verilir, ikisi "
+                               "birden değil.")};
+    } else if (a.command == u("relation")) {
         if (a.persons.size() != 2)
             throw UsageError{u("relation için iki kişi gerekli: --person ANAHTAR --person ANAHTAR.")};
         for (const QString& p : a.persons)
@@ -347,6 +362,12 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     }
     if (a.command == u("generations") && a.person.trimmed().isEmpty())
         throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
+    if (a.command == u("generations")) {
+        bool ok = false;
+        a.person.toLongLong(&ok);
+        if (!ok)
+            throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (tam sayı olmalı)")};
+    }
     if ((a.command == u("import") || a.command == u("export")) && a.gedcomFile.isEmpty())
         throw UsageError{a.command + u(" için GEDCOM dosyası belirtilmedi: tavrion-cli ") + a.command
                          + u(" DOSYA.ged --db VERİTABANI")};
@@ -393,6 +414,11 @@ Komutlar:
                         İki kişi arasındaki akrabalık: ikincinin birinciye ne olduğu tek cümleyle,
                         ardından en kısa bağların her biri (bağ zinciri, akrabalık adı ve aradaki
                         kişiler)
+  relation --pairs DOSYA
+                        Dosyanın her satırındaki iki anahtar için (boşluk ya da virgülle ayrılmış)
+                        bir satır: ANAHTAR1, ANAHTAR2 ve cümle sekmeyle ayrılmış; aile bir kez
+                        okunur. Yanıtlanamayan satırlar (geçersiz anahtar, bulunmayan kişi)
+                        yerinde açıklanır ve çıkış kodu 1 olur.
   import DOSYA.ged [--rapor DOSYA]
                         GEDCOM dosyasındaki kişileri ve evlilikleri tek işlemde veritabanına
                         ekler; veritabanı dosyası yoksa boş veritabanı oluşturulur. Alınamayan

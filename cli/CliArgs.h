@@ -18,6 +18,7 @@ struct CliArgs {
     KisiFilterCriteria criteria;
     QString person;      // kin1, kin2, cousins, generations, diagram: --person KEY
     QStringList persons; // every --person in order (relation takes two)
+    QString pairsFile;   // relation --pairs FILE: one pair of keys a line
     // diagram
     QString diagramKind;    // "desc", "anc" or "spouse"
     QString outFile;        // --out FILE

@@ -58,11 +58,24 @@ void OpenDatabase(fb::Database& db, const CliArgs& args)
             why = u("Kullanıcı adı ya da parola hatalı.");
         else if (why.contains(u("Unable to complete network request")))
             why = u("Sunucuya bağlanılamadı.\n") + e.text();
+        else if (why.contains(u("File size is less than expected")) || why.contains(u("not a valid database"))
+                 || why.contains(u("unsupported on-disk structure")))
+            why = u("Dosya bir Firebird veritabanı değil ya da bozuk.\n") + e.text();
         else if (why.contains(u("\"lock\" operation")) || why.contains(u("already opened"), Qt::CaseInsensitive))
             why = u("Veritabanı başka bir program tarafından kullanılıyor olabilir; sunucu üzerinden bağlanın.\n")
                   + e.text();
         throw CommandError{u("Veritabanı açılamadı : ") + args.database + u("\n") + why};
     }
+}
+
+void RequireTavrionDatabase(fb::Database& db, const CliArgs& args)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    const bool tavrion = tableExists(db, tr, u("KISI"));
+    tr.commit();
+    if (!tavrion)
+        throw CommandError{u("Bu veritabanı bir Tavrion veritabanı değil (KISI tablosu yok) : ") + args.database};
 }
 
 void RunInfo(fb::Database& db, const CliArgs& args, QTextStream& out)

@@ -19,6 +19,8 @@ bool IsServerDatabase(const QString& database);
 
 // Opens the database of the arguments. Throws CommandError.
 void OpenDatabase(fb::Database& db, const CliArgs& args);
+// Commands that read the family refuse a database without its tables in plain words.
+void RequireTavrionDatabase(fb::Database& db, const CliArgs& args);
 
 void RunInfo(fb::Database& db, const CliArgs& args, QTextStream& out);
 void RunList(fb::Database& db, const CliArgs& args, QTextStream& out);

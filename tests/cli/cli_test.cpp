@@ -200,6 +200,12 @@ TEST_F(CliTest, RefusalsAreTurkishWithTheirExitCodes)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
     }
+    const QString textFile = home.path() + "notlar.txt";
+    {
+        QFile f(textFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Bu bir metin dosyası.\n");
+    }
     const struct {
         QStringList args;
         int exitCode;
@@ -217,6 +223,15 @@ TEST_F(CliTest, RefusalsAreTurkishWithTheirExitCodes)
         {{"info", "--db", "/yok/KUSAK.FDB"}, 1, "Veritabanı dosyası bulunamadı : /yok/KUSAK.FDB"},
         {{"info", "--db", notTavrion}, 1, "Bu veritabanı bir Tavrion veritabanı değil"},
         {{"info", "--db", garbage}, 1, "Veritabanı açılamadı"},
+        // Every command that reads the family, not only info, says what is wrong in words.
+        {{"list", "--db", notTavrion}, 1, "Bu veritabanı bir Tavrion veritabanı değil"},
+        {{"kin1", "--db", notTavrion, "--person", "1"}, 1, "Bu veritabanı bir Tavrion veritabanı değil"},
+        {{"relation", "--db", notTavrion, "--person", "1", "--person", "2"}, 1, "Bu veritabanı bir Tavrion"},
+        {{"generations", "--db", notTavrion, "--person", "1"}, 1, "Bu veritabanı bir Tavrion veritabanı değil"},
+        {{"list", "--db", textFile}, 1, "Dosya bir Firebird veritabanı değil ya da bozuk"},
+        {{"list", "--db", garbage}, 1, "Dosya bir Firebird veritabanı değil ya da bozuk"},
+        {{"list", "--db", "x", "--anahtar-bas", "abc"}, 2, "Geçersiz anahtar : abc"},
+        {{"list", "--db", "x", "--anahtar-son", "1.5"}, 2, "Geçersiz anahtar : 1.5"},
         {{"list", "--db", "127.0.0.1/1:/yok.fdb"}, 1, "Sunucuya bağlanılamadı"},
     };
     for (const auto& c : cases) {
