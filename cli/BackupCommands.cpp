@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -24,6 +25,15 @@ backup::ProgressCallback printer(QTextStream& out)
 
 } // namespace
 
+QString CliInfoFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("TAVRION_HOME"))
+        return backup::DefaultInfoFolder();
+    // Not beside the program file: that folder may be shared, or not the user's to write in.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return (own.isEmpty() ? QDir::homePath() + u("/.local/share") : own) + u("/tavrion/Data/BACKUPINF");
+}
+
 void RunBackup(const CliArgs& args, QTextStream& out)
 {
     backup::BackupJob job;
@@ -33,9 +43,8 @@ void RunBackup(const CliArgs& args, QTextStream& out)
     if (!QFileInfo(job.sourceFolder).isDir())
         throw CommandError{u("Kaynak dizin bulunamadı : ") + job.sourceFolder};
     job.backupRoot = QFileInfo(args.backupTo).absoluteFilePath();
-    // The central copies live in the program's data folder, which a fresh program folder lacks.
-    QDir().mkpath(DataDir());
-    job.infoFolder = backup::DefaultInfoFolder();
+    job.infoFolder = CliInfoFolder();
+    QDir().mkpath(QFileInfo(job.infoFolder).absolutePath());
     job.overwrite = args.overwrite;
     job.account = accountOf(args);
     try {

@@ -429,8 +429,11 @@ Komutlar:
   backup --to DİZİN [--from DİZİN] [--overwrite] [--host SUNUCU]
                         Veri dizinindeki (ya da --from dizinindeki) her .FDB dosyasını DİZİN
                         altında tarih ve saatle adlanan bir yedek dizinine yedekler; bilgi dosyası
-                        Data/BACKUPINF içine de yazılır. --overwrite: aynı dakikanın yedek dizini
-                        varsa üzerine yazar. --db gerekmez.
+                        $TAVRION_HOME/Data/BACKUPINF içine (TAVRION_HOME yoksa
+                        ~/.local/share/tavrion/Data/BACKUPINF içine) de yazılır. Yedek dizini ve
+                        dosyaları yalnızca sahibince okunur. --overwrite: aynı dakikanın yedek
+                        dizini varsa yeni yedek yanına yazılır ve eskisinin yerine ancak
+                        tamamlanınca geçer. --db kullanılmaz.
   restore --set DİZİN [--host SUNUCU] [--force-disconnect]
                         Yedek dizinindeki .IBK dosyalarını bilgi dosyasında yazan kaynak dizine
                         geri yükler; her dosya önce yanına yüklenir, veritabanı ancak yeni dosya

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "fb/Firebird.h"
 #include "fb/FbError.h"
@@ -95,6 +96,25 @@ TEST(CliBackup, FailuresAreExplained)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message)))
             << c.arguments.join(' ').toStdString() << ": " << r.err.toStdString();
     }
+}
+
+TEST(CliBackup, WithoutTavrionHomeTheInfoCopyGoesIntoTheUsersDataFolder)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + "/Aile";
+    QDir().mkpath(data);
+    createEmptyDatabase(data + "/KUSAK.FDB", fixtures::embeddedParams());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("TAVRION_HOME");
+    env.remove("XDG_DATA_HOME");
+    env.insert("HOME", home.path());
+    const QString besideProgram = QFileInfo(TAVRION_CLI_PATH).absolutePath() + "/Data/BACKUPINF";
+    const QStringList before = QDir(besideProgram).entryList({"*.IBD"});
+    const CliRun r = runCli({"backup", "--from", data, "--to", home.path() + "/Yedek"}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(home.path() + "/.local/share/tavrion/Data/BACKUPINF").entryList({"*.IBD"}).size(), 1);
+    EXPECT_EQ(QDir(besideProgram).entryList({"*.IBD"}), before);
+    EXPECT_TRUE(runCli({"--help"}).out.contains("~/.local/share/tavrion/Data/BACKUPINF"));
 }
 
 // CI runs as root, who reads every file: the modes are checked as an ordinary user's backup.
