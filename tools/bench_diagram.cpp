@@ -181,7 +181,9 @@ public:
 
 int main(int argc, char** argv)
 {
-    if (const int code = CheckBenchArgs(argc, argv, "bench_diagram [generated persons] [descendants] [ancestor generations] [photos]", 4); code >= 0)
+    if (const int code = CheckBenchArgs(
+            argc, argv, "bench_diagram [generated persons] [descendants] [ancestor generations] [photos]", 4);
+        code >= 0)
         return code;
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("BENCH_CAPTION_MICRO")) {

@@ -280,7 +280,9 @@ qint64 readWithIsql(const QString& name, const QString& password, const QString&
 
 int main(int argc, char** argv)
 {
-    if (const int code = CheckBenchArgs(argc, argv, "bench_fetch_kisi [rows] [--embedded] [--keep]", 1, {"--embedded", "--keep"}); code >= 0)
+    if (const int code =
+            CheckBenchArgs(argc, argv, "bench_fetch_kisi [rows] [--embedded] [--keep]", 1, {"--embedded", "--keep"});
+        code >= 0)
         return code;
     QCoreApplication app(argc, argv);
     int rows = 100000;

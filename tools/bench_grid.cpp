@@ -313,7 +313,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (const int code = CheckBenchArgs(argc, argv, "bench_grid [rows] [--keep] [--db FILE]", 1, {"--keep"}, {"--db"}); code >= 0)
+    if (const int code = CheckBenchArgs(argc, argv, "bench_grid [rows] [--keep] [--db FILE]", 1, {"--keep"}, {"--db"});
+        code >= 0)
         return code;
     int rows = 100000;
     bool keep = false;

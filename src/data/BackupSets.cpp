@@ -191,8 +191,7 @@ void bringOnlineQuietly(fb::Service& service, const QString& database)
 {
     try {
         service.bringOnline(database);
-    } catch (const fb::Error&) {
-    }
+    } catch (const fb::Error&) {}
 }
 
 } // namespace
@@ -429,6 +428,9 @@ RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress
         say(u("Geri Yüklenecek dosya bulunamadı..."));
         return result;
     }
+    // A killed restore left its half-written file beside the database: of no use to anyone.
+    for (const QString& database : RestoreTargets(job))
+        QFile::remove(database + u(".yeni"));
     // Others on a database from the start: refuse before the long restore, not after it.
     if (!job.endOtherSessions) {
         const QList<BusyDatabase> busy = BusyRestoreTargets(job);

@@ -528,6 +528,7 @@ void restoreWithAnotherSession(const QString& source, const QString& prefix, con
                                const ServiceAccount& account, const BackupResult& set)
 {
     const QString database = source + "/KUSAK.FDB";
+    writeFile(database + ".yeni", "bir önceki geri yüklemeden kalan yarım dosya");
     Session other(prefix + database, params);
     other.addPerson(3, "Sonra");
     try {
@@ -556,8 +557,9 @@ void restoreWithAnotherSession(const QString& source, const QString& prefix, con
     EXPECT_THROW(other.addPerson(5, "Kayip"), fb::Error);
     other.db.forceClose();
     EXPECT_EQ(personNames(prefix + database, params), "Ali,Veli");
-    testenv::executeStatements(prefix + database, params,
-                               {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (6, 'KS6', 'Yeni', '0')"});
+    testenv::executeStatements(
+        prefix + database, params,
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (6, 'KS6', 'Yeni', '0')"});
     EXPECT_EQ(personNames(prefix + database, params), "Ali,Veli,Yeni");
     EXPECT_EQ(fileNames(source), QStringList({"KUSAK.FDB"}));
     EXPECT_TRUE(OtherAttachments(database, account).isEmpty());

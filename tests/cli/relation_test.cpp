@@ -86,8 +86,7 @@ TEST_F(RelationCli, ManyPairsInOneCallOneAnswerALine)
     EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts),
               (QStringList{"2\t3\tZeynep Kaya, Ayşe Yılmaz'ın görümcesidir.",
                            "3\t2\tAyşe Yılmaz, Zeynep Kaya'nın yengesidir.",
-                           "5\t1\tAralarında kayıtlı bir akrabalık bağı bulunamadı.",
-                           "1\t77\tKişi bulunamadı : 77",
+                           "5\t1\tAralarında kayıtlı bir akrabalık bağı bulunamadı.", "1\t77\tKişi bulunamadı : 77",
                            "bir\tiki\tGeçersiz satır (iki pozitif tam sayı anahtar olmalı) : bir iki"}));
     // The sentence is the first line of the single answer.
     const CliRun single = runCli({"relation", "--db", database, "--person", "5", "--person", "1"});
