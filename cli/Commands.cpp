@@ -8,8 +8,12 @@
 #include "core/SqlText.h"
 #include "fb/Firebird.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -53,6 +57,24 @@ void OpenDatabase(fb::Database& db, const CliArgs& args)
     try {
         db.open();
     } catch (const fb::Error& e) {
+        // A file on a read-only medium (a CD, a write-protected stick): the engine opens a
+        // database for writing only, so the commands that only read use a private copy.
+        if (e.text().contains(u("no permission for read-write access")) && args.command != u("import")) {
+            static QTemporaryDir copyFolder;
+            const QString copy = copyFolder.filePath(QFileInfo(name).fileName());
+            QFile::remove(copy);
+            if (copyFolder.isValid() && QFile::copy(name, copy)
+                && QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+                std::fprintf(stderr, "%s\n",
+                             u("tavrion-cli: Veritabanı dosyasına yazılamıyor (salt okunur ortam); dosyanın geçici "
+                               "bir kopyası okunuyor, hiçbir değişiklik kaydedilmez.")
+                                 .toUtf8()
+                                 .constData());
+                db.setDatabaseName(copy);
+                db.open();
+                return;
+            }
+        }
         QString why = e.text();
         if (why.contains(u("user name and password")))
             why = u("Kullanıcı adı ya da parola hatalı.");

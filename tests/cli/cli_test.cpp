@@ -79,6 +79,39 @@ protected:
     QString database;
 };
 
+TEST_F(CliTest, ADatabaseOnAReadOnlyMediumIsReadFromACopy)
+{
+    // Root writes anywhere: the medium is played by an ordinary user's read-only folder and file.
+    const QString user = "tavrionsinama";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as an ordinary user";
+    if (QProcess::execute("id", {"-u", user}) != 0
+        && QProcess::execute("useradd", {"--no-create-home", "--shell", "/usr/sbin/nologin", user}) != 0)
+        GTEST_SKIP() << "no ordinary user to check with";
+    const QString medium = home.path() + "cd";
+    QDir().mkpath(medium);
+    ASSERT_TRUE(QFile::copy(database, medium + "/KUSAK.FDB"));
+    ASSERT_EQ(QProcess::execute("chown", {"-R", user + ":", home.path()}), 0);
+    ::chmod(QFile::encodeName(home.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(medium + "/KUSAK.FDB").constData(), 0444);
+    ::chmod(QFile::encodeName(medium).constData(), 0555);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("FIREBIRD_LOCK");
+    env.insert("TAVRION_HOME", home.path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start("runuser", {"-u", user, "--", TAVRION_CLI_PATH, "list", "--db", medium + "/KUSAK.FDB"});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromUtf8("salt okunur"))) << err.toStdString();
+    EXPECT_EQ(firstColumn(QString::fromUtf8(p.readAllStandardOutput())),
+              firstColumn(runCli({"list", "--db", database}).out));
+    EXPECT_EQ(QDir(medium).entryList(QDir::Files), QStringList({"KUSAK.FDB"}));
+    ::chmod(QFile::encodeName(medium).constData(), 0755);
+}
+
 TEST_F(CliTest, InfoDescribesTheDatabase)
 {
     const CliRun r = runCli({"info", "--db", database});
