@@ -360,7 +360,10 @@ QList<Attachment> OtherAttachments(const QString& database, const ServiceAccount
     fb::Database db;
     try {
         newConnection(db, account, database)->open();
-    } catch (const fb::Error&) {
+    } catch (const fb::Error& e) {
+        // The embedded engine of another program holds the file: someone is on it all the same.
+        if (e.text().contains(u("\"lock\" operation")) || e.text().contains(u("already opened"), Qt::CaseInsensitive))
+            out << Attachment{u("dosyayı açık tutan başka bir program"), QString(), QString(), 0};
         return out;
     }
     try {
