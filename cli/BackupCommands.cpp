@@ -66,6 +66,20 @@ void RunRestore(const CliArgs& args, QTextStream& out)
     if (info.isEmpty())
         throw CommandError{u("Geri Yükleme için Hedef bilgi dosyası bulunamadı... (") + set + u(")")};
     try {
+        // Others on the database: said before the restore runs, not after it.
+        // (An unreadable info file is left to the restore, which says so in its own words.)
+        if (!args.forceDisconnect) {
+            backup::RestoreJob job;
+            try {
+                job.sourceFolder = backup::ReadBackupInfo(info).sourceFolder;
+            } catch (const backup::BackupError&) {}
+            job.setFolder = set;
+            job.account = accountOf(args);
+            const QList<backup::BusyDatabase> busy =
+                job.sourceFolder.isEmpty() ? QList<backup::BusyDatabase>() : backup::BusyRestoreTargets(job);
+            if (!busy.isEmpty())
+                throw backup::DatabaseInUse(busy);
+        }
         const backup::RestoreResult r =
             backup::RestoreFromInfoFile(info, accountOf(args), u("FDB"), printer(out), args.forceDisconnect);
         if (r.outcome != backup::RestoreOutcome::Done)

@@ -262,6 +262,8 @@ BackupResult RunBackup(const BackupJob& job, const ProgressCallback& progress)
         if (databases.isEmpty()) {
             if (!replacing)
                 makeFolder(result.setFolder, embedded);
+            if (!embedded)
+                prepareFolderForServer(result.setFolder);
             result.outcome = BackupOutcome::NoDatabase;
             say(u("Yedeklenecek dosya bulunamadı..."));
             return result;
@@ -434,12 +436,6 @@ RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress
     // A killed restore left its half-written file beside the database: of no use to anyone.
     for (const QString& database : RestoreTargets(job))
         QFile::remove(database + u(".yeni"));
-    // Others on a database from the start: refuse before the long restore, not after it.
-    if (!job.endOtherSessions) {
-        const QList<BusyDatabase> busy = BusyRestoreTargets(job);
-        if (!busy.isEmpty())
-            throw DatabaseInUse(busy);
-    }
     fb::Service service(job.account.host, job.account.user, job.account.password);
     for (const QString& backupFile : backups) {
         const QString database = QDir::cleanPath(job.sourceFolder) + u("/")

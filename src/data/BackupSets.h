@@ -165,8 +165,9 @@ struct RestoreResult {
 // on a failure the database stays as it was, the new file is removed, the remaining files are
 // not restored, and BackupError carries "Geri Yüklemede bir sorun ile karşılaşıldı...\r\n" and
 // the reason. "Geri Yüklenecek dosya bulunamadı..." is an outcome. A database other sessions
-// use is replaced only with job.endOtherSessions; otherwise DatabaseInUse names them, before
-// anything is restored when they are there from the start.
+// use is replaced only with job.endOtherSessions; otherwise DatabaseInUse names them. The
+// databases are looked at only once their new files are ready (opening one rewrites its
+// header), so callers that want to refuse early ask BusyRestoreTargets first.
 RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress = {});
 
 // The set of an info file: its folder's backups into the source folder the file names.
