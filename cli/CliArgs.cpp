@@ -410,15 +410,13 @@ Komutlar:
                         Programın şema ekranlarının ağacı: desc torunlar, anc atalar, spouse
                         eşlere göre torunlar, kin2 2. derece akrabalar, cousins kuzenler (baba ve
                         anne tarafına göre); görünüş Ayar.Ini dosyasındaki şema ayarlarından
-  relation --person ANAHTAR --person ANAHTAR
+  relation (--person ANAHTAR --person ANAHTAR | --pairs DOSYA)
                         İki kişi arasındaki akrabalık: ikincinin birinciye ne olduğu tek cümleyle,
                         ardından en kısa bağların her biri (bağ zinciri, akrabalık adı ve aradaki
-                        kişiler)
-  relation --pairs DOSYA
-                        Dosyanın her satırındaki iki anahtar için (boşluk ya da virgülle ayrılmış)
-                        bir satır: ANAHTAR1, ANAHTAR2 ve cümle sekmeyle ayrılmış; aile bir kez
-                        okunur. Yanıtlanamayan satırlar (geçersiz anahtar, bulunmayan kişi)
-                        yerinde açıklanır ve çıkış kodu 1 olur.
+                        kişiler). --pairs: dosyanın her satırındaki iki anahtar için (boşluk ya da
+                        virgülle ayrılmış) bir satır, ANAHTAR1, ANAHTAR2 ve cümle sekmeyle
+                        ayrılmış; aile bir kez okunur. Yanıtlanamayan satırlar (geçersiz anahtar,
+                        bulunmayan kişi) yerinde açıklanır ve çıkış kodu 1 olur.
   import DOSYA.ged [--rapor DOSYA]
                         GEDCOM dosyasındaki kişileri ve evlilikleri tek işlemde veritabanına
                         ekler; veritabanı dosyası yoksa boş veritabanı oluşturulur. Alınamayan
