@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -24,6 +25,15 @@ backup::ProgressCallback printer(QTextStream& out)
 
 } // namespace
 
+QString CliInfoFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("TAVRION_HOME"))
+        return backup::DefaultInfoFolder();
+    // Not beside the program file: that folder may be shared, or not the user's to write in.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return (own.isEmpty() ? QDir::homePath() + u("/.local/share") : own) + u("/tavrion/Data/BACKUPINF");
+}
+
 void RunBackup(const CliArgs& args, QTextStream& out)
 {
     backup::BackupJob job;
@@ -33,9 +43,8 @@ void RunBackup(const CliArgs& args, QTextStream& out)
     if (!QFileInfo(job.sourceFolder).isDir())
         throw CommandError{u("Kaynak dizin bulunamadı : ") + job.sourceFolder};
     job.backupRoot = QFileInfo(args.backupTo).absoluteFilePath();
-    // The central copies live in the program's data folder, which a fresh program folder lacks.
-    QDir().mkpath(DataDir());
-    job.infoFolder = backup::DefaultInfoFolder();
+    job.infoFolder = CliInfoFolder();
+    QDir().mkpath(QFileInfo(job.infoFolder).absolutePath());
     job.overwrite = args.overwrite;
     job.account = accountOf(args);
     try {
@@ -57,9 +66,27 @@ void RunRestore(const CliArgs& args, QTextStream& out)
     if (info.isEmpty())
         throw CommandError{u("Geri Yükleme için Hedef bilgi dosyası bulunamadı... (") + set + u(")")};
     try {
-        const backup::RestoreResult r = backup::RestoreFromInfoFile(info, accountOf(args), u("FDB"), printer(out));
+        // Others on the database: said before the restore runs, not after it.
+        // (An unreadable info file is left to the restore, which says so in its own words.)
+        if (!args.forceDisconnect) {
+            backup::RestoreJob job;
+            try {
+                job.sourceFolder = backup::ReadBackupInfo(info).sourceFolder;
+            } catch (const backup::BackupError&) {}
+            job.setFolder = set;
+            job.account = accountOf(args);
+            const QList<backup::BusyDatabase> busy =
+                job.sourceFolder.isEmpty() ? QList<backup::BusyDatabase>() : backup::BusyRestoreTargets(job);
+            if (!busy.isEmpty())
+                throw backup::DatabaseInUse(busy);
+        }
+        const backup::RestoreResult r =
+            backup::RestoreFromInfoFile(info, accountOf(args), u("FDB"), printer(out), args.forceDisconnect);
         if (r.outcome != backup::RestoreOutcome::Done)
             throw CommandError{r.message + u(" (") + set + u(")")};
+    } catch (const backup::DatabaseInUse& e) {
+        throw CommandError{e.text() + u("\nBağlantıları kesip geri yüklemek için: tavrion-cli restore --set ") + set
+                           + (args.host.isEmpty() ? QString() : u(" --host ") + args.host) + u(" --force-disconnect")};
     } catch (const backup::BackupError& e) {
         throw CommandError{e.text()};
     }

@@ -81,6 +81,21 @@ void checkDiagramArgs(const CliArgs& a)
         throw UsageError{u("Şemanın nereye yazılacağı belirtilmedi: --out DOSYA ya da --tree gerekli.")};
 }
 
+// An option given to a command that does not use it would be ignored in silence.
+void refuseForeignOptions(const CliArgs& a, const QStringList& given)
+{
+    for (const QString& name : given) {
+        const CliOption* o = FindCliOption(name);
+        if (!o || o->commands.isEmpty() || o->commands.contains(a.command))
+            continue;
+        if (name == u("--db") && a.command == u("backup"))
+            throw UsageError{u("--db seçeneği backup komutuyla kullanılmaz: backup bir dizindeki bütün "
+                               "veritabanlarını yedekler; dizini --from DİZİN ile verin.")};
+        throw UsageError{name + u(" seçeneği ") + a.command + u(" komutuyla kullanılmaz (kullanıldığı komutlar: ")
+                         + o->commands.join(u(", ")) + u(").")};
+    }
+}
+
 } // namespace
 
 const QStringList& CliCommands()
@@ -125,6 +140,7 @@ const QList<CliOption>& CliOptions()
              list},
             {u("--azalan"), OptionValue::None, {}, list},
             {u("--person"), OptionValue::Text, {}, personCommands},
+            {u("--pairs"), OptionValue::File, {}, {u("relation")}},
             {u("--out"), OptionValue::File, {}, diagram},
             {u("--tree"), OptionValue::None, {}, diagram},
             {u("--g1"), OptionValue::None, {}, diagram},
@@ -134,6 +150,7 @@ const QList<CliOption>& CliOptions()
             {u("--from"), OptionValue::Folder, {}, {u("backup")}},
             {u("--overwrite"), OptionValue::None, {}, {u("backup")}},
             {u("--set"), OptionValue::Folder, {}, {u("restore")}},
+            {u("--force-disconnect"), OptionValue::None, {}, {u("restore")}},
             {u("--host"), OptionValue::Text, {}, {u("backup"), u("restore"), u("users")}},
             {u("--rapor"), OptionValue::File, {}, {u("import")}},
             {u("--new-password"), OptionValue::Text, {}, {u("passwd")}},
@@ -175,6 +192,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     QString diagramOption; // the last option only the diagram command takes
     QString backupOption;  // likewise for backup and restore
     QString hostOption;    // backup, restore and users
+    QStringList given;     // every option, as the table names it
     a.user = qEnvironmentVariable("ISC_USER");
     a.password = qEnvironmentVariable("ISC_PASSWORD");
     for (int i = 0; i < arguments.size(); ++i) {
@@ -197,6 +215,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         };
         if (name.startsWith(u("-")) && !FindCliOption(name))
             throw UsageError{u("Bilinmeyen seçenek : ") + name};
+        if (name.startsWith(u("-")))
+            given << name;
         if (name == u("--help") || name == u("-h") || name == u("--yardim")) {
             a.help = true;
         } else if (name == u("--version")) {
@@ -217,6 +237,13 @@ CliArgs ParseCliArgs(const QStringList& arguments)
                 a.format = OutputFormat::Json;
             else
                 throw UsageError{u("Geçersiz çıktı biçimi : ") + f + u(" (tsv, csv ya da json)")};
+        } else if (name == u("--anahtar-bas") || name == u("--anahtar-son")) {
+            const QString v = takeValue().trimmed();
+            bool ok = false;
+            v.toLongLong(&ok);
+            if (!ok)
+                throw UsageError{u("Geçersiz anahtar : ") + v + u(" (") + name + u(" bir tam sayı ister)")};
+            a.criteria.*textOptions().value(name) = v;
         } else if (textOptions().contains(name)) {
             a.criteria.*textOptions().value(name) = takeValue();
         } else if (dateOptions().contains(name)) {
@@ -236,8 +263,11 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         } else if (name == u("--sirala")) {
             a.criteria.sortIndex = sortIndexOf(takeValue());
         } else if (name == u("--person")) {
-            a.person = takeValue();
+            // " 12" from a script's column is the key 12.
+            a.person = takeValue().trimmed();
             a.persons << a.person;
+        } else if (name == u("--pairs")) {
+            a.pairsFile = takeValue();
         } else if (name == u("--azalan")) {
             a.criteria.sortDescending = true;
         } else if (name == u("--out")) {
@@ -270,6 +300,9 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         } else if (name == u("--overwrite")) {
             a.overwrite = true;
             backupOption = name;
+        } else if (name == u("--force-disconnect")) {
+            a.forceDisconnect = true;
+            backupOption = name;
         } else if (name == u("--rapor")) {
             a.reportFile = takeValue();
         } else if (name == u("--new-password")) {
@@ -300,6 +333,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             throw UsageError{u("Geri yüklenecek yedek belirtilmedi: --set DİZİN gerekli.")};
         if (!diagramOption.isEmpty())
             throw UsageError{diagramOption + u(" seçeneği yalnızca diagram komutuyla kullanılır.")};
+        refuseForeignOptions(a, given);
         if (a.user.isEmpty())
             a.user = u("SYSDBA");
         return a;
@@ -315,7 +349,11 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         throw UsageError{a.command + u(" için kişi belirtilmedi: --person ANAHTAR gerekli.")};
     if (kin && (a.person.toLongLong() <= 0 || QString::number(a.person.toLongLong()) != a.person))
         throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (pozitif tam sayı olmalı)")};
-    if (a.command == u("relation")) {
+    if (a.command == u("relation") && !a.pairsFile.isEmpty()) {
+        if (!a.persons.isEmpty())
+            throw UsageError{u("relation için kişiler ya --person ile ya da --pairs dosyasıyla verilir, ikisi "
+                               "birden değil.")};
+    } else if (a.command == u("relation")) {
         if (a.persons.size() != 2)
             throw UsageError{u("relation için iki kişi gerekli: --person ANAHTAR --person ANAHTAR.")};
         for (const QString& p : a.persons)
@@ -324,6 +362,12 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     }
     if (a.command == u("generations") && a.person.trimmed().isEmpty())
         throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
+    if (a.command == u("generations")) {
+        bool ok = false;
+        a.person.toLongLong(&ok);
+        if (!ok)
+            throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (tam sayı olmalı)")};
+    }
     if ((a.command == u("import") || a.command == u("export")) && a.gedcomFile.isEmpty())
         throw UsageError{a.command + u(" için GEDCOM dosyası belirtilmedi: tavrion-cli ") + a.command
                          + u(" DOSYA.ged --db VERİTABANI")};
@@ -335,6 +379,7 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         checkDiagramArgs(a);
     else if (!diagramOption.isEmpty())
         throw UsageError{diagramOption + u(" seçeneği yalnızca diagram komutuyla kullanılır.")};
+    refuseForeignOptions(a, given);
     if (a.user.isEmpty())
         a.user = u("SYSDBA");
     return a;
@@ -365,10 +410,13 @@ Komutlar:
                         Programın şema ekranlarının ağacı: desc torunlar, anc atalar, spouse
                         eşlere göre torunlar, kin2 2. derece akrabalar, cousins kuzenler (baba ve
                         anne tarafına göre); görünüş Ayar.Ini dosyasındaki şema ayarlarından
-  relation --person ANAHTAR --person ANAHTAR
+  relation (--person ANAHTAR --person ANAHTAR | --pairs DOSYA)
                         İki kişi arasındaki akrabalık: ikincinin birinciye ne olduğu tek cümleyle,
                         ardından en kısa bağların her biri (bağ zinciri, akrabalık adı ve aradaki
-                        kişiler)
+                        kişiler). --pairs: dosyanın her satırındaki iki anahtar için (boşluk ya da
+                        virgülle ayrılmış) bir satır, ANAHTAR1, ANAHTAR2 ve cümle sekmeyle
+                        ayrılmış; aile bir kez okunur. Yanıtlanamayan satırlar (geçersiz anahtar,
+                        bulunmayan kişi) yerinde açıklanır ve çıkış kodu 1 olur.
   import DOSYA.ged [--rapor DOSYA]
                         GEDCOM dosyasındaki kişileri ve evlilikleri tek işlemde veritabanına
                         ekler; veritabanı dosyası yoksa boş veritabanı oluşturulur. Alınamayan
@@ -379,12 +427,18 @@ Komutlar:
   backup --to DİZİN [--from DİZİN] [--overwrite] [--host SUNUCU]
                         Veri dizinindeki (ya da --from dizinindeki) her .FDB dosyasını DİZİN
                         altında tarih ve saatle adlanan bir yedek dizinine yedekler; bilgi dosyası
-                        Data/BACKUPINF içine de yazılır. --overwrite: aynı dakikanın yedek dizini
-                        varsa üzerine yazar. --db gerekmez.
-  restore --set DİZİN [--host SUNUCU]
+                        $TAVRION_HOME/Data/BACKUPINF içine (TAVRION_HOME yoksa
+                        ~/.local/share/tavrion/Data/BACKUPINF içine) de yazılır. Yedek dizini ve
+                        dosyaları yalnızca sahibince okunur. --overwrite: aynı dakikanın yedek
+                        dizini varsa yeni yedek yanına yazılır ve eskisinin yerine ancak
+                        tamamlanınca geçer. --db kullanılmaz.
+  restore --set DİZİN [--host SUNUCU] [--force-disconnect]
                         Yedek dizinindeki .IBK dosyalarını bilgi dosyasında yazan kaynak dizine
                         geri yükler; her dosya önce yanına yüklenir, veritabanı ancak yeni dosya
-                        açılınca değiştirilir.
+                        açılınca değiştirilir. Veritabanına bağlı başka oturumlar varsa kimin
+                        bağlı olduğu yazılır ve geri yükleme yapılmaz; --force-disconnect ile
+                        veritabanı sunucu üzerinden kapatılır (bağlantılar kesilir), dosya
+                        değiştirilir ve yeniden kullanıma açılır.
   passwd [--new-password YENİ]
                         Oturumun kendi sunucu şifresini değiştirir (--user, --password eski
                         şifre). Yeni şifre verilmezse standart girdiden iki kez okunur (yeni şifre

@@ -18,6 +18,7 @@ struct CliArgs {
     KisiFilterCriteria criteria;
     QString person;      // kin1, kin2, cousins, generations, diagram: --person KEY
     QStringList persons; // every --person in order (relation takes two)
+    QString pairsFile;   // relation --pairs FILE: one pair of keys a line
     // diagram
     QString diagramKind;    // "desc", "anc" or "spouse"
     QString outFile;        // --out FILE
@@ -26,11 +27,12 @@ struct CliArgs {
     bool photos = false;    // --photos
     int zoom = 0;           // --zoom PERCENT; 0 when not given
     // backup and restore
-    QString backupTo;       // backup: --to FOLDER (the backup root)
-    QString setFolder;      // restore: --set FOLDER
-    QString sourceFolder;   // backup: --from FOLDER; default the program's data folder
-    QString host;           // --host HOST: the services of that server; empty: embedded
-    bool overwrite = false; // --overwrite: an existing set folder is used
+    QString backupTo;             // backup: --to FOLDER (the backup root)
+    QString setFolder;            // restore: --set FOLDER
+    QString sourceFolder;         // backup: --from FOLDER; default the program's data folder
+    QString host;                 // --host HOST: the services of that server; empty: embedded
+    bool overwrite = false;       // --overwrite: an existing set folder is used
+    bool forceDisconnect = false; // restore --force-disconnect: other sessions are ended
     // import and export
     QString gedcomFile; // the .ged file
     QString reportFile; // import: --rapor FILE; default beside the .ged file

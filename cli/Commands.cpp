@@ -8,8 +8,12 @@
 #include "core/SqlText.h"
 #include "fb/Firebird.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -53,16 +57,47 @@ void OpenDatabase(fb::Database& db, const CliArgs& args)
     try {
         db.open();
     } catch (const fb::Error& e) {
+        // A file on a read-only medium (a CD, a write-protected stick): the engine opens a
+        // database for writing only, so the commands that only read use a private copy.
+        if (e.text().contains(u("no permission for read-write access")) && args.command != u("import")) {
+            static QTemporaryDir copyFolder;
+            const QString copy = copyFolder.filePath(QFileInfo(name).fileName());
+            QFile::remove(copy);
+            if (copyFolder.isValid() && QFile::copy(name, copy)
+                && QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+                std::fprintf(stderr, "%s\n",
+                             u("tavrion-cli: Veritabanı dosyasına yazılamıyor (salt okunur ortam); dosyanın geçici "
+                               "bir kopyası okunuyor, hiçbir değişiklik kaydedilmez.")
+                                 .toUtf8()
+                                 .constData());
+                db.setDatabaseName(copy);
+                db.open();
+                return;
+            }
+        }
         QString why = e.text();
         if (why.contains(u("user name and password")))
             why = u("Kullanıcı adı ya da parola hatalı.");
         else if (why.contains(u("Unable to complete network request")))
             why = u("Sunucuya bağlanılamadı.\n") + e.text();
+        else if (why.contains(u("File size is less than expected")) || why.contains(u("not a valid database"))
+                 || why.contains(u("unsupported on-disk structure")))
+            why = u("Dosya bir Firebird veritabanı değil ya da bozuk.\n") + e.text();
         else if (why.contains(u("\"lock\" operation")) || why.contains(u("already opened"), Qt::CaseInsensitive))
             why = u("Veritabanı başka bir program tarafından kullanılıyor olabilir; sunucu üzerinden bağlanın.\n")
                   + e.text();
         throw CommandError{u("Veritabanı açılamadı : ") + args.database + u("\n") + why};
     }
+}
+
+void RequireTavrionDatabase(fb::Database& db, const CliArgs& args)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    const bool tavrion = tableExists(db, tr, u("KISI"));
+    tr.commit();
+    if (!tavrion)
+        throw CommandError{u("Bu veritabanı bir Tavrion veritabanı değil (KISI tablosu yok) : ") + args.database};
 }
 
 void RunInfo(fb::Database& db, const CliArgs& args, QTextStream& out)

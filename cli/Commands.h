@@ -19,6 +19,8 @@ bool IsServerDatabase(const QString& database);
 
 // Opens the database of the arguments. Throws CommandError.
 void OpenDatabase(fb::Database& db, const CliArgs& args);
+// Commands that read the family refuse a database without its tables in plain words.
+void RequireTavrionDatabase(fb::Database& db, const CliArgs& args);
 
 void RunInfo(fb::Database& db, const CliArgs& args, QTextStream& out);
 void RunList(fb::Database& db, const CliArgs& args, QTextStream& out);
@@ -40,6 +42,9 @@ void RunExport(fb::Database& db, const CliArgs& args, QTextStream& out);
 
 // Backs the data folder (or --from) up into a new set under --to; the progress lines go to
 // out. Throws CommandError when no set was made.
+// Where backup writes the central copies of the info files: TAVRION_HOME/Data/BACKUPINF, else the
+// user's data folder (~/.local/share/tavrion/Data/BACKUPINF).
+QString CliInfoFolder();
 void RunBackup(const CliArgs& args, QTextStream& out);
 // Restores the set folder --set into the source folder its info file names.
 void RunRestore(const CliArgs& args, QTextStream& out);

@@ -51,8 +51,13 @@ void RunUsers(fb::Database& db, const CliArgs& args, QTextStream& out)
     try {
         accounts = fb::Service(host, args.user, args.password).users();
     } catch (const fb::Error& e) {
+        // The server on this computer keeps its security database for itself while it runs.
+        const QString hint = host.isEmpty() && e.text().contains(u("lock"), Qt::CaseInsensitive)
+                                 ? u("Bu bilgisayarda Firebird sunucusu çalışıyor ve hesapların tutulduğu güvenlik "
+                                     "veritabanını kullanıyor; hesapları sunucu üzerinden okuyun: --host 127.0.0.1\n")
+                                 : QString();
         throw CommandError{u("Sunucunun kullanıcı hesapları okunamadı")
-                           + (host.isEmpty() ? QString() : u(" (") + host + u(")")) + u(" :\n") + e.text()};
+                           + (host.isEmpty() ? QString() : u(" (") + host + u(")")) + u(" :\n") + hint + e.text()};
     }
     auto hasAccount = [&](const QString& name) {
         for (const fb::UserInfo& a : accounts)

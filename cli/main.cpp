@@ -90,6 +90,9 @@ int main(int argc, char** argv)
             CreateMissingDatabase(args);
         fb::Database db;
         OpenDatabase(db, args);
+        // info says so itself, among its figures; import builds the tables of an empty file.
+        if (args.command != QLatin1String("info") && args.command != QLatin1String("import"))
+            RequireTavrionDatabase(db, args);
         if (args.command == QLatin1String("info"))
             RunInfo(db, args, out);
         else if (args.command == QLatin1String("kin1"))

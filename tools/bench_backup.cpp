@@ -5,6 +5,7 @@
 //
 // persons defaults to 100000, rounds to 3 (the median of each is printed). gbak must be on the
 // PATH (Debian: firebird3.0-utils).
+#include "BenchArgs.h"
 #include "BenchStats.h"
 #include "data/BackupSets.h"
 #include "data/Schema.h"
@@ -48,6 +49,8 @@ double runGbak(const QString& gbak, const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    if (const int code = CheckBenchArgs(argc, argv, "bench_backup [persons] [rounds]", 2); code >= 0)
+        return code;
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;

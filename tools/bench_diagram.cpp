@@ -13,6 +13,7 @@
 // Prints build times (and node counts) of walk and fast path, and the peak memory. Environment:
 // BENCH_NO_WALK=1 skips the walks (the by-spouse walk costs minutes here), BENCH_RUNS the runs
 // per fast build (the shortest is printed), BENCH_TEMPLATE the caption template.
+#include "BenchArgs.h"
 #include "family/trees/BoxCaption.h"
 #include "familydb/trees/DiagramBuilders.h"
 #include "DiagramWalks.h"
@@ -180,6 +181,10 @@ public:
 
 int main(int argc, char** argv)
 {
+    if (const int code = CheckBenchArgs(
+            argc, argv, "bench_diagram [generated persons] [descendants] [ancestor generations] [photos]", 4);
+        code >= 0)
+        return code;
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("BENCH_CAPTION_MICRO")) {
         FakeRow row;

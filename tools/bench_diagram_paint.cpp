@@ -5,6 +5,7 @@
 //   bench_diagram_paint [boxes]
 //
 // boxes defaults to 10000: a family of four children per person, filled generation by generation.
+#include "BenchArgs.h"
 #include "BenchStats.h"
 #include "family/trees/BoxCaption.h"
 #include "family/trees/DiagramLayout.h"
@@ -75,6 +76,8 @@ double paintView(const DiagramPainter& painter, const QSize& view, int samples)
 
 int main(int argc, char** argv)
 {
+    if (const int code = CheckBenchArgs(argc, argv, "bench_diagram_paint [boxes]", 1); code >= 0)
+        return code;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int boxes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;

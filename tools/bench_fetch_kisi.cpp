@@ -7,6 +7,7 @@
 // with the SYSDBA password from TAVRION_FB_ADMIN_PASSWORD or /etc/firebird/3.0/SYSDBA.password;
 // --embedded opens the file with the embedded engine in both. --keep leaves the database file.
 // Both times run from connecting to disconnecting (isql-fb: the whole process).
+#include "BenchArgs.h"
 #include "fb/Firebird.h"
 
 #include <QCoreApplication>
@@ -279,6 +280,10 @@ qint64 readWithIsql(const QString& name, const QString& password, const QString&
 
 int main(int argc, char** argv)
 {
+    if (const int code =
+            CheckBenchArgs(argc, argv, "bench_fetch_kisi [rows] [--embedded] [--keep]", 1, {"--embedded", "--keep"});
+        code >= 0)
+        return code;
     QCoreApplication app(argc, argv);
     int rows = 100000;
     bool embedded = false, keep = false;

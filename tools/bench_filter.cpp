@@ -5,6 +5,7 @@
 //
 // persons defaults to 100000. Each case runs once to warm up, then kRuns times alternating the
 // two readers; the median of each is printed with the ratio and the peak memory of the process.
+#include "BenchArgs.h"
 #include "BenchStats.h"
 #include "controls/DataGrid.h"
 #include "data/DataModule.h"
@@ -97,6 +98,8 @@ double screenFilter(PersonListScreen& s, int* rows)
 
 int main(int argc, char** argv)
 {
+    if (const int code = CheckBenchArgs(argc, argv, "bench_filter [persons] [--keep]", 1, {"--keep"}); code >= 0)
+        return code;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int persons = 100000;

@@ -5,6 +5,7 @@
 //   bench_first_degree_screen [persons] [moves]
 //
 // persons defaults to 100000, moves to 200. Runs on the offscreen platform.
+#include "BenchArgs.h"
 #include "BenchStats.h"
 #include "controls/DataGrid.h"
 #include "data/DataModule.h"
@@ -40,6 +41,8 @@ double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 int main(int argc, char** argv)
 {
+    if (const int code = CheckBenchArgs(argc, argv, "bench_first_degree_screen [persons] [moves]", 2); code >= 0)
+        return code;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int persons = argc > 1 ? std::atoi(argv[1]) : 100000;

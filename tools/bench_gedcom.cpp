@@ -5,6 +5,7 @@
 //
 // persons defaults to 100000. The file, the database and the exported file live in a temporary
 // folder. Goals: import within 10 s, export within 5 s.
+#include "BenchArgs.h"
 #include "data/Schema.h"
 #include "fb/Firebird.h"
 #include "familydb/gedcom/GedcomStore.h"
@@ -32,6 +33,8 @@ double cpuSeconds()
 
 int main(int argc, char** argv)
 {
+    if (const int code = CheckBenchArgs(argc, argv, "bench_gedcom [persons] [seed]", 2); code >= 0)
+        return code;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int count = args.size() > 1 ? args.at(1).toInt() : 100000;

@@ -8,6 +8,7 @@
 // rows defaults to 100000. --db reuses a database a run with --keep left (rows must match). The database is an embedded one of the program's own structure in a
 // temporary folder, filled by a child process so that its memory does not count here. The grid
 // runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "BenchArgs.h"
 #include "controls/DataGrid.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
@@ -312,6 +313,9 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    if (const int code = CheckBenchArgs(argc, argv, "bench_grid [rows] [--keep] [--db FILE]", 1, {"--keep"}, {"--db"});
+        code >= 0)
+        return code;
     int rows = 100000;
     bool keep = false;
     QString reuse;

@@ -7,6 +7,7 @@
 // persons defaults to 100000, moves to 200. The statements as first written cost a whole-table
 // pass per move, so they run for the first "reference moves" persons only (default: moves).
 // Prints the median per move of each and the peak memory of the process.
+#include "BenchArgs.h"
 #include "BenchStats.h"
 #include "core/SqlText.h"
 #include "data/Schema.h"
@@ -51,6 +52,8 @@ int fetchAll(fb::Database& db, fb::Transaction& tr, const QStringList& statement
 
 int main(int argc, char** argv)
 {
+    if (const int code = CheckBenchArgs(argc, argv, "bench_kin1 [persons] [moves] [reference moves]", 3); code >= 0)
+        return code;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int persons = args.size() > 1 ? args[1].toInt() : 100000;

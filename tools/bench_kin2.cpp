@@ -8,6 +8,7 @@
 // written cost whole-table passes per move. Moves are taken among persons with both parents.
 // Also times both fast lists for 1,000 persons in a row (what printing the list report runs)
 // and prints the peak memory of the process.
+#include "BenchArgs.h"
 #include "BenchStats.h"
 #include "core/SqlText.h"
 #include "data/Schema.h"
@@ -76,6 +77,8 @@ template <typename Make> double prepareOnly(fb::Database& db, fb::Transaction& t
 
 int main(int argc, char** argv)
 {
+    if (const int code = CheckBenchArgs(argc, argv, "bench_kin2 [persons] [moves] [reference moves]", 3); code >= 0)
+        return code;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int persons = args.size() > 1 ? args[1].toInt() : 100000;

@@ -6,6 +6,7 @@
 //
 // persons defaults to 100000, questions to 500; pairs are drawn at random with a fixed seed. A
 // database given is used as it is (for example one that family_gen filled) instead of a new one.
+#include "BenchArgs.h"
 #include "data/Schema.h"
 #include "familydb/relation/RelationGraphDb.h"
 #include "family/relation/RelationText.h"
@@ -33,6 +34,8 @@ double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 int main(int argc, char** argv)
 {
+    if (const int code = CheckBenchArgs(argc, argv, "bench_relation [persons] [questions] [database]", 2); code >= 0)
+        return code;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int persons = args.size() > 1 ? args[1].toInt() : 100000;

@@ -3,6 +3,7 @@
 #include "backup/BackupProgress.h"
 #include "backup/BackupComponent.h"
 #include "core/Messages.h"
+#include "data/BackupSets.h"
 #include "fb/Firebird.h"
 #include "ui/DialogService.h"
 
@@ -42,6 +43,13 @@ QString RestoreQuestion(const QString& date, const QString& time, const QStringL
     lines << u("Yedeklemeden sonra yapılan bütün değişiklikler kaybolacak.");
     lines << u("Devam etmek istiyor musunuz?");
     return lines.join(u("\r\n"));
+}
+
+QString EndSessionsQuestion(const QList<backup::BusyDatabase>& busy)
+{
+    return u("Geri yüklenecek veritabanını şu anda başka oturumlar kullanıyor:\r\n") + backup::BusyDatabasesText(busy)
+           + u("\r\nDevam edilirse veritabanı sunucu üzerinden kapatılır; bu oturumların bağlantısı kesilir ve "
+               "kaydedilmemiş değişiklikleri kaybolur.\r\nBağlantıları kesip geri yüklemek istiyor musunuz?");
 }
 
 RestoreDialog::RestoreDialog(const BackupComponent& component, const QList<fb::Database*>& databases, QWidget* parent)
@@ -194,6 +202,23 @@ bool RestoreDialog::confirmRestore(const QString& date, const QString& time, con
     return QuestionBox(RestoreQuestion(date, time, databases), true) == MbYes;
 }
 
+bool RestoreDialog::settleOtherSessions(backup::RestoreJob& job)
+{
+    QList<backup::BusyDatabase> busy;
+    try {
+        busy = backup::BusyRestoreTargets(job);
+    } catch (const backup::BackupError& e) {
+        ShowMessage(u("Dikkat"), e.text(), MsgIcon::Warning);
+        return false;
+    }
+    if (busy.isEmpty())
+        return true;
+    if (QuestionBox(EndSessionsQuestion(busy), true) != MbYes)
+        return false;
+    job.endOtherSessions = true;
+    return true;
+}
+
 void RestoreDialog::GeriYukleListeden()
 {
     if (m_running)
@@ -213,7 +238,7 @@ void RestoreDialog::GeriYukleListeden()
     job.setFolder = row->text(4);
     job.extension = m_component.DBUzanti;
     job.account = m_component.account();
-    if (!confirmRestore(row->text(1), row->text(2), job))
+    if (!confirmRestore(row->text(1), row->text(2), job) || !settleOtherSessions(job))
         return;
     run([this, job] { return backup::RestoreSet(job, [this](const QString& line) { PanelIslem->say(line); }); });
 }
@@ -233,11 +258,13 @@ void RestoreDialog::GeriYukleDosyadan()
     job.sourceFolder = LabelKaynak->text();
     job.setFolder = QFileInfo(file).absolutePath();
     job.extension = m_component.DBUzanti;
-    if (!confirmRestore(LabelTarih->text(), LabelSaat->text(), job))
+    job.account = m_component.account();
+    if (!confirmRestore(LabelTarih->text(), LabelSaat->text(), job) || !settleOtherSessions(job))
         return;
-    run([this, file] {
-        return backup::RestoreFromInfoFile(file, m_component.account(), m_component.DBUzanti,
-                                           [this](const QString& line) { PanelIslem->say(line); });
+    run([this, file, job] {
+        return backup::RestoreFromInfoFile(
+            file, job.account, job.extension, [this](const QString& line) { PanelIslem->say(line); },
+            job.endOtherSessions);
     });
 }
 

@@ -21,10 +21,13 @@ class Database;
 namespace backup {
 struct RestoreResult;
 struct RestoreJob;
+struct BusyDatabase;
 } // namespace backup
 
 // The question before a restore: the set's date and time and every database file it replaces.
 QString RestoreQuestion(const QString& date, const QString& time, const QStringList& databases);
+// The question when other sessions use them: who, and that going on ends their connections.
+QString EndSessionsQuestion(const QList<backup::BusyDatabase>& busy);
 
 class RestoreDialog : public QDialog {
     Q_OBJECT
@@ -68,6 +71,9 @@ private:
     void run(const std::function<backup::RestoreResult()>& restore);
     // Asks before the live databases are replaced; true to go on.
     bool confirmRestore(const QString& date, const QString& time, const backup::RestoreJob& job);
+    // Others using a database to be replaced are named; true to go on, with job set to end
+    // their sessions when the administrator agrees.
+    bool settleOtherSessions(backup::RestoreJob& job);
     void chooseInfoFile();
 
     const BackupComponent& m_component;

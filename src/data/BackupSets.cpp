@@ -15,7 +15,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -105,6 +110,51 @@ void prepareFolderForServer(const QString& folder)
 #endif
 }
 
+// The family's data: nobody else on the computer reads the sets and info files (the server's
+// account gets the set folder's group where it writes the backups).
+constexpr QFileDevice::Permissions kOwnerFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                                  | QFileDevice::WriteUser | QFileDevice::ExeUser;
+constexpr QFileDevice::Permissions kOwnerFile =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+
+// Creates folder with its parents; the folder itself is owner-only in embedded mode (the
+// server's account must write into it otherwise: prepareFolderForServer). The folders above
+// keep the modes they are given, so that the server can still pass through them later.
+void makeFolder(const QString& folder, bool ownerOnly)
+{
+    if (!QDir().mkpath(folder))
+        throw BackupError(u("Yedekleme dizini oluşturulamadı : ") + folder);
+    if (ownerOnly)
+        QFile::setPermissions(folder, kOwnerFolder);
+}
+
+// The finished set takes the place of the old one in one step where the system allows.
+void putSetInPlace(const QString& work, const QString& setFolder, bool replacing)
+{
+    const QByteArray from = QFile::encodeName(work);
+    const QByteArray to = QFile::encodeName(setFolder);
+    if (!replacing) {
+        if (::rename(from.constData(), to.constData()) != 0)
+            throw BackupError(u("Yedek dizini yerine konamadı : ") + setFolder + u("\n")
+                              + QString::fromLocal8Bit(::strerror(errno)));
+        return;
+    }
+#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        QDir(work).removeRecursively(); // now the old set
+        return;
+    }
+#endif
+    const QString old = setFolder + u(".eski");
+    QDir(old).removeRecursively();
+    if (::rename(to.constData(), QFile::encodeName(old).constData()) != 0
+        || ::rename(from.constData(), to.constData()) != 0)
+        throw BackupError(u("Yedek dizini yerine konamadı : ") + setFolder + u("\n")
+                          + QString::fromLocal8Bit(::strerror(errno)));
+    QDir(old).removeRecursively();
+}
+
 QString decodeText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -118,6 +168,30 @@ void report(const ProgressCallback& progress, const QString& text)
 {
     if (progress)
         progress(text);
+}
+
+fb::Database* newConnection(fb::Database& db, const ServiceAccount& account, const QString& path)
+{
+    db.setDatabaseName(serviceName(account, path));
+    db.setParams({u("user_name=") + account.user, u("password=") + account.password});
+    return &db;
+}
+
+// Throws fb::Error when the database does not open.
+void openAndClose(const ServiceAccount& account, const QString& path)
+{
+    fb::Database db;
+    newConnection(db, account, path)->open();
+    db.close();
+}
+
+// After a failed replace the old file is put back in service; its own failure would hide the
+// reason of the first.
+void bringOnlineQuietly(fb::Service& service, const QString& database)
+{
+    try {
+        service.bringOnline(database);
+    } catch (const fb::Error&) {}
 }
 
 } // namespace
@@ -153,6 +227,8 @@ void WriteBackupInfo(const QString& path, const BackupInfo& info)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw BackupError(u("Bilgi dosyası yazılamadı : ") + path + u("\n") + f.errorString());
+    // Before anything is in it; a file made by an older version is closed too.
+    f.setPermissions(kOwnerFile);
     const QString text =
         QStringList{info.kind, info.date, info.time, info.sourceFolder, info.setFolder}.join(u("\r\n")) + u("\r\n");
     const QByteArray bytes = text.toUtf8();
@@ -171,28 +247,39 @@ BackupResult RunBackup(const BackupJob& job, const ProgressCallback& progress)
     const QDateTime start = job.now();
     const QDate date = start.date();
     result.setFolder = QDir::cleanPath(job.backupRoot) + u("/") + BackupStamp(date, start.time());
-    if (QFileInfo::exists(result.setFolder) && !job.overwrite) {
+    const bool replacing = QFileInfo::exists(result.setFolder);
+    if (replacing && !job.overwrite) {
         result.outcome = BackupOutcome::TargetExists;
         say(u("Hedef Dizin Mevcut..."));
         return result;
     }
+    const bool embedded = job.account.host.isEmpty();
+    // Written beside the set and put in its place only when complete: a run that fails or is
+    // killed leaves the old set (or none) as it was, never a half-written one.
+    const QString work = result.setFolder + u(".yeni");
     try {
-        if (!QDir().mkpath(result.setFolder))
-            throw BackupError(u("Yedekleme dizini oluşturulamadı : ") + result.setFolder);
-        if (!job.account.host.isEmpty())
-            prepareFolderForServer(result.setFolder);
         const QStringList databases = filesWithExtension(job.sourceFolder, job.extension);
         if (databases.isEmpty()) {
+            if (!replacing)
+                makeFolder(result.setFolder, embedded);
+            if (!embedded)
+                prepareFolderForServer(result.setFolder);
             result.outcome = BackupOutcome::NoDatabase;
             say(u("Yedeklenecek dosya bulunamadı..."));
             return result;
         }
+        QDir(work).removeRecursively(); // left by a killed run
+        makeFolder(work, embedded);
+        if (!embedded)
+            prepareFolderForServer(work);
         fb::Service service(job.account.host, job.account.user, job.account.password);
         for (const QString& database : databases) {
-            const QString backupFile =
-                result.setFolder + u("/") + QFileInfo(database).fileName().chopped(4) + u(".IBK");
-            service.backup(database, backupFile, [&](const QString& line) { say(line); });
-            result.backupFiles << backupFile;
+            const QString name = QFileInfo(database).fileName().chopped(4) + u(".IBK");
+            service.backup(database, work + u("/") + name, [&](const QString& line) { say(line); });
+            // The engine of this process wrote it with the process's umask.
+            if (embedded)
+                QFile::setPermissions(work + u("/") + name, kOwnerFile);
+            result.backupFiles << result.setFolder + u("/") + name;
         }
         // The stamp is made again now, so its minute may differ from the folder's.
         const QDateTime written = job.now();
@@ -203,19 +290,25 @@ BackupResult RunBackup(const BackupJob& job, const ProgressCallback& progress)
                               job.sourceFolder,
                               result.setFolder,
                               QString()};
-        if (QFileInfo(result.setFolder).isDir()) {
-            result.infoFile = result.setFolder + u("/") + name;
-            WriteBackupInfo(result.infoFile, info);
-        }
+        WriteBackupInfo(work + u("/") + name, info);
+        putSetInPlace(work, result.setFolder, replacing);
+        result.infoFile = result.setFolder + u("/") + name;
         if (!job.infoFolder.isEmpty()) {
-            if (!QFileInfo(job.infoFolder).isDir() && !QDir().mkdir(job.infoFolder))
-                throw BackupError(u("Yedekleme bilgi dizini oluşturulamadı : ") + job.infoFolder);
+            if (!QFileInfo(job.infoFolder).isDir()) {
+                if (!QDir().mkdir(job.infoFolder))
+                    throw BackupError(u("Yedekleme bilgi dizini oluşturulamadı : ") + job.infoFolder);
+                QFile::setPermissions(job.infoFolder, kOwnerFolder);
+            }
             result.centralInfoFile = QDir::cleanPath(job.infoFolder) + u("/") + name;
             WriteBackupInfo(result.centralInfoFile, info);
         }
     } catch (const fb::Error& e) {
+        QDir(work).removeRecursively();
         result.message = e.text();
         throw BackupError(e.text());
+    } catch (const BackupError&) {
+        QDir(work).removeRecursively();
+        throw;
     }
     say(u("Yedekleme işlemi tamamlandı..."));
     return result;
@@ -248,6 +341,84 @@ QString InfoFileOfSet(const QString& setFolder)
     return QString();
 }
 
+QString DescribeAttachment(const Attachment& a)
+{
+    QStringList where;
+    if (!a.address.isEmpty())
+        where << a.address;
+    if (!a.process.isEmpty())
+        where << QDir::toNativeSeparators(a.process);
+    if (a.pid > 0)
+        where << u("süreç ") + QString::number(a.pid);
+    const QString user = a.user.isEmpty() ? u("(adsız)") : a.user;
+    return where.isEmpty() ? user : user + u(" (") + where.join(u(", ")) + u(")");
+}
+
+QList<Attachment> OtherAttachments(const QString& database, const ServiceAccount& account)
+{
+    QList<Attachment> out;
+    if (!QFileInfo(database).isFile())
+        return out;
+    fb::Database db;
+    try {
+        newConnection(db, account, database)->open();
+    } catch (const fb::Error& e) {
+        // The embedded engine of another program holds the file: someone is on it all the same.
+        if (e.text().contains(u("\"lock\" operation")) || e.text().contains(u("already opened"), Qt::CaseInsensitive))
+            out << Attachment{u("dosyayı açık tutan başka bir program"), QString(), QString(), 0};
+        return out;
+    }
+    try {
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        // System attachments (garbage collector, cache writer) are the engine's own.
+        st.prepare(u("SELECT MON$USER, MON$REMOTE_ADDRESS, MON$REMOTE_PROCESS, MON$REMOTE_PID FROM MON$ATTACHMENTS "
+                     "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0 "
+                     "ORDER BY MON$ATTACHMENT_ID"));
+        st.execute();
+        while (st.fetch())
+            out << Attachment{st.value(0).toString().trimmed(), st.value(1).toString().trimmed(),
+                              st.value(2).toString().trimmed(), st.value(3).toLongLong()};
+        st.closeCursor();
+        tr.commit();
+        db.close();
+    } catch (const fb::Error& e) {
+        db.forceClose();
+        throw BackupError(u("Veritabanına bağlı oturumlar okunamadı : ") + database + u("\n") + e.text());
+    }
+    return out;
+}
+
+QList<BusyDatabase> BusyRestoreTargets(const RestoreJob& job)
+{
+    QList<BusyDatabase> busy;
+    for (const QString& database : RestoreTargets(job)) {
+        const QList<Attachment> others = OtherAttachments(database, job.account);
+        if (!others.isEmpty())
+            busy << BusyDatabase{database, others};
+    }
+    return busy;
+}
+
+QString BusyDatabasesText(const QList<BusyDatabase>& busy)
+{
+    QStringList lines;
+    for (const BusyDatabase& b : busy) {
+        lines << u("  ") + QDir::toNativeSeparators(b.database) + u(" :");
+        for (const Attachment& a : b.attachments)
+            lines << u("    ") + DescribeAttachment(a);
+    }
+    return lines.join(u("\r\n"));
+}
+
+DatabaseInUse::DatabaseInUse(const QList<BusyDatabase>& busy)
+    : BackupError(u("Geri Yükleme yapılmadı: değiştirilecek veritabanını şu anda başka oturumlar kullanıyor.\r\n")
+                  + BusyDatabasesText(busy)
+                  + u("\r\nVeritabanı dosyası değiştirilmedi. Bu oturumlar kapandıktan sonra yeniden deneyin ya da "
+                      "bağlantılarını keserek geri yükleyin.")),
+      m_busy(busy)
+{}
+
 RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress)
 {
     RestoreResult result;
@@ -262,6 +433,9 @@ RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress
         say(u("Geri Yüklenecek dosya bulunamadı..."));
         return result;
     }
+    // A killed restore left its half-written file beside the database: of no use to anyone.
+    for (const QString& database : RestoreTargets(job))
+        QFile::remove(database + u(".yeni"));
     fb::Service service(job.account.host, job.account.user, job.account.password);
     for (const QString& backupFile : backups) {
         const QString database = QDir::cleanPath(job.sourceFolder) + u("/")
@@ -283,21 +457,42 @@ RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress
                 4096);
             if (!finished)
                 throw BackupError(u("Yedek dosyası eksik ya da bozuk, geri yükleme tamamlanmadı : ") + backupFile);
-            {
-                fb::Database check;
-                check.setDatabaseName(serviceName(job.account, fresh));
-                check.setParams({u("user_name=") + job.account.user, u("password=") + job.account.password});
-                check.open();
-                check.close();
-            }
+            openAndClose(job.account, fresh);
             if (QFileInfo::exists(database))
                 QFile::setPermissions(fresh, QFile::permissions(database));
+            // A file the server still has open must not be renamed over: its sessions would go
+            // on writing into the old one, and a new connection would still see it.
+            bool shutDown = false;
+            const QList<Attachment> others = OtherAttachments(database, job.account);
+            if (!others.isEmpty()) {
+                if (!job.endOtherSessions)
+                    throw DatabaseInUse({{database, others}});
+                say(u("Veritabanına bağlı oturumlar sonlandırılıyor..."));
+                service.shutdownDatabase(database);
+                shutDown = true;
+            }
             std::error_code ec;
             std::filesystem::rename(QFile::encodeName(fresh).toStdString(), QFile::encodeName(database).toStdString(),
                                     ec);
-            if (ec)
+            if (ec) {
+                if (shutDown)
+                    bringOnlineQuietly(service, database);
                 throw BackupError(u("Veritabanı dosyası değiştirilemedi : ") + database + u("\n")
                                   + QString::fromLocal8Bit(ec.message().c_str()));
+            }
+            if (shutDown) {
+                // The new file was never shut down; should the server still hold the shutdown,
+                // it is lifted here.
+                try {
+                    openAndClose(job.account, database);
+                } catch (const fb::Error&) {
+                    service.bringOnline(database);
+                    openAndClose(job.account, database);
+                }
+            }
+        } catch (const DatabaseInUse&) {
+            QFile::remove(fresh);
+            throw;
         } catch (const fb::Error& e) {
             QFile::remove(fresh);
             throw BackupError(u("Geri Yüklemede bir sorun ile karşılaşıldı...\r\n") + backupFile + u("\n") + e.text());
@@ -312,7 +507,7 @@ RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress
 }
 
 RestoreResult RestoreFromInfoFile(const QString& infoFile, const ServiceAccount& account, const QString& extension,
-                                  const ProgressCallback& progress)
+                                  const ProgressCallback& progress, bool endOtherSessions)
 {
     if (!QFileInfo(infoFile).isFile())
         throw BackupError(u("Geri Yükleme için Hedef bilgi dosyası bulunamadı..."));
@@ -327,6 +522,7 @@ RestoreResult RestoreFromInfoFile(const QString& infoFile, const ServiceAccount&
     job.setFolder = QFileInfo(infoFile).absolutePath();
     job.extension = extension;
     job.account = account;
+    job.endOtherSessions = endOtherSessions;
     return RestoreSet(job, progress);
 }
 

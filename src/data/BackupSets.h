@@ -87,7 +87,10 @@ struct BackupResult {
 
 // Runs a backup. "Hedef Dizin Mevcut..." and "Yedeklenecek dosya bulunamadı..." are outcomes,
 // reported through progress too; a failure while creating, backing up or writing throws
-// BackupError with the failure's message, and files already written stay.
+// BackupError with the failure's message. The set is written into "<set>.yeni" and takes the
+// set folder's place only when complete (replacing an old set with overwrite), so a failed or
+// killed run leaves the old set, or no folder at all. In embedded mode the set folder is 700,
+// its files 600; the info files and the central folder are owner-only in both modes.
 BackupResult RunBackup(const BackupJob& job, const ProgressCallback& progress = {});
 
 // The central info folder's sets whose set folder exists, sorted by info file path. An info
@@ -107,6 +110,46 @@ struct RestoreJob {
     QString setFolder;    // the ".IBK" files are read from here
     QString extension = QStringLiteral("FDB");
     ServiceAccount account;
+    // The administrator agreed to end the other sessions: a database in use is shut down
+    // through the service manager, replaced and brought online. Without it such a database
+    // stops the restore (DatabaseInUse).
+    bool endOtherSessions = false;
+};
+
+// Another session on a database, as the monitoring tables show it.
+struct Attachment {
+    QString user;
+    QString address; // "127.0.0.1/39950"; empty for one of the embedded engine
+    QString process; // the client's program file, when it says
+    qint64 pid = 0;
+};
+
+// "SYSDBA (127.0.0.1/39950, /usr/bin/isql-fb, süreç 993)"
+QString DescribeAttachment(const Attachment& a);
+
+// The sessions on a database other than the one asking and the engine's own. A database that
+// cannot be opened (missing, damaged, already shut down) has none.
+QList<Attachment> OtherAttachments(const QString& database, const ServiceAccount& account);
+
+struct BusyDatabase {
+    QString database;
+    QList<Attachment> attachments;
+};
+
+// The databases a restore would replace that others are using, each with who it is.
+QList<BusyDatabase> BusyRestoreTargets(const RestoreJob& job);
+
+// The lines naming each busy database and its sessions.
+QString BusyDatabasesText(const QList<BusyDatabase>& busy);
+
+// A restore refused because other sessions use a database it would replace.
+class DatabaseInUse : public BackupError {
+public:
+    explicit DatabaseInUse(const QList<BusyDatabase>& busy);
+    const QList<BusyDatabase>& busy() const { return m_busy; }
+
+private:
+    QList<BusyDatabase> m_busy;
 };
 
 enum class RestoreOutcome { Done, NoBackupFile };
@@ -121,14 +164,17 @@ struct RestoreResult {
 // file is restored beside its database first and replaces it only once that new file opens;
 // on a failure the database stays as it was, the new file is removed, the remaining files are
 // not restored, and BackupError carries "Geri Yüklemede bir sorun ile karşılaşıldı...\r\n" and
-// the reason. "Geri Yüklenecek dosya bulunamadı..." is an outcome.
+// the reason. "Geri Yüklenecek dosya bulunamadı..." is an outcome. A database other sessions
+// use is replaced only with job.endOtherSessions; otherwise DatabaseInUse names them. The
+// databases are looked at only once their new files are ready (opening one rewrites its
+// header), so callers that want to refuse early ask BusyRestoreTargets first.
 RestoreResult RestoreSet(const RestoreJob& job, const ProgressCallback& progress = {});
 
 // The set of an info file: its folder's backups into the source folder the file names.
 // Throws BackupError "Geri Yükleme için Hedef bilgi dosyası bulunamadı..." when it is missing.
 RestoreResult RestoreFromInfoFile(const QString& infoFile, const ServiceAccount& account,
                                   const QString& extension = QStringLiteral("FDB"),
-                                  const ProgressCallback& progress = {});
+                                  const ProgressCallback& progress = {}, bool endOtherSessions = false);
 
 // The database files a restore of the set would replace, in the order RestoreSet restores them;
 // empty when the set folder holds no backup file.

@@ -70,6 +70,8 @@ public:
     void tag(unsigned char t);
     void text(unsigned char t, const QByteArray& value);
     void integer(unsigned char t, int value);
+    // A clumplet of one byte (the shutdown and online modes of the service manager).
+    void byte(unsigned char t, unsigned char value);
     QByteArray bytes() const;
 
 private:

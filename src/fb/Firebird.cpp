@@ -3,6 +3,7 @@
 #include "fb/FbApi.h"
 #include "fb/Win1254.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -69,6 +70,15 @@ void Xpb::integer(unsigned char t, int value)
 {
     try {
         m_b->insertInt(&m_call.status, t, value);
+    } catch (const FbException& e) {
+        throw toError(e);
+    }
+}
+
+void Xpb::byte(unsigned char t, unsigned char value)
+{
+    try {
+        m_b->insertBytes(&m_call.status, t, &value, 1);
     } catch (const FbException& e) {
         throw toError(e);
     }
@@ -147,6 +157,11 @@ QByteArray Database::buildDpb(bool forCreate, int pageSize) const
             dpb.text(isc_dpb_sql_role_name, value);
     }
     dpb.integer(isc_dpb_sql_dialect, 3);
+    // The monitoring tables then name this program and process for an embedded attachment too
+    // (the network client adds them itself): who is connected when a restore must wait.
+    dpb.integer(isc_dpb_process_id, int(QCoreApplication::applicationPid()));
+    if (QCoreApplication::instance())
+        dpb.text(isc_dpb_process_name, QCoreApplication::applicationFilePath().toLocal8Bit());
     if (forCreate) {
         dpb.integer(isc_dpb_page_size, pageSize);
         dpb.text(isc_dpb_set_db_charset, "WIN1254");

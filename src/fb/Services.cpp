@@ -169,6 +169,29 @@ void Service::restore(const QString& backupFile, const QString& databaseFile, bo
     svc.readLines(verboseLine);
 }
 
+void Service::shutdownDatabase(const QString& databaseFile)
+{
+    Xpb spb(IXpbBuilder::SPB_START);
+    spb.tag(isc_action_svc_properties);
+    spb.text(isc_spb_dbname, spbText(databaseFile));
+    spb.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_full);
+    spb.integer(isc_spb_prp_force_shutdown, 0);
+    ServiceHandle svc(m_host, m_user, m_password);
+    svc.start(spb.bytes());
+    svc.readLines({});
+}
+
+void Service::bringOnline(const QString& databaseFile)
+{
+    Xpb spb(IXpbBuilder::SPB_START);
+    spb.tag(isc_action_svc_properties);
+    spb.text(isc_spb_dbname, spbText(databaseFile));
+    spb.byte(isc_spb_prp_online_mode, isc_spb_prp_sm_normal);
+    ServiceHandle svc(m_host, m_user, m_password);
+    svc.start(spb.bytes());
+    svc.readLines({});
+}
+
 void Service::addUser(const UserInfo& user)
 {
     requireName(user.userName);

@@ -37,6 +37,11 @@ public:
     void restore(const QString& backupFile, const QString& databaseFile, bool replace, const LineCallback& verboseLine,
                  int pageSize = 0);
 
+    // The engine's own full shutdown: every other attachment is ended at once and no new one is
+    // let in until bringOnline (the file may then be replaced).
+    void shutdownDatabase(const QString& databaseFile);
+    void bringOnline(const QString& databaseFile);
+
     void addUser(const UserInfo& user);
     void modifyUser(const UserInfo& user); // empty name parts are left unchanged
     void deleteUser(const QString& userName);

@@ -269,6 +269,60 @@ TEST_F(BackupDialogs, RestoreWindowListsTheSetsAndRestoresTheChosenOne)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(BackupDialogs, RestoreOverADatabaseInUseAsksBeforeEndingTheSessions)
+{
+    createPersons(source + "/KUSAK.FDB", {"Kaya", "Kerem"});
+    backUp();
+    testenv::executeStatements(
+        source + "/KUSAK.FDB", fixtures::embeddedParams(),
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (9, 'KS9', 'Yeni', '1')"});
+    // A connection the window does not own (another window, another program's session).
+    fb::Database other;
+    other.setDatabaseName(source + "/KUSAK.FDB");
+    other.setParams(fixtures::embeddedParams());
+    other.open();
+    auto stillServes = [&] {
+        try {
+            fb::Transaction tr(other);
+            tr.start();
+            other.executeImmediate(tr, "UPDATE KISI SET LAKAP = 'x' WHERE BLKISIKODU = 9");
+            tr.commit();
+            return true;
+        } catch (const fb::Error&) {
+            return false;
+        }
+    };
+
+    RestoreDialog dialog(component, {});
+    dialog.show();
+    ASSERT_EQ(dialog.backupSetList->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = dialog.backupSetList->topLevelItem(0);
+    dialog.backupSetList->setCurrentItem(row);
+    row->setSelected(true);
+    const QList<BusyDatabase> busy = BusyRestoreTargets({source, row->text(4), "FDB", component.account()});
+    ASSERT_EQ(busy.size(), 1);
+    dialogs.answers = {MbYes, MbNo};
+    dialog.GeriYukleListeden();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    const MessageRequest& question = dialogs.messages[1];
+    EXPECT_EQ(question.text, EndSessionsQuestion(busy));
+    EXPECT_TRUE(question.text.contains(QDir::toNativeSeparators(source + "/KUSAK.FDB")));
+    EXPECT_TRUE(question.text.contains(DescribeAttachment(busy[0].attachments[0]))) << question.text.toStdString();
+    EXPECT_EQ(question.defaultButton, MbNo);
+    EXPECT_TRUE(dialog.restoreTabs->isVisible());
+    EXPECT_EQ(names(source + "/KUSAK.FDB"), "Kaya,Kerem,Yeni");
+    EXPECT_TRUE(stillServes());
+
+    dialogs.answers = {MbYes, MbYes};
+    dialog.GeriYukleListeden();
+    EXPECT_EQ(dialogs.messages.size(), 4u);
+    EXPECT_EQ(dialog.PanelIslem->LabelDurum->text(), u("Geri Yükleme işlemi tamamlandı..."));
+    EXPECT_EQ(names(source + "/KUSAK.FDB"), "Kaya,Kerem");
+    EXPECT_FALSE(stillServes());
+    other.forceClose();
+    EXPECT_EQ(names(source + "/KUSAK.FDB"), "Kaya,Kerem");
+}
+
 TEST_F(BackupDialogs, ShortInfoFileStopsTheListingWithAWarning)
 {
     createPersons(source + "/KUSAK.FDB", {"Kaya"});

@@ -188,6 +188,81 @@ TEST_F(BackupSetsTest, NoDatabaseLeavesAnEmptySetAndNoInfoFile)
     EXPECT_FALSE(QFileInfo::exists(central));
 }
 
+TEST_F(BackupSetsTest, AFailedOverwriteLeavesTheOldSetWholeAndRestorable)
+{
+    createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali"});
+    const BackupResult first = RunBackup(job());
+    ASSERT_EQ(first.outcome, BackupOutcome::Done);
+    const QString set = first.setFolder;
+    const QStringList setFiles = fileNames(set);
+    const QByteArray backupBefore = fileHash(set + "/KUSAK.IBK");
+    const QByteArray infoBefore = fileHash(first.infoFile);
+
+    testenv::executeStatements(
+        source + "/KUSAK.FDB", fixtures::embeddedParams(),
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (2, 'KS2', 'Veli', '0')"});
+    // KUSAK.FDB is backed up, then the file after it is no database: the run stops half-way.
+    writeFile(source + "/Z.FDB", "bu bir veritabani degil");
+    EXPECT_THROW(RunBackup(job(true)), BackupError);
+    EXPECT_EQ(fileNames(set), setFiles);
+    EXPECT_EQ(fileHash(set + "/KUSAK.IBK"), backupBefore);
+    EXPECT_EQ(fileHash(first.infoFile), infoBefore);
+    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"20240305_0907"}));
+    testenv::executeStatements(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"DELETE FROM KISI"});
+    ASSERT_EQ(RestoreFromInfoFile(first.infoFile, {}).outcome, RestoreOutcome::Done);
+    EXPECT_EQ(personNames(source + "/KUSAK.FDB"), "Ali");
+
+    // A run killed before: its half-written folder is cleared, and the new set replaces the old
+    // one as a whole.
+    QFile::remove(source + "/Z.FDB");
+    testenv::executeStatements(
+        source + "/KUSAK.FDB", fixtures::embeddedParams(),
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (2, 'KS2', 'Veli', '0')"});
+    QDir().mkpath(set + ".yeni");
+    writeFile(set + ".yeni/KUSAK.IBK", "yarim");
+    writeFile(set + ".yeni/ESKI.IBK", "yarim");
+    const BackupResult again = RunBackup(job(true));
+    ASSERT_EQ(again.outcome, BackupOutcome::Done);
+    EXPECT_EQ(again.setFolder, set);
+    EXPECT_EQ(fileNames(set), setFiles);
+    EXPECT_NE(fileHash(set + "/KUSAK.IBK"), backupBefore);
+    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"20240305_0907"}));
+    fb::Service("", "SYSDBA", "x").restore(set + "/KUSAK.IBK", home.path() + "K2.FDB", false, {});
+    EXPECT_EQ(personNames(home.path() + "K2.FDB"), "Ali,Veli");
+}
+
+TEST_F(BackupSetsTest, AFailedBackupLeavesNoSetSoTheSameMinuteCanTryAgain)
+{
+    createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali"});
+    writeFile(source + "/Z.FDB", "bu bir veritabani degil");
+    EXPECT_THROW(RunBackup(job()), BackupError);
+    EXPECT_TRUE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(fileNames(central).isEmpty());
+
+    QFile::remove(source + "/Z.FDB");
+    const BackupResult r = RunBackup(job());
+    EXPECT_EQ(r.outcome, BackupOutcome::Done);
+    EXPECT_EQ(fileNames(r.setFolder), QStringList({"BACKUP_20240305_0907.IBD", "KUSAK.IBK"}));
+}
+
+TEST_F(BackupSetsTest, SetsAndInfoFilesAreTheOwnersOnly)
+{
+    createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali"});
+    const mode_t old = ::umask(022);
+    const BackupResult r = RunBackup(job());
+    ::umask(old);
+    ASSERT_EQ(r.outcome, BackupOutcome::Done);
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(r.setFolder), 0700);
+    EXPECT_EQ(mode(r.setFolder + "/KUSAK.IBK"), 0600);
+    EXPECT_EQ(mode(r.infoFile), 0600);
+    EXPECT_EQ(mode(central), 0700);
+    EXPECT_EQ(mode(r.centralInfoFile), 0600);
+}
+
 TEST_F(BackupSetsTest, ListingSkipsDeletedSetsAndStopsAtAShortInfoFile)
 {
     QDir().mkpath(central);
@@ -420,6 +495,103 @@ TEST(BackupServer, SetAndRestoreThroughTheLocalServer)
     EXPECT_THROW(RestoreFromInfoFile(r.infoFile, job.account), BackupError);
     EXPECT_EQ(personNames("127.0.0.1:" + source + "/KUSAK.FDB", params), "Ali,Veli");
     EXPECT_EQ(fileNames(source), QStringList({"KUSAK.FDB"}));
+}
+
+namespace {
+
+// A workstation that stays attached to the database while it is restored.
+struct Session {
+    Session(const QString& name, const QStringList& params)
+    {
+        db.setDatabaseName(name);
+        db.setParams(params);
+        db.open();
+    }
+    ~Session() { db.forceClose(); }
+    // Adds a person and commits; throws fb::Error when the connection is gone.
+    void addPerson(int key, const QString& name)
+    {
+        fb::Transaction tr(db);
+        tr.start();
+        db.executeImmediate(tr, QStringLiteral("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) "
+                                               "VALUES (%1, 'KS%1', '%2', '0')")
+                                    .arg(key)
+                                    .arg(name));
+        tr.commit();
+    }
+    fb::Database db;
+};
+
+// The other session is named and the database stays; with consent the session is ended, the
+// file replaced and every later connection sees the restored database only.
+void restoreWithAnotherSession(const QString& source, const QString& prefix, const QStringList& params,
+                               const ServiceAccount& account, const BackupResult& set)
+{
+    const QString database = source + "/KUSAK.FDB";
+    writeFile(database + ".yeni", "bir önceki geri yüklemeden kalan yarım dosya");
+    Session other(prefix + database, params);
+    other.addPerson(3, "Sonra");
+    try {
+        RestoreFromInfoFile(set.infoFile, account);
+        FAIL() << "restored over a database another session uses";
+    } catch (const DatabaseInUse& e) {
+        ASSERT_EQ(e.busy().size(), 1);
+        EXPECT_EQ(e.busy()[0].database, database);
+        ASSERT_EQ(e.busy()[0].attachments.size(), 1);
+        const Attachment& a = e.busy()[0].attachments[0];
+        EXPECT_EQ(a.user, "SYSDBA");
+        EXPECT_EQ(a.pid, qint64(::getpid()));
+        EXPECT_TRUE(e.text().contains(DescribeAttachment(a))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(database))) << e.text().toStdString();
+        if (!account.host.isEmpty()) {
+            EXPECT_TRUE(a.address.startsWith("127.0.0.1")) << a.address.toStdString();
+        }
+    }
+    EXPECT_EQ(fileNames(source), QStringList({"KUSAK.FDB"}));
+    other.addPerson(4, "Daha");
+    EXPECT_EQ(personNames(prefix + database, params), "Ali,Veli,Sonra,Daha");
+
+    const RestoreResult r = RestoreFromInfoFile(set.infoFile, account, "FDB", {}, true);
+    EXPECT_EQ(r.outcome, RestoreOutcome::Done);
+    EXPECT_EQ(personNames(prefix + database, params), "Ali,Veli");
+    EXPECT_THROW(other.addPerson(5, "Kayip"), fb::Error);
+    other.db.forceClose();
+    EXPECT_EQ(personNames(prefix + database, params), "Ali,Veli");
+    testenv::executeStatements(
+        prefix + database, params,
+        {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET) VALUES (6, 'KS6', 'Yeni', '0')"});
+    EXPECT_EQ(personNames(prefix + database, params), "Ali,Veli,Yeni");
+    EXPECT_EQ(fileNames(source), QStringList({"KUSAK.FDB"}));
+    EXPECT_TRUE(OtherAttachments(database, account).isEmpty());
+}
+
+} // namespace
+
+TEST_F(BackupSetsTest, RestoreOverADatabaseInUseOnlyWhenTheSessionsMayBeEnded)
+{
+    createPersonDatabase(source + "/KUSAK.FDB", fixtures::embeddedParams(), {"Ali", "Veli"});
+    const BackupResult set = RunBackup(job());
+    ASSERT_EQ(set.outcome, BackupOutcome::Done);
+    restoreWithAnotherSession(source, QString(), fixtures::embeddedParams(), ServiceAccount{"", "SYSDBA", ""}, set);
+}
+
+TEST(BackupServer, RestoreOverADatabaseAnotherWorkstationUses)
+{
+    if (!testenv::serverAvailable())
+        GTEST_SKIP() << "no server on 127.0.0.1:3050";
+    const QString base = testenv::serverScratchDir() + "/rs" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString source = base + "/Data";
+    QDir().mkpath(source);
+    ::chmod(QFile::encodeName(source).constData(), 0777);
+    const QStringList params = {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"};
+    createPersonDatabase("127.0.0.1:" + source + "/KUSAK.FDB", params, {"Ali", "Veli"});
+    BackupJob job;
+    job.sourceFolder = source;
+    job.backupRoot = base + "/Yedek";
+    job.account = {"127.0.0.1", "SYSDBA", testenv::adminPassword()};
+    const BackupResult set = RunBackup(job);
+    ASSERT_EQ(set.outcome, BackupOutcome::Done);
+    restoreWithAnotherSession(source, "127.0.0.1:", params, job.account, set);
 }
 
 TEST(BackupServer, AFolderTheServerCannotReachIsExplained)

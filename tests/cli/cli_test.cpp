@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +79,39 @@ protected:
     TempHome home;
     QString database;
 };
+
+TEST_F(CliTest, ADatabaseOnAReadOnlyMediumIsReadFromACopy)
+{
+    // Root writes anywhere: the medium is played by an ordinary user's read-only folder and file.
+    const QString user = "tavrionsinama";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as an ordinary user";
+    if (QProcess::execute("id", {"-u", user}) != 0
+        && QProcess::execute("useradd", {"--no-create-home", "--shell", "/usr/sbin/nologin", user}) != 0)
+        GTEST_SKIP() << "no ordinary user to check with";
+    const QString medium = home.path() + "cd";
+    QDir().mkpath(medium);
+    ASSERT_TRUE(QFile::copy(database, medium + "/KUSAK.FDB"));
+    ASSERT_EQ(QProcess::execute("chown", {"-R", user + ":", home.path()}), 0);
+    ::chmod(QFile::encodeName(home.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(medium + "/KUSAK.FDB").constData(), 0444);
+    ::chmod(QFile::encodeName(medium).constData(), 0555);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("FIREBIRD_LOCK");
+    env.insert("TAVRION_HOME", home.path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start("runuser", {"-u", user, "--", TAVRION_CLI_PATH, "list", "--db", medium + "/KUSAK.FDB"});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromUtf8("salt okunur"))) << err.toStdString();
+    EXPECT_EQ(firstColumn(QString::fromUtf8(p.readAllStandardOutput())),
+              firstColumn(runCli({"list", "--db", database}).out));
+    EXPECT_EQ(QDir(medium).entryList(QDir::Files), QStringList({"KUSAK.FDB"}));
+    ::chmod(QFile::encodeName(medium).constData(), 0755);
+}
 
 TEST_F(CliTest, InfoDescribesTheDatabase)
 {
@@ -200,6 +234,12 @@ TEST_F(CliTest, RefusalsAreTurkishWithTheirExitCodes)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
     }
+    const QString textFile = home.path() + "notlar.txt";
+    {
+        QFile f(textFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Bu bir metin dosyası.\n");
+    }
     const struct {
         QStringList args;
         int exitCode;
@@ -217,6 +257,15 @@ TEST_F(CliTest, RefusalsAreTurkishWithTheirExitCodes)
         {{"info", "--db", "/yok/KUSAK.FDB"}, 1, "Veritabanı dosyası bulunamadı : /yok/KUSAK.FDB"},
         {{"info", "--db", notTavrion}, 1, "Bu veritabanı bir Tavrion veritabanı değil"},
         {{"info", "--db", garbage}, 1, "Veritabanı açılamadı"},
+        // Every command that reads the family, not only info, says what is wrong in words.
+        {{"list", "--db", notTavrion}, 1, "Bu veritabanı bir Tavrion veritabanı değil"},
+        {{"kin1", "--db", notTavrion, "--person", "1"}, 1, "Bu veritabanı bir Tavrion veritabanı değil"},
+        {{"relation", "--db", notTavrion, "--person", "1", "--person", "2"}, 1, "Bu veritabanı bir Tavrion"},
+        {{"generations", "--db", notTavrion, "--person", "1"}, 1, "Bu veritabanı bir Tavrion veritabanı değil"},
+        {{"list", "--db", textFile}, 1, "Dosya bir Firebird veritabanı değil ya da bozuk"},
+        {{"list", "--db", garbage}, 1, "Dosya bir Firebird veritabanı değil ya da bozuk"},
+        {{"list", "--db", "x", "--anahtar-bas", "abc"}, 2, "Geçersiz anahtar : abc"},
+        {{"list", "--db", "x", "--anahtar-son", "1.5"}, 2, "Geçersiz anahtar : 1.5"},
         {{"list", "--db", "127.0.0.1/1:/yok.fdb"}, 1, "Sunucuya bağlanılamadı"},
     };
     for (const auto& c : cases) {

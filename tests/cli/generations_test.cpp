@@ -71,7 +71,9 @@ TEST_F(GenerationsCli, RefusesAPersonItCannotShow)
         {{"generations", "--db", database}, 2, "--person ANAHTAR gerekli"},
         {{"generations", "--db", database, "--person", "99"}, 1, "Kişi bulunamadı : 99"},
         {{"generations", "--db", database, "--person", "0"}, 1, "Kişi bulunamadı : 0"},
-        {{"generations", "--db", database, "--person", "3' OR '1'='1"}, 1, "Kişi bulunamadı : 3' OR '1'='1"},
+        // A key is a number: anything else is a usage error, never looked up.
+        {{"generations", "--db", database, "--person", "3' OR '1'='1"}, 2, "Geçersiz kişi anahtarı : 3' OR '1'='1"},
+        {{"generations", "--db", database, "--person", "abc"}, 2, "Geçersiz kişi anahtarı : abc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

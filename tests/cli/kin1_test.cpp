@@ -48,6 +48,10 @@ TEST_F(Kin1Cli, ListsParentsChildrenAndSiblingsWithTheirLabels)
 {
     const CliRun r = kin1({"--db", database, "--person", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // A key with the blanks of a script's column around it is the same key.
+    const CliRun padded = kin1({"--db", database, "--person", " 3 "});
+    EXPECT_EQ(padded.exitCode, 0) << padded.err.toStdString();
+    EXPECT_EQ(padded.out, r.out);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     const QStringList header = lines[0].split('\t');

@@ -2,6 +2,8 @@
 // as the screen shows them, the opposite term when the persons swap, and the refusals.
 #include "cli_runner.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,9 @@ TEST_F(RelationCli, PrintsTheSentenceAndTheChains)
     const CliRun back = runCli({"relation", "--db", database, "--person=3", "--person=2"});
     ASSERT_EQ(back.exitCode, 0) << back.err.toStdString();
     EXPECT_TRUE(back.out.startsWith("Ayşe Yılmaz, Zeynep Kaya'nın yengesidir.\n")) << back.out.toStdString();
+    const CliRun padded = runCli({"relation", "--db", database, "--person", " 2", "--person", "3 "});
+    EXPECT_EQ(padded.exitCode, 0) << padded.err.toStdString();
+    EXPECT_EQ(padded.out, r.out);
     const CliRun none = runCli({"relation", "--db", database, "--person", "5", "--person", "1"});
     ASSERT_EQ(none.exitCode, 0) << none.err.toStdString();
     EXPECT_EQ(none.out, "Aralarında kayıtlı bir akrabalık bağı bulunamadı.\n");
@@ -52,6 +57,12 @@ TEST_F(RelationCli, RefusesWhatItCannotAnswer)
         {{"relation", "--db", "DB", "--person", "1", "--person", "2", "--person", "3"}, 2, "iki kişi gerekli"},
         {{"relation", "--db", "DB", "--person", "1", "--person", "x"}, 2, "Geçersiz kişi anahtarı : x"},
         {{"relation", "--db", "DB", "--person", "1", "--person", "77"}, 1, "Kişi bulunamadı : 77"},
+        // The answer is a sentence: a table format does not apply, as with every such option.
+        {{"relation", "--db", "DB", "--person", "1", "--person", "2", "--format", "json"},
+         2,
+         "--format seçeneği relation komutuyla kullanılmaz"},
+        {{"relation", "--db", "DB", "--person", "1", "--pairs", "x"}, 2, "ikisi birden değil"},
+        {{"relation", "--db", "DB", "--pairs", "DB.yok"}, 1, "Kişi çiftleri dosyası okunamadı"},
     };
     for (const auto& c : cases) {
         QStringList args = c.args;
@@ -60,6 +71,26 @@ TEST_F(RelationCli, RefusesWhatItCannotAnswer)
         EXPECT_EQ(r.exitCode, c.exitCode) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
     }
+}
+
+TEST_F(RelationCli, ManyPairsInOneCallOneAnswerALine)
+{
+    const QString pairs = home.path() + "ciftler.txt";
+    QFile f(pairs);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2 3\n\n3,2\n 5\t1 \n1 77\nbir iki\n");
+    f.close();
+    const CliRun r = runCli({"relation", "--db", database, "--pairs", pairs});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("2 çift yanıtlanamadı"))) << r.err.toStdString();
+    EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts),
+              (QStringList{"2\t3\tZeynep Kaya, Ayşe Yılmaz'ın görümcesidir.",
+                           "3\t2\tAyşe Yılmaz, Zeynep Kaya'nın yengesidir.",
+                           "5\t1\tAralarında kayıtlı bir akrabalık bağı bulunamadı.", "1\t77\tKişi bulunamadı : 77",
+                           "bir\tiki\tGeçersiz satır (iki pozitif tam sayı anahtar olmalı) : bir iki"}));
+    // The sentence is the first line of the single answer.
+    const CliRun single = runCli({"relation", "--db", database, "--person", "5", "--person", "1"});
+    EXPECT_TRUE(r.out.contains("\t" + single.out)) << single.out.toStdString();
 }
 
 } // namespace

@@ -59,6 +59,14 @@ TEST(CliUsers, FlagsAndServerAccountsWithoutPasswords)
     EXPECT_EQ(wrongHost.exitCode, 2);
     EXPECT_TRUE(wrongHost.err.contains("--host seçeneği yalnızca backup, restore ve users"))
         << wrongHost.err.toStdString();
+
+    // A file of this computer while its server runs: the server keeps the accounts for itself,
+    // and the message says how to reach them instead of the engine's lock error alone.
+    TempHome fileHome;
+    const QString file = CreateCliDatabase(fileHome, {});
+    const CliRun local = runCli({"users", "--db", file});
+    EXPECT_EQ(local.exitCode, 1);
+    EXPECT_TRUE(local.err.contains("--host 127.0.0.1")) << local.err.toStdString();
 }
 
 } // namespace

@@ -190,7 +190,7 @@ TEST(Completion, ValuesOfOptionsAndOperands)
         {{"diagram", "anc", "--person", "3", "--t"}, {"--tree"}},
         {{"relation", "--person", ""}, {}},
         {{"backup", "--o"}, {"--overwrite"}},
-        {{"restore", "--"}, {"--host", "--password", "--set", "--user"}},
+        {{"restore", "--"}, {"--force-disconnect", "--host", "--password", "--set", "--user"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.words));
