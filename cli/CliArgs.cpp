@@ -372,7 +372,10 @@ Komutlar:
   import DOSYA.ged [--rapor DOSYA]
                         GEDCOM dosyasındaki kişileri ve evlilikleri tek işlemde veritabanına
                         ekler; veritabanı dosyası yoksa boş veritabanı oluşturulur. Alınamayan
-                        satırlar rapor dosyasına (varsayılan DOSYA-rapor.txt) yazılır.
+                        satırlar rapor dosyasına (varsayılan DOSYA-rapor.txt; o varsa
+                        DOSYA-rapor-2.txt, ...) yazılır. Rapor oraya yazılamazsa kullanıcının
+                        Data/GEDCOM Raporları dizinine, o da olmazsa aktarım yapılmaz (çıkış 1).
+                        Kişiler yazıldığı halde rapor yerine konamazsa çıkış kodu 3 olur.
   export DOSYA.ged
                         Veritabanındaki bütün kişileri GEDCOM 5.5.1 (UTF-8) dosyasına yazar;
                         fotoğraflar DOSYA_resimler dizinine.

@@ -25,7 +25,7 @@ void CreateMissingDatabase(const CliArgs& args)
     }
 }
 
-void RunImport(fb::Database& db, const CliArgs& args, QTextStream& out)
+int RunImport(fb::Database& db, const CliArgs& args, QTextStream& out)
 {
     GedcomImportOptions o;
     o.user = args.user;
@@ -34,6 +34,7 @@ void RunImport(fb::Database& db, const CliArgs& args, QTextStream& out)
     try {
         const GedcomImportResult r = ImportGedcomFile(db, args.gedcomFile, o);
         out << GedcomImportSummary(r) << '\n';
+        return r.reportFile.isEmpty() && !r.cancelled ? 3 : 0;
     } catch (const GedcomError& e) {
         throw CommandError{u("GEDCOM dosyası alınamadı; veritabanında değişiklik yapılmadı.\n") + e.text()};
     }
