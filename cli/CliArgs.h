@@ -32,8 +32,9 @@ struct CliArgs {
     QString host;           // --host HOST: the services of that server; empty: embedded
     bool overwrite = false; // --overwrite: an existing set folder is used
     // import and export
-    QString gedcomFile; // the .ged file
-    QString reportFile; // import: --rapor FILE; default beside the .ged file
+    QString gedcomFile;    // the .ged file
+    QString reportFile;    // import: --rapor FILE; default beside the .ged file
+    bool addAgain = false; // import --tekrar-ekle: persons already in the database are added again
     // passwd
     QString newPassword; // --new-password; empty: read twice from standard input
     bool newPasswordGiven = false;

@@ -133,8 +133,8 @@ TEST(CliGedcom, TheReportGoesSomewhereSafeOrTheImportChangesNothing)
     EXPECT_TRUE(linked.out.contains(u("sembolik bağlantı"))) << linked.out.toStdString();
 
     // Each import keeps its report beside the file.
-    ASSERT_EQ(runCli({"import", home.path() + "aile.ged", "--db", database}).exitCode, 0);
-    ASSERT_EQ(runCli({"import", home.path() + "aile.ged", "--db", database}).exitCode, 0);
+    ASSERT_EQ(runCli({"import", home.path() + "aile.ged", "--tekrar-ekle", "--db", database}).exitCode, 0);
+    ASSERT_EQ(runCli({"import", home.path() + "aile.ged", "--tekrar-ekle", "--db", database}).exitCode, 0);
     EXPECT_TRUE(QFile::exists(home.path() + "aile-rapor.txt"));
     EXPECT_TRUE(QFile::exists(home.path() + "aile-rapor-2.txt"));
     const int before = testenv::queryValue(database, fixtures::embeddedParams(), "SELECT COUNT(*) FROM KISI").toInt();
@@ -150,4 +150,24 @@ TEST(CliGedcom, TheReportGoesSomewhereSafeOrTheImportChangesNothing)
     EXPECT_TRUE(refused.err.contains(u("Rapor dosyası yazılamadı"))) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(u("veritabanında değişiklik yapılmadı"))) << refused.err.toStdString();
     EXPECT_EQ(testenv::queryValue(database, fixtures::embeddedParams(), "SELECT COUNT(*) FROM KISI").toInt(), before);
+}
+
+// The same file again: the persons already there are recognised and nothing is added unless
+// asked for.
+TEST(CliGedcom, ImportingTheSameFileAgainAsksFirst)
+{
+    TempHome home;
+    const QString database = CreateCliDatabase(home, {});
+    QFile::copy(fixture("family.ged"), home.path() + "aile.ged");
+    ASSERT_EQ(runCli({"import", home.path() + "aile.ged", "--db", database}).exitCode, 0);
+    const CliRun again = runCli({"import", home.path() + "aile.ged", "--db", database});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(u("Dosyadaki 9 kişiden 9 kişi veritabanında zaten var"))) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains(u("--tekrar-ekle"))) << again.err.toStdString();
+    EXPECT_EQ(testenv::queryValue(database, fixtures::embeddedParams(), "SELECT COUNT(*) FROM KISI").toInt(), 9);
+    EXPECT_FALSE(QFile::exists(home.path() + "aile-rapor-2.txt"));
+    const CliRun forced = runCli({"import", home.path() + "aile.ged", "--tekrar-ekle", "--db", database});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_EQ(testenv::queryValue(database, fixtures::embeddedParams(), "SELECT COUNT(*) FROM KISI").toInt(), 18);
+    EXPECT_TRUE(QFile::exists(home.path() + "aile-rapor-2.txt"));
 }

@@ -263,6 +263,33 @@ TEST(GedcomSharedNotes, SnoteTextGoesToTheRemark)
     EXPECT_EQ(m.persons[0].text(u("K_NOT")), u("Köyün muhtarı\nve imamı"));
 }
 
+// Names in other scripts are spelled in Latin letters, distinct and readable, the Turkish
+// letters kept; the report keeps the name as the file wrote it.
+TEST(GedcomScripts, OtherScriptsAreSpelledInLatinLetters)
+{
+    struct Case {
+        const char* name;
+        const char* ad;
+    };
+    const Case cases[] = {
+        {"Тихонов", "Tihonov"},
+        {"Данилов", "Danilov"},
+        {"Παπαδόπουλος", "Papadópoulos"},
+        {"张伟", "zhang wei"},
+        {"Şükrü Тихонов", "Şükrü Tihonov"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray file = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME " + QByteArray(c.name) + "\n0 TRLR\n";
+        const GedcomModel m = MapGedcom(file, QString());
+        ASSERT_EQ(m.persons.size(), 1u);
+        EXPECT_EQ(m.persons[0].text(u("AD")), u(c.ad)) << c.name;
+        bool kept = false;
+        for (const GedcomNotice& n : m.notices)
+            kept |= n.line == 4 && n.text.contains(u(c.name));
+        EXPECT_TRUE(kept) << c.name;
+    }
+}
+
 // A file without CHAR whose bytes are UTF-8 is UTF-8 and nothing to report.
 TEST(GedcomCharsetNote, Utf8WithoutCharIsNotCalledAscii)
 {

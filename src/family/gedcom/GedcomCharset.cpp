@@ -6,6 +6,10 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <memory>
+
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 
 namespace {
 
@@ -381,6 +385,29 @@ QString DecodeGedcom(const QByteArray& bytes, GedcomCharset cs)
     return QString();
 }
 
+QString ToLatinScript(const QString& text)
+{
+    // Only letters of other scripts are touched: Latin ones (the Turkish among them) stay.
+    bool other = false;
+    for (QChar c : text)
+        if (c.isLetter() && c.script() != QChar::Script_Latin && c.script() != QChar::Script_Common
+            && c.script() != QChar::Script_Inherited)
+            other = true;
+    if (!other)
+        return text;
+    thread_local std::unique_ptr<icu::Transliterator> any = []() -> std::unique_ptr<icu::Transliterator> {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> t(
+            icu::Transliterator::createInstance("Any-Latin", UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(t) : nullptr;
+    }();
+    if (!any)
+        return text;
+    icu::UnicodeString s(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    any->transliterate(s);
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
 QString TransliterateToWin1254(const QString& text, bool* changed)
 {
     if (changed)
@@ -389,6 +416,9 @@ QString TransliterateToWin1254(const QString& text, bool* changed)
         return text;
     if (changed)
         *changed = true;
+    const QString latin = ToLatinScript(text);
+    if (fitsWin1254(latin))
+        return latin;
     static const QHash<char16_t, QString> near = {
         {0x0141, QStringLiteral("L")}, {0x0142, QStringLiteral("l")},  {0x00DF, QStringLiteral("ss")},
         {0x0110, QStringLiteral("D")}, {0x0111, QStringLiteral("d")},  {0x00D0, QStringLiteral("D")},
@@ -398,12 +428,12 @@ QString TransliterateToWin1254(const QString& text, bool* changed)
         {0x2013, QStringLiteral("-")}, {0xFFFD, QStringLiteral("?")},
     };
     QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    out.reserve(latin.size());
+    for (qsizetype i = 0; i < latin.size(); ++i) {
+        const QChar c = latin[i];
         if (c.isHighSurrogate()) {
             out += QLatin1Char('?');
-            if (i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            if (i + 1 < latin.size() && latin[i + 1].isLowSurrogate())
                 ++i;
             continue;
         }

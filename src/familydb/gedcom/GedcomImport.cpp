@@ -97,6 +97,41 @@ CodeSettings readCodeSettings(fb::Database& db, fb::Transaction& tr)
 
 QString keyText(qint64 key) { return QString::number(key); }
 
+// A person as a second import would recognise him: name, dates and parents' names.
+QString identity(const QString& ad, const QString& soyad, const QDate& born, const QDate& died, const QString& father,
+                 const QString& mother)
+{
+    return QStringList{ad.trimmed().toUpper(),     soyad.trimmed().toUpper(),  born.toString(Qt::ISODate),
+                       died.toString(Qt::ISODate), father.trimmed().toUpper(), mother.trimmed().toUpper()}
+        .join(QChar(1));
+}
+
+// The persons of the file the database already holds: by their code, or by name, dates and
+// parents' names. Their names as the question shows them.
+QStringList knownPersons(fb::Database& db, fb::Transaction& tr, const GedcomModel& model)
+{
+    QSet<QString> codes, people;
+    fb::Statement st(db, tr);
+    st.prepare(u("SELECT K.KISI_KOD, K.AD, K.SOYAD, K.DOG_TAR, K.OL_TAR, B.AD, A.AD FROM KISI K "
+                 "LEFT JOIN KISI B ON B.BLKISIKODU = K.BABA_KOD LEFT JOIN KISI A ON A.BLKISIKODU = K.ANNE_KOD"));
+    st.execute();
+    while (st.fetch()) {
+        codes.insert(st.value(0).toString().trimmed().toUpper());
+        people.insert(identity(st.value(1).toString(), st.value(2).toString(), st.value(3).toDate(),
+                               st.value(4).toDate(), st.value(5).toString(), st.value(6).toString()));
+    }
+    QStringList out;
+    auto adOf = [&](int i) { return i >= 0 ? model.persons[size_t(i)].text(u("AD")) : QString(); };
+    for (const GedcomPerson& p : model.persons) {
+        const QString code = p.text(u("KISI_KOD")).trimmed().toUpper();
+        if ((!code.isEmpty() && codes.contains(code))
+            || people.contains(
+                identity(p.text(u("AD")), p.text(u("SOYAD")), p.dogTar, p.olTar, adOf(p.father), adOf(p.mother))))
+            out << (p.text(u("AD")) + u(" ") + p.text(u("SOYAD"))).trimmed();
+    }
+    return out;
+}
+
 // The number of a code in the counter's form (prefix, digits, suffix), 0 for any other code.
 qint64 codeNumber(const QString& code, const CodeSettings& c)
 {
@@ -180,6 +215,11 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
                 const qint64 number = codeNumber(code, codes);
                 highestCode = std::max(highestCode, number);
             }
+        }
+        if (o.confirmKnown && n > 0) {
+            const QStringList known = knownPersons(db, tr, model);
+            if (!known.isEmpty() && !o.confirmKnown(int(known.size()), n, known.mid(0, 10)))
+                throw Cancelled{};
         }
         // The counter moves past the highest code taken, so the next new person's code is free.
         if (codes.automatic && highestCode > 0) {
