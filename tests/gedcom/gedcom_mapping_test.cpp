@@ -1,6 +1,7 @@
 // What files of other programs bring and how it is kept: GEDCOM 7's @VOID@, a couple married
 // twice, DIV that says no divorce, ANSEL accents split by CONC, "@@", an end-of-file byte, and a
 // bad link that costs only itself.
+#include "family/gedcom/GedcomImportReport.h"
 #include "family/gedcom/GedcomMapping.h"
 #include "family/gedcom/GedcomReader.h"
 
@@ -298,6 +299,31 @@ TEST(GedcomCharsetNote, Utf8WithoutCharIsNotCalledAscii)
     EXPECT_EQ(m.charset, u("UTF-8"));
     for (const GedcomNotice& n : m.notices)
         EXPECT_FALSE(n.text.contains(u("ASCII"))) << n.text.toStdString();
+}
+
+// The report leaves out the other program's change dates and counts the rest by kind.
+TEST(GedcomReportKinds, ChangeDatesAreLeftOutAndTheRestCountedByKind)
+{
+    const QByteArray file = "0 HEAD\n1 CHAR UTF-8\n"
+                            "0 @I1@ INDI\n1 NAME Ali /Kaya/\n1 SEX M\n1 CHAN\n2 DATE 1 JAN 2020\n3 TIME 10:00\n"
+                            "0 @F1@ FAM\n1 HUSB @I1@\n1 CHAN\n2 DATE 2 JAN 2020\n0 TRLR\n";
+    const GedcomModel m = MapGedcom(file, QString());
+    for (const GedcomNotice& n : m.notices)
+        EXPECT_FALSE(n.text.contains(u("CHAN")) || n.text.contains(u("DATE")) || n.text.contains(u("TIME")))
+            << n.text.toStdString();
+
+    const std::vector<GedcomNotice> notices = {
+        {3, u("Doğum tarihi \"1905\" tam bir gün değil (yalnız yıl); açıklamaya yazıldı.")},
+        {4, u("Ali Kaya (@I1@): cinsiyet bilinmiyor; boş bırakıldı.")},
+        {9, u("Doğum tarihi \"ABT 1910\" tam bir gün değil (yaklaşık); açıklamaya yazıldı.")},
+        {12, u("alınmadı: 2 PAGE 12")},
+        {15, u("alınmadı: 2 PAGE 7")},
+        {20, u("alınmadı: 1 _FOO bar")},
+    };
+    EXPECT_EQ(
+        GedcomNoticeKinds(notices),
+        (QStringList{u("2 × Doğum tarihi \"…\" tam bir gün değil (…); açıklamaya yazıldı."), u("2 × alınmadı: # PAGE"),
+                     u("1 × cinsiyet bilinmiyor; boş bırakıldı."), u("1 × alınmadı: # _FOO")}));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -39,6 +41,39 @@ QString GedcomOwnReportFolder()
     return dir;
 }
 
+QStringList GedcomNoticeKinds(const std::vector<GedcomNotice>& notices)
+{
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
+    static const QRegularExpression paren(QStringLiteral("\\([^()]*\\)"));
+    static const QRegularExpression xref(QStringLiteral("@[^@ ]+@"));
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    QHash<QString, int> count;
+    QStringList order;
+    for (const GedcomNotice& n : notices) {
+        QString k = n.text;
+        // "Ali Kaya (@I1@): ..." is about one person; the kind is what follows.
+        if (const qsizetype at = k.indexOf(QStringLiteral("@): ")); at >= 0 && at < 120)
+            k = k.mid(at + 4);
+        if (k.startsWith(QStringLiteral("alınmadı: ")))
+            k = k.section(QLatin1Char(' '), 0, 2);
+        k.replace(quoted, QStringLiteral("\"…\""));
+        k.replace(paren, QStringLiteral("(…)"));
+        k.replace(xref, QStringLiteral("@…@"));
+        k.replace(digits, QStringLiteral("#"));
+        if (k.size() > 160)
+            k = k.left(160) + QStringLiteral("…");
+        if (!count.contains(k))
+            order << k;
+        ++count[k];
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const QString& a, const QString& b) { return count[a] > count[b]; });
+    QStringList out;
+    for (const QString& k : order)
+        out << QStringLiteral("%1 × %2").arg(count[k]).arg(k);
+    return out;
+}
+
 namespace {
 
 QByteArray reportText(const QString& file, GedcomModel& m, const GedcomImportResult& r)
@@ -61,6 +96,8 @@ QByteArray reportText(const QString& file, GedcomModel& m, const GedcomImportRes
         for (const GedcomNotice& n : m.droppedLinks)
             text += u("  Satır %1: %2\n").arg(n.line).arg(n.text);
     }
+    if (!m.notices.empty())
+        text += u("\nTürlerine göre:\n  ") + GedcomNoticeKinds(m.notices).join(u("\n  ")) + u("\n");
     text += u("\n");
     text += m.notices.empty() ? u("Dosyanın her satırı alındı.\n") : u("Olduğu gibi alınamayan satırlar:\n");
     QByteArray out = text.toUtf8();
@@ -166,6 +203,13 @@ QString GedcomImportSummary(const GedcomImportResult& r)
             text += u("  Satır %1: %2\n").arg(r.droppedLinks[i].line).arg(r.droppedLinks[i].text);
         if (shown < r.droppedLinks.size())
             text += u("  ... ve %1 bağlantı daha (raporda)\n").arg(r.droppedLinks.size() - shown);
+    }
+    if (!r.kinds.isEmpty()) {
+        text += u("\nRaporda, türlerine göre:\n");
+        for (const QString& k : r.kinds.mid(0, 8))
+            text += u("  ") + k + u("\n");
+        if (r.kinds.size() > 8)
+            text += u("  ... ve %1 tür daha\n").arg(r.kinds.size() - 8);
     }
     if (r.reportFile.isEmpty())
         text += u("\nKişiler veritabanına yazıldı, ancak rapor dosyası yok: ") + r.reportError;

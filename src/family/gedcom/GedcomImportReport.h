@@ -4,6 +4,9 @@
 #include "family/gedcom/GedcomModel.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 struct GedcomImportResult {
     bool cancelled = false;
@@ -16,7 +19,12 @@ struct GedcomImportResult {
     QString charset;
     int existingCodes = 0;                  // persons whose code the database already held
     std::vector<GedcomNotice> droppedLinks; // links left out, the rest of the file kept
+    QStringList kinds;                      // the report's lines counted by kind, most first
 };
+
+// The notices counted by kind (the text without its names, values and numbers), most first:
+// "354 × Doğum tarihi "…" tam bir gün değil (…); açıklamaya yazıldı.".
+QStringList GedcomNoticeKinds(const std::vector<GedcomNotice>& notices);
 
 // The summary the program and the command line show after an import.
 QString GedcomImportSummary(const GedcomImportResult& r);

@@ -344,6 +344,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         result.warnings = int(model.notices.size());
         result.charset = model.charset;
         result.droppedLinks = model.droppedLinks;
+        result.kinds = GedcomNoticeKinds(model.notices);
         // The report is written before the commit: an import whose report cannot be written
         // changes nothing, and a report in place tells what the database holds.
         step(98, u("Rapor yazılıyor..."));
