@@ -249,6 +249,10 @@ TEST_F(GedcomDb, ExportImportExportGivesTheSameFile)
     EXPECT_EQ(e2.families, e1.families);
     const QByteArray a = readAll(first), b = readAll(second);
     ASSERT_FALSE(a.isEmpty());
+    // Who entered a person and when stand under CHAN, where other readers keep them quietly.
+    EXPECT_FALSE(a.contains("\n1 _KAY_TAR ") || a.contains("\n1 _ESKOD WIFE"));
+    EXPECT_TRUE(a.contains("\n1 CHAN\n2 DATE ")) << a.left(2000).toStdString();
+    EXPECT_TRUE(a.contains("\n2 _KAYDEDEN ")) << a.left(2000).toStdString();
     qsizetype at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at])
         ++at;

@@ -137,7 +137,8 @@ void WriteGedcomFamilies(GedcomWriter& w, const GedcomExportFamilies& families)
             w.line(1, u("_EVKAYIT"), u("N"));
         }
         // Which row holds the childless couple's link, or that none does.
-        if (f->children.empty() && f->husband >= 0 && f->wife >= 0)
+        // The wife's row is where a reader looks first; only another holder is written.
+        if (f->children.empty() && f->husband >= 0 && f->wife >= 0 && f->esHolder != QLatin1String("WIFE"))
             w.line(1, u("_ESKOD"), f->esHolder.isEmpty() ? u("YOK") : f->esHolder);
     }
 }

@@ -478,6 +478,14 @@ void MapIndividual(MappingState& s, GedcomRecord& r)
                 p.remark << u("Kaynak: ") + l.value.simplified();
                 s.model.notice(line, u("kaynak bilgisi açıklamaya yazıldı."));
             }
+        } else if (tag == QLatin1String("CHAN") && s.ours) {
+            // Our own files carry the entry date and who entered and edited the person here.
+            markSubtree(r, c);
+            const GedcomDateValue v = ParseGedcomDate(r.take(c, u("DATE")));
+            if (v.kind == GedcomDateValue::Kind::Exact)
+                p.kayTar = v.date;
+            s.put(p, line, u("KAYDEDEN"), r.take(c, u("_KAYDEDEN")));
+            s.put(p, line, u("DUZENLEYEN"), r.take(c, u("_DUZENLEYEN")));
         } else if (tag == QLatin1String("CHAN")) {
             markSubtree(r, c); // the other program's change date: nobody misses it
         } else if (tag == QLatin1String("_KAY_TAR")) {
