@@ -134,17 +134,21 @@ TEST(GedcomDivorce, OnlyADivorceTheFileSaysHappenedCounts)
     }
 }
 
-// The marriage's TYPE of another program's file goes to the couple's remark, not to EK_1.
+// The marriage's TYPE of another program's file goes to the couple's remark, not to EK_1; its
+// source is named by title.
 TEST(GedcomMarriageType, TypeOfAnotherProgramGoesToTheRemark)
 {
-    const QByteArray file = kCouple
+    const QByteArray file = kCouple + "0 @S1@ SOUR\n1 TITL Nüfus kütüğü 1935\n"
                             + "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 TYPE Dini nikah ve düğün töreni "
-                              "köyde yapıldı\n0 TRLR\n";
+                              "köyde yapıldı\n1 SOUR @S1@\n0 TRLR\n";
     const std::vector<Row> r = rows(MapGedcom(file, QString()));
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].ek1, QString());
     EXPECT_TRUE(r[0].evNot.contains(u("Evlilik türü: Dini nikah ve düğün töreni köyde yapıldı")))
         << r[0].evNot.toStdString();
+    // The family's source by its title, as a person's.
+    EXPECT_TRUE(r[0].evNot.contains(u("Kaynak: Nüfus kütüğü 1935"))) << r[0].evNot.toStdString();
+    EXPECT_FALSE(r[0].evNot.contains(u("@S1@")));
 }
 
 // An ANSEL mark is written before its letter; at a line's end the letter comes on the CONC line.
