@@ -225,10 +225,12 @@ void LinkGedcom(MappingState& s)
         if (!linkLine[size_t(pi)])
             linkLine[size_t(pi)] = m.families[size_t(p.famc)].line;
     }
+    // Persons already done stay done after a link is dropped: dropping only removes links.
+    std::vector<char> state(size_t(personCount), 0); // 0 new, 1 on the path, 2 done
+    int resume = 0;
     for (bool again = true; again;) {
         again = false;
-        std::vector<char> state(size_t(personCount), 0); // 0 new, 1 on the path, 2 done
-        for (int start = 0; start < personCount && !again; ++start) {
+        for (int start = resume; start < personCount && !again; ++start) {
             if (state[size_t(start)])
                 continue;
             std::vector<std::pair<int, int>> stack{{start, 0}};
@@ -268,6 +270,9 @@ void LinkGedcom(MappingState& s)
                                    + (father ? u("babası ") : u("annesi ")) + displayName(m.persons[size_t(parent)])
                                    + u(" bağlantısı alınmadı."));
                     (father ? c.father : c.mother) = -1;
+                    for (const auto& entry : stack)
+                        state[size_t(entry.first)] = 0;
+                    resume = start;
                     again = true;
                     break;
                 }
