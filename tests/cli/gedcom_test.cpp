@@ -123,8 +123,8 @@ TEST(CliGedcom, TheReportGoesSomewhereSafeOrTheImportChangesNothing)
     victim.write("dokunulmamalı\n");
     victim.close();
     ASSERT_TRUE(QFile::link(home.path() + "kurban.txt", home.path() + "bag.txt"));
-    const CliRun linked =
-        runCli({"import", home.path() + "aile.ged", "--rapor", home.path() + "bag.txt", "--db", database});
+    const CliRun linked = runCli(
+        {"import", home.path() + "aile.ged", "--tekrar-ekle", "--rapor", home.path() + "bag.txt", "--db", database});
     ASSERT_EQ(linked.exitCode, 0) << linked.err.toStdString();
     ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
     EXPECT_EQ(victim.readAll(), QByteArray("dokunulmamalı\n"));
@@ -144,8 +144,8 @@ TEST(CliGedcom, TheReportGoesSomewhereSafeOrTheImportChangesNothing)
     QFile blocker(home.path() + "Data/GEDCOM Raporları");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const CliRun refused =
-        runCli({"import", home.path() + "aile.ged", "--rapor", home.path() + "duz/rapor.txt", "--db", database});
+    const CliRun refused = runCli({"import", home.path() + "aile.ged", "--tekrar-ekle", "--rapor",
+                                   home.path() + "duz/rapor.txt", "--db", database});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains(u("Rapor dosyası yazılamadı"))) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(u("veritabanında değişiklik yapılmadı"))) << refused.err.toStdString();
