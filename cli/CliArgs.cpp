@@ -153,6 +153,7 @@ const QList<CliOption>& CliOptions()
             {u("--force-disconnect"), OptionValue::None, {}, {u("restore")}},
             {u("--host"), OptionValue::Text, {}, {u("backup"), u("restore"), u("users")}},
             {u("--rapor"), OptionValue::File, {}, {u("import")}},
+            {u("--tekrar-ekle"), OptionValue::None, {}, {u("import")}},
             {u("--new-password"), OptionValue::Text, {}, {u("passwd")}},
         };
         QStringList criteria = textOptions().keys() + dateOptions().keys();
@@ -305,6 +306,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             backupOption = name;
         } else if (name == u("--rapor")) {
             a.reportFile = takeValue();
+        } else if (name == u("--tekrar-ekle")) {
+            a.addAgain = true;
         } else if (name == u("--new-password")) {
             a.newPassword = takeValue();
             a.newPasswordGiven = true;
@@ -417,10 +420,16 @@ Komutlar:
                         virgülle ayrılmış) bir satır, ANAHTAR1, ANAHTAR2 ve cümle sekmeyle
                         ayrılmış; aile bir kez okunur. Yanıtlanamayan satırlar (geçersiz anahtar,
                         bulunmayan kişi) yerinde açıklanır ve çıkış kodu 1 olur.
-  import DOSYA.ged [--rapor DOSYA]
+  import DOSYA.ged [--rapor DOSYA] [--tekrar-ekle]
                         GEDCOM dosyasındaki kişileri ve evlilikleri tek işlemde veritabanına
                         ekler; veritabanı dosyası yoksa boş veritabanı oluşturulur. Alınamayan
-                        satırlar rapor dosyasına (varsayılan DOSYA-rapor.txt) yazılır.
+                        satırlar rapor dosyasına (varsayılan DOSYA-rapor.txt; o varsa
+                        DOSYA-rapor-2.txt, ...) yazılır. Rapor oraya yazılamazsa kullanıcının
+                        Data/GEDCOM Raporları dizinine, o da olmazsa aktarım yapılmaz (çıkış 1).
+                        Kişiler yazıldığı halde rapor yerine konamazsa çıkış kodu 3 olur.
+                        Dosyadaki kişiler veritabanında zaten varsa (aynı kod ya da aynı ad,
+                        tarihler ve anne-baba adları) hiçbir şey eklenmez; --tekrar-ekle ile
+                        yine de eklenir.
   export DOSYA.ged
                         Veritabanındaki bütün kişileri GEDCOM 5.5.1 (UTF-8) dosyasına yazar;
                         fotoğraflar DOSYA_resimler dizinine.

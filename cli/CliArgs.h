@@ -34,8 +34,9 @@ struct CliArgs {
     bool overwrite = false;       // --overwrite: an existing set folder is used
     bool forceDisconnect = false; // restore --force-disconnect: other sessions are ended
     // import and export
-    QString gedcomFile; // the .ged file
-    QString reportFile; // import: --rapor FILE; default beside the .ged file
+    QString gedcomFile;    // the .ged file
+    QString reportFile;    // import: --rapor FILE; default beside the .ged file
+    bool addAgain = false; // import --tekrar-ekle: persons already in the database are added again
     // passwd
     QString newPassword; // --new-password; empty: read twice from standard input
     bool newPasswordGiven = false;

@@ -36,7 +36,8 @@ void RunCousins(fb::Database& db, const CliArgs& args, QTextStream& out);
 // A database file named for import that does not exist is created empty, with the schema.
 void CreateMissingDatabase(const CliArgs& args);
 // import: the GEDCOM file into the database (created empty when missing); the summary to out.
-void RunImport(fb::Database& db, const CliArgs& args, QTextStream& out);
+// Returns the exit code: 0, or 3 when the persons were written but the report could not be.
+int RunImport(fb::Database& db, const CliArgs& args, QTextStream& out);
 // export: the whole database into the GEDCOM file.
 void RunExport(fb::Database& db, const CliArgs& args, QTextStream& out);
 

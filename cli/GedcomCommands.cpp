@@ -25,15 +25,28 @@ void CreateMissingDatabase(const CliArgs& args)
     }
 }
 
-void RunImport(fb::Database& db, const CliArgs& args, QTextStream& out)
+int RunImport(fb::Database& db, const CliArgs& args, QTextStream& out)
 {
     GedcomImportOptions o;
     o.user = args.user;
     o.reportFile = args.reportFile;
     o.photoLoader = [](const QString& file, QString* error) { return LoadPhotoAsBmp(file, error); };
+    QString refusal;
+    if (!args.addAgain)
+        o.confirmKnown = [&refusal](int known, int total, const QStringList& names) {
+            refusal = u("Dosyadaki %1 kişiden %2 kişi veritabanında zaten var (ör. %3); veritabanında değişiklik "
+                        "yapılmadı.\nYine de eklemek için --tekrar-ekle seçeneğini verin.")
+                          .arg(total)
+                          .arg(known)
+                          .arg(names.mid(0, 3).join(u(", ")));
+            return false;
+        };
     try {
         const GedcomImportResult r = ImportGedcomFile(db, args.gedcomFile, o);
+        if (r.cancelled && !refusal.isEmpty())
+            throw CommandError{refusal};
         out << GedcomImportSummary(r) << '\n';
+        return r.reportFile.isEmpty() && !r.cancelled ? 3 : 0;
     } catch (const GedcomError& e) {
         throw CommandError{u("GEDCOM dosyası alınamadı; veritabanında değişiklik yapılmadı.\n") + e.text()};
     }

@@ -109,9 +109,12 @@ int main(int argc, char** argv)
             RunRelation(db, args, out);
         else if (args.command == QLatin1String("diagram"))
             RunDiagram(db, args, out, err);
-        else if (args.command == QLatin1String("import"))
-            RunImport(db, args, out);
-        else if (args.command == QLatin1String("export"))
+        else if (args.command == QLatin1String("import")) {
+            if (const int code = RunImport(db, args, out); code != 0) {
+                db.close();
+                return code;
+            }
+        } else if (args.command == QLatin1String("export"))
             RunExport(db, args, out);
         else
             RunList(db, args, out);

@@ -63,6 +63,16 @@ void RunGedcomImport(QWidget* parent)
     o.user = Login().currentUser;
     o.photoLoader = [](const QString& f, QString* error) { return LoadPhotoAsBmp(f, error); };
     o.progress = progressOf(*dlg);
+    o.confirmKnown = [](int known, int total, const QStringList& names) {
+        return QuestionBox(u("Dosyadaki %1 kişiden %2 kişi veritabanında zaten var:\r\n%3%4\r\n\r\nBu kişiler yine de "
+                             "eklensin mi?")
+                               .arg(total)
+                               .arg(known)
+                               .arg(names.join(u(", ")))
+                               .arg(known > names.size() ? u(", ...") : QString()),
+                           true)
+               == MbYes;
+    };
     GedcomImportResult result;
     try {
         result = ImportGedcomFile(m->DB_KUSAK, file, o);

@@ -165,9 +165,6 @@ TEST(GedcomReading, BrokenFilesAreRefusedWithTheLine)
     const Case cases[] = {
         {readFixture("truncated.ged"), 8, "yarıda kesilmiş"},
         {readFixture("bad_level.ged"), 5, "düzey hatası"},
-        {readFixture("missing_xref.ged"), 8, "@I9@"},
-        {readFixture("duplicate_xref.ged"), 5, "iki kez"},
-        {readFixture("own_ancestor.ged"), 3, "kendi atası"},
         {QByteArray("\x7F"
                     "ELF\x02\x01\x01\0\0\0\0",
                     11),
@@ -190,6 +187,30 @@ TEST(GedcomReading, BrokenFilesAreRefusedWithTheLine)
                 EXPECT_TRUE(e.text().startsWith(QStringLiteral("Satır %1:").arg(c.line))) << e.text().toStdString();
             }
         }
+    }
+}
+
+// A bad link is no broken file: the persons are read, that link alone is left out and listed.
+TEST(GedcomReading, ABadLinkCostsOnlyItself)
+{
+    struct Case {
+        const char* file;
+        int line;
+        const char* words;
+        size_t persons;
+    };
+    const Case cases[] = {
+        {"missing_xref.ged", 8, "@I9@", 1},
+        {"duplicate_xref.ged", 5, "iki kez", 2},
+        {"own_ancestor.ged", 18, "kendi atası", 2},
+    };
+    for (const Case& c : cases) {
+        GedcomModel m;
+        ASSERT_NO_THROW(m = MapGedcom(readFixture(c.file), QString())) << c.file;
+        EXPECT_EQ(m.persons.size(), c.persons) << c.file;
+        ASSERT_EQ(m.droppedLinks.size(), 1u) << c.file;
+        EXPECT_EQ(m.droppedLinks[0].line, c.line) << c.file;
+        EXPECT_TRUE(m.droppedLinks[0].text.contains(u(c.words))) << m.droppedLinks[0].text.toStdString();
     }
 }
 

@@ -131,7 +131,11 @@ TEST_F(GedcomDb, FamilyFileGivesPersonsParentsCouplesAndMarriages)
         query(
             u("SELECT EV_TAR, AYR_TAR, YER FROM EVLILIK WHERE BABA_KOD = '%1' AND ANNE_KOD = '%2'").arg(ahmet, fatma)),
         (QStringList{u("1922-05-05"), u("1928-06-01"), u("Trabzon")}));
-    EXPECT_EQ(query(u("SELECT EK_1 FROM EVLILIK WHERE ANNE_KOD = '%1'").arg(keyOf("Elif"))), QStringList{u("Resmi")});
+    // Another program's marriage TYPE is no marriage contract: it goes to the couple's remark.
+    EXPECT_EQ(query(u("SELECT EK_1 FROM EVLILIK WHERE ANNE_KOD = '%1'").arg(keyOf("Elif"))), QStringList{QString()});
+    EXPECT_TRUE(query(u("SELECT EV_NOT FROM EVLILIK WHERE ANNE_KOD = '%1'").arg(keyOf("Elif")))
+                    .value(0)
+                    .contains(u("Evlilik türü: Resmi")));
     EXPECT_TRUE(query(u("SELECT EV_NOT FROM EVLILIK WHERE ANNE_KOD = '%1'").arg(ayse)).value(0).contains(u("1929")));
 
     // The card's spouse lists find them: Ahmet's two wives through their children, Mehmet's
@@ -161,7 +165,7 @@ TEST_F(GedcomDb, CancelledOrFailedImportLeavesTheDatabaseAsItWas)
     db->exec(u("ALTER TABLE KISI ADD CONSTRAINT NO_EMINE CHECK (AD IS DISTINCT FROM 'Emine')"));
     EXPECT_THROW(ImportGedcomFile(db->db, fixture("family.ged"), options(dir.path())), fb::Error);
 
-    for (const char* broken : {"truncated.ged", "missing_xref.ged", "own_ancestor.ged", "no-such-file.ged"})
+    for (const char* broken : {"truncated.ged", "bad_level.ged", "no-such-file.ged"})
         EXPECT_THROW(ImportGedcomFile(db->db, fixture(broken), options(dir.path())), GedcomError) << broken;
 
     db->tr->commitRetaining();
@@ -245,6 +249,10 @@ TEST_F(GedcomDb, ExportImportExportGivesTheSameFile)
     EXPECT_EQ(e2.families, e1.families);
     const QByteArray a = readAll(first), b = readAll(second);
     ASSERT_FALSE(a.isEmpty());
+    // Who entered a person and when stand under CHAN, where other readers keep them quietly.
+    EXPECT_FALSE(a.contains("\n1 _KAY_TAR ") || a.contains("\n1 _ESKOD WIFE"));
+    EXPECT_TRUE(a.contains("\n1 CHAN\n2 DATE ")) << a.left(2000).toStdString();
+    EXPECT_TRUE(a.contains("\n2 _KAYDEDEN ")) << a.left(2000).toStdString();
     qsizetype at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at])
         ++at;
@@ -260,6 +268,72 @@ TEST_F(GedcomDb, ExportImportExportGivesTheSameFile)
     EXPECT_EQ(empty.keys(u("SELECT COUNT(*) FROM EVLILIK")), db->keys(u("SELECT COUNT(*) FROM EVLILIK")));
     EXPECT_EQ(empty.keys(u("SELECT COUNT(*) FROM KISI WHERE ES_KOD > 0")),
               db->keys(u("SELECT COUNT(*) FROM KISI WHERE ES_KOD > 0")));
+}
+
+// Codes of the counter's form move the counter past the highest one; a code the database
+// already holds is kept, as the card keeps it, and counted in the report and the summary.
+TEST_F(GedcomDb, TheCodeCounterMovesPastTheHighestImportedCode)
+{
+    const QString file = dir.filePath(u("kodlu.ged"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0 HEAD\n1 CHAR UTF-8\n"
+                "0 @I1@ INDI\n1 NAME Ali /Kaya/\n1 SEX M\n1 REFN KS00012\n"
+                "0 @I2@ INDI\n1 NAME Can /Kaya/\n1 SEX M\n1 REFN KS00005\n"
+                "0 @I3@ INDI\n1 NAME Ece /Kaya/\n1 SEX F\n1 REFN A-7\n"
+                "0 @I4@ INDI\n1 NAME Nur /Kaya/\n1 SEX F\n"
+                "0 TRLR\n");
+    }
+    const GedcomImportResult first = ImportGedcomFile(db->db, file, options(dir.path()));
+    db->tr->commitRetaining();
+    EXPECT_EQ(first.existingCodes, 0);
+    // Nur, without a code, takes the first free number; the next person card takes the one after.
+    EXPECT_EQ(of("Nur", "KISI_KOD"), u("KS00013"));
+    EXPECT_EQ(db->keys(u("SELECT GEN_ID(KISI_ID, 0) FROM RDB$DATABASE")), QStringList{u("14")});
+
+    const GedcomImportResult again = ImportGedcomFile(db->db, file, options(dir.path()));
+    db->tr->commitRetaining();
+    EXPECT_EQ(again.existingCodes, 3);
+    EXPECT_TRUE(GedcomImportSummary(again).contains(u("3 kişinin kodu veritabanında zaten vardı")));
+    const QString report = QString::fromUtf8(readAll(again.reportFile));
+    EXPECT_TRUE(report.contains(u("Satır 3: kişi kodu \"KS00012\" veritabanında zaten var"))) << report.toStdString();
+    EXPECT_EQ(query(u("SELECT COUNT(*) FROM KISI WHERE KISI_KOD = 'KS00012'")), QStringList{u("2")});
+    EXPECT_EQ(query(u("SELECT KISI_KOD FROM KISI WHERE AD = 'Nur' ORDER BY BLKISIKODU")),
+              (QStringList{u("KS00013"), u("KS00014")}));
+}
+
+// A couple of two men and one of two women: one family each in the file, with the partners in
+// the roles of their marriage row, and the same rows after reading the file back.
+TEST_F(GedcomDb, SameGenderCouplesAreOneFamilyWithTheRolesOfTheirRow)
+{
+    db->exec(u("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET, ES_KOD) VALUES (1, 'K1', 'Ali', '0', NULL)"));
+    db->exec(u("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET, ES_KOD) VALUES (2, 'K2', 'Can', '0', 1)"));
+    db->exec(u("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET, ES_KOD) VALUES (3, 'K3', 'Ece', '1', 4)"));
+    db->exec(u("INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD, CINSIYET, ES_KOD) VALUES (4, 'K4', 'Nur', '1', NULL)"));
+    db->exec(u("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, EV_TAR) VALUES (1, '1', '2', '2020-05-01')"));
+    db->exec(u("INSERT INTO EVLILIK (BLEVKODU, BABA_KOD, ANNE_KOD, EV_TAR) VALUES (2, '4', '3', '2021-06-01')"));
+    db->tr->commitRetaining();
+    const QString file = dir.filePath(u("cift.ged"));
+    const GedcomExportResult e = ExportGedcomFile(db->db, file, GedcomExportOptions());
+    EXPECT_EQ(e.families, 2);
+    const QString text = QString::fromUtf8(readAll(file));
+    EXPECT_FALSE(text.contains(u("_EVKAYIT"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1 MAY 2020\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u("1 HUSB @I4@\n1 WIFE @I3@\n1 MARR\n2 DATE 1 JUN 2021\n"))) << text.toStdString();
+
+    ScratchDb back(dir.filePath(u("b.fdb")));
+    const GedcomImportResult r = ImportGedcomFile(back.db, file, options(dir.path()));
+    back.tr->commitRetaining();
+    EXPECT_EQ(r.couples, 2);
+    EXPECT_EQ(r.warnings, 0) << readAll(r.reportFile).toStdString();
+    const QStringList rows =
+        values(back.db, *back.tr,
+               u("SELECT B.AD, A.AD, E.EV_TAR FROM EVLILIK E JOIN KISI B ON B.BLKISIKODU = CAST(E.BABA_KOD AS "
+                 "DOUBLE PRECISION) JOIN KISI A ON A.BLKISIKODU = CAST(E.ANNE_KOD AS DOUBLE PRECISION) ORDER BY "
+                 "E.EV_TAR"));
+    EXPECT_EQ(rows, (QStringList{u("Ali"), u("Can"), u("2020-05-01"), u("Nur"), u("Ece"), u("2021-06-01")}));
 }
 
 TEST_F(GedcomDb, ExportOfChosenPersonsKeepsOnlyTheirLinks)

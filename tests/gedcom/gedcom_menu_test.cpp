@@ -56,8 +56,19 @@ TEST(GedcomMenu, ImportFromTheMenuShowsTheSummaryAndExportWritesTheFile)
     EXPECT_TRUE(dialogs.lastText().contains(u("Kişi     : 9"))) << dialogs.lastText().toStdString();
     EXPECT_TRUE(QFile::exists(db.home().path() + "geri.ged"));
 
+    // The same file again: the question names how many are already there; No adds nothing.
+    dialogs.files.push_back(db.home().path() + "aile.ged");
+    dialogs.answers.push_back(MbNo);
+    w.menuItem("GedcomAl1")->trigger();
+    bool asked = false;
+    for (const MessageRequest& m : dialogs.messages)
+        asked |= m.text.contains(u("Dosyadaki 9 kişiden 9 kişi veritabanında zaten var"));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(dialogs.lastText().contains(u("iptal edildi"))) << dialogs.lastText().toStdString();
+    EXPECT_EQ(db.committedValue("SELECT COUNT(*) FROM KISI").toInt(), 9);
+
     // A broken file: its line, nothing written.
-    dialogs.files.push_back(fixture("missing_xref.ged"));
+    dialogs.files.push_back(fixture("truncated.ged"));
     w.menuItem("GedcomAl1")->trigger();
     EXPECT_TRUE(dialogs.lastText().contains(u("Satır 8:"))) << dialogs.lastText().toStdString();
     EXPECT_EQ(db.committedValue("SELECT COUNT(*) FROM KISI").toInt(), 9);

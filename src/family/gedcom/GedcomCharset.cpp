@@ -6,6 +6,10 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <memory>
+
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 
 namespace {
 
@@ -89,6 +93,38 @@ QString decodeLatin(const QByteArray& b, qsizetype from, bool turkish, bool wind
     return out;
 }
 
+bool isAnselMark(unsigned char c) { return c >= 0xE0 && c <= 0xFE && kAnselCombining[c - 0xE0]; }
+
+// Where the letter under the ANSEL mark at i stands: past further marks and, when the mark ends a
+// line that the next continues ("n CONC ..."), at the continuation's first character. -1 when
+// the mark has no letter.
+qsizetype anselLetterAfter(const QByteArray& b, qsizetype i)
+{
+    const qsizetype n = b.size();
+    qsizetype j = i + 1;
+    while (j < n && isAnselMark(static_cast<unsigned char>(b[j])))
+        ++j;
+    if (j >= n)
+        return -1;
+    if (b[j] != '\r' && b[j] != '\n')
+        return static_cast<unsigned char>(b[j]) >= 0x20 ? j : -1;
+    while (j < n && (b[j] == '\r' || b[j] == '\n'))
+        ++j;
+    while (j < n && (b[j] == ' ' || b[j] == '\t'))
+        ++j;
+    const qsizetype digits = j;
+    while (j < n && b[j] >= '0' && b[j] <= '9')
+        ++j;
+    if (j == digits || j >= n || b[j] != ' ')
+        return -1;
+    while (j < n && b[j] == ' ')
+        ++j;
+    if (b.mid(j, 5) != "CONC ")
+        return -1;
+    j += 5;
+    return j < n && b[j] != '\r' && b[j] != '\n' ? j : -1;
+}
+
 QString decodeAnsel(const QByteArray& b, qsizetype from)
 {
     QString out;
@@ -96,8 +132,25 @@ QString decodeAnsel(const QByteArray& b, qsizetype from)
     QString marks; // combining marks waiting for their letter
     for (qsizetype i = from; i < b.size(); ++i) {
         const auto c = static_cast<unsigned char>(b[i]);
-        if (c >= 0xE0 && c <= 0xFE && kAnselCombining[c - 0xE0]) {
+        if (isAnselMark(c)) {
+            const bool first = marks.isEmpty();
             marks += QChar(kAnselCombining[c - 0xE0]);
+            if (first) {
+                // A mark at a line's end waits for the letter the CONC line brings; the line
+                // break and the CONC prefix between them are plain ASCII.
+                const qsizetype letter = anselLetterAfter(b, i);
+                qsizetype j = i + 1;
+                while (j < b.size() && isAnselMark(static_cast<unsigned char>(b[j])))
+                    ++j;
+                if (letter > j) {
+                    for (qsizetype k = i + 1; k < letter; ++k)
+                        if (const auto m = static_cast<unsigned char>(b[k]); isAnselMark(m))
+                            marks += QChar(kAnselCombining[m - 0xE0]);
+                        else
+                            out += QLatin1Char(char(m));
+                    i = letter - 1;
+                }
+            }
             continue;
         }
         QChar ch;
@@ -107,9 +160,13 @@ QString decodeAnsel(const QByteArray& b, qsizetype from)
             ch = QChar(kAnselSpacing[c - 0xA1]);
         else
             ch = QChar(0xFFFD);
+        if (!marks.isEmpty() && (c == '\r' || c == '\n')) {
+            // A mark with no letter stays on its own line, after what came before it.
+            out += marks;
+            marks.clear();
+        }
         out += ch;
         if (!marks.isEmpty()) {
-            // A mark before a line end has no letter: it stands alone.
             out += marks;
             marks.clear();
         }
@@ -146,8 +203,10 @@ bool looksLikeAnsel(const QByteArray& b)
             || c == 0xFD || c == 0xFF) {
             ++bad;
         } else if (c >= 0xE0) {
-            const auto next = i + 1 < b.size() ? static_cast<unsigned char>(b[i + 1]) : 0;
-            if (next < 0x41 && next < 0x80)
+            // A mark stands before a letter, on the same line or on the CONC line that goes on.
+            const qsizetype letter = anselLetterAfter(b, i);
+            const auto next = letter >= 0 ? static_cast<unsigned char>(b[letter]) : 0;
+            if (next < 0x41)
                 ++bad;
             else
                 ++good;
@@ -279,9 +338,15 @@ GedcomDecoding DetectGedcomCharset(const QByteArray& bytes)
     } else if (declared == GedcomCharset::Ansel && !looksLikeAnsel(bytes)) {
         r.charset = windowsCodePage(bytes, turkish);
     }
-    if (r.charset != declared)
+    if (r.declared.isEmpty()) {
+        // Without a CHAR line UTF-8 is what newer files mean; anything else is worth a word.
+        if (r.charset != GedcomCharset::Utf8)
+            r.note = QStringLiteral("Başlıkta karakter kümesi (CHAR) yazmıyor; dosya %1 olarak okundu.")
+                         .arg(GedcomCharsetName(r.charset));
+    } else if (r.charset != declared) {
         r.note = QStringLiteral("Başlıkta \"%1\" yazıyor, ancak baytlar buna uymuyor; dosya %2 olarak okundu.")
-                     .arg(r.declared.isEmpty() ? QStringLiteral("ASCII") : r.declared, GedcomCharsetName(r.charset));
+                     .arg(r.declared, GedcomCharsetName(r.charset));
+    }
     return r;
 }
 
@@ -320,6 +385,29 @@ QString DecodeGedcom(const QByteArray& bytes, GedcomCharset cs)
     return QString();
 }
 
+QString ToLatinScript(const QString& text)
+{
+    // Only letters of other scripts are touched: Latin ones (the Turkish among them) stay.
+    bool other = false;
+    for (QChar c : text)
+        if (c.isLetter() && c.script() != QChar::Script_Latin && c.script() != QChar::Script_Common
+            && c.script() != QChar::Script_Inherited)
+            other = true;
+    if (!other)
+        return text;
+    thread_local std::unique_ptr<icu::Transliterator> any = []() -> std::unique_ptr<icu::Transliterator> {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> t(
+            icu::Transliterator::createInstance("Any-Latin", UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(t) : nullptr;
+    }();
+    if (!any)
+        return text;
+    icu::UnicodeString s(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    any->transliterate(s);
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
 QString TransliterateToWin1254(const QString& text, bool* changed)
 {
     if (changed)
@@ -328,6 +416,9 @@ QString TransliterateToWin1254(const QString& text, bool* changed)
         return text;
     if (changed)
         *changed = true;
+    const QString latin = ToLatinScript(text);
+    if (fitsWin1254(latin))
+        return latin;
     static const QHash<char16_t, QString> near = {
         {0x0141, QStringLiteral("L")}, {0x0142, QStringLiteral("l")},  {0x00DF, QStringLiteral("ss")},
         {0x0110, QStringLiteral("D")}, {0x0111, QStringLiteral("d")},  {0x00D0, QStringLiteral("D")},
@@ -337,12 +428,12 @@ QString TransliterateToWin1254(const QString& text, bool* changed)
         {0x2013, QStringLiteral("-")}, {0xFFFD, QStringLiteral("?")},
     };
     QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    out.reserve(latin.size());
+    for (qsizetype i = 0; i < latin.size(); ++i) {
+        const QChar c = latin[i];
         if (c.isHighSurrogate()) {
             out += QLatin1Char('?');
-            if (i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            if (i + 1 < latin.size() && latin[i + 1].isLowSurrogate())
                 ++i;
             continue;
         }

@@ -36,6 +36,11 @@ GedcomDecoding DetectGedcomCharset(const QByteArray& bytes);
 // letter, come out composed (NFC).
 QString DecodeGedcom(const QByteArray& bytes, GedcomCharset cs);
 
-// A text that fits Windows-1254: letters outside it lose their accents or take a near spelling
-// (ł → l, ß → ss); what has no spelling becomes "?". *changed is set when anything changed.
+// Letters of other scripts (Cyrillic, Greek, Arabic, Hebrew, Chinese, ...) spelled in Latin
+// letters by ICU's transliterator; Latin letters, the Turkish ones among them, stay as they are.
+QString ToLatinScript(const QString& text);
+
+// A text that fits Windows-1254: letters of other scripts are spelled in Latin letters first,
+// letters outside it lose their accents or take a near spelling (ł → l, ß → ss); what has no
+// spelling becomes "?". *changed is set when anything changed.
 QString TransliterateToWin1254(const QString& text, bool* changed = nullptr);

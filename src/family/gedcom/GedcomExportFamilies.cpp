@@ -60,7 +60,13 @@ GedcomExportFamilies PlanGedcomFamilies(const std::vector<GedcomExportPerson>& p
         const int s = plan.indexOf(persons[i].spouse);
         if (s < 0 || s == int(i))
             continue;
-        const bool holderIsHusband = persons[i].man || (!persons[size_t(s)].man && int(i) < s);
+        // A pair with a marriage row or children already has its roles (a couple of two men or
+        // two women among them); the gender decides only for a pair seen here first.
+        bool holderIsHusband = persons[i].man || (!persons[size_t(s)].man && int(i) < s);
+        if (couples.count({int(i), s}))
+            holderIsHusband = true;
+        else if (couples.count({s, int(i)}))
+            holderIsHusband = false;
         GedcomExportCouple& c = holderIsHusband ? couple(int(i), s) : couple(s, int(i));
         if (c.esHolder.isEmpty())
             c.esHolder = holderIsHusband ? u("HUSB") : u("WIFE");
@@ -131,7 +137,8 @@ void WriteGedcomFamilies(GedcomWriter& w, const GedcomExportFamilies& families)
             w.line(1, u("_EVKAYIT"), u("N"));
         }
         // Which row holds the childless couple's link, or that none does.
-        if (f->children.empty() && f->husband >= 0 && f->wife >= 0)
+        // The wife's row is where a reader looks first; only another holder is written.
+        if (f->children.empty() && f->husband >= 0 && f->wife >= 0 && f->esHolder != QLatin1String("WIFE"))
             w.line(1, u("_ESKOD"), f->esHolder.isEmpty() ? u("YOK") : f->esHolder);
     }
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace gedcom_detail {
 
@@ -82,6 +83,33 @@ void takeDate(MappingState& s, GedcomRecord& r, int event, QDate* column, QStrin
                                     + u("); açıklamaya yazıldı."));
 }
 
+// Date and place of a family event; the date as written when it is not one exact day.
+FamilyEvent familyEvent(MappingState& s, GedcomRecord& r, int event)
+{
+    FamilyEvent e;
+    e.line = r.lines[size_t(event)].lineNo;
+    if (const int d = r.child(event, u("DATE")); d >= 0) {
+        GedcomLine& line = r.lines[size_t(d)];
+        line.used = true;
+        const GedcomDateValue v = ParseGedcomDate(line.value);
+        if (v.kind == GedcomDateValue::Kind::Exact) {
+            e.date = v.date;
+            e.year = v.date.year();
+        } else if (v.kind != GedcomDateValue::Kind::Empty) {
+            e.dateText = line.value.simplified();
+            static const QRegularExpression year(QStringLiteral("\\b(\\d{3,4})\\b"));
+            e.year = year.match(e.dateText).captured(1).toInt();
+            s.model.notice(line.lineNo, u("tarih \"") + e.dateText + u("\" tam bir gün değil (") + v.note
+                                            + u("); açıklamaya yazıldı."));
+        }
+    }
+    if (const int pl = r.child(event, u("PLAC")); pl >= 0) {
+        r.lines[size_t(pl)].used = true;
+        e.place = s.fit(r.lines[size_t(pl)].lineNo, u("YER"), r.lines[size_t(pl)].value.simplified(), 0, nullptr);
+    }
+    return e;
+}
+
 // An address structure: ADDR with its parts, PHON, FAX, EMAIL under lines[i] (or the record).
 struct Address {
     QString text, city, state;
@@ -129,7 +157,7 @@ QString takeNotes(MappingState& s, GedcomRecord& r, int i, int owner, bool famil
     QStringList out;
     for (int c : r.children(i)) {
         GedcomLine& l = r.lines[size_t(c)];
-        if (l.tag != QLatin1String("NOTE"))
+        if (l.tag != QLatin1String("NOTE") && l.tag != QLatin1String("SNOTE"))
             continue;
         l.used = true;
         if (l.isPointer())
@@ -415,7 +443,7 @@ void MapIndividual(MappingState& s, GedcomRecord& r)
             if (const QString pl = r.take(c, u("PLAC")); !pl.isEmpty())
                 s.put(p, line, u("O_IL"), pl);
             s.put(p, line, u("E_NOT"), takeNotes(s, r, c, index, false));
-        } else if (tag == QLatin1String("NOTE")) {
+        } else if (tag == QLatin1String("NOTE") || tag == QLatin1String("SNOTE")) {
             l.used = true;
             if (l.isPointer())
                 s.notes.push_back({index, l.value, line, false});
@@ -450,6 +478,16 @@ void MapIndividual(MappingState& s, GedcomRecord& r)
                 p.remark << u("Kaynak: ") + l.value.simplified();
                 s.model.notice(line, u("kaynak bilgisi açıklamaya yazıldı."));
             }
+        } else if (tag == QLatin1String("CHAN") && s.ours) {
+            // Our own files carry the entry date and who entered and edited the person here.
+            markSubtree(r, c);
+            const GedcomDateValue v = ParseGedcomDate(r.take(c, u("DATE")));
+            if (v.kind == GedcomDateValue::Kind::Exact)
+                p.kayTar = v.date;
+            s.put(p, line, u("KAYDEDEN"), r.take(c, u("_KAYDEDEN")));
+            s.put(p, line, u("DUZENLEYEN"), r.take(c, u("_DUZENLEYEN")));
+        } else if (tag == QLatin1String("CHAN")) {
+            markSubtree(r, c); // the other program's change date: nobody misses it
         } else if (tag == QLatin1String("_KAY_TAR")) {
             l.used = true;
             const GedcomDateValue v = ParseGedcomDate(l.value);
@@ -486,7 +524,6 @@ void MapFamily(MappingState& s, GedcomRecord& r)
     r.lines[0].used = true;
     if (!f.xref.isEmpty())
         s.familyIndex.emplace(f.xref, index);
-    bool married = false, divorced = false;
     for (int c : r.children(0)) {
         GedcomLine& l = r.lines[size_t(c)];
         const QString& tag = l.tag;
@@ -503,35 +540,44 @@ void MapFamily(MappingState& s, GedcomRecord& r)
         } else if (tag == QLatin1String("CHIL") && l.isPointer()) {
             l.used = true;
             raw.children.emplace_back(l.value.trimmed(), line);
-        } else if (tag == QLatin1String("MARR") && !married) {
-            l.used = married = true;
-            takeDate(s, r, c, &f.evTar, &raw.remark, u("Evlilik tarihi"));
-            if (const int pl = r.child(c, u("PLAC")); pl >= 0) {
-                r.lines[size_t(pl)].used = true;
-                f.yer =
-                    s.fit(r.lines[size_t(pl)].lineNo, u("YER"), r.lines[size_t(pl)].value.trimmed(), 200, &raw.remark);
-            }
+        } else if (tag == QLatin1String("MARR")) {
+            l.used = true;
+            FamilyEvent e = familyEvent(s, r, c);
             if (const int ty = r.child(c, u("TYPE")); ty >= 0) {
                 r.lines[size_t(ty)].used = true;
-                f.ek1 =
-                    s.fit(r.lines[size_t(ty)].lineNo, u("EK_1"), r.lines[size_t(ty)].value.trimmed(), 30, &raw.remark);
+                e.detail = r.lines[size_t(ty)].value.simplified();
+            }
+            raw.marriages.push_back(e);
+            const QString n = takeNotes(s, r, c, index, true);
+            if (!n.isEmpty())
+                raw.notes += (raw.notes.isEmpty() ? QString() : u("\n")) + n;
+        } else if (tag == QLatin1String("DIV")) {
+            l.used = true;
+            FamilyEvent e = familyEvent(s, r, c);
+            if (const int ca = r.child(c, u("CAUS")); ca >= 0) {
+                r.lines[size_t(ca)].used = true;
+                e.detail = r.lines[size_t(ca)].value.simplified();
+            }
+            const QString said = l.value.trimmed().toUpper();
+            // "DIV N" says they were not divorced; a bare DIV says nothing happened.
+            const bool happened =
+                said != QLatin1String("N")
+                && (said == QLatin1String("Y") || e.date.isValid() || !e.dateText.isEmpty() || !e.place.isEmpty());
+            if (happened) {
+                raw.divorces.push_back(e);
+            } else {
+                s.model.notice(line, said == QLatin1String("N")
+                                         ? u("\"DIV N\": boşanma olmadığı yazılmış; boşanma sayılmadı.")
+                                         : u("tarihi ve yeri olmayan DIV satırı boşanma sayılmadı."));
+                if (!e.detail.isEmpty()) {
+                    raw.remark << u("Boşanma nedeni: ") + e.detail;
+                    s.model.notice(line, u("boşanma nedeni açıklamaya yazıldı."));
+                }
             }
             const QString n = takeNotes(s, r, c, index, true);
             if (!n.isEmpty())
                 raw.notes += (raw.notes.isEmpty() ? QString() : u("\n")) + n;
-        } else if (tag == QLatin1String("DIV") && !divorced) {
-            l.used = divorced = true;
-            takeDate(s, r, c, &f.ayrTar, &raw.remark, u("Ayrılma tarihi"));
-            if (const int ca = r.child(c, u("CAUS")); ca >= 0) {
-                r.lines[size_t(ca)].used = true;
-                f.ek2 =
-                    s.fit(r.lines[size_t(ca)].lineNo, u("EK_2"), r.lines[size_t(ca)].value.trimmed(), 30, &raw.remark);
-            }
-            if (!f.ayrTar.isValid() && f.ek2.isEmpty()) {
-                raw.remark << u("Boşanmış");
-                s.model.notice(line, u("tarihsiz boşanma açıklamaya \"Boşanmış\" olarak yazıldı."));
-            }
-        } else if (tag == QLatin1String("NOTE")) {
+        } else if (tag == QLatin1String("NOTE") || tag == QLatin1String("SNOTE")) {
             l.used = true;
             if (l.isPointer())
                 s.notes.push_back({index, l.value, line, true});
@@ -545,8 +591,14 @@ void MapFamily(MappingState& s, GedcomRecord& r)
             raw.esHolder = l.value.trimmed().toUpper();
         } else if (tag == QLatin1String("SOUR")) {
             l.used = true;
-            raw.remark << u("Kaynak: ") + l.value.simplified();
-            s.model.notice(line, u("ailenin kaynak bilgisi evlilik açıklamasına yazıldı."));
+            if (l.isPointer()) {
+                s.sources.push_back({index, l.value, line, true});
+            } else {
+                raw.remark << u("Kaynak: ") + l.value.simplified();
+                s.model.notice(line, u("ailenin kaynak bilgisi evlilik açıklamasına yazıldı."));
+            }
+        } else if (tag == QLatin1String("CHAN")) {
+            markSubtree(r, c); // the other program's change date: nobody misses it
         } else if (l.level == 1 && tag != QLatin1String("CHAN") && tag != QLatin1String("RIN")
                    && tag != QLatin1String("_UID") && tag != QLatin1String("UID")
                    && !tag.startsWith(QLatin1Char('_'))) {
@@ -609,12 +661,28 @@ GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::functi
     s.personIndex.reserve(size_t(bytes.size() / 200));
     s.familyIndex.reserve(size_t(bytes.size() / 600));
     auto onRecord = [&s](GedcomRecord& r) {
+        // GEDCOM 7's @VOID@ points at no record: the line and what stands under it say nothing.
+        for (size_t i = 1; i < r.lines.size();) {
+            if (!r.lines[i].isVoid()) {
+                ++i;
+                continue;
+            }
+            size_t end = i + 1;
+            while (end < r.lines.size() && r.lines[end].level > r.lines[i].level)
+                ++end;
+            r.lines.erase(r.lines.begin() + qsizetype(i), r.lines.begin() + qsizetype(end));
+        }
         const GedcomLine& h = r.head();
-        if (h.tag == QLatin1String("INDI")) {
+        if (h.tag == QLatin1String("HEAD")) {
+            const int sour = r.child(0, QStringLiteral("SOUR"));
+            s.ours =
+                sour >= 0
+                && r.lines[size_t(sour)].value.trimmed().compare(QStringLiteral("TAVRION"), Qt::CaseInsensitive) == 0;
+        } else if (h.tag == QLatin1String("INDI")) {
             MapIndividual(s, r);
         } else if (h.tag == QLatin1String("FAM")) {
             MapFamily(s, r);
-        } else if (h.tag == QLatin1String("NOTE")) {
+        } else if (h.tag == QLatin1String("NOTE") || h.tag == QLatin1String("SNOTE")) {
             QString text = h.value;
             for (size_t i = 1; i < r.lines.size(); ++i)
                 if (r.lines[i].level == 1
@@ -643,6 +711,8 @@ GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::functi
     s.model.source = info.source;
     if (!info.decoding.note.isEmpty())
         s.model.notices.insert(s.model.notices.begin(), GedcomNotice{0, info.decoding.note});
+    for (const auto& [line, text] : info.warnings)
+        s.model.dropLink(line, text);
     LinkGedcom(s);
     return std::move(s.model);
 }

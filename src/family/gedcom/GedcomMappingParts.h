@@ -22,7 +22,18 @@ struct PendingRef {
     bool family = false;
 };
 
+// A MARR or DIV of a family: an exact day goes into a column, anything else stays as written.
+struct FamilyEvent {
+    int line = 0;
+    QDate date;
+    QString dateText; // as written when not one exact day
+    QString place;
+    QString detail; // TYPE of a marriage, CAUS of a divorce
+    int year = 0;   // for ordering, 0 when the date gives none
+};
+
 struct RawFamily {
+    std::vector<FamilyEvent> marriages, divorces; // divorces: only those the file says happened
     QString husband, wife;
     int husbandLine = 0, wifeLine = 0;
     std::vector<std::pair<QString, int>> children; // xref, line
@@ -38,6 +49,7 @@ struct RawPerson {
 
 struct MappingState {
     GedcomModel model;
+    bool ours = false; // written by this program: its own fields come back as they went out
     QString folder;
     std::vector<RawPerson> rawPersons;
     std::vector<RawFamily> rawFamilies;

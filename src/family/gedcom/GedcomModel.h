@@ -51,8 +51,16 @@ struct GedcomModel {
     QString source;  // the program that wrote it
     int photoCount = 0;
     int coupleCount = 0; // EVLILIK rows to be written
+    // Links that could not stand (a pointer to no record, a person his own parent, the link
+    // that closes an ancestry cycle) and were left out, the rest of the file kept.
+    std::vector<GedcomNotice> droppedLinks;
 
     void notice(int line, const QString& text) { notices.push_back({line, text}); }
+    void dropLink(int line, const QString& text)
+    {
+        droppedLinks.push_back({line, text});
+        notices.push_back({line, text});
+    }
 };
 
 // The text columns of KISI with their widths (K_NOT included), in table order.

@@ -67,9 +67,20 @@ bool parseLine(QStringView s, GedcomLine& out)
     if (i < n)
         ++i; // the one delimiter; what follows is the value as written
     out.value = s.mid(i).toString();
-    if (out.value.startsWith(QStringLiteral("@@")))
-        out.value.remove(0, 1);
     return true;
+}
+
+// "@@" stands for one "@": 5.5 and 5.5.1 read every pair so, 7.0 only the leading one.
+void unescapeAt(QString& value, bool version7)
+{
+    if (!value.contains(QStringLiteral("@@")))
+        return;
+    if (version7) {
+        if (value.startsWith(QStringLiteral("@@")))
+            value.remove(0, 1);
+        return;
+    }
+    value.replace(QStringLiteral("@@"), QStringLiteral("@"));
 }
 
 QString shown(QStringView line)
@@ -129,6 +140,9 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
     if (bytes.isEmpty())
         throw GedcomError(0, QStringLiteral("Dosya boş; GEDCOM dosyası değil."));
     info.decoding = DetectGedcomCharset(bytes);
+    // A DOS end-of-file byte closes some files: it is no part of the text.
+    while (bytes.endsWith('\x1A') || bytes.endsWith("\x1A\r\n") || bytes.endsWith("\x1A\n"))
+        bytes.chop(bytes.endsWith('\x1A') ? 1 : bytes.endsWith("\r\n") ? 3 : 2);
     const QString text = DecodeGedcom(bytes, info.decoding.charset);
     const qsizetype byteCount = bytes.size();
     bytes = QByteArray(); // the text is all that is needed from here on
@@ -140,6 +154,7 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
     defined.reserve(size_t(byteCount / 256));
     bool sawTrailer = false;
     bool first = true;
+    bool version7 = false;
     int lastLevel = -1;
     qsizetype nextReport = 0;
     auto flush = [&]() {
@@ -154,6 +169,7 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
             const int sour = r.child(0, QStringLiteral("SOUR"));
             if (sour >= 0)
                 info.source = r.lines[size_t(sour)].value;
+            version7 = info.version.trimmed().startsWith(QLatin1Char('7'));
         }
         onRecord(record);
         record.lines.clear();
@@ -219,6 +235,7 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
                 }
             if (!parent || line.level == 0)
                 throw GedcomError(lineNo, QStringLiteral("%1 satırının devam ettireceği satır yok.").arg(line.tag));
+            unescapeAt(line.value, version7);
             if (line.tag == QLatin1String("CONT"))
                 parent->value += QLatin1Char('\n');
             parent->value += line.value;
@@ -233,14 +250,20 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
             if (line.tag == QLatin1String("TRLR"))
                 sawTrailer = true;
             if (!line.xref.isEmpty()) {
-                if (const auto [it, fresh] = defined.emplace(line.xref, lineNo); !fresh)
-                    throw GedcomError(lineNo, QStringLiteral("%1 kimliği iki kez tanımlanmış (ilki %2. satırda).")
-                                                  .arg(line.xref)
-                                                  .arg(it->second));
+                if (const auto [it, fresh] = defined.emplace(line.xref, lineNo); !fresh) {
+                    // The links go to the first record of that name; the second is read without one.
+                    info.warnings.push_back(
+                        {lineNo, QStringLiteral("%1 kimliği iki kez tanımlanmış (ilki %2. satırda); bu ikinci kayıt "
+                                                "kimliksiz alındı, ona giden bağlantılar ilk kayda gider.")
+                                     .arg(line.xref)
+                                     .arg(it->second)});
+                    line.xref.clear();
+                }
             }
         } else if (!line.xref.isEmpty()) {
             line.xref.clear(); // only records carry a cross-reference
         }
+        unescapeAt(line.value, version7);
         record.lines.push_back(std::move(line));
         if (progress && pos >= nextReport) {
             nextReport = pos + 256 * 1024;

@@ -1,7 +1,7 @@
 #pragma once
 // Reading a GEDCOM file into its records: lines with level, cross-reference, tag and value,
 // CONC and CONT joined into the value they continue. Structural faults (not a GEDCOM file, a
-// level that jumps, a line far too long, a file cut short, a record defined twice) stop the
+// level that jumps, a line far too long, a file cut short) stop the
 // reading with a Turkish message that names the line.
 #include "family/gedcom/GedcomCharset.h"
 
@@ -47,6 +47,8 @@ struct GedcomLine {
         return value.size() > 2 && value.startsWith(QLatin1Char('@')) && value.endsWith(QLatin1Char('@'))
                && !value.startsWith(QStringLiteral("@#"));
     }
+    // GEDCOM 7's pointer to no record.
+    bool isVoid() const { return value.trimmed() == QLatin1String("@VOID@"); }
 };
 
 // One level-0 record and everything under it; lines[0] is the record's own line.
@@ -70,6 +72,8 @@ struct GedcomFileInfo {
     QString version; // GEDC VERS
     QString source;  // HEAD SOUR
     int lineCount = 0;
+    // Faults that cost one record its cross-reference, not the file: line and text.
+    std::vector<std::pair<int, QString>> warnings;
 };
 
 // Decodes the bytes (let go of once decoded: pass them with std::move) and hands over each level-0 record in order, the header included.

@@ -191,9 +191,19 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
                 }
             }
             for (const char* own : {"AILE_AD", "GURUP_KOD", "GURUP", "OZEL_KOD1", "OZEL_KOD2", "M_HAL", "ASKERLIK",
-                                    "CEP_TEL1", "CEP_TEL2", "SAGLIK", "S_NOT", "KAYDEDEN", "DUZENLEYEN"})
+                                    "CEP_TEL1", "CEP_TEL2", "SAGLIK", "S_NOT"})
                 w.line(1, u("_") + u(own), text(own));
-            w.line(1, u("_KAY_TAR"), date("KAY_TAR"));
+            // Who entered the person and when: under CHAN, which other programs keep quietly,
+            // instead of tags of our own that they turn into events. CHAN needs its date.
+            if (!text("KAY_TAR").isEmpty()) {
+                w.line(1, u("CHAN"), QString(), true);
+                w.line(2, u("DATE"), date("KAY_TAR"));
+                w.line(2, u("_KAYDEDEN"), text("KAYDEDEN"));
+                w.line(2, u("_DUZENLEYEN"), text("DUZENLEYEN"));
+            } else {
+                w.line(1, u("_KAYDEDEN"), text("KAYDEDEN"));
+                w.line(1, u("_DUZENLEYEN"), text("DUZENLEYEN"));
+            }
             if (const int famc = families.childFamilyOf(i))
                 w.pointer(1, u("FAMC"), u("@F%1@").arg(famc));
             for (int f : families.familiesOf[size_t(i)])

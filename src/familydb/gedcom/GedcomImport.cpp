@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -96,6 +97,55 @@ CodeSettings readCodeSettings(fb::Database& db, fb::Transaction& tr)
 
 QString keyText(qint64 key) { return QString::number(key); }
 
+// A person as a second import would recognise him: name, dates and parents' names.
+QString identity(const QString& ad, const QString& soyad, const QDate& born, const QDate& died, const QString& father,
+                 const QString& mother)
+{
+    return QStringList{ad.trimmed().toUpper(),     soyad.trimmed().toUpper(),  born.toString(Qt::ISODate),
+                       died.toString(Qt::ISODate), father.trimmed().toUpper(), mother.trimmed().toUpper()}
+        .join(QChar(1));
+}
+
+// The persons of the file the database already holds: by their code, or by name, dates and
+// parents' names. Their names as the question shows them.
+QStringList knownPersons(fb::Database& db, fb::Transaction& tr, const GedcomModel& model)
+{
+    QSet<QString> codes, people;
+    fb::Statement st(db, tr);
+    st.prepare(u("SELECT K.KISI_KOD, K.AD, K.SOYAD, K.DOG_TAR, K.OL_TAR, B.AD, A.AD FROM KISI K "
+                 "LEFT JOIN KISI B ON B.BLKISIKODU = K.BABA_KOD LEFT JOIN KISI A ON A.BLKISIKODU = K.ANNE_KOD"));
+    st.execute();
+    while (st.fetch()) {
+        codes.insert(st.value(0).toString().trimmed().toUpper());
+        people.insert(identity(st.value(1).toString(), st.value(2).toString(), st.value(3).toDate(),
+                               st.value(4).toDate(), st.value(5).toString(), st.value(6).toString()));
+    }
+    QStringList out;
+    auto adOf = [&](int i) { return i >= 0 ? model.persons[size_t(i)].text(u("AD")) : QString(); };
+    for (const GedcomPerson& p : model.persons) {
+        const QString code = p.text(u("KISI_KOD")).trimmed().toUpper();
+        if ((!code.isEmpty() && codes.contains(code))
+            || people.contains(
+                identity(p.text(u("AD")), p.text(u("SOYAD")), p.dogTar, p.olTar, adOf(p.father), adOf(p.mother))))
+            out << (p.text(u("AD")) + u(" ") + p.text(u("SOYAD"))).trimmed();
+    }
+    return out;
+}
+
+// The number of a code in the counter's form (prefix, digits, suffix), 0 for any other code.
+qint64 codeNumber(const QString& code, const CodeSettings& c)
+{
+    if (!code.startsWith(c.prefix) || !code.endsWith(c.suffix) || code.size() <= c.prefix.size() + c.suffix.size())
+        return 0;
+    const QString digits = code.mid(c.prefix.size(), code.size() - c.prefix.size() - c.suffix.size());
+    for (QChar ch : digits)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return 0;
+    bool ok = false;
+    const qint64 n = digits.toLongLong(&ok);
+    return ok && digits.size() <= 9 ? n : 0;
+}
+
 } // namespace
 
 GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const GedcomImportOptions& o)
@@ -133,6 +183,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
     const int n = int(model.persons.size());
 
     GeneratorDraws draws(db);
+    GedcomReportFile report;
     fb::Transaction tr(db);
     tr.start();
     try {
@@ -140,9 +191,50 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         const CodeSettings codes = readCodeSettings(db, tr);
         const qint64 firstKey = n > 0 ? draws.take(tr, "KISI_GEN", n) - n + 1 : 0;
         int needCodes = 0;
-        for (const GedcomPerson& p : model.persons)
-            if (p.text(u("KISI_KOD")).isEmpty())
-                ++needCodes;
+        qint64 highestCode = 0; // the highest number among the file's codes of the counter's form
+        {
+            // Codes the database already holds: kept as the card keeps a duplicate code, and told.
+            QSet<QString> existing;
+            fb::Statement st(db, tr);
+            st.prepare(u("SELECT DISTINCT KISI_KOD FROM KISI"));
+            st.execute();
+            while (st.fetch())
+                existing.insert(st.value(0).toString().trimmed().toUpper());
+            for (const GedcomPerson& p : model.persons) {
+                const QString code = p.text(u("KISI_KOD"));
+                if (code.isEmpty()) {
+                    ++needCodes;
+                    continue;
+                }
+                if (existing.contains(code.trimmed().toUpper())) {
+                    ++result.existingCodes;
+                    model.notice(p.line, u("kişi kodu \"") + code
+                                             + u("\" veritabanında zaten var; kişi kartta olduğu gibi aynı kodla "
+                                                 "yazıldı."));
+                }
+                const qint64 number = codeNumber(code, codes);
+                highestCode = std::max(highestCode, number);
+            }
+        }
+        if (o.confirmKnown && n > 0) {
+            const QStringList known = knownPersons(db, tr, model);
+            if (!known.isEmpty() && !o.confirmKnown(int(known.size()), n, known.mid(0, 10)))
+                throw Cancelled{};
+        }
+        // The counter moves past the highest code taken, so the next new person's code is free.
+        if (codes.automatic && highestCode > 0) {
+            const qint64 now = draw(db, tr, "KISI_ID", 0);
+            if (now <= highestCode) {
+                const qint64 last = draws.take(tr, "KISI_ID", int(highestCode + 1 - now));
+                if (codes.rowExists) {
+                    fb::Statement up(db, tr);
+                    up.prepare(u("UPDATE AYAR SET CRNO = ? WHERE CRNO IS NULL OR CRNO < ?"));
+                    up.setParam(0, double(last));
+                    up.setParam(1, double(last));
+                    up.execute();
+                }
+            }
+        }
         qint64 nextCode = 0;
         if (needCodes > 0 && codes.automatic) {
             // One advancing step for the whole file: the drawn value minus one is the last code's
@@ -246,12 +338,24 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
             ev.setParam(8, text(fam.yer));
             ev.execute();
         }
+        result.couples = row;
+        result.persons = n;
+        result.photos = model.photoCount;
+        result.warnings = int(model.notices.size());
+        result.charset = model.charset;
+        result.droppedLinks = model.droppedLinks;
+        result.kinds = GedcomNoticeKinds(model.notices);
+        // The report is written before the commit: an import whose report cannot be written
+        // changes nothing, and a report in place tells what the database holds.
+        step(98, u("Rapor yazılıyor..."));
+        if (!report.write(GedcomReportPath(file, o.reportFile), file, model, result))
+            throw GedcomError(0, report.error());
         step(99, u("Kaydediliyor..."));
         tr.commit();
-        result.couples = row;
     } catch (const Cancelled&) {
         tr.rollback();
         draws.giveBack();
+        result = GedcomImportResult();
         result.cancelled = true;
         return result;
     } catch (...) {
@@ -261,17 +365,13 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         draws.giveBack();
         throw;
     }
-    result.persons = n;
-    result.photos = model.photoCount;
+    // Committed: what the result says from here on is what the database holds.
     result.warnings = int(model.notices.size());
-    result.charset = model.charset;
-    result.reportFile = GedcomReportPath(file, o.reportFile);
-    try {
-        WriteGedcomReport(result.reportFile, file, model, result);
-    } catch (const GedcomError&) {
-        // The persons are in; the report goes where it can be written.
-        result.reportFile = QDir::temp().filePath(QFileInfo(result.reportFile).fileName());
-        WriteGedcomReport(result.reportFile, file, model, result);
+    if (report.commit()) {
+        result.reportFile = report.path();
+        result.reportError = report.error();
+    } else {
+        result.reportError = report.error();
     }
     if (o.progress)
         o.progress(100, u("Tamamlandı."));

@@ -26,6 +26,10 @@ struct GedcomImportOptions {
     GedcomPhotoLoader photoLoader;
     GedcomProgress progress;
     QString reportFile; // empty: beside the GEDCOM file, "<name>-rapor.txt"
+    // Asked when persons of the file are already in the database (by code, or by name, dates
+    // and parents' names), before anything is written: known of total, a few of them named.
+    // False cancels the import. Not set: they are added again.
+    std::function<bool(int known, int total, const QStringList& names)> confirmKnown;
 };
 
 // Throws GedcomError for a file that cannot be taken (nothing is written), fb::Error when the
