@@ -34,6 +34,9 @@ struct CliArgs {
     // import and export
     QString gedcomFile; // the .ged file
     QString reportFile; // import: --rapor FILE; default beside the .ged file
+    // edevlet
+    QString edevletFile; // the report: .pdf, .html or .txt
+    bool dryRun = false; // --dry-run: the plan only
     // passwd
     QString newPassword; // --new-password; empty: read twice from standard input
     bool newPasswordGiven = false;

@@ -17,8 +17,8 @@ EdevletReport ReadEdevletFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         throw EdevletReadError{QStringLiteral("Dosya açılamadı: %1\n%2").arg(path, f.errorString())};
     if (f.size() > kMaxBytes)
-        throw EdevletReadError{QStringLiteral("Dosya çok büyük (%1 MB); bir soy belgesi bu kadar büyük olmaz.")
-                                   .arg(f.size() >> 20)};
+        throw EdevletReadError{
+            QStringLiteral("Dosya çok büyük (%1 MB); bir soy belgesi bu kadar büyük olmaz.").arg(f.size() >> 20)};
     const QByteArray bytes = f.readAll();
     if (bytes.isEmpty())
         throw EdevletReadError{QStringLiteral("Dosya boş: ") + path};

@@ -122,7 +122,8 @@ bool findColumns(const QList<Word>& words, const Band& header, const QList<Band>
     for (int i : header.words)
         if (words[i].folded == QLatin1String("adi") && words[i].box.left() > words[yak].box.left()
             && words[i].box.right() < words[soy].box.left()
-            && (anchor[size_t(EdevletColumn::Ad)] < 0 || words[i].box.left() < words[anchor[size_t(EdevletColumn::Ad)]].box.left()))
+            && (anchor[size_t(EdevletColumn::Ad)] < 0
+                || words[i].box.left() < words[anchor[size_t(EdevletColumn::Ad)]].box.left()))
             anchor[size_t(EdevletColumn::Ad)] = i;
     // "Cilt-Hane-Birey Sıra No": the "Sıra" of the first column is the leftmost one.
     for (int c = 0; c < kColumns; ++c) {
@@ -230,7 +231,8 @@ EdevletReport ReadEdevletPdf(const QByteArray& bytes)
     if (!document)
         throw EdevletReadError{QStringLiteral("PDF dosyası bozuk ya da okunamıyor; e-Devlet'ten yeniden indirin.")};
     if (document->isLocked())
-        throw EdevletReadError{QStringLiteral("PDF dosyası şifreli; şifresiz bir kopyasını (tarayıcıdan yazdırarak) kaydedin.")};
+        throw EdevletReadError{
+            QStringLiteral("PDF dosyası şifreli; şifresiz bir kopyasını (tarayıcıdan yazdırarak) kaydedin.")};
     QList<QStringList> table;
     bool headerTaken = false, anyText = false;
     for (int p = 0; p < document->numPages(); ++p) {
@@ -291,8 +293,9 @@ EdevletReport ReadEdevletPdf(const QByteArray& bytes)
             std::sort(numbers.begin(), numbers.end(),
                       [&](int a, int b) { return words[a].box.center().y() < words[b].box.center().y(); });
             if (numbers.isEmpty()) {
-                // The rest of a row the page broke; it goes on the row before.
-                if (table.size() > 1) {
+                // The rest of a row the page broke goes on the row before; it can only stand
+                // right under the header. Other lines without a number are no row.
+                if (&band == &rows.first() && table.size() > 1) {
                     const QStringList more = cellsOf(words, band.words, cols, lineHeight);
                     QStringList& last = table.last();
                     for (int c = 0; c < kColumns; ++c)
@@ -306,7 +309,8 @@ EdevletReport ReadEdevletPdf(const QByteArray& bytes)
                 const double y = words[i].box.center().y();
                 size_t k = 0;
                 while (k + 1 < parts.size()
-                       && y > (words[numbers[int(k)]].box.center().y() + words[numbers[int(k + 1)]].box.center().y()) / 2)
+                       && y > (words[numbers[int(k)]].box.center().y() + words[numbers[int(k + 1)]].box.center().y())
+                                  / 2)
                     ++k;
                 parts[k] << i;
             }

@@ -12,8 +12,7 @@ namespace {
 QString u(const char16_t* s) { return QString::fromUtf16(s); }
 
 // The widths of the KISI columns written here; what is longer goes whole into K_NOT.
-constexpr int kAdWidth = 30, kSoyadWidth = 30, kDogYerWidth = 50, kMHalWidth = 5, kOzelKodWidth = 20,
-              kKNotWidth = 200;
+constexpr int kAdWidth = 30, kSoyadWidth = 30, kDogYerWidth = 50, kMHalWidth = 5, kOzelKodWidth = 20, kKNotWidth = 200;
 
 QString chainKey(const QList<KinStep>& steps)
 {
@@ -220,12 +219,12 @@ int Planner::otherParent(int parent, int child, bool fatherSide)
     p.soyad = fatherSide ? plan.persons[child].soyad : QString();
     p.cinsiyet = fatherSide ? QStringLiteral("0") : QStringLiteral("1");
     const QString whose = FullName(plan.persons[child].ad, plan.persons[child].soyad);
-    p.chain = u(u"%1 %2").arg(whose, fatherSide ? u(u"babası") : u(u"annesi"));
-    p.note = u(u"Belgede yok; %1 sırasındaki %2 adından eklendi.")
+    p.chain = u(u"%1 kişisinin %2").arg(whose, fatherSide ? u(u"babası") : u(u"annesi"));
+    p.note = u(u"Belgede yok; %1. sıranın %2 bilgisinden eklendi.")
                  .arg(r->number)
                  .arg(fatherSide ? u(u"Baba Adı") : u(u"Ana Adı"));
-    p.kNot = u(u"e-Devlet soy belgesinde yok; %1 %2 adından eklendi.")
-                 .arg(whose, fatherSide ? u(u"kişisinin baba") : u(u"kişisinin ana"));
+    p.kNot = u(u"e-Devlet soy belgesinde yok; %1 kişisinin %2 bilgisinden eklendi.")
+                 .arg(whose, fatherSide ? u(u"Baba Adı") : u(u"Ana Adı"));
     // Listed even when not wanted, so that the preview can tick it back.
     const int i = add(p);
     if (!options.createOtherParents)
@@ -254,7 +253,7 @@ void Planner::linkAll()
                     hint = male ? rowOf(c[0])->babaAdi : rowOf(c[0])->anaAdi;
                     if (male)
                         hintSurname = plan.persons[c[0]].soyad;
-                    why = u(u"%1 sırasındaki %2 adından eklendi.")
+                    why = u(u"%1. sıranın %2 bilgisinden eklendi.")
                               .arg(rowOf(c[0])->number)
                               .arg(male ? u(u"Baba Adı") : u(u"Ana Adı"));
                 }
@@ -274,7 +273,7 @@ void Planner::linkAll()
             const bool parentMale = maleOf(up);
             const EdevletRow* r = rowOf(i);
             const QString hint = r ? (parentMale ? r->babaAdi : r->anaAdi) : QString();
-            const QString why = r ? u(u"%1 sırasındaki %2 adından eklendi.")
+            const QString why = r ? u(u"%1. sıranın %2 bilgisinden eklendi.")
                                         .arg(r->number)
                                         .arg(parentMale ? u(u"Baba Adı") : u(u"Ana Adı"))
                                   : u(u"adı bilinmiyor");
@@ -347,7 +346,8 @@ void Planner::match()
             const int y = existingByKey.value(there, -1);
             if (y < 0 || FoldTurkishName(existing[y].ad) != FoldTurkishName(p.ad))
                 continue;
-            apply(p, y, u(u"eşleşen %1 kişisinin %2").arg(FullName(c.ad, c.soyad), l.father ? u(u"babası") : u(u"annesi")));
+            apply(p, y,
+                  u(u"eşleşen %1 kişisinin %2").arg(FullName(c.ad, c.soyad), l.father ? u(u"babası") : u(u"annesi")));
             if (!p.candidates.contains(p.matchKey))
                 p.candidates << p.matchKey;
             changed = true;
@@ -397,7 +397,8 @@ void Planner::decideWrites()
             l.note = u(u"zaten bağlı");
         } else {
             l.note = u(u"veritabanında başka bir %1 var; değiştirilmedi").arg(side);
-            plan.problems << label(c) + u(u": veritabanında başka bir ") + side + u(u" (%1) kayıtlı; bağ kurulmadı.").arg(there);
+            plan.problems << label(c) + u(u": veritabanında başka bir ") + side
+                                 + u(u" (%1) kayıtlı; bağ kurulmadı.").arg(there);
         }
     }
 }
@@ -433,7 +434,9 @@ EdevletPlan Planner::run()
     }
     for (const auto& [key, list] : byChain.asKeyValueRange())
         if (list.size() > 1 && !key.isEmpty() && !key.contains(QLatin1Char('S')) && !key.contains(QLatin1Char('D')))
-            plan.problems << u(u"\"%1\" belgede %2 kez var.").arg(RelationChainText(plan.persons[list[0]].steps)).arg(list.size());
+            plan.problems << u(u"\"%1\" belgede %2 kez var.")
+                                 .arg(RelationChainText(plan.persons[list[0]].steps))
+                                 .arg(list.size());
     linkAll();
     match();
     decideWrites();
@@ -454,7 +457,10 @@ EdevletPlan Planner::run()
 
 QString EdevletPlan::summary() const
 {
-    return u(u"%1 kişi eklendi, %2 kişi eşleşti, %3 ebeveyn bağı kuruldu").arg(newCount).arg(matchedCount).arg(linkCount);
+    return u(u"%1 kişi eklendi, %2 kişi eşleşti, %3 ebeveyn bağı kuruldu")
+        .arg(newCount)
+        .arg(matchedCount)
+        .arg(linkCount);
 }
 
 QDate EdevletDate(const QString& text, QString* remark)

@@ -24,9 +24,9 @@ struct EdevletExisting {
 };
 
 struct EdevletPlanOptions {
-    bool keepCapitals = false;     // names as printed ("ŞÜKRÜ") instead of "Şükrü"
-    bool createOtherParents = true; // a descendant's other parent from its Baba Adı/Ana Adı
-    QSet<QString> unticked;         // person ids left out
+    bool keepCapitals = false;          // names as printed ("ŞÜKRÜ") instead of "Şükrü"
+    bool createOtherParents = true;     // a descendant's other parent from its Baba Adı/Ana Adı
+    QSet<QString> unticked;             // person ids left out
     QHash<QString, qint64> matchChoice; // person id -> existing key chosen by hand; 0: new
 };
 
@@ -39,17 +39,17 @@ enum class EdevletOrigin {
 struct EdevletPerson {
     QString id; // stable between plans of the same report: "r<row>", "m:...", "o:..."
     EdevletOrigin origin = EdevletOrigin::Row;
-    int row = -1;       // index into the report's rows, for Row
+    int row = -1; // index into the report's rows, for Row
     QList<KinStep> steps;
     bool chainKnown = true;
-    QString chain;      // the relation as printed (or as made up for a created person)
+    QString chain; // the relation as printed (or as made up for a created person)
     bool included = true;
     // The KISI values of a new person.
     QString ad, soyad, cinsiyet, dogYer, mHal, ozelKod1, kNot;
     QDate dogTar, olTar;
     qint64 matchKey = 0; // the existing person it is; 0: a new one
     QString matchReason;
-    QString note;        // why a created person is there
+    QString note;             // why a created person is there
     QList<qint64> candidates; // existing persons of the same name, for choosing by hand
 };
 

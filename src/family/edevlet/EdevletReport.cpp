@@ -13,9 +13,18 @@ QString u(const char16_t* s) { return QString::fromUtf16(s); }
 
 // The titles as printed.
 const std::array<const char16_t*, size_t(EdevletColumn::Count)> kTitles = {
-    u"Sıra",       u"C",       u"Yakınlık Derecesi",       u"Adı",
-    u"Soyadı",     u"Baba Adı", u"Ana Adı",                u"Doğum Yeri ve Tarihi",
-    u"İl-İlçe-Mahalle/Köy", u"Cilt-Hane-Birey Sıra No", u"Medeni Hali", u"Durumu",
+    u"Sıra",
+    u"C",
+    u"Yakınlık Derecesi",
+    u"Adı",
+    u"Soyadı",
+    u"Baba Adı",
+    u"Ana Adı",
+    u"Doğum Yeri ve Tarihi",
+    u"İl-İlçe-Mahalle/Köy",
+    u"Cilt-Hane-Birey Sıra No",
+    u"Medeni Hali",
+    u"Durumu",
 };
 
 const QRegularExpression& dateAtEnd()

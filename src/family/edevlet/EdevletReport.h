@@ -29,18 +29,18 @@ QString EdevletColumnTitle(EdevletColumn c);
 EdevletColumn EdevletColumnOf(const QString& headerCell);
 
 struct EdevletRow {
-    int number = 0;       // "Sıra"
-    QString cinsiyet;     // "E" or "K" as printed
-    QString yakinlik;     // the relation chain as printed
-    QString ad, soyad;    // as printed; soyad "-" stays "-" here
+    int number = 0;    // "Sıra"
+    QString cinsiyet;  // "E" or "K" as printed
+    QString yakinlik;  // the relation chain as printed
+    QString ad, soyad; // as printed; soyad "-" stays "-" here
     QString babaAdi, anaAdi;
     QString dogumYeri;    // the place, without the date
     QString dogumTarihi;  // "dd/mm/yyyy" as printed, or empty
     QString kayitYeri;    // "Rize/Merkez/TAŞKÖPRÜ KÖYÜ"
     QString ciltHaneSira; // "1-19-1"
     QString medeniHal;
-    QString durum;        // "Sağ", "Ölüm"
-    QString olumTarihi;   // the date under "Ölüm", or empty
+    QString durum;      // "Sağ", "Ölüm"
+    QString olumTarihi; // the date under "Ölüm", or empty
 };
 
 struct EdevletReport {

@@ -21,7 +21,10 @@ struct Cancelled {};
 
 QString EdevletWriteResult::summary() const
 {
-    return QStringLiteral("%1 kişi eklendi, %2 kişi eşleşti, %3 ebeveyn bağı kuruldu").arg(added).arg(matched).arg(links);
+    return QStringLiteral("%1 kişi eklendi, %2 kişi eşleşti, %3 ebeveyn bağı kuruldu")
+        .arg(added)
+        .arg(matched)
+        .arg(links);
 }
 
 QList<EdevletExisting> LoadEdevletExisting(fb::Database& db)

@@ -55,4 +55,3 @@ CodeSettings ReadCodeSettings(fb::Database& db, fb::Transaction& tr)
     }
     return c;
 }
-
