@@ -29,8 +29,18 @@ EdevletReport report(const QStringList& rows)
         QStringList c = r.split(QLatin1Char('|'));
         const QString place = c.value(7).section(QLatin1Char(' '), 0, 0);
         const QString date = c.value(7).section(QLatin1Char(' '), 1);
-        text += QStringList{c[0], c[1], c[2], c[3], c[4], c[5], c[6], place + u("\n") + date,
-                            u("Rize/Merkez/TAŞKÖPRÜ KÖYÜ"), u("1-19-") + c[0], u("Evli"), u("Sağ")}
+        text += QStringList{c[0],
+                            c[1],
+                            c[2],
+                            c[3],
+                            c[4],
+                            c[5],
+                            c[6],
+                            place + u("\n") + date,
+                            u("Rize/Merkez/TAŞKÖPRÜ KÖYÜ"),
+                            u("1-19-") + c[0],
+                            u("Evli"),
+                            u("Sağ")}
                     .join(QLatin1Char('\t'))
                 + u("\n");
     }
@@ -102,14 +112,14 @@ TEST(EdevletText, RelationChainsAndDates)
         {"BABASININ  BABASININ BABASININ BABASININ ANNESİ", {S::Father, S::Father, S::Father, S::Father, S::Mother}},
     };
     for (const auto& [text, steps] : chains) {
-        const RelationChain c = ParseRelationChain(u(text));
+        const KinChain c = ParseKinChain(u(text));
         EXPECT_TRUE(c.ok) << text;
         EXPECT_EQ(c.steps, steps) << text;
     }
-    const RelationChain bad = ParseRelationChain(u("Babasının Eşi"));
+    const KinChain bad = ParseKinChain(u("Babasının Eşi"));
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.unknownWord, u("Eşi"));
-    EXPECT_EQ(RelationChainText({S::Mother, S::Father}), u("Annesinin Babası"));
+    EXPECT_EQ(KinChainText({S::Mother, S::Father}), u("Annesinin Babası"));
 
     QString remark;
     EXPECT_EQ(EdevletDate(u("14/06/1975"), &remark), QDate(1975, 6, 14));
@@ -201,7 +211,8 @@ TEST(EdevletPlanTest, ProblemsAreShownNotHidden)
                                                }),
                                                {}, {});
     // Baba Adı that disagrees with the linked father's name.
-    EXPECT_TRUE(hasProblem(plan, u("Baba Adı \"HÜSEYİN\", bağlanan babanın adı \"Hasan\""))) << plan.problems.join(u("\n")).toStdString();
+    EXPECT_TRUE(hasProblem(plan, u("Baba Adı \"HÜSEYİN\", bağlanan babanın adı \"Hasan\"")))
+        << plan.problems.join(u("\n")).toStdString();
     // An unknown word: a line, and the person without links.
     EXPECT_TRUE(hasProblem(plan, u("Sıra 3: yakınlık \"Eşi\" anlaşılamadı")));
     EXPECT_TRUE(parentOf(plan, u("r3"), true).isEmpty());
@@ -226,8 +237,10 @@ TEST(EdevletPlanTest, MatchesExistingPersons)
     // 10: Ali by name, surname and birth day (spelled otherwise); 11: Elif by register, code
     // and name (no birth day there); 12: Can, whose mother 13 is in the database already.
     db << EdevletExisting{10, u("ali"), u("KAYA"), QDate(1970, 1, 1), QString(), QString(), 0, 0};
-    db << EdevletExisting{11, u("Elif"), u("Kaya"), QDate(), u("1-19-3"),
-                          u("Nüfus kaydı: Rize/Merkez/TAŞKÖPRÜ KÖYÜ, cilt-hane-sıra 1-19-3"), 0, 0};
+    db << EdevletExisting{11,          u("Elif"),
+                          u("Kaya"),   QDate(),
+                          u("1-19-3"), u("Nüfus kaydı: Rize/Merkez/TAŞKÖPRÜ KÖYÜ, cilt-hane-sıra 1-19-3"),
+                          0,           0};
     db << EdevletExisting{12, u("Can"), u("Kaya"), QDate(1995, 1, 1), QString(), QString(), 10, 13};
     db << EdevletExisting{13, u("Ayşe"), u("Demir"), QDate(), QString(), QString(), 0, 0};
     // Same name, another day: no match.

@@ -185,7 +185,7 @@ int Planner::resolve(const QList<KinStep>& steps, const QString& hint, const QSt
     EdevletPerson p;
     p.origin = EdevletOrigin::MissingMiddle;
     p.steps = steps;
-    p.chain = RelationChainText(steps);
+    p.chain = KinChainText(steps);
     p.id = u(u"m:") + key + QLatin1Char(':') + folded;
     if (const auto it = byId.find(p.id); it != byId.end())
         return *it;
@@ -421,7 +421,7 @@ EdevletPlan Planner::run()
         p.id = u(u"r%1").arg(row.number);
         if (byId.contains(p.id))
             p.id += u(u"-%1").arg(r);
-        const RelationChain chain = ParseRelationChain(row.yakinlik);
+        const KinChain chain = ParseKinChain(row.yakinlik);
         p.chainKnown = chain.ok;
         p.steps = chain.steps;
         p.chain = row.yakinlik;
@@ -434,9 +434,8 @@ EdevletPlan Planner::run()
     }
     for (const auto& [key, list] : byChain.asKeyValueRange())
         if (list.size() > 1 && !key.isEmpty() && !key.contains(QLatin1Char('S')) && !key.contains(QLatin1Char('D')))
-            plan.problems << u(u"\"%1\" belgede %2 kez var.")
-                                 .arg(RelationChainText(plan.persons[list[0]].steps))
-                                 .arg(list.size());
+            plan.problems
+                << u(u"\"%1\" belgede %2 kez var.").arg(KinChainText(plan.persons[list[0]].steps)).arg(list.size());
     linkAll();
     match();
     decideWrites();

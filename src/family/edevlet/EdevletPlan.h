@@ -4,7 +4,7 @@
 // with the reason), the father and mother links, and every problem, for the preview and the
 // command line alike.
 #include "family/edevlet/EdevletReport.h"
-#include "family/edevlet/RelationChain.h"
+#include "family/edevlet/KinChain.h"
 
 #include <QDate>
 #include <QHash>

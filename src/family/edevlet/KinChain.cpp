@@ -1,4 +1,4 @@
-#include "family/edevlet/RelationChain.h"
+#include "family/edevlet/KinChain.h"
 
 #include "family/names/NameFolding.h"
 
@@ -21,9 +21,9 @@ const StepWord kWords[] = {
 
 } // namespace
 
-RelationChain ParseRelationChain(const QString& text)
+KinChain ParseKinChain(const QString& text)
 {
-    RelationChain chain;
+    KinChain chain;
     const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty()) {
         chain.unknownWord = text;
@@ -57,7 +57,7 @@ RelationChain ParseRelationChain(const QString& text)
     return chain;
 }
 
-QString RelationChainText(const QList<KinStep>& steps)
+QString KinChainText(const QList<KinStep>& steps)
 {
     if (steps.isEmpty())
         return QStringLiteral("Kendisi");

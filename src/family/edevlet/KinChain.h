@@ -6,17 +6,17 @@
 
 enum class KinStep { Father, Mother, Son, Daughter };
 
-struct RelationChain {
+struct KinChain {
     bool ok = false;
     QList<KinStep> steps;
     QString unknownWord; // the first word not understood, when !ok
 };
 
-RelationChain ParseRelationChain(const QString& text);
+KinChain ParseKinChain(const QString& text);
 
 // Up steps (Father, Mother) lead to a parent, down steps to a child.
 inline bool IsUpStep(KinStep s) { return s == KinStep::Father || s == KinStep::Mother; }
 inline bool IsMaleStep(KinStep s) { return s == KinStep::Father || s == KinStep::Son; }
 
 // The chain written back: "Annesinin Babası"; "Kendisi" for no steps.
-QString RelationChainText(const QList<KinStep>& steps);
+QString KinChainText(const QList<KinStep>& steps);
