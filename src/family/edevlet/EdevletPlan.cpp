@@ -439,6 +439,12 @@ EdevletPlan Planner::run()
     linkAll();
     match();
     decideWrites();
+    for (const EdevletPerson& p : plan.persons)
+        if (p.included && !p.matchKey && p.kNot.size() > kKNotWidth)
+            plan.problems << u(u"%1: Açıklama %2 harften uzun; %2 harften sonrası yazılamaz: \"%3\"")
+                                 .arg(label(p))
+                                 .arg(kKNotWidth)
+                                 .arg(p.kNot.mid(kKNotWidth));
     for (const EdevletPerson& p : plan.persons) {
         if (!p.included)
             continue;
