@@ -102,7 +102,7 @@ const QStringList& CliCommands()
 {
     static const QStringList commands{u("info"),        u("list"),    u("kin1"),     u("kin2"),   u("cousins"),
                                       u("generations"), u("diagram"), u("relation"), u("import"), u("export"),
-                                      u("backup"),      u("restore"), u("users"),    u("passwd")};
+                                      u("backup"),      u("restore"), u("users"),    u("passwd"), u("edevlet")};
     return commands;
 }
 
@@ -115,11 +115,11 @@ const QStringList& CliDiagramKinds()
 const QList<CliOption>& CliOptions()
 {
     static const QList<CliOption> options = [] {
-        const QStringList databaseCommands{u("info"),    u("list"),        u("kin1"),    u("kin2"),
-                                           u("cousins"), u("generations"), u("diagram"), u("relation"),
-                                           u("import"),  u("export"),      u("users"),   u("passwd")};
-        const QStringList tableCommands{u("info"),    u("list"),        u("kin1"), u("kin2"),
-                                        u("cousins"), u("generations"), u("users")};
+        const QStringList databaseCommands{u("info"),        u("list"),    u("kin1"),     u("kin2"),   u("cousins"),
+                                           u("generations"), u("diagram"), u("relation"), u("import"), u("export"),
+                                           u("users"),       u("passwd"),  u("edevlet")};
+        const QStringList tableCommands{u("info"),    u("list"),        u("kin1"),  u("kin2"),
+                                        u("cousins"), u("generations"), u("users"), u("edevlet")};
         const QStringList personCommands{u("kin1"),        u("kin2"),    u("cousins"),
                                          u("generations"), u("diagram"), u("relation")};
         const QStringList list{u("list")};
@@ -155,6 +155,7 @@ const QList<CliOption>& CliOptions()
             {u("--rapor"), OptionValue::File, {}, {u("import")}},
             {u("--tekrar-ekle"), OptionValue::None, {}, {u("import")}},
             {u("--new-password"), OptionValue::Text, {}, {u("passwd")}},
+            {u("--dry-run"), OptionValue::None, {}, {u("edevlet")}},
         };
         QStringList criteria = textOptions().keys() + dateOptions().keys();
         criteria.sort();
@@ -308,6 +309,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             a.reportFile = takeValue();
         } else if (name == u("--tekrar-ekle")) {
             a.addAgain = true;
+        } else if (name == u("--dry-run")) {
+            a.dryRun = true;
         } else if (name == u("--new-password")) {
             a.newPassword = takeValue();
             a.newPasswordGiven = true;
@@ -319,6 +322,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             a.diagramKind = arg;
         } else if ((a.command == u("import") || a.command == u("export")) && a.gedcomFile.isEmpty()) {
             a.gedcomFile = arg;
+        } else if (a.command == u("edevlet") && a.edevletFile.isEmpty()) {
+            a.edevletFile = arg;
         } else {
             throw UsageError{u("Fazla değişken : ") + arg};
         }
@@ -374,6 +379,10 @@ CliArgs ParseCliArgs(const QStringList& arguments)
     if ((a.command == u("import") || a.command == u("export")) && a.gedcomFile.isEmpty())
         throw UsageError{a.command + u(" için GEDCOM dosyası belirtilmedi: tavrion-cli ") + a.command
                          + u(" DOSYA.ged --db VERİTABANI")};
+    if (a.command == u("edevlet") && a.edevletFile.isEmpty())
+        throw UsageError{u("edevlet için soy belgesi dosyası belirtilmedi: tavrion-cli edevlet DOSYA --db VERİTABANI")};
+    if (a.dryRun && a.command != u("edevlet"))
+        throw UsageError{u("--dry-run seçeneği yalnızca edevlet komutuyla kullanılır.")};
     if (a.newPasswordGiven && a.command != u("passwd"))
         throw UsageError{u("--new-password seçeneği yalnızca passwd komutuyla kullanılır.")};
     if (!a.reportFile.isEmpty() && a.command != u("import"))
@@ -430,6 +439,11 @@ Komutlar:
                         Dosyadaki kişiler veritabanında zaten varsa (aynı kod ya da aynı ad,
                         tarihler ve anne-baba adları) hiçbir şey eklenmez; --tekrar-ekle ile
                         yine de eklenir.
+  edevlet DOSYA [--dry-run]
+                        e-Devlet Alt-Üst Soy Bilgisi belgesini (PDF, kaydedilmiş web sayfası ya da
+                        kopyalanmış metin) okur; her satırın olacağı kişiyi (yeni ya da eşleşen,
+                        nedeniyle), babasını ve annesini yazar, sorunları ve özeti hata akışına.
+                        --dry-run yoksa hepsini tek işlemde veritabanına ekler.
   export DOSYA.ged
                         Veritabanındaki bütün kişileri GEDCOM 5.5.1 (UTF-8) dosyasına yazar;
                         fotoğraflar DOSYA_resimler dizinine.

@@ -37,6 +37,9 @@ struct CliArgs {
     QString gedcomFile;    // the .ged file
     QString reportFile;    // import: --rapor FILE; default beside the .ged file
     bool addAgain = false; // import --tekrar-ekle: persons already in the database are added again
+    // edevlet
+    QString edevletFile; // the report: .pdf, .html or .txt
+    bool dryRun = false; // --dry-run: the plan only
     // passwd
     QString newPassword; // --new-password; empty: read twice from standard input
     bool newPasswordGiven = false;

@@ -41,6 +41,10 @@ int RunImport(fb::Database& db, const CliArgs& args, QTextStream& out);
 // export: the whole database into the GEDCOM file.
 void RunExport(fb::Database& db, const CliArgs& args, QTextStream& out);
 
+// edevlet: the e-Devlet ancestry report; the plan as a table to out, problems and the summary
+// to err; without --dry-run the plan is written in one transaction.
+void RunEdevlet(fb::Database& db, const CliArgs& args, QTextStream& out, QTextStream& err);
+
 // Backs the data folder (or --from) up into a new set under --to; the progress lines go to
 // out. Throws CommandError when no set was made.
 // Where backup writes the central copies of the info files: TAVRION_HOME/Data/BACKUPINF, else the

@@ -25,7 +25,7 @@ QStringList valueWords(const CliOption& option)
 QStringList CompletionWords(const QStringList& before)
 {
     QString command;
-    int operands = 0; // words after the command that are no option: the diagram's kind, the .ged file
+    int operands = 0; // words after the command that are no option: the diagram's kind, the .ged file, the report
     const CliOption* awaiting = nullptr;
     for (const QString& word : before) {
         if (awaiting) {
@@ -52,7 +52,9 @@ QStringList CompletionWords(const QStringList& before)
     }
     if (command == QLatin1String("diagram") && operands == 0)
         return CliDiagramKinds();
-    if ((command == QLatin1String("import") || command == QLatin1String("export")) && operands == 0)
+    if ((command == QLatin1String("import") || command == QLatin1String("export")
+         || command == QLatin1String("edevlet"))
+        && operands == 0)
         words << QString::fromLatin1(CompleteFile);
     for (const CliOption& o : CliOptions())
         if (o.commands.contains(command))

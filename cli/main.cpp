@@ -49,7 +49,8 @@ int main(int argc, char** argv)
         return 0;
     }
     std::unique_ptr<QCoreApplication> app;
-    if (args.command == QLatin1String("diagram")) {
+    // The web page form of the e-Devlet report is read by Qt's HTML reader, which needs fonts.
+    if (args.command == QLatin1String("diagram") || args.command == QLatin1String("edevlet")) {
         // No display needed unless the caller chose a platform.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
             RunPasswd(args, out);
             return 0;
         }
-        if (args.command == QLatin1String("import"))
+        if (args.command == QLatin1String("import") || args.command == QLatin1String("edevlet"))
             CreateMissingDatabase(args);
         fb::Database db;
         OpenDatabase(db, args);
@@ -116,6 +117,8 @@ int main(int argc, char** argv)
             }
         } else if (args.command == QLatin1String("export"))
             RunExport(db, args, out);
+        else if (args.command == QLatin1String("edevlet"))
+            RunEdevlet(db, args, out, err);
         else
             RunList(db, args, out);
         db.close();

@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(g++ cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-translations-l10n libqt6test6
       firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-      libsimpleini-dev libicu-dev fonts-liberation fonts-dejavu-core
+      libsimpleini-dev libicu-dev libpoppler-qt6-dev fonts-liberation fonts-dejavu-core
       googletest libgtest-dev libbenchmark-dev poppler-utils xvfb xauth
       dpkg-dev file help2man man-db appstream)
 SUDO=()

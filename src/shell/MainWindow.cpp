@@ -6,6 +6,7 @@
 #include "kinship/GenerationsScreen.h"
 #include "lists/PersonListScreen.h"
 #include "persons/PersonCard.h"
+#include "persons/EdevletImport.h"
 #include "persons/GedcomTransfer.h"
 #include "persons/PersonFlags.h"
 #include "persons/RelationScreenLink.h"
@@ -589,6 +590,8 @@ void MainWindow::openPersonSearch()
 void MainWindow::openKinshipOfTwo() { OpenRelationScreen(this, QString()); }
 
 void MainWindow::importGedcom() { RunGedcomImport(this); }
+
+void MainWindow::importEdevlet() { RunEdevletImport(this); }
 
 void MainWindow::exportGedcom() { RunGedcomExport(this); }
 

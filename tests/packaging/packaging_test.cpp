@@ -191,6 +191,7 @@ TEST(Completion, ValuesOfOptionsAndOperands)
         {{"relation", "--person", ""}, {}},
         {{"backup", "--o"}, {"--overwrite"}},
         {{"restore", "--"}, {"--force-disconnect", "--host", "--password", "--set", "--user"}},
+        {{"edevlet", "soy.pdf", "--d"}, {"--db", "--dry-run"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.words));

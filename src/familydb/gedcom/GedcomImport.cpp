@@ -1,5 +1,6 @@
 // Writing the persons and couples of a GEDCOM file into KISI and EVLILIK in one transaction.
 #include "familydb/gedcom/GedcomStore.h"
+#include "familydb/keys/PersonKeys.h"
 
 #include "family/gedcom/GedcomMapping.h"
 #include "family/gedcom/GedcomReader.h"
@@ -24,76 +25,6 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
 struct Cancelled {};
-
-qint64 draw(fb::Database& db, fb::Transaction& tr, const char* generator, int step)
-{
-    fb::Statement st(db, tr);
-    st.prepare(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(QLatin1String(generator)).arg(step));
-    st.execute();
-    if (!st.fetch())
-        throw fb::Error(QStringLiteral("%1 sayacı okunamadı.").arg(QLatin1String(generator)));
-    return st.value(0).toLongLong();
-}
-
-// Generators stand outside transactions. When an import is rolled back, the numbers it drew are
-// given back, as long as nobody drew after it (otherwise the gap stays, as after any failure).
-class GeneratorDraws {
-public:
-    explicit GeneratorDraws(fb::Database& db) : m_db(db) {}
-    qint64 take(fb::Transaction& tr, const char* generator, int step)
-    {
-        const qint64 last = draw(m_db, tr, generator, step);
-        m_draws.push_back({generator, step, last});
-        return last;
-    }
-    void giveBack() noexcept
-    {
-        try {
-            fb::Transaction tr(m_db);
-            tr.start();
-            for (auto it = m_draws.rbegin(); it != m_draws.rend(); ++it)
-                if (draw(m_db, tr, it->generator, 0) == it->last)
-                    draw(m_db, tr, it->generator, -it->step);
-            tr.commit();
-        } catch (...) {}
-    }
-
-private:
-    struct Draw {
-        const char* generator;
-        int step;
-        qint64 last;
-    };
-    fb::Database& m_db;
-    std::vector<Draw> m_draws;
-};
-
-struct CodeSettings {
-    bool automatic = true;
-    QString prefix, digits, suffix;
-    bool rowExists = false;
-};
-
-CodeSettings readCodeSettings(fb::Database& db, fb::Transaction& tr)
-{
-    CodeSettings c;
-    fb::Statement st(db, tr);
-    st.prepare(u("SELECT FIRST 1 CROTONO, CRBASSAYI, CRBASEK, CRSONEK FROM AYAR ORDER BY BLAYARKODU"));
-    st.execute();
-    if (st.fetch()) {
-        c.rowExists = true;
-        c.automatic = st.value(0).toString() == QLatin1String("1");
-        c.digits = st.value(1).toString();
-        c.prefix = st.value(2).toString();
-        c.suffix = st.value(3).toString();
-    } else {
-        // No settings row yet (a new database): the row the first login writes.
-        c.automatic = kDefaultAutoCode == QLatin1String("1");
-        c.digits = kDefaultCodeDigits;
-        c.prefix = kDefaultCodePrefix;
-    }
-    return c;
-}
 
 QString keyText(qint64 key) { return QString::number(key); }
 
@@ -188,7 +119,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
     tr.start();
     try {
         step(40, u("Kişiler yazılıyor..."));
-        const CodeSettings codes = readCodeSettings(db, tr);
+        const CodeSettings codes = ReadCodeSettings(db, tr);
         const qint64 firstKey = n > 0 ? draws.take(tr, "KISI_GEN", n) - n + 1 : 0;
         int needCodes = 0;
         qint64 highestCode = 0; // the highest number among the file's codes of the counter's form

@@ -1,0 +1,57 @@
+#include "familydb/keys/PersonKeys.h"
+
+#include "data/SettingsRecord.h"
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+qint64 DrawGenerator(fb::Database& db, fb::Transaction& tr, const char* generator, int step)
+{
+    fb::Statement st(db, tr);
+    st.prepare(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(QLatin1String(generator)).arg(step));
+    st.execute();
+    if (!st.fetch())
+        throw fb::Error(QStringLiteral("%1 sayacı okunamadı.").arg(QLatin1String(generator)));
+    return st.value(0).toLongLong();
+}
+
+qint64 GeneratorDraws::take(fb::Transaction& tr, const char* generator, int step)
+{
+    const qint64 last = DrawGenerator(m_db, tr, generator, step);
+    m_draws.push_back({generator, step, last});
+    return last;
+}
+
+void GeneratorDraws::giveBack() noexcept
+{
+    try {
+        fb::Transaction tr(m_db);
+        tr.start();
+        for (auto it = m_draws.rbegin(); it != m_draws.rend(); ++it)
+            if (DrawGenerator(m_db, tr, it->generator, 0) == it->last)
+                DrawGenerator(m_db, tr, it->generator, -it->step);
+        tr.commit();
+    } catch (...) {}
+}
+
+CodeSettings ReadCodeSettings(fb::Database& db, fb::Transaction& tr)
+{
+    CodeSettings c;
+    fb::Statement st(db, tr);
+    st.prepare(u("SELECT FIRST 1 CROTONO, CRBASSAYI, CRBASEK, CRSONEK FROM AYAR ORDER BY BLAYARKODU"));
+    st.execute();
+    if (st.fetch()) {
+        c.rowExists = true;
+        c.automatic = st.value(0).toString() == QLatin1String("1");
+        c.digits = st.value(1).toString();
+        c.prefix = st.value(2).toString();
+        c.suffix = st.value(3).toString();
+    } else {
+        // No settings row yet (a new database): the row the first login writes.
+        c.automatic = kDefaultAutoCode == QLatin1String("1");
+        c.digits = kDefaultCodeDigits;
+        c.prefix = kDefaultCodePrefix;
+    }
+    return c;
+}
