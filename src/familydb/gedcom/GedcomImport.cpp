@@ -154,7 +154,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         }
         // The counter moves past the highest code taken, so the next new person's code is free.
         if (codes.automatic && highestCode > 0) {
-            const qint64 now = draw(db, tr, "KISI_ID", 0);
+            const qint64 now = DrawGenerator(db, tr, "KISI_ID", 0);
             if (now <= highestCode) {
                 const qint64 last = draws.take(tr, "KISI_ID", int(highestCode + 1 - now));
                 if (codes.rowExists) {
