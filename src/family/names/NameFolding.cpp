@@ -11,7 +11,16 @@ namespace {
 // Appends the folded form of one character (nothing for a blank, a mark or punctuation).
 void foldChar(QChar c, QString& out)
 {
-    switch (c.unicode()) {
+    const char16_t code = c.unicode();
+    // Plain Latin letters and digits first: most of every name, and the search folds 100,000.
+    if (code < 0x80) {
+        if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9'))
+            out += c;
+        else if (code >= 'A' && code <= 'Z')
+            out += QChar(char16_t(code + ('a' - 'A')));
+        return;
+    }
+    switch (code) {
     case 0x0131: // ı
     case 0x0130: // İ
     case 0x00EE: // î
