@@ -86,23 +86,41 @@ bool directlyLinked(const Prepared& a, const Prepared& b)
            || a.spouseKeys.contains(b.key) || b.spouseKeys.contains(a.key);
 }
 
+// The reasons in the order they are shown: what agrees, then what differs. Written only for the
+// pairs that are listed; the search scores millions of pairs it throws away.
+struct Reasons {
+    bool wanted;
+    QStringList plus, minus;
+    void agree(const char* text)
+    {
+        if (wanted)
+            plus << u(text);
+    }
+    void differ(const QString& text)
+    {
+        if (wanted)
+            minus << text;
+    }
+};
+
 // One relative's name compared: +points when both are known and agree, -penalty when both are
 // known and differ, nothing when either is unknown.
 void compareRelative(const QString& x, const QString& y, int points, int penalty, const char* same, const char* differ,
-                     int& score, QStringList& plus, QStringList& minus)
+                     int& score, Reasons& r)
 {
     if (x.isEmpty() || y.isEmpty())
         return;
     if (x == y || FoldedNamesNear(x, y)) {
         score += points;
-        plus << u(same);
+        r.agree(same);
     } else {
         score -= penalty;
-        minus << u(differ);
+        if (r.wanted)
+            r.differ(u(differ));
     }
 }
 
-DuplicatePair score(const Prepared& a, const Prepared& b)
+DuplicatePair score(const Prepared& a, const Prepared& b, bool withReasons = true)
 {
     DuplicatePair pair;
     pair.first = std::min(a.key, b.key);
@@ -112,7 +130,7 @@ DuplicatePair score(const Prepared& a, const Prepared& b)
         return pair;
     }
     int s = 0;
-    QStringList plus, minus;
+    Reasons r{withReasons, {}, {}};
 
     // Names: the first name must agree or nearly; a missing surname counts a little, as many old
     // persons and most imported ones have none.
@@ -128,21 +146,21 @@ DuplicatePair score(const Prepared& a, const Prepared& b)
     s += adSame ? 30 : 20;
     if (soyadSame) {
         s += 20;
-        plus << (adSame ? u("ad ve soyad aynı") : u("soyad aynı, ad benzer"));
+        r.agree(adSame ? "ad ve soyad aynı" : "soyad aynı, ad benzer");
     } else {
-        plus << (adSame ? u("ad aynı") : u("ad benzer"));
+        r.agree(adSame ? "ad aynı" : "ad benzer");
         if (soyadNear) {
             s += 14;
-            plus << u("soyad benzer");
+            r.agree("soyad benzer");
         } else if (!soyadKnown) {
             if (!a.soyad.isEmpty() || !b.soyad.isEmpty()) {
                 s += 8;
-                plus << u("soyad yalnız birinde var");
+                r.agree("soyad yalnız birinde var");
             }
         } else {
             // Women often carry the husband's surname on one record and the father's on the other.
             s -= a.gender == 1 || b.gender == 1 ? 10 : 25;
-            minus << u("soyad farklı");
+            r.differ(u("soyad farklı"));
         }
     }
 
@@ -152,54 +170,54 @@ DuplicatePair score(const Prepared& a, const Prepared& b)
         const int years = std::abs(a.year - b.year);
         if (days == 0) {
             s += 25;
-            plus << u("doğum tarihi aynı");
+            r.agree("doğum tarihi aynı");
         } else if (days == 1) {
             s += 20;
-            plus << u("doğum tarihi bir gün farklı");
+            r.agree("doğum tarihi bir gün farklı");
         } else if (years == 0) {
             s += 12;
-            plus << u("doğum yılı aynı");
+            r.agree("doğum yılı aynı");
         } else if (years == 1) {
             s += 6;
-            plus << u("doğum yılı bir yıl farklı");
+            r.agree("doğum yılı bir yıl farklı");
         } else {
             s -= 40;
-            minus << u("doğum yılları %1 yıl farklı").arg(years);
+            r.differ(u("doğum yılları %1 yıl farklı").arg(years));
         }
     }
     if (a.death != 0 && b.death != 0) {
         const qint64 days = std::llabs(a.death - b.death);
         if (days <= 1) {
             s += 8;
-            plus << u("ölüm tarihi aynı");
+            r.agree("ölüm tarihi aynı");
         } else if (days > 400) {
             s -= 20;
-            minus << u("ölüm tarihi farklı");
+            r.differ(u("ölüm tarihi farklı"));
         }
     }
 
-    compareRelative(a.father, b.father, 8, 10, "babasının adı aynı", "babasının adı farklı", s, plus, minus);
-    compareRelative(a.mother, b.mother, 8, 10, "annesinin adı aynı", "annesinin adı farklı", s, plus, minus);
+    compareRelative(a.father, b.father, 8, 10, "babasının adı aynı", "babasının adı farklı", s, r);
+    compareRelative(a.mother, b.mother, 8, 10, "annesinin adı aynı", "annesinin adı farklı", s, r);
     if (!a.spouses.isEmpty() && !b.spouses.isEmpty()) {
         bool shared = false;
         for (const QString& x : a.spouses)
             shared = shared || b.spouses.contains(x);
         if (shared) {
             s += 6;
-            plus << u("eşinin adı aynı");
+            r.agree("eşinin adı aynı");
         }
     }
     if (!a.place.isEmpty() && !b.place.isEmpty()) {
         if (a.place == b.place) {
             s += 3;
-            plus << u("doğum yeri aynı");
+            r.agree("doğum yeri aynı");
         } else {
             s -= 3;
-            minus << u("doğum yeri farklı");
+            r.differ(u("doğum yeri farklı"));
         }
     }
     pair.score = std::clamp(s, 0, 100);
-    pair.reasons = plus + minus;
+    pair.reasons = r.plus + r.minus;
     return pair;
 }
 
@@ -288,14 +306,14 @@ std::vector<DuplicatePair> FindDuplicates(std::vector<DuplicatePerson> persons, 
         const Prepared &a = prepared[size_t(x)], &b = prepared[size_t(y)];
         if (a.key == b.key || directlyLinked(a, b))
             return;
-        DuplicatePair pair = score(a, b);
+        DuplicatePair pair = score(a, b, false);
         if (pair.score < options.minScore || pair.score <= 0)
             return;
         const DuplicatePairKey pk{pair.first, pair.second};
         if (options.notSamePairs.contains(pk) || seen.contains(pk))
             return;
         seen.insert(pk);
-        found.push_back(std::move(pair));
+        found.push_back(score(a, b));
     };
     walkGroups(prepared, byName, consider);
     // In the surname blocks only first names that differ a little are new candidates.

@@ -328,16 +328,23 @@ void SaveNotSamePair(fb::Database& db, qint64 a, qint64 b, const QString& user)
     tr.commit();
 }
 
-std::vector<DuplicatePair> FindDuplicatesInDatabase(fb::Database& db, int minScore)
+DuplicateSearch SearchDuplicates(fb::Database& db, int minScore)
 {
     fb::Transaction tr(db, {u("read_committed"), u("rec_version"), u("nowait"), u("read")});
     tr.start();
     DuplicateSearchOptions options;
     options.minScore = minScore;
     options.notSamePairs = LoadNotSamePairs(db, tr);
-    std::vector<DuplicatePair> pairs = FindDuplicates(LoadDuplicatePersons(db, tr), options);
+    DuplicateSearch result;
+    result.persons = LoadDuplicatePersons(db, tr);
     tr.commit();
-    return pairs;
+    result.pairs = FindDuplicates(result.persons, options);
+    return result;
+}
+
+std::vector<DuplicatePair> FindDuplicatesInDatabase(fb::Database& db, int minScore)
+{
+    return SearchDuplicates(db, minScore).pairs;
 }
 
 // ---------------------------------------------------------------- merging
@@ -419,6 +426,15 @@ MergePlan PlanMerge(fb::Database& db, fb::Transaction& tr, qint64 kept, qint64 r
         if (!note.overflow.isEmpty())
             plan.marriageNotes << note.overflow;
     }
+    return plan;
+}
+
+MergePlan PlanMerge(fb::Database& db, qint64 kept, qint64 removed)
+{
+    fb::Transaction tr(db);
+    tr.start();
+    MergePlan plan = PlanMerge(db, tr, kept, removed);
+    tr.commit();
     return plan;
 }
 

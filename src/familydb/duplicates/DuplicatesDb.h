@@ -25,7 +25,13 @@ QSet<DuplicatePairKey> LoadNotSamePairs(fb::Database& db, fb::Transaction& tr);
 // Marks a pair as two different persons and commits (a pair marked before is left alone).
 void SaveNotSamePair(fb::Database& db, qint64 a, qint64 b, const QString& user);
 
-// Loads and searches, leaving out the pairs marked not the same.
+// Loads and searches in a read-only transaction of its own, leaving out the pairs marked not the
+// same; the persons read come with the pairs, for showing them.
+struct DuplicateSearch {
+    std::vector<DuplicatePair> pairs;
+    std::vector<DuplicatePerson> persons;
+};
+DuplicateSearch SearchDuplicates(fb::Database& db, int minScore);
 std::vector<DuplicatePair> FindDuplicatesInDatabase(fb::Database& db, int minScore);
 
 // What a merge will do: every field of the two persons with the chosen value (the defaults of
@@ -51,6 +57,8 @@ struct MergePlan {
 
 // Reads both persons and their links. Throws Refusal when either person is missing.
 MergePlan PlanMerge(fb::Database& db, fb::Transaction& tr, qint64 kept, qint64 removed);
+// The same in a transaction of its own.
+MergePlan PlanMerge(fb::Database& db, qint64 kept, qint64 removed);
 
 // Applies the plan in a transaction of its own: the kept person takes the chosen values, links
 // and marriages move to him, the removed row is deleted last, then it commits. Throws Refusal
