@@ -22,18 +22,18 @@ bool filled(const QVariant& v)
 bool isAncestor(qint64 start, qint64 target, const MergeLinks& links)
 {
     QSet<qint64> seen;
-    std::vector<qint64> todo{start};
-    while (!todo.empty()) {
-        const qint64 k = todo.back();
-        todo.pop_back();
-        for (qint64 p : links.parentsOf(k)) {
+    std::vector<qint64> generation{start};
+    while (!generation.empty()) {
+        std::vector<qint64> next;
+        for (qint64 p : links.parentsOf(generation)) {
             if (p == 0 || seen.contains(p))
                 continue;
             if (p == target)
                 return true;
             seen.insert(p);
-            todo.push_back(p);
+            next.push_back(p);
         }
+        generation = std::move(next);
     }
     return false;
 }
@@ -81,11 +81,11 @@ QString MergeRefusal(qint64 kept, qint64 removed, const MergeLinks& links)
     for (qint64 s : links.spousesOf(removed))
         if (s == kept)
             return u("İki kayıt birbirinin eşi; birleşirse kişi kendi eşi olurdu.");
-    for (qint64 p : links.parentsOf(removed))
+    for (qint64 p : links.parentsOf({removed}))
         if (p == kept)
             return u("Tutulan kişi silinecek kişinin annesi ya da babası; birleşirse kişi kendi annesi ya da "
                      "babası olurdu.");
-    for (qint64 p : links.parentsOf(kept))
+    for (qint64 p : links.parentsOf({kept}))
         if (p == removed)
             return u("Silinecek kişi tutulan kişinin annesi ya da babası; birleşirse kişi kendi annesi ya da "
                      "babası olurdu.");

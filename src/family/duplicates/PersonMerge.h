@@ -35,10 +35,11 @@ struct MergeField {
     bool differs() const;
 };
 
-// The links a merge must not create. parentsOf gives the father and mother keys of a person
-// (0 for none); spousesOf the persons named by ES_KOD either way and by the marriages.
+// The links a merge must not create. parentsOf gives the father and mother keys of the persons,
+// all together in any order (0 for none): the ancestors are walked a generation at a time, one
+// question for each. spousesOf gives the persons named by ES_KOD either way and by the marriages.
 struct MergeLinks {
-    std::function<std::vector<qint64>(qint64)> parentsOf;
+    std::function<std::vector<qint64>(const std::vector<qint64>&)> parentsOf;
     std::function<std::vector<qint64>(qint64)> spousesOf;
 };
 

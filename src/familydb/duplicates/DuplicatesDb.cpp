@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -192,19 +193,27 @@ std::vector<MarriageMove> marriageMoves(const std::vector<Marriage>& rows, qint6
 
 MergeLinks databaseLinks(fb::Database& db, fb::Transaction& tr, const std::vector<Marriage>& marriages)
 {
-    auto parents = std::make_shared<fb::Statement>(db, tr);
-    parents->prepare(u("SELECT BABA_KOD, ANNE_KOD FROM KISI WHERE BLKISIKODU = ?"));
     auto spouses = std::make_shared<fb::Statement>(db, tr);
     spouses->prepare(
         u("SELECT ES_KOD FROM KISI WHERE BLKISIKODU = ? UNION SELECT BLKISIKODU FROM KISI WHERE ES_KOD = ?"));
     MergeLinks links;
-    links.parentsOf = [parents](qint64 k) {
-        parents->setParam(0, double(k));
-        parents->execute();
+    // A generation in one statement (keys are whole numbers, written into it), in chunks the
+    // server takes.
+    links.parentsOf = [&db, &tr](const std::vector<qint64>& keys) {
         std::vector<qint64> r;
-        if (parents->fetch())
-            r = {keyOf(parents->value(0)), keyOf(parents->value(1))};
-        parents->closeCursor();
+        for (size_t from = 0; from < keys.size(); from += 1000) {
+            QStringList list;
+            for (size_t i = from; i < std::min(keys.size(), from + 1000); ++i)
+                list << QString::number(keys[i]);
+            fb::Statement st(db, tr);
+            st.prepare(u("SELECT BABA_KOD, ANNE_KOD FROM KISI WHERE BLKISIKODU IN (%1)").arg(list.join(u(","))));
+            st.execute();
+            while (st.fetch()) {
+                r.push_back(keyOf(st.value(0)));
+                r.push_back(keyOf(st.value(1)));
+            }
+            st.closeCursor();
+        }
         return r;
     };
     links.spousesOf = [spouses, marriages](qint64 k) {
