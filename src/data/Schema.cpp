@@ -231,6 +231,9 @@ std::vector<UpgradeScript> buildUpgradeScripts()
                          QStringLiteral("SELECT FIRST 1 KISI1 FROM KISI_FARKLI"),
                          createTable(QStringLiteral("KISI_FARKLI"), kisiFarkliColumns(), QStringLiteral("KISI1, KISI2")),
                      }};
+    // A person's marriages are looked up by either side (the card, the merge of two persons).
+    s4.lines << QStringLiteral("CREATE INDEX I_EVLILIK_BABA_KOD ON EVLILIK (BABA_KOD);")
+             << QStringLiteral("CREATE INDEX I_EVLILIK_ANNE_KOD ON EVLILIK (ANNE_KOD);");
 
     return {s1, s2, s3, s4};
 }
@@ -279,6 +282,8 @@ QStringList emptyDatabaseScript()
     };
     for (const auto& [index, column] : indexes)
         script << QStringLiteral("CREATE INDEX %1 ON KISI (%2)").arg(QLatin1String(index), QLatin1String(column));
+    script << QStringLiteral("CREATE INDEX I_EVLILIK_BABA_KOD ON EVLILIK (BABA_KOD)")
+           << QStringLiteral("CREATE INDEX I_EVLILIK_ANNE_KOD ON EVLILIK (ANNE_KOD)");
     return script;
 }
 

@@ -152,6 +152,8 @@ TEST_F(SchemaTest, FreshDatabaseHasEveryColumnInOrderWithItsType)
                               "KISI_FARKLI.KISI2", "PERSONEL.BLPERKODU"}));
     const QStringList indexes = fixtures::userIndexes(*db);
     EXPECT_TRUE(indexes.contains("USER_NAME_INDEX|PERSONEL|1|USERNAME"));
+    EXPECT_TRUE(indexes.contains("I_EVLILIK_BABA_KOD|EVLILIK|0|BABA_KOD"));
+    EXPECT_TRUE(indexes.contains("I_EVLILIK_ANNE_KOD|EVLILIK|0|ANNE_KOD"));
     for (const QString& index : kKisiIndexes)
         EXPECT_TRUE(indexes.contains(index)) << index.toStdString();
 }

@@ -111,6 +111,9 @@ TEST_F(MergeDb, ChildrenSpouseLinksAndMarriagesMoveToTheKeptPerson)
     EXPECT_EQ(rows("SELECT BLEVKODU, BABA_KOD, ANNE_KOD, EV_TAR, YER, EV_NOT FROM EVLILIK ORDER BY 1"),
               QStringList({"1", "1", "3", "1950-05-01", "Trabzon", "Rize / Köyde", "3", "1", "7", "", "", ""}));
     EXPECT_EQ(rows("SELECT KISI1, KISI2 FROM KISI_FARKLI"), QStringList({"1", "5"}));
+    // Ali's father is now the kept Ahmet: merging the two is refused.
+    EXPECT_TRUE(plan(1, 4).refusal.contains(u("annesi ya da babası")));
+    EXPECT_TRUE(plan(1, 8).refusal.contains(u("eşi")));
 }
 
 // A remark pair too long for the column: the kept text stays, the other is shown whole before

@@ -193,9 +193,6 @@ std::vector<MarriageMove> marriageMoves(const std::vector<Marriage>& rows, qint6
 
 MergeLinks databaseLinks(fb::Database& db, fb::Transaction& tr, const std::vector<Marriage>& marriages)
 {
-    auto spouses = std::make_shared<fb::Statement>(db, tr);
-    spouses->prepare(
-        u("SELECT ES_KOD FROM KISI WHERE BLKISIKODU = ? UNION SELECT BLKISIKODU FROM KISI WHERE ES_KOD = ?"));
     MergeLinks links;
     // A generation in one statement (keys are whole numbers, written into it), in chunks the
     // server takes.
@@ -216,14 +213,17 @@ MergeLinks databaseLinks(fb::Database& db, fb::Transaction& tr, const std::vecto
         }
         return r;
     };
-    links.spousesOf = [spouses, marriages](qint64 k) {
-        spouses->setParam(0, double(k));
-        spouses->setParam(1, double(k));
-        spouses->execute();
+    links.spousesOf = [&db, &tr, marriages](qint64 k) {
+        fb::Statement spouses(db, tr);
+        spouses.prepare(
+            u("SELECT ES_KOD FROM KISI WHERE BLKISIKODU = ? UNION SELECT BLKISIKODU FROM KISI WHERE ES_KOD = ?"));
+        spouses.setParam(0, double(k));
+        spouses.setParam(1, double(k));
+        spouses.execute();
         std::vector<qint64> r;
-        while (spouses->fetch())
-            r.push_back(keyOf(spouses->value(0)));
-        spouses->closeCursor();
+        while (spouses.fetch())
+            r.push_back(keyOf(spouses.value(0)));
+        spouses.closeCursor();
         for (const Marriage& m : marriages) {
             if (m.husband == k)
                 r.push_back(m.wife);
