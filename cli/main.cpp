@@ -110,6 +110,10 @@ int main(int argc, char** argv)
             RunImport(db, args, out);
         else if (args.command == QLatin1String("export"))
             RunExport(db, args, out);
+        else if (args.command == QLatin1String("duplicates"))
+            RunDuplicates(db, args, out);
+        else if (args.command == QLatin1String("merge"))
+            RunMerge(db, args, out);
         else
             RunList(db, args, out);
         db.close();

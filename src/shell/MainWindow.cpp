@@ -7,6 +7,7 @@
 #include "lists/PersonListScreen.h"
 #include "persons/PersonCard.h"
 #include "persons/GedcomTransfer.h"
+#include "persons/DuplicatesWindow.h"
 #include "persons/PersonFlags.h"
 #include "persons/RelationScreenLink.h"
 
@@ -591,6 +592,8 @@ void MainWindow::openKinshipOfTwo() { OpenRelationScreen(this, QString()); }
 void MainWindow::importGedcom() { RunGedcomImport(this); }
 
 void MainWindow::exportGedcom() { RunGedcomExport(this); }
+
+void MainWindow::findDuplicates() { OpenDuplicatesWindow(this); }
 
 void MainWindow::openFourGenerationParents()
 {

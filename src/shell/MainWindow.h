@@ -104,6 +104,7 @@ public:
     void openPersonSearch();
     void openKinshipOfTwo();
     void importGedcom();
+    void findDuplicates();
     void exportGedcom();
     void openFourGenerationParents();
     void openDescendantTree();

@@ -161,6 +161,7 @@ const ExpectedButton kMainButtons[] = {
     {"Kişi", "AkrabalikBagi1_SP", "İki Kişi Arasındaki Akrabalık", "İki K.Akr.", 0},
     {"Kişi", "GedcomAl1_SP", "GEDCOM Dosyasından Al...", "GEDCOM Al", 0},
     {"Kişi", "GedcomVer1_SP", "GEDCOM Dosyasına Ver...", "GEDCOM Ver", 0},
+    {"Kişi", "MukerrerKayitlar1_SP", "Mükerrer Kayıtları Bul", "Mükerrer", 0},
     {"Kişi", "AltKusak_SP", "Alt Kuşak Soy Ağacı", "Alt Kuşak", 65},
     {"Kişi", "UstKusak_SP", "Üst Kuşak Soy Ağacı", "Üst Kuşak", 65},
     {"Kişi", "EtennenAltKuakSoyAac1_SP", "Eş'e Göre Alt Kuşak Soy Ağacı", "Eş'e G.Alt.K.", 65},
