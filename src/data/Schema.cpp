@@ -226,11 +226,12 @@ std::vector<UpgradeScript> buildUpgradeScripts()
                          QStringLiteral("CREATE GENERATOR VERSIYONGEN_10204;"),
                      }};
 
-    UpgradeScript s4{QStringLiteral("Memo1020801"),
-                     {
-                         QStringLiteral("SELECT FIRST 1 KISI1 FROM KISI_FARKLI"),
-                         createTable(QStringLiteral("KISI_FARKLI"), kisiFarkliColumns(), QStringLiteral("KISI1, KISI2")),
-                     }};
+    UpgradeScript s4{
+        QStringLiteral("Memo1020801"),
+        {
+            QStringLiteral("SELECT FIRST 1 KISI1 FROM KISI_FARKLI"),
+            createTable(QStringLiteral("KISI_FARKLI"), kisiFarkliColumns(), QStringLiteral("KISI1, KISI2")),
+        }};
     // A person's marriages are looked up by either side (the card, the merge of two persons).
     s4.lines << QStringLiteral("CREATE INDEX I_EVLILIK_BABA_KOD ON EVLILIK (BABA_KOD);")
              << QStringLiteral("CREATE INDEX I_EVLILIK_ANNE_KOD ON EVLILIK (ANNE_KOD);");

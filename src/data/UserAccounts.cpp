@@ -218,9 +218,9 @@ void RenewCounterAndUserTableGrants(DataModule& dm)
         st.prepare(QStringLiteral("SELECT USERNAME, G_INSERT, G_UPDATE, G_DELETE FROM PERSONEL"));
         st.execute();
         while (st.fetch())
-            users.push_back({st.value(0).toString().trimmed(),
-                             UserRights::fromFlags(st.value(1).toString(), st.value(2).toString(),
-                                                   st.value(3).toString())});
+            users.push_back(
+                {st.value(0).toString().trimmed(),
+                 UserRights::fromFlags(st.value(1).toString(), st.value(2).toString(), st.value(3).toString())});
         st.closeCursor();
     }
     // Tables an upgrade added after the users were authorised get the rights the others have.
