@@ -51,7 +51,8 @@ TEST(DuplicatesWindowTest, ListsPairsRemembersDifferentPersonsAndMerges)
     // The Ayşe pair is two persons: not offered again, here or on another connection.
     w.notSameButton->click();
     ASSERT_EQ(w.pairsTable->rowCount(), 1);
-    EXPECT_EQ(db.committedValue(u("SELECT KISI1 || '-' || KISI2 FROM KISI_FARKLI")).toString(),
+    EXPECT_EQ(db.committedValue(u("SELECT CAST(KISI1 AS BIGINT) || '-' || CAST(KISI2 AS BIGINT) FROM KISI_FARKLI"))
+                  .toString(),
               u("%1-%2").arg(ayse).arg(ayse2));
     EXPECT_EQ(cell(w.compareTable, 1, 2), u("SUKRU"));
 
