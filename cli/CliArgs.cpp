@@ -102,7 +102,8 @@ const QStringList& CliCommands()
 {
     static const QStringList commands{u("info"),        u("list"),    u("kin1"),     u("kin2"),   u("cousins"),
                                       u("generations"), u("diagram"), u("relation"), u("import"), u("export"),
-                                      u("backup"),      u("restore"), u("users"),    u("passwd"), u("edevlet")};
+                                      u("backup"),      u("restore"), u("users"),    u("passwd"), u("edevlet"),
+                                      u("duplicates"),  u("merge")};
     return commands;
 }
 
@@ -115,11 +116,11 @@ const QStringList& CliDiagramKinds()
 const QList<CliOption>& CliOptions()
 {
     static const QList<CliOption> options = [] {
-        const QStringList databaseCommands{u("info"),        u("list"),    u("kin1"),     u("kin2"),   u("cousins"),
-                                           u("generations"), u("diagram"), u("relation"), u("import"), u("export"),
-                                           u("users"),       u("passwd"),  u("edevlet")};
-        const QStringList tableCommands{u("info"),    u("list"),        u("kin1"),  u("kin2"),
-                                        u("cousins"), u("generations"), u("users"), u("edevlet")};
+        const QStringList databaseCommands{u("info"),        u("list"),    u("kin1"),     u("kin2"),       u("cousins"),
+                                           u("generations"), u("diagram"), u("relation"), u("import"),     u("export"),
+                                           u("users"),       u("passwd"),  u("edevlet"),  u("duplicates"), u("merge")};
+        const QStringList tableCommands{u("info"),        u("list"),  u("kin1"),    u("kin2"),      u("cousins"),
+                                        u("generations"), u("users"), u("edevlet"), u("duplicates")};
         const QStringList personCommands{u("kin1"),        u("kin2"),    u("cousins"),
                                          u("generations"), u("diagram"), u("relation")};
         const QStringList list{u("list")};
@@ -156,6 +157,9 @@ const QList<CliOption>& CliOptions()
             {u("--tekrar-ekle"), OptionValue::None, {}, {u("import")}},
             {u("--new-password"), OptionValue::Text, {}, {u("passwd")}},
             {u("--dry-run"), OptionValue::None, {}, {u("edevlet")}},
+            {u("--min-score"), OptionValue::Text, {}, {u("duplicates")}},
+            {u("--keep"), OptionValue::Text, {}, {u("merge")}},
+            {u("--remove"), OptionValue::Text, {}, {u("merge")}},
         };
         QStringList criteria = textOptions().keys() + dateOptions().keys();
         criteria.sort();
@@ -314,6 +318,16 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         } else if (name == u("--new-password")) {
             a.newPassword = takeValue();
             a.newPasswordGiven = true;
+        } else if (name == u("--min-score")) {
+            const QString v = takeValue();
+            bool ok = false;
+            a.minScore = v.trimmed().toInt(&ok);
+            if (!ok || a.minScore < 0 || a.minScore > 100)
+                throw UsageError{u("Geçersiz en düşük puan : ") + v + u(" (0 ile 100 arasında bir sayı olmalı)")};
+        } else if (name == u("--keep")) {
+            a.keepKey = takeValue();
+        } else if (name == u("--remove")) {
+            a.removeKey = takeValue();
         } else if (name.startsWith(u("-"))) {
             throw UsageError{u("Bilinmeyen seçenek : ") + name};
         } else if (a.command.isEmpty()) {
@@ -367,6 +381,16 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         for (const QString& p : a.persons)
             if (p.toLongLong() <= 0 || QString::number(p.toLongLong()) != p)
                 throw UsageError{u("Geçersiz kişi anahtarı : ") + p + u(" (pozitif tam sayı olmalı)")};
+    }
+    if (a.command == u("merge")) {
+        for (const QString& k : {a.keepKey, a.removeKey}) {
+            if (k.isEmpty())
+                throw UsageError{u("merge için iki kişi gerekli: --keep ANAHTAR --remove ANAHTAR.")};
+            if (k.toLongLong() <= 0 || QString::number(k.toLongLong()) != k)
+                throw UsageError{u("Geçersiz kişi anahtarı : ") + k + u(" (pozitif tam sayı olmalı)")};
+        }
+        if (a.keepKey == a.removeKey)
+            throw UsageError{u("Bir kişi kendisiyle birleştirilemez: --keep ve --remove farklı olmalı.")};
     }
     if (a.command == u("generations") && a.person.trimmed().isEmpty())
         throw UsageError{u("Kişi belirtilmedi: --person ANAHTAR gerekli.")};
@@ -466,6 +490,17 @@ Komutlar:
                         Oturumun kendi sunucu şifresini değiştirir (--user, --password eski
                         şifre). Yeni şifre verilmezse standart girdiden iki kez okunur (yeni şifre
                         ve tekrarı). Yalnızca SUNUCU:YOL veritabanlarıyla.
+  duplicates [--min-score PUAN]
+                        Aynı kişinin iki kaydı olabilecek çiftler, en olası önce: ANAHTAR1,
+                        ANAHTAR2, PUAN (0-100), NEDEN (ör. "ad ve soyad aynı, doğum yılı aynı");
+                        PUAN altındakiler (varsayılan 60) ve "Farklı Kişiler" diye işaretlenenler
+                        listelenmez.
+  merge --keep ANAHTAR --remove ANAHTAR
+                        İki kaydı tek işlemde birleştirir: tutulan kişi boş alanlarını ve daha uzun
+                        değerleri silinenden alır, notlar birleştirilir; çocukların, eşlerin ve
+                        evliliklerin bağları tutulana geçer, silinen kayıt en son silinir. Kişi kendi
+                        annesi, babası ya da eşi olacaksa, ya da notlar sütuna sığmıyorsa hiçbir şey
+                        yazılmaz ve nedeni söylenir.
   users [--host SUNUCU]
                         Program kullanıcıları (PERSONEL): BLPERKODU, USERNAME, ADI, SOYADI, yetki
                         bayrakları G_INSERT, G_UPDATE, G_DELETE ve SUNUCU_HESABI (1: sunucuda bu

@@ -43,6 +43,10 @@ struct CliArgs {
     // passwd
     QString newPassword; // --new-password; empty: read twice from standard input
     bool newPasswordGiven = false;
+    // duplicates and merge
+    int minScore = 60; // --min-score
+    QString keepKey;   // merge: --keep KEY
+    QString removeKey; // merge: --remove KEY
 };
 
 // A command line that cannot be run: the text says why, in Turkish.

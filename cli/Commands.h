@@ -62,3 +62,11 @@ void RunPasswd(const CliArgs& args, QTextStream& out);
 // that name; passwords are never shown. The accounts are read from --host, else from the server
 // of the database, else from the embedded engine.
 void RunUsers(fb::Database& db, const CliArgs& args, QTextStream& out);
+
+// duplicates: the pairs of persons that are probably one, best first (ANAHTAR1, AD_SOYAD1,
+// ANAHTAR2, AD_SOYAD2, PUAN, NEDEN), leaving out those below --min-score and those marked
+// "Farklı Kişiler".
+void RunDuplicates(fb::Database& db, const CliArgs& args, QTextStream& out);
+// merge: --remove into --keep with the default choices, in one transaction. Throws CommandError
+// with the reason when refused, or when remarks would not fit (nothing is written then).
+void RunMerge(fb::Database& db, const CliArgs& args, QTextStream& out);

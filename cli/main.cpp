@@ -119,6 +119,10 @@ int main(int argc, char** argv)
             RunExport(db, args, out);
         else if (args.command == QLatin1String("edevlet"))
             RunEdevlet(db, args, out, err);
+        else if (args.command == QLatin1String("duplicates"))
+            RunDuplicates(db, args, out);
+        else if (args.command == QLatin1String("merge"))
+            RunMerge(db, args, out);
         else
             RunList(db, args, out);
         db.close();

@@ -146,6 +146,17 @@ ColumnList ayarColumns()
     return cols;
 }
 
+// The pairs the duplicate search must not offer again ("Farklı Kişiler"), the smaller key first.
+ColumnList kisiFarkliColumns()
+{
+    return {
+        {"KISI1", kDouble + " NOT NULL"},
+        {"KISI2", kDouble + " NOT NULL"},
+        {"KAYDEDEN", text(20)},
+        {"KAY_TAR", kDate},
+    };
+}
+
 // Older databases keep the person links of KISI as text. Firebird 3 refuses the system-table
 // update that once changed their type in place, so each column is rebuilt: a double column is
 // filled from the text, and the text column is dropped only when it is still text and every row
@@ -215,7 +226,17 @@ std::vector<UpgradeScript> buildUpgradeScripts()
                          QStringLiteral("CREATE GENERATOR VERSIYONGEN_10204;"),
                      }};
 
-    return {s1, s2, s3};
+    UpgradeScript s4{
+        QStringLiteral("Memo1020801"),
+        {
+            QStringLiteral("SELECT FIRST 1 KISI1 FROM KISI_FARKLI"),
+            createTable(QStringLiteral("KISI_FARKLI"), kisiFarkliColumns(), QStringLiteral("KISI1, KISI2")),
+        }};
+    // A person's marriages are looked up by either side (the card, the merge of two persons).
+    s4.lines << QStringLiteral("CREATE INDEX I_EVLILIK_BABA_KOD ON EVLILIK (BABA_KOD);")
+             << QStringLiteral("CREATE INDEX I_EVLILIK_ANNE_KOD ON EVLILIK (ANNE_KOD);");
+
+    return {s1, s2, s3, s4};
 }
 
 // Scripts whose later statements need what an earlier one created see it only once committed.
@@ -245,7 +266,8 @@ QStringList emptyDatabaseScript()
     script << createTable(QStringLiteral("KISI"), kisiColumns(), QStringLiteral("BLKISIKODU"))
            << createTable(QStringLiteral("EVLILIK"), evlilikColumns(), QStringLiteral("BLEVKODU"))
            << createTable(QStringLiteral("PERSONEL"), personelColumns(), QStringLiteral("BLPERKODU"))
-           << createTable(QStringLiteral("AYAR"), ayarColumns(), QStringLiteral("BLAYARKODU"));
+           << createTable(QStringLiteral("AYAR"), ayarColumns(), QStringLiteral("BLAYARKODU"))
+           << createTable(QStringLiteral("KISI_FARKLI"), kisiFarkliColumns(), QStringLiteral("KISI1, KISI2"));
     for (const char* gen : {"KISI_GEN", "KISI_ID", "EVLILIK_ID", "KULLANICI_GEN", "VERSIYONGEN_10204"})
         script << QStringLiteral("CREATE GENERATOR %1").arg(QLatin1String(gen));
     // The upgrade's probe sets this one to 1; starting there keeps the probe from changing it.
@@ -261,6 +283,8 @@ QStringList emptyDatabaseScript()
     };
     for (const auto& [index, column] : indexes)
         script << QStringLiteral("CREATE INDEX %1 ON KISI (%2)").arg(QLatin1String(index), QLatin1String(column));
+    script << QStringLiteral("CREATE INDEX I_EVLILIK_BABA_KOD ON EVLILIK (BABA_KOD)")
+           << QStringLiteral("CREATE INDEX I_EVLILIK_ANNE_KOD ON EVLILIK (ANNE_KOD)");
     return script;
 }
 

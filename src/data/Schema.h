@@ -25,7 +25,7 @@ struct UpgradeScript {
     QStringList lines;
 };
 
-// The upgrades, oldest first: "Memo1020201", "Memo1020301", "Memo1020401".
+// The upgrades, oldest first: "Memo1020201", "Memo1020301", "Memo1020401", "Memo1020801".
 const std::vector<UpgradeScript>& upgradeScripts();
 
 struct UpgradeFailure {

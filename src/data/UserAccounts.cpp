@@ -208,22 +208,32 @@ void Yetkilendir(DataModule& dm, const QString& userName, const UserRights& righ
 
 void RenewCounterAndUserTableGrants(DataModule& dm)
 {
-    std::vector<std::pair<QString, bool>> users;
+    struct User {
+        QString name;
+        UserRights rights;
+    };
+    std::vector<User> users;
     {
         fb::Statement st(dm.DB_KUSAK, dm.TR_KUSAK);
-        st.prepare(QStringLiteral("SELECT USERNAME, G_INSERT FROM PERSONEL"));
+        st.prepare(QStringLiteral("SELECT USERNAME, G_INSERT, G_UPDATE, G_DELETE FROM PERSONEL"));
         st.execute();
         while (st.fetch())
-            users.emplace_back(st.value(0).toString().trimmed(), st.value(1).toString() == QLatin1String("1"));
+            users.push_back(
+                {st.value(0).toString().trimmed(),
+                 UserRights::fromFlags(st.value(1).toString(), st.value(2).toString(), st.value(3).toString())});
         st.closeCursor();
     }
-    for (const auto& [name, insert] : users) {
+    // Tables an upgrade added after the users were authorised get the rights the others have.
+    const bool notSameTable = UserTableNames(dm).contains(kNotSamePairsTable);
+    for (const auto& [name, rights] : users) {
         if (!UserNameProblem(name).isEmpty())
             continue;
         YetkiVer(dm, true, false, false, false, name, kProgramUsersTable);
         runPrivilegeStatement(
             dm, QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1 FROM \"%2\"").arg(kProgramUsersTable, name));
-        counterUsage(dm, name, insert);
+        counterUsage(dm, name, rights.insert);
+        if (notSameTable)
+            YetkiVer(dm, true, rights.insert, rights.del, rights.edit, name, kNotSamePairsTable);
     }
     dm.TR_KUSAK.commitRetaining();
 }

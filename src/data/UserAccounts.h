@@ -51,6 +51,8 @@ inline const QStringList kRowCounters = {QStringLiteral("KISI_GEN"), QStringLite
 QString CounterUsageSql(bool grant, const QString& counter, const QString& userName);
 // The program users' rows are the administrator's: every other user only reads them.
 inline const QString kProgramUsersTable = QStringLiteral("PERSONEL");
+// The pairs marked "Farklı Kişiler" (added by an upgrade): users get the rights they have on KISI.
+inline const QString kNotSamePairsTable = QStringLiteral("KISI_FARKLI");
 
 // ---------------------------------------------------------------- privilege loops
 
@@ -71,7 +73,7 @@ void StoredProcYetkiVer(DataModule& dm, const QString& userName);
 // procedure.
 void Yetkilendir(DataModule& dm, const QString& userName, const UserRights& rights);
 // Brings the grants of users authorised by an older version up to these rules: the counters for
-// every user with the insert right, PERSONEL read-only for all. Run at the administrator's login
+// every user with the insert right, PERSONEL read-only for all, KISI_FARKLI with the user's rights. Run at the administrator's login
 // on the server; a name that could not be an account is passed over.
 void RenewCounterAndUserTableGrants(DataModule& dm);
 

@@ -8,6 +8,7 @@
 #include "persons/PersonCard.h"
 #include "persons/EdevletImport.h"
 #include "persons/GedcomTransfer.h"
+#include "persons/DuplicatesWindow.h"
 #include "persons/PersonFlags.h"
 #include "persons/RelationScreenLink.h"
 
@@ -594,6 +595,8 @@ void MainWindow::importGedcom() { RunGedcomImport(this); }
 void MainWindow::importEdevlet() { RunEdevletImport(this); }
 
 void MainWindow::exportGedcom() { RunGedcomExport(this); }
+
+void MainWindow::findDuplicates() { OpenDuplicatesWindow(this); }
 
 void MainWindow::openFourGenerationParents()
 {

@@ -105,6 +105,7 @@ public:
     void openKinshipOfTwo();
     void importGedcom();
     void importEdevlet();
+    void findDuplicates();
     void exportGedcom();
     void openFourGenerationParents();
     void openDescendantTree();

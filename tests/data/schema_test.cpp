@@ -55,6 +55,8 @@ const std::map<QString, QStringList>& expectedColumns()
                        "G1 VARCHAR(5);G2 VARCHAR(5);G3 VARCHAR(5);G4 VARCHAR(5);G5 VARCHAR(5);G6 VARCHAR(5);"
                        "G7 VARCHAR(5);G8 VARCHAR(5);RESIM_ORTALA VARCHAR(5);LAKAP_GOR SMALLINT;"
                        "SEMA_ES_GENISLIK SMALLINT")},
+        {"KISI_FARKLI", texts("KISI1 DOUBLE PRECISION NOT NULL;KISI2 DOUBLE PRECISION NOT NULL;KAYDEDEN VARCHAR(20);"
+                              "KAY_TAR DATE")},
     };
     return m;
 }
@@ -146,9 +148,12 @@ TEST_F(SchemaTest, FreshDatabaseHasEveryColumnInOrderWithItsType)
                  "SELECT TRIM(RC.RDB$RELATION_NAME) || '.' || TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
                  "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
                  "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY 1"));
-    EXPECT_EQ(str(keys), str({"AYAR.BLAYARKODU", "EVLILIK.BLEVKODU", "KISI.BLKISIKODU", "PERSONEL.BLPERKODU"}));
+    EXPECT_EQ(str(keys), str({"AYAR.BLAYARKODU", "EVLILIK.BLEVKODU", "KISI.BLKISIKODU", "KISI_FARKLI.KISI1",
+                              "KISI_FARKLI.KISI2", "PERSONEL.BLPERKODU"}));
     const QStringList indexes = fixtures::userIndexes(*db);
     EXPECT_TRUE(indexes.contains("USER_NAME_INDEX|PERSONEL|1|USERNAME"));
+    EXPECT_TRUE(indexes.contains("I_EVLILIK_BABA_KOD|EVLILIK|0|BABA_KOD"));
+    EXPECT_TRUE(indexes.contains("I_EVLILIK_ANNE_KOD|EVLILIK|0|ANNE_KOD"));
     for (const QString& index : kKisiIndexes)
         EXPECT_TRUE(indexes.contains(index)) << index.toStdString();
 }
@@ -213,7 +218,7 @@ TEST_F(SchemaTest, UpgradeBringsAnOldDatabaseToTheFreshStructureKeepingItsData)
     }
     auto db = preUpgrade();
     const UpgradeReport report = UpdateKontrol(*db);
-    EXPECT_EQ(str(report.scriptsRun), str({"Memo1020201", "Memo1020301", "Memo1020401"}));
+    EXPECT_EQ(str(report.scriptsRun), str({"Memo1020201", "Memo1020301", "Memo1020401", "Memo1020801"}));
     for (const auto& f : report.failures)
         ADD_FAILURE() << f.statement.toStdString() << ": " << f.error.toStdString();
 
@@ -256,7 +261,7 @@ TEST_F(SchemaTest, UpgradeTurnsOnlyNullPictureCentringOn)
     o.withResimOrtala = true;
     auto db = preUpgrade(o);
     const UpgradeReport report = UpdateKontrol(*db);
-    EXPECT_EQ(str(report.scriptsRun), str({"Memo1020301", "Memo1020401"}));
+    EXPECT_EQ(str(report.scriptsRun), str({"Memo1020301", "Memo1020401", "Memo1020801"}));
     EXPECT_TRUE(report.failures.empty());
     EXPECT_EQ(str(rows(*db, "SELECT RESIM_ORTALA, LAKAP_GOR, SEMA_ES_GENISLIK FROM AYAR")), "True|1|80");
 }
@@ -318,10 +323,11 @@ TEST_F(SchemaTest, LinkConversionThatCannotCopyKeepsTheText)
 TEST(SchemaScripts, EveryScriptStartsWithItsProbeAndConvertsLinksBeforeIndexing)
 {
     const auto& scripts = upgradeScripts();
-    ASSERT_EQ(scripts.size(), 3u);
+    ASSERT_EQ(scripts.size(), 4u);
     EXPECT_EQ(scripts[0].lines.first(), "SELECT RESIM_ORTALA FROM AYAR");
     EXPECT_EQ(scripts[1].lines.first(), "SELECT LAKAP_GOR FROM AYAR");
     EXPECT_EQ(scripts[2].lines.first(), "SET GENERATOR VERSIYONGEN_10204 TO 1;");
+    EXPECT_EQ(scripts[3].lines.first(), "SELECT FIRST 1 KISI1 FROM KISI_FARKLI");
     const QStringList& s2 = scripts[1].lines;
     // Firebird 3 refuses updates of system tables.
     EXPECT_TRUE(s2.filter(QRegularExpression("UPDATE\\s+RDB\\$", QRegularExpression::CaseInsensitiveOption)).isEmpty());

@@ -86,8 +86,8 @@ bool hasProblem(const EdevletPlan& plan, const QString& part)
 TEST(EdevletText, FoldingAndTitleCase)
 {
     const std::pair<const char*, const char*> folds[] = {
-        {"ŞÜKRÜ IŞIK", "sukru isik"}, {"Şükrü  Işık ", "sukru isik"}, {"İHSAN", "ihsan"},
-        {"Âdem-Ali", "ademali"},      {"ÇAĞRI ÖZGÜR", "cagri ozgur"}, {"Hüsnü\tFikrî", "husnu fikri"},
+        {"ŞÜKRÜ IŞIK", "sukruisik"}, {"Şükrü  Işık ", "sukruisik"}, {"İHSAN", "ihsan"},
+        {"Âdem-Ali", "ademali"},     {"ÇAĞRI ÖZGÜR", "cagriozgur"}, {"Hüsnü\tFikrî", "husnufikri"},
     };
     for (const auto& [in, out] : folds)
         EXPECT_EQ(FoldTurkishName(u(in)), u(out)) << in;

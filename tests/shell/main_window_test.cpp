@@ -71,6 +71,7 @@ const MenuEntry kExpectedMenu[] = {
     {"GedcomAl1", "Kayt1", "GEDCOM Dosyasından Al...", 0, "GEDCOM Al"},
     {"GedcomVer1", "Kayt1", "GEDCOM Dosyasına Ver...", 0, "GEDCOM Ver"},
     {"EdevletAl1", "Kayt1", "e-Devlet Soy Belgesinden Al...", 0, "e-Devlet Al"},
+    {"MukerrerKayitlar1", "Kayt1", "Mükerrer Kayıtları Bul", 0, "Mükerrer"},
     {"Raporlar2", "Kayt1", "Raporlar", 65, nullptr},
     {"AltKusak", "Raporlar2", "Alt Kuşak Soy Ağacı", 0, "Alt Kuşak"},
     {"UstKusak", "Raporlar2", "Üst Kuşak Soy Ağacı", 0, "Üst Kuşak"},

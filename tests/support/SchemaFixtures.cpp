@@ -294,8 +294,8 @@ qint64 generatorValue(fb::Database& db, const QString& name)
 QStringList schemaSnapshot(fb::Database& db)
 {
     QStringList out;
-    for (const QString& table :
-         {QStringLiteral("AYAR"), QStringLiteral("EVLILIK"), QStringLiteral("KISI"), QStringLiteral("PERSONEL")}) {
+    for (const QString& table : {QStringLiteral("AYAR"), QStringLiteral("EVLILIK"), QStringLiteral("KISI"),
+                                 QStringLiteral("KISI_FARKLI"), QStringLiteral("PERSONEL")}) {
         for (const ColumnInfo& c : tableColumns(db, table))
             out << QStringLiteral("COLUMN %1 %2 %3 %4%5 %6 %7")
                        .arg(table)

@@ -63,7 +63,7 @@ EdevletColumn EdevletColumnOf(const QString& headerCell)
     // Folding drops the dashes and slashes: "İl-İlçe-Mahalle/Köy" is "ililcemahallekoy".
     const QString h = FoldTurkishName(headerCell);
     auto starts = [&h](const char* s) { return h.startsWith(QLatin1String(s)); };
-    if (h == QLatin1String("sira") || h == QLatin1String("sira no"))
+    if (h == QLatin1String("sira") || h == QLatin1String("sirano"))
         return EdevletColumn::Sira;
     if (h == QLatin1String("c") || h == QLatin1String("cinsiyet") || h == QLatin1String("cinsiyeti"))
         return EdevletColumn::Cinsiyet;
@@ -75,7 +75,7 @@ EdevletColumn EdevletColumnOf(const QString& headerCell)
         return EdevletColumn::Soyad;
     if (starts("baba"))
         return EdevletColumn::BabaAdi;
-    if (starts("ana ") || h == QLatin1String("anaadi") || starts("anne"))
+    if (h == QLatin1String("anaadi") || starts("anne"))
         return EdevletColumn::AnaAdi;
     if (starts("dogum"))
         return EdevletColumn::DogumYeriTarihi;
