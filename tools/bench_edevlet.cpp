@@ -2,16 +2,20 @@
 // text, both generated) and planned against the persons of the database, then written into an
 // empty embedded database.
 //
-//   bench_edevlet [rows]
+//   bench_edevlet [rows] [--html-out FILE] [--pdf FILE]
 //
-// rows defaults to 300. Goals: read and planned within 1 s, written within 1 s.
+// rows defaults to 300. Goals: read and planned within 1 s, written within 1 s. --html-out
+// writes the generated page, so that a browser can print it to the PDF that --pdf then times.
+#include "BenchArgs.h"
 #include "data/Schema.h"
 #include "edevlet/EdevletFile.h"
 #include "familydb/edevlet/EdevletStore.h"
+#include "persons/EdevletImport.h"
 #include "fb/Firebird.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QFile>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -104,10 +108,23 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const int rows = app.arguments().size() > 1 ? app.arguments().at(1).toInt() : 300;
+    const char* usage = "bench_edevlet [satır sayısı] [--html-out DOSYA] [--pdf DOSYA]";
+    if (const int code = CheckBenchArgs(argc, argv, usage, 1, {}, {"--html-out", "--pdf"}); code >= 0)
+        return code;
+    QApplication app(argc, argv);
+    int rows = 300;
+    QString htmlOut, pdf;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u("--html-out"))
+            htmlOut = args.value(++i);
+        else if (args[i] == u("--pdf"))
+            pdf = args.value(++i);
+        else
+            rows = args[i].toInt();
+    }
     if (rows <= 0) {
-        std::fprintf(stderr, "kullanım: bench_edevlet [satır sayısı]\n");
+        std::fprintf(stderr, "kullanım: %s\n", usage);
         return 2;
     }
     QTemporaryDir dir;
@@ -131,13 +148,40 @@ int main(int argc, char** argv)
         o.user = u("SYSDBA");
         const EdevletWriteResult r = WriteEdevletPlan(db, plan, o);
         const qint64 writeMs = t.elapsed();
+        // The preview the user sees: planned again against the persons now written, and drawn.
+        t.restart();
+        {
+            EdevletPreview preview(report, LoadEdevletExisting(db));
+            preview.show();
+            QCoreApplication::processEvents();
+        }
+        const qint64 previewMs = t.elapsed();
+        if (!htmlOut.isEmpty()) {
+            QFile f(htmlOut);
+            if (!f.open(QIODevice::WriteOnly) || f.write(g.html.toUtf8()) < 0)
+                std::fprintf(stderr, "yazılamadı: %s\n", htmlOut.toUtf8().constData());
+        }
+        if (!pdf.isEmpty()) {
+            t.restart();
+            const EdevletReport fromPdf = ReadEdevletFile(pdf);
+            const qint64 pdfReadMs = t.restart();
+            const EdevletPlan pdfPlan = PlanEdevletImport(fromPdf, {}, {});
+            const qint64 pdfPlanMs = t.elapsed();
+            std::printf("PDF: %lld satır, okuma %lld ms, plan %lld ms (hedef toplam <= 1000), sorun: %lld\n",
+                        static_cast<long long>(fromPdf.rows.size()), static_cast<long long>(pdfReadMs),
+                        static_cast<long long>(pdfPlanMs), static_cast<long long>(pdfPlan.problems.size()));
+        }
         std::printf("satır: %lld (web sayfasından %lld), sorun: %lld\n", static_cast<long long>(report.rows.size()),
                     static_cast<long long>(fromHtml.rows.size()), static_cast<long long>(plan.problems.size()));
         std::printf("web sayfası okuma: %lld ms\n", static_cast<long long>(htmlMs));
         std::printf("okuma ve plan (metin): %lld ms (hedef <= 1000)\n", static_cast<long long>(planMs));
+        std::printf("önizleme penceresi (eşleşmelerle): %lld ms\n", static_cast<long long>(previewMs));
         std::printf("yazma (gömülü motor): %lld ms (hedef <= 1000) - %s\n", static_cast<long long>(writeMs),
                     r.summary().toUtf8().constData());
         db.close();
+    } catch (const EdevletReadError& e) {
+        std::fprintf(stderr, "okunamadı: %s\n", e.text.toUtf8().constData());
+        return 1;
     } catch (const fb::Error& e) {
         std::fprintf(stderr, "veritabanı hatası: %s\n", e.text().toUtf8().constData());
         return 1;

@@ -207,3 +207,22 @@ MaintenanceResult DatabaseMaintenance::runMaintenance(QList<MaintenanceEntry>& e
             result.complete = false;
     return result;
 }
+
+qint64 DatabaseFileBytes(fb::Database& db)
+{
+    if (!db.connected())
+        return -1;
+    try {
+        fb::Transaction tr(db, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                QStringLiteral("nowait")});
+        fb::Statement st(db, tr);
+        st.prepare(QStringLiteral("SELECT MON$PAGES * MON$PAGE_SIZE FROM MON$DATABASE"));
+        st.execute();
+        const qint64 bytes = st.fetch() ? st.value(0).toLongLong() : -1;
+        st.closeCursor();
+        tr.commit();
+        return bytes;
+    } catch (const fb::Error&) {
+        return -1;
+    }
+}

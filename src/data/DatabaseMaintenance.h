@@ -38,6 +38,10 @@ struct MaintenanceResult {
 // when this engine opens it.
 QString structureOpenMessage(const fb::OdsVersion& v);
 
+// The room the open database takes (its allocated pages), from the monitoring table; -1 when it
+// cannot be read. A failed import leaves the pages it filled allocated and empty.
+qint64 DatabaseFileBytes(fb::Database& db);
+
 class DatabaseMaintenance : public fb::DatabaseClient {
 public:
     DatabaseMaintenance();

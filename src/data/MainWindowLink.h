@@ -12,6 +12,7 @@ public:
     virtual void rebuildSpeedBar() = 0;           // SpeedBarAktar
     virtual bool firstActivationDone() const = 0; // FirstActivation has ended
     virtual void closeMainWindow() = 0;           // ends the program
+    virtual void runDatabaseMaintenance() = 0;    // the "Veritabanı Bakımı" menu item
 };
 
 // The running main window; nullptr before it exists and in tests that do without it.

@@ -2,8 +2,11 @@
 
 #include "core/Messages.h"
 #include "core/ProgramIdentity.h"
+#include "data/Connection.h"
 #include "data/DataModule.h"
+#include "data/DatabaseMaintenance.h"
 #include "data/LoginState.h"
+#include "data/MainWindowLink.h"
 #include "family/gedcom/GedcomReader.h"
 #include "familydb/gedcom/GedcomStore.h"
 #include "render/PhotoFile.h"
@@ -32,6 +35,29 @@ GedcomProgress progressOf(QProgressDialog& dlg)
     };
 }
 
+// A failed import leaves the pages it filled allocated: the file stays grown (or the disk full)
+// until a maintenance run rewrites it. Say so, and offer the run to whoever may start it.
+constexpr qint64 kWorthReclaiming = 1024 * 1024;
+
+void OfferMaintenanceAfterFailedImport(const QString& failure, qint64 bytesBefore, qint64 bytesAfter)
+{
+    if (bytesBefore < 0 || bytesAfter - bytesBefore < kWorthReclaiming) {
+        ShowInfo(failure);
+        return;
+    }
+    const QString grown = failure
+                          + u("\r\n\r\nYarım kalan aktarım veritabanı dosyasını %1 MB büyüttü. Bu boş yeri "
+                              "Veritabanı Bakımı geri kazanır.")
+                                .arg(QString::number(double(bytesAfter - bytesBefore) / (1024 * 1024), 'f', 1));
+    MainWindowLink* main = CurrentMainWindow();
+    if (!main || Login().currentUser != kAdminUser) {
+        ShowInfo(grown + u("\r\nBakımı Yetkili oturumu yapabilir."));
+        return;
+    }
+    if (QuestionBox(grown + u("\r\n\r\nVeritabanı Bakımı şimdi yapılsın mı?"), true) == MbYes)
+        main->runDatabaseMaintenance();
+}
+
 } // namespace
 
 QProgressDialog* BuildGedcomProgress(QWidget* parent, const QString& label)
@@ -47,7 +73,7 @@ QProgressDialog* BuildGedcomProgress(QWidget* parent, const QString& label)
     return dlg;
 }
 
-void RunGedcomImport(QWidget* parent)
+void RunGedcomImport(QWidget* parent, const std::function<void()>& showError)
 {
     DataModule* m = CurrentDataModule();
     if (!m || !m->connected())
@@ -74,14 +100,32 @@ void RunGedcomImport(QWidget* parent)
                == MbYes;
     };
     GedcomImportResult result;
+    const qint64 bytesBefore = DatabaseFileBytes(m->DB_KUSAK);
     try {
         result = ImportGedcomFile(m->DB_KUSAK, file, o);
     } catch (const GedcomError& e) {
         dlg.reset();
-        ShowInfo(u("GEDCOM dosyası alınamadı; veri tabanında değişiklik yapılmadı.\r\n\r\n") + e.text());
+        OfferMaintenanceAfterFailedImport(u("GEDCOM dosyası alınamadı; veri tabanında değişiklik yapılmadı.\r\n\r\n")
+                                              + e.text(),
+                                          bytesBefore, DatabaseFileBytes(m->DB_KUSAK));
+        return;
+    } catch (const fb::Error&) {
+        // A refusal or a full disk: the server's message first, then what the failure left.
+        dlg.reset();
+        if (!showError)
+            throw;
+        showError();
+        const qint64 bytesAfter = DatabaseFileBytes(m->DB_KUSAK);
+        if (bytesBefore >= 0 && bytesAfter - bytesBefore >= kWorthReclaiming)
+            OfferMaintenanceAfterFailedImport(u("GEDCOM dosyası alınamadı; veri tabanında değişiklik yapılmadı."),
+                                              bytesBefore, bytesAfter);
         return;
     }
     dlg.reset();
+    if (result.cancelled) {
+        OfferMaintenanceAfterFailedImport(GedcomImportSummary(result), bytesBefore, DatabaseFileBytes(m->DB_KUSAK));
+        return;
+    }
     ShowInfo(GedcomImportSummary(result));
 }
 

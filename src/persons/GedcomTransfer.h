@@ -3,12 +3,16 @@
 // progress window with its cancel button, and the closing summary.
 #include <QList>
 
+#include <functional>
+
 class QWidget;
 class QProgressDialog;
 
 // Asks for a .ged file and imports it on the program's connection. The server's grants decide
-// whether the user may insert; a refusal rolls everything back and reaches the error handler.
-void RunGedcomImport(QWidget* parent);
+// whether the user may insert; a refusal rolls everything back and reaches showError (called
+// inside the catch block), or the caller when there is none. A failure that left the file grown
+// is followed by the offer of a maintenance run.
+void RunGedcomImport(QWidget* parent, const std::function<void()>& showError = {});
 
 // Asks for the file to write; keys empty: every person, otherwise those persons.
 void RunGedcomExport(QWidget* parent, const QList<double>& keys = {});

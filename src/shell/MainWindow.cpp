@@ -590,7 +590,10 @@ void MainWindow::openPersonSearch()
 
 void MainWindow::openKinshipOfTwo() { OpenRelationScreen(this, QString()); }
 
-void MainWindow::importGedcom() { RunGedcomImport(this); }
+void MainWindow::importGedcom()
+{
+    RunGedcomImport(this, [] { ErrorHandler::current().handleCurrentException(); });
+}
 
 void MainWindow::importEdevlet() { RunEdevletImport(this); }
 

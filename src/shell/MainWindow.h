@@ -132,7 +132,7 @@ public:
     void GeriYukleClick();
     // "Veritabanı Bakımı": the administrator's maintenance on demand, with its log; the
     // connection is closed for the run and opened again after it.
-    void runDatabaseMaintenance();
+    void runDatabaseMaintenance() override;
     // The automatic backup's check after the administrator's login.
     void YedekKontrol();
     // A database older than the engine's structure: maintenance on the server machine, a

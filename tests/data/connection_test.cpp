@@ -388,6 +388,7 @@ public:
     void rebuildSpeedBar() override {}
     bool firstActivationDone() const override { return true; }
     void closeMainWindow() override { ++closed; }
+    void runDatabaseMaintenance() override {}
 };
 
 // What is in Ayar.Ini on disk (not the store in memory).

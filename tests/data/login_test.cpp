@@ -58,6 +58,7 @@ public:
     }
     bool firstActivationDone() const override { return firstDone; }
     void closeMainWindow() override { ++closed; }
+    void runDatabaseMaintenance() override {}
 };
 
 using testenv::waitUntil;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -235,9 +237,20 @@ TEST_F(GedcomDb, ExportImportExportGivesTheSameFile)
     const QString first = dir.filePath(u("a/aile.ged")), second = dir.filePath(u("b/aile.ged"));
     GedcomExportOptions eo;
     eo.user = u("SYSDBA");
+    const mode_t umaskBefore = ::umask(022);
     const GedcomExportResult e1 = ExportGedcomFile(db->db, first, eo);
+    ::umask(umaskBefore);
     EXPECT_EQ(e1.persons, 600);
     EXPECT_GT(e1.photos, 0);
+    // Under the usual umask the export is still the owner's alone: 600 files, a 700 folder.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(QFileInfo(first).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    EXPECT_EQ(QFileInfo(dir.filePath(u("a/aile_resimler"))).permissions()
+                  & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              ownerOnly | QFileDevice::ExeOwner);
+    for (const QFileInfo& photo : QDir(dir.filePath(u("a/aile_resimler"))).entryInfoList(QDir::Files))
+        EXPECT_EQ(photo.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly)
+            << photo.fileName().toStdString();
 
     ScratchDb empty(dir.filePath(u("b.fdb")));
     const GedcomImportResult r = ImportGedcomFile(empty.db, first, options(dir.path()));

@@ -95,6 +95,38 @@ TEST(GedcomMenu, CancelLeavesTheDatabaseAsItWas)
     EXPECT_EQ(db.committedValue("SELECT COUNT(*) FROM EVLILIK").toInt(), 0);
 }
 
+// An import the server refuses half-way leaves the pages it filled allocated: after the server's
+// message the administrator is told that maintenance reclaims them, and asked (No by default).
+TEST(GedcomMenu, AFailedImportThatGrewTheFileOffersMaintenance)
+{
+    PersonDb db;
+    FakeDialogService dialogs;
+    MainWindow w;
+    const QString file = db.home().path() + "buyuk.ged";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GenerateGedcom(20000, 5));
+    }
+    db.exec(u("ALTER TABLE KISI ADD CONSTRAINT EN_COK_15000 CHECK (BLKISIKODU <= 15000)"));
+    dialogs.files.push_back(file);
+    w.menuItem("GedcomAl1")->trigger();
+    ASSERT_GE(dialogs.messages.size(), 2u);
+    const MessageRequest& offer = dialogs.messages.back();
+    EXPECT_TRUE(offer.text.contains(u("Veritabanı Bakımı şimdi yapılsın mı?"))) << offer.text.toStdString();
+    EXPECT_TRUE(offer.text.contains(u("MB büyüttü"))) << offer.text.toStdString();
+    EXPECT_EQ(offer.defaultButton, MbNo);
+    EXPECT_FALSE(dialogs.messages.front().text.contains(u("Veritabanı Bakımı")));
+    EXPECT_EQ(db.committedValue("SELECT COUNT(*) FROM KISI").toInt(), 0);
+
+    // A file refused before anything was written grows nothing: no offer.
+    dialogs.messages.clear();
+    dialogs.files.push_back(fixture("bad_level.ged"));
+    w.menuItem("GedcomAl1")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_FALSE(dialogs.messages[0].text.contains(u("Veritabanı Bakımı")));
+}
+
 TEST(GedcomMenu, TheListExportsItsPersons)
 {
     PersonDb db;

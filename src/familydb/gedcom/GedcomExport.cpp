@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -84,6 +87,8 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly))
             throw GedcomError(0, u("GEDCOM dosyası yazılamadı: ") + file + u("\n") + out.errorString());
+        // The file and its photographs hold the family: the owner's alone, whatever the umask.
+        out.setPermissions(kOwnerOnlyFile);
         const QFileInfo info(file);
         const QString photoFolderName = info.completeBaseName() + u("_resimler");
         const QDir photoDir(info.dir().filePath(photoFolderName));
@@ -177,10 +182,11 @@ GedcomExportResult ExportGedcomFile(fb::Database& db, const QString& file, const
                 const QByteArray bmp = st.value(resim).toByteArray();
                 if (!bmp.isEmpty()) {
                     const QString name = u("I%1.bmp").arg(i + 1);
-                    if (!photoDir.exists())
-                        QDir().mkpath(photoDir.path());
+                    if (!photoDir.exists() && QDir().mkpath(photoDir.path()))
+                        QFile::setPermissions(photoDir.path(), kOwnerOnlyFolder);
                     QFile pf(photoDir.filePath(name));
-                    if (pf.open(QIODevice::WriteOnly) && pf.write(bmp) == bmp.size()) {
+                    if (pf.open(QIODevice::WriteOnly, kOwnerOnlyFile) && pf.setPermissions(kOwnerOnlyFile)
+                        && pf.write(bmp) == bmp.size()) {
                         w.line(1, u("OBJE"), QString(), true);
                         w.line(2, u("FILE"), photoFolderName + u("/") + name);
                         w.line(3, u("FORM"), u("bmp"));
