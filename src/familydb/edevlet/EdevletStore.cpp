@@ -75,18 +75,8 @@ EdevletWriteResult WriteEdevletPlan(fb::Database& db, const EdevletPlan& plan, c
         const CodeSettings codes = ReadCodeSettings(db, tr);
         const qint64 firstKey = n > 0 ? draws.take(tr, "KISI_GEN", n) - n + 1 : 0;
         qint64 nextCode = 0;
-        if (n > 0 && codes.automatic) {
-            // One step for the whole report, as the GEDCOM import draws them.
-            const qint64 last = draws.take(tr, "KISI_ID", n);
-            nextCode = last - n;
-            if (codes.rowExists) {
-                fb::Statement up(db, tr);
-                up.prepare(u("UPDATE AYAR SET CRNO = ? WHERE CRNO IS NULL OR CRNO < ?"));
-                up.setParam(0, double(last));
-                up.setParam(1, double(last));
-                up.execute();
-            }
-        }
+        if (n > 0 && codes.automatic)
+            nextCode = TakeCodeNumbers(db, tr, draws, codes, n); // one step for the whole report
         QHash<int, qint64> keyOfPerson;
         for (int k = 0; k < n; ++k) {
             keyOfPerson.insert(fresh[k], firstKey + k);

@@ -155,31 +155,12 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         // The counter moves past the highest code taken, so the next new person's code is free.
         if (codes.automatic && highestCode > 0) {
             const qint64 now = DrawGenerator(db, tr, "KISI_ID", 0);
-            if (now <= highestCode) {
-                const qint64 last = draws.take(tr, "KISI_ID", int(highestCode + 1 - now));
-                if (codes.rowExists) {
-                    fb::Statement up(db, tr);
-                    up.prepare(u("UPDATE AYAR SET CRNO = ? WHERE CRNO IS NULL OR CRNO < ?"));
-                    up.setParam(0, double(last));
-                    up.setParam(1, double(last));
-                    up.execute();
-                }
-            }
+            if (now <= highestCode)
+                TakeCodeNumbers(db, tr, draws, codes, int(highestCode + 1 - now));
         }
         qint64 nextCode = 0;
-        if (needCodes > 0 && codes.automatic) {
-            // One advancing step for the whole file: the drawn value minus one is the last code's
-            // number, the drawn value the next one's, as the card draws them one at a time.
-            const qint64 last = draws.take(tr, "KISI_ID", needCodes);
-            nextCode = last - needCodes;
-            if (codes.rowExists) {
-                fb::Statement up(db, tr);
-                up.prepare(u("UPDATE AYAR SET CRNO = ? WHERE CRNO IS NULL OR CRNO < ?"));
-                up.setParam(0, double(last));
-                up.setParam(1, double(last));
-                up.execute();
-            }
-        }
+        if (needCodes > 0 && codes.automatic)
+            nextCode = TakeCodeNumbers(db, tr, draws, codes, needCodes); // one step for the whole file
         const qint64 firstMarriage =
             model.coupleCount > 0 ? draws.take(tr, "EVLILIK_ID", model.coupleCount) - model.coupleCount + 1 : 0;
 

@@ -55,3 +55,19 @@ CodeSettings ReadCodeSettings(fb::Database& db, fb::Transaction& tr)
     }
     return c;
 }
+
+qint64 TakeCodeNumbers(fb::Database& db, fb::Transaction& tr, GeneratorDraws& draws, const CodeSettings& codes,
+                       int count)
+{
+    // The drawn value minus one is the last code's number, the drawn value the next one's, as
+    // the card draws them one at a time.
+    const qint64 last = draws.take(tr, "KISI_ID", count);
+    if (codes.rowExists) {
+        fb::Statement up(db, tr);
+        up.prepare(u("UPDATE AYAR SET CRNO = ? WHERE CRNO IS NULL OR CRNO < ?"));
+        up.setParam(0, double(last));
+        up.setParam(1, double(last));
+        up.execute();
+    }
+    return last - count;
+}

@@ -37,3 +37,8 @@ struct CodeSettings {
 };
 
 CodeSettings ReadCodeSettings(fb::Database& db, fb::Transaction& tr);
+
+// Takes count automatic codes in one step of KISI_ID and keeps the settings row's counter in
+// step with it; returns the first code's number.
+qint64 TakeCodeNumbers(fb::Database& db, fb::Transaction& tr, GeneratorDraws& draws, const CodeSettings& codes,
+                       int count);
