@@ -3,6 +3,7 @@
 // whole, merges that make a person his own parent or spouse are refused, and the pairs marked
 // "not the same" are seen by every connection.
 #include "DuplicatesTestDb.h"
+#include "RowValues.h"
 
 #include "core/Refusal.h"
 #include "familydb/duplicates/DuplicatesDb.h"
@@ -29,27 +30,7 @@ protected:
                 .arg(key)
                 .arg(u(ad), u(soyad), u(gender), u(values)));
     }
-    // Every value of every row as text: numbers without decimals, dates as yyyy-MM-dd, null empty.
-    QStringList rows(const char* sql)
-    {
-        fb::Statement st(db->db, *db->tr);
-        st.prepare(u(sql));
-        st.execute();
-        QStringList out;
-        while (st.fetch())
-            for (int i = 0; i < st.columnCount(); ++i) {
-                const QVariant v = st.value(i);
-                if (v.isNull())
-                    out << QString();
-                else if (v.typeId() == QMetaType::Double)
-                    out << QString::number(qint64(v.toDouble()));
-                else if (v.typeId() == QMetaType::QDate)
-                    out << v.toDate().toString(Qt::ISODate);
-                else
-                    out << v.toString().trimmed();
-            }
-        return out;
-    }
+    QStringList rows(const char* sql) { return RowValuesAsText(db->db, *db->tr, QString::fromUtf8(sql)); }
     MergePlan plan(qint64 kept, qint64 removed) { return PlanMerge(db->db, *db->tr, kept, removed); }
     // Everything the merge may touch, to see that a refused one touched nothing.
     QStringList everything()

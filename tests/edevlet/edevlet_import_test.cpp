@@ -1,6 +1,7 @@
 // The e-Devlet ancestry report from its three saved forms into a real embedded database: the
 // same rows from each form, Turkish messages for files that are no such report, one transaction
 // (cancel and a refused insert leave nothing), and a second report joining the first.
+#include "RowValues.h"
 #include "ScratchDb.h"
 #include "TestSupport.h"
 
@@ -34,28 +35,6 @@ QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& 
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
     return path;
-}
-
-// Every value of every row as text: keys without decimals, dates as yyyy-MM-dd, null empty.
-QStringList values(fb::Database& db, fb::Transaction& tr, const QString& sql)
-{
-    fb::Statement st(db, tr);
-    st.prepare(sql);
-    st.execute();
-    QStringList out;
-    while (st.fetch())
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const QVariant v = st.value(i);
-            if (v.isNull())
-                out << QString();
-            else if (v.typeId() == QMetaType::Double)
-                out << QString::number(qint64(v.toDouble()));
-            else if (v.typeId() == QMetaType::QDate)
-                out << v.toDate().toString(Qt::ISODate);
-            else
-                out << v.toString().trimmed();
-        }
-    return out;
 }
 
 QStringList fieldsOf(const EdevletRow& r)
@@ -143,7 +122,7 @@ protected:
     QStringList query(const QString& sql)
     {
         db->tr->commitRetaining(); // see what the import committed
-        return values(db->db, *db->tr, sql);
+        return RowValuesAsText(db->db, *db->tr, sql);
     }
     QString of(const char* ad, const char* column)
     {

@@ -1,6 +1,7 @@
 // GEDCOM files into a real embedded database: persons, parents, couples, marriages, codes and
 // photographs as the screens read them; one transaction; and the export that reads back the same.
 #include "FamilyGenerator.h"
+#include "RowValues.h"
 #include "ScratchDb.h"
 #include "TestSupport.h"
 
@@ -32,30 +33,6 @@ GedcomImportOptions options(const QString& reportDir)
     return o;
 }
 
-// Every value of every row as text: keys without decimals, dates as yyyy-MM-dd, null empty.
-QStringList values(fb::Database& db, fb::Transaction& tr, const QString& sql)
-{
-    fb::Statement st(db, tr);
-    st.prepare(sql);
-    st.execute();
-    QStringList out;
-    while (st.fetch())
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const QVariant v = st.value(i);
-            if (v.isNull())
-                out << QString();
-            else if (v.typeId() == QMetaType::Double)
-                out << QString::number(qint64(v.toDouble()));
-            else if (v.typeId() == QMetaType::QDate)
-                out << v.toDate().toString(Qt::ISODate);
-            else if (v.typeId() == QMetaType::QByteArray)
-                out << QString::fromLatin1(v.toByteArray().left(2));
-            else
-                out << v.toString();
-        }
-    return out;
-}
-
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -75,7 +52,7 @@ protected:
     }
     QString keyOf(const char* ad) { return of(ad, "BLKISIKODU"); }
     int count(const char* table) { return db->keys(u("SELECT COUNT(*) FROM ") + u(table)).value(0).toInt(); }
-    QStringList query(const QString& sql) { return values(db->db, *db->tr, sql); }
+    QStringList query(const QString& sql) { return RowValuesAsText(db->db, *db->tr, sql, StoredText::AsStored); }
 };
 
 TEST_F(GedcomDb, FamilyFileGivesPersonsParentsCouplesAndMarriages)
@@ -341,11 +318,11 @@ TEST_F(GedcomDb, SameGenderCouplesAreOneFamilyWithTheRolesOfTheirRow)
     back.tr->commitRetaining();
     EXPECT_EQ(r.couples, 2);
     EXPECT_EQ(r.warnings, 0) << readAll(r.reportFile).toStdString();
-    const QStringList rows =
-        values(back.db, *back.tr,
-               u("SELECT B.AD, A.AD, E.EV_TAR FROM EVLILIK E JOIN KISI B ON B.BLKISIKODU = CAST(E.BABA_KOD AS "
-                 "DOUBLE PRECISION) JOIN KISI A ON A.BLKISIKODU = CAST(E.ANNE_KOD AS DOUBLE PRECISION) ORDER BY "
-                 "E.EV_TAR"));
+    const QStringList rows = RowValuesAsText(
+        back.db, *back.tr,
+        u("SELECT B.AD, A.AD, E.EV_TAR FROM EVLILIK E JOIN KISI B ON B.BLKISIKODU = CAST(E.BABA_KOD AS "
+          "DOUBLE PRECISION) JOIN KISI A ON A.BLKISIKODU = CAST(E.ANNE_KOD AS DOUBLE PRECISION) ORDER BY "
+          "E.EV_TAR"));
     EXPECT_EQ(rows, (QStringList{u("Ali"), u("Can"), u("2020-05-01"), u("Nur"), u("Ece"), u("2021-06-01")}));
 }
 
