@@ -57,6 +57,7 @@ TEST(EdevletMenu, PreviewUntickAndChangeAMatchThenAktar)
         EXPECT_EQ(k->text(EdevletPreview::ColFather), u("Şükrü Işık"));
         EXPECT_EQ(summary->text(), u("Aktarılınca: 17 kişi eklendi, 1 kişi eşleşti, 19 ebeveyn bağı kuruldu."));
         EXPECT_GT(window->findChild<QListWidget*>(u("Sorunlar"))->count(), 0);
+        testenv::saveShot(window, "tavrion-edevlet-onizleme.png");
         // The great-great-grandmother left out: she and her link go.
         rowOf(rows, u("r10"))->setCheckState(EdevletPreview::ColTake, Qt::Unchecked);
         ASSERT_TRUE(testenv::waitUntil([&] {

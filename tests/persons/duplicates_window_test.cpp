@@ -41,6 +41,8 @@ TEST(DuplicatesWindowTest, ListsPairsRemembersDifferentPersonsAndMerges)
 
     DuplicatesWindow w(db.module().DB_KUSAK);
     ASSERT_EQ(w.pairsTable->rowCount(), 2);
+    w.show();
+    testenv::saveShot(&w, "tavrion-mukerrer.png");
     // Best first: the Ayşe pair agrees on the place of birth too.
     EXPECT_EQ(cell(w.pairsTable, 0, 0), u("78"));
     EXPECT_EQ(cell(w.pairsTable, 0, 3), u("ad ve soyad aynı, doğum tarihi aynı, doğum yeri aynı"));
@@ -61,6 +63,7 @@ TEST(DuplicatesWindowTest, ListsPairsRemembersDifferentPersonsAndMerges)
     QString effects;
     testenv::onNextModal<MergeDialog>([&effects](MergeDialog* d) {
         effects = d->effectsLabel->text();
+        testenv::saveShot(d, "tavrion-birlestir.png");
         EXPECT_EQ(d->plan().field(u("DOG_YER"))->side, MergeSide::Removed);
         EXPECT_EQ(d->plan().field(u("AD"))->side, MergeSide::Kept);
         d->choose(u("SOYAD"), MergeSide::Removed);
