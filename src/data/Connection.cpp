@@ -11,11 +11,13 @@
 #include "core/Routines.h"
 #include "data/MainWindowLink.h"
 #include "core/ShellOpen.h"
+#include "fb/Services.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -227,6 +229,35 @@ bool SurumKontrol(DataModule& dm, bool serverMode, const QString& programVersion
 // ---------------------------------------------------------------- the login
 
 namespace {
+// A database on a read-only medium (a CD, a write-protected stick) cannot be attached for
+// writing. Its copy in a private folder is brought up to this version's structure and marked
+// read-only, so the session can read the family and every change is refused by the engine
+// instead of being written into a copy that is thrown away.
+bool OpenReadOnlyCopy(DataModule& dm, const QString& user, const QString& password)
+{
+    static QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("tavrion-salt-okunur-XXXXXX")));
+    const QString original = dm.DB_KUSAK.databaseName();
+    const QString copy = folder.filePath(QFileInfo(original).fileName());
+    QFile::remove(copy); // the copy of an earlier login
+    if (!folder.isValid() || !QFile::copy(original, copy)
+        || !QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    {
+        fb::Database upgrade;
+        upgrade.setDatabaseName(copy);
+        upgrade.setParams(dm.DB_KUSAK.params());
+        upgrade.open();
+        UpdateKontrol(upgrade);
+        upgrade.close();
+    }
+    fb::Service(QString(), user, password).setReadOnly(copy);
+    dm.DB_KUSAK.setDatabaseName(copy);
+    dm.DB_KUSAK.open();
+    Login().readOnlyCopy = true;
+    Login().readOnlyOriginal = original;
+    return true;
+}
+
 void closeModuleDatasets(DataModule& dm)
 {
     // Each one lets go of its cursor itself before the connection goes.
@@ -295,21 +326,38 @@ LoginResult RunLogin(DataModule& dm, const LoginInput& input)
         QDir().mkpath(DataDir());
         createEmptyDatabase(dm.DB_KUSAK.databaseName(), dm.DB_KUSAK.params());
     }
-    dm.DB_KUSAK.open();
+    login.readOnlyCopy = false;
+    login.readOnlyOriginal.clear();
+    try {
+        dm.DB_KUSAK.open();
+    } catch (const fb::Error& e) {
+        const bool embeddedFile = cs.serverClient && !cs.yerelSunucu;
+        if (!embeddedFile || !e.text().contains(QStringLiteral("no permission for read-write access"))
+            || !OpenReadOnlyCopy(dm, QStringLiteral("SYSDBA"), input.password))
+            throw;
+    }
 
     // A login that does not finish leaves no connection behind, so the caller never takes it
     // for a successful one.
     try {
-        if (cs.serverClient) {
+        if (cs.serverClient && !login.readOnlyCopy) {
             UpdateKontrol(dm.DB_KUSAK);
             BlankStoredUserPasswords(dm);
             RenewCounterAndUserTableGrants(dm);
         }
 
         dm.Ayar_Ds.open();
-        AyarVarsayilan(dm);
+        if (!login.readOnlyCopy)
+            AyarVarsayilan(dm);
         dm.Kullanici_Ds.open();
         busy.reset(); // messages from here on come with the normal cursor
+        if (login.readOnlyCopy)
+            ShowMessage(QStringLiteral("Dikkat"),
+                        QStringLiteral("Veritabanı dosyasına yazılamıyor (salt okunur ortam):\r\n")
+                            + QDir::toNativeSeparators(login.readOnlyOriginal)
+                            + QStringLiteral("\r\n\r\nDosyanın bir kopyası yalnızca okumak için açıldı; bu "
+                                             "oturumda yapılan değişiklikler kaydedilemez."),
+                        MsgIcon::Warning);
 
         if (!SurumKontrol(dm, cs.serverClient)) {
             CloseLoginConnection(dm);

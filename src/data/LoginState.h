@@ -13,6 +13,10 @@ struct LoginState {
     // the services must reach the database the same way.
     bool throughLocalServer = false;
     bool restoreMode = false;
+    // The database file could not be opened for writing (a read-only medium): the session reads
+    // a private read-only copy of readOnlyOriginal, and nothing it does is kept.
+    bool readOnlyCopy = false;
+    QString readOnlyOriginal;
     bool loginMayClose = false;
     bool loginFormOpen = false;
     // The remembered password logs in by itself once per program start.

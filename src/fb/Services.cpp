@@ -192,6 +192,17 @@ void Service::bringOnline(const QString& databaseFile)
     svc.readLines({});
 }
 
+void Service::setReadOnly(const QString& databaseFile)
+{
+    Xpb spb(IXpbBuilder::SPB_START);
+    spb.tag(isc_action_svc_properties);
+    spb.text(isc_spb_dbname, spbText(databaseFile));
+    spb.byte(isc_spb_prp_access_mode, isc_spb_prp_am_readonly);
+    ServiceHandle svc(m_host, m_user, m_password);
+    svc.start(spb.bytes());
+    svc.readLines({});
+}
+
 void Service::addUser(const UserInfo& user)
 {
     requireName(user.userName);

@@ -41,6 +41,8 @@ public:
     // let in until bringOnline (the file may then be replaced).
     void shutdownDatabase(const QString& databaseFile);
     void bringOnline(const QString& databaseFile);
+    // Marks the database read-only: it opens from a file nobody may write, and refuses changes.
+    void setReadOnly(const QString& databaseFile);
 
     void addUser(const UserInfo& user);
     void modifyUser(const UserInfo& user); // empty name parts are left unchanged

@@ -301,6 +301,9 @@ void ErrorHandler::handle(const QString& message, long code)
         if (login.loginFormOpen)
             ShowInfo(ProgramIdentity::MakerName + QLatin1Char(' ') + ProgramIdentity::ProductName
                      + QStringLiteral(" programını kullanmak için yetkiniz yok!.."));
+    } else if (has("attempted update on read-only database")) {
+        ShowInfo(nameLine()
+                 + QStringLiteral("Bilgi Mesajı    : Veritabanı salt okunur açıldı; değişiklik kaydedilemez."));
     } else if (has("UNIQUE KEY")) {
         ShowInfo(UNIQUEMesajBul(message, m_db));
     } else {

@@ -249,6 +249,65 @@ TEST_F(LoginTest, UnrenamableGdbWithoutADatabaseEndsTheProgram)
     EXPECT_TRUE(dialogs.anyTextContains("Dikkat : Bazı database dosyalarının uzantıları değiştirilemedi."));
 }
 
+// A database on a read-only medium: root is stopped by the immutable flag, anyone else by the
+// file's mode. The session reads a private read-only copy; a change is refused by the engine and
+// the original stays byte for byte.
+TEST_F(LoginTest, ADatabaseThatCannotBeWrittenOpensReadOnlyAndSaysSo)
+{
+    {
+        LoginDialog form;
+        form.show();
+        form.EditPass->setText("x");
+        form.login();
+        ASSERT_TRUE(dm.connected());
+    }
+    testenv::executeStatements(DataDir() + "KUSAK.FDB", fixtures::embeddedParams(),
+                               {"INSERT INTO KISI (BLKISIKODU, KISI_KOD, AD) VALUES (1, 'K1', 'Ayşe')"});
+    ForceCloseLoginConnection(dm);
+    const QString file = DataDir() + "KUSAK.FDB";
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    const bool root = ::geteuid() == 0;
+    const QByteArray target = QFile::encodeName(file);
+    const bool locked = root ? setUnrenamable(target, true, true) : ::chmod(target.constData(), 0444) == 0;
+    if (!locked)
+        GTEST_SKIP() << "cannot make the database file unwritable here";
+    QString refusal;
+    {
+        LoginDialog form;
+        form.show();
+        form.EditPass->setText("x");
+        form.login();
+        if (dm.connected()) {
+            fb::Transaction tr(dm.DB_KUSAK);
+            try {
+                fb::Statement st(dm.DB_KUSAK, tr);
+                st.prepare("UPDATE KISI SET AD = 'Değişti'");
+                st.execute();
+                tr.commit();
+            } catch (const fb::Error& e) {
+                refusal = e.text();
+            }
+        }
+    }
+    const bool rootUnlocked = root ? setUnrenamable(target, true, false) : ::chmod(target.constData(), 0644) == 0;
+    EXPECT_TRUE(rootUnlocked);
+    ASSERT_TRUE(dm.connected());
+    EXPECT_TRUE(Login().readOnlyCopy);
+    EXPECT_EQ(Login().readOnlyOriginal, file);
+    EXPECT_NE(dm.DB_KUSAK.databaseName(), file);
+    EXPECT_TRUE(dialogs.anyTextContains("Veritabanı dosyasına yazılamıyor (salt okunur ortam)"));
+    EXPECT_TRUE(dm.Ayar_Ds.active());
+    EXPECT_EQ(
+        testenv::queryValue(dm.DB_KUSAK.databaseName(), fixtures::embeddedParams(), "SELECT AD FROM KISI").toString(),
+        "Ayşe");
+    EXPECT_TRUE(refusal.contains("read-only database")) << refusal.toStdString();
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(original.readAll() == before);
+}
+
 TEST_F(LoginTest, RestoreModeIsOpenToTheAdministratorOnly)
 {
     Login().restoreMode = true;
