@@ -20,9 +20,25 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace {
 // Processor seconds of the process (user + system), the figure that a busy machine spoils least.
+// Resident and peak resident size now, in MB, for the stage lines of -v.
+std::pair<long, long> residentMb()
+{
+    long rss = 0, hwm = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            std::sscanf(line, "VmRSS: %ld", &rss);
+            std::sscanf(line, "VmHWM: %ld", &hwm);
+        }
+        std::fclose(f);
+    }
+    return {rss / 1024, hwm / 1024};
+}
+
 double cpuSeconds()
 {
     rusage u{};
@@ -76,8 +92,10 @@ int main(int argc, char** argv)
         stageTimer.start();
         auto stages = [&](int percent, const QString& stage) {
             if (verbose && stage != lastStage) {
-                std::printf("  %6lld ms  %3d%%  %s\n", static_cast<long long>(stageTimer.elapsed()), percent,
-                            stage.toUtf8().constData());
+                const auto [rss, hwm] = residentMb();
+                std::printf("  %6lld ms  %3d%%  %-28s bellek %ld MB (tepe %ld MB)\n",
+                            static_cast<long long>(stageTimer.elapsed()), percent, stage.toUtf8().constData(), rss,
+                            hwm);
                 lastStage = stage;
             }
             return true;

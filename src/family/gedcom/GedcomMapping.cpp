@@ -629,6 +629,12 @@ void GedcomPerson::setText(const QString& column, const QString& value)
             v = value;
             return;
         }
+    // The column's name from the table: one shared string instead of one per person.
+    for (const auto& [c, w] : KisiTextColumns())
+        if (c == column) {
+            texts.emplace_back(c, value);
+            return;
+        }
     texts.emplace_back(column, value);
 }
 
