@@ -26,7 +26,6 @@
 #include <unistd.h>
 
 namespace {
-// Processor seconds of the process (user + system), the figure that a busy machine spoils least.
 // Resident and peak resident size now, in MB, for the stage lines of -v.
 std::pair<long, long> residentMb()
 {
@@ -42,6 +41,7 @@ std::pair<long, long> residentMb()
     return {rss / 1024, hwm / 1024};
 }
 
+// Processor seconds of the process (user + system), the figure that a busy machine spoils least.
 double cpuSeconds()
 {
     rusage u{};
