@@ -20,8 +20,27 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
+// Resident and peak resident size now, in MB, for the stage lines of -v.
+std::pair<long, long> residentMb()
+{
+    long rss = 0, hwm = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            std::sscanf(line, "VmRSS: %ld", &rss);
+            std::sscanf(line, "VmHWM: %ld", &hwm);
+        }
+        std::fclose(f);
+    }
+    return {rss / 1024, hwm / 1024};
+}
+
 // Processor seconds of the process (user + system), the figure that a busy machine spoils least.
 double cpuSeconds()
 {
@@ -51,13 +70,22 @@ int main(int argc, char** argv)
         t.start();
         const QString ged = dir.filePath(QStringLiteral("aile.ged"));
         {
-            const QByteArray text = GenerateGedcom(count, seed);
-            QFile f(ged);
-            if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            // The file is made in a child process: its text would otherwise count in the import's
+            // peak memory.
+            const pid_t child = fork();
+            if (child == 0) {
+                const QByteArray text = GenerateGedcom(count, seed);
+                QFile f(ged);
+                _exit(f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.flush() ? 0 : 1);
+            }
+            int status = 0;
+            if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
                 throw std::runtime_error("GEDCOM dosyası yazılamadı");
         }
         const qint64 generated = t.restart();
-        const long kbAfterGenerate = peakKb();
+        rusage children{};
+        getrusage(RUSAGE_CHILDREN, &children);
+        const long kbAfterGenerate = children.ru_maxrss;
         const QString path = dir.filePath(QStringLiteral("bos.fdb"));
         createEmptyDatabase(path, params);
         const qint64 created = t.restart();
@@ -76,8 +104,10 @@ int main(int argc, char** argv)
         stageTimer.start();
         auto stages = [&](int percent, const QString& stage) {
             if (verbose && stage != lastStage) {
-                std::printf("  %6lld ms  %3d%%  %s\n", static_cast<long long>(stageTimer.elapsed()), percent,
-                            stage.toUtf8().constData());
+                const auto [rss, hwm] = residentMb();
+                std::printf("  %6lld ms  %3d%%  %-28s bellek %ld MB (tepe %ld MB)\n",
+                            static_cast<long long>(stageTimer.elapsed()), percent, stage.toUtf8().constData(), rss,
+                            hwm);
                 lastStage = stage;
             }
             return true;

@@ -179,6 +179,33 @@ TEST(GedcomAnsel, AMarkAtALineEndMeetsItsLetterOnTheConcLine)
     }
 }
 
+// A file of several megabytes is decoded a piece at a time: every record, its CONC and its line
+// number come out as in a small file, whichever line ends it uses.
+TEST(GedcomAnsel, ALargeFileReadsAlikeAcrossItsPieces)
+{
+    const QByteArray note(200, 'a');
+    for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        QByteArray file = "0 HEAD" + end + "1 CHAR ANSEL" + end;
+        const int count = 24000; // some 6 MB
+        for (int i = 0; i < count; ++i)
+            file += "0 @I" + QByteArray::number(i + 1) + "@ INDI" + end + "1 NAME Jos\xE2" + end
+                    + "2 CONC e /Garc\xE2ia/" + end + "1 NOTE " + note + end;
+        file += "0 TRLR" + end;
+        ASSERT_GT(file.size(), 5 << 20);
+        GedcomModel m;
+        ASSERT_NO_THROW(m = MapGedcom(file, QString())) << end.toHex().constData();
+        ASSERT_EQ(m.persons.size(), size_t(count)) << end.toHex().constData();
+        int wrong = 0;
+        for (int i = 0; i < count; ++i) {
+            const GedcomPerson& p = m.persons[size_t(i)];
+            if (p.text(u("AD")) != u("José") || p.text(u("SOYAD")) != u("García") || p.line != 3 + 4 * i
+                || p.xref != u("@I%1@").arg(i + 1))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << end.toHex().constData();
+    }
+}
+
 // 5.5 and 5.5.1 read every "@@" as "@"; 7.0 only a leading one.
 TEST(GedcomAtSigns, DoubledAtSignsByVersion)
 {

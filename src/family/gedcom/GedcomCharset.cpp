@@ -125,6 +125,18 @@ qsizetype anselLetterAfter(const QByteArray& b, qsizetype i)
     return j < n && b[j] != '\r' && b[j] != '\n' ? j : -1;
 }
 
+// Appends a letter with its marks (or marks alone, which then go with the last character) in
+// composed form. Composing letter by letter keeps a large file from being normalised whole.
+void composeAtEnd(QString& out, const QString& piece)
+{
+    QString tail = piece;
+    if (!piece.isEmpty() && piece.front().isMark() && !out.isEmpty()) {
+        tail.prepend(out.back());
+        out.chop(1);
+    }
+    out += tail.normalized(QString::NormalizationForm_C);
+}
+
 QString decodeAnsel(const QByteArray& b, qsizetype from)
 {
     QString out;
@@ -162,17 +174,19 @@ QString decodeAnsel(const QByteArray& b, qsizetype from)
             ch = QChar(0xFFFD);
         if (!marks.isEmpty() && (c == '\r' || c == '\n')) {
             // A mark with no letter stays on its own line, after what came before it.
-            out += marks;
+            composeAtEnd(out, marks);
             marks.clear();
         }
-        out += ch;
         if (!marks.isEmpty()) {
-            out += marks;
+            composeAtEnd(out, QString(ch) + marks);
             marks.clear();
+        } else {
+            out += ch;
         }
     }
-    out += marks;
-    return out.normalized(QString::NormalizationForm_C);
+    if (!marks.isEmpty())
+        composeAtEnd(out, marks);
+    return out;
 }
 
 bool hasHighBytes(const QByteArray& b)

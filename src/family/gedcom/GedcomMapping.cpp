@@ -629,6 +629,12 @@ void GedcomPerson::setText(const QString& column, const QString& value)
             v = value;
             return;
         }
+    // The column's name from the table: one shared string instead of one per person.
+    for (const auto& [c, w] : KisiTextColumns())
+        if (c == column) {
+            texts.emplace_back(c, value);
+            return;
+        }
     texts.emplace_back(column, value);
 }
 
@@ -658,8 +664,20 @@ GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::functi
 {
     MappingState s;
     s.folder = folder;
-    s.personIndex.reserve(size_t(bytes.size() / 200));
-    s.familyIndex.reserve(size_t(bytes.size() / 600));
+    // Room for every record at once: a vector that doubles holds its old and new copies together.
+    auto records = [&bytes](const char* tag) {
+        size_t n = 0;
+        for (qsizetype at = bytes.indexOf(tag); at >= 0; at = bytes.indexOf(tag, at + 1))
+            ++n;
+        return n;
+    };
+    const size_t persons = records("@ INDI"), families = records("@ FAM");
+    s.model.persons.reserve(persons);
+    s.rawPersons.reserve(persons);
+    s.personIndex.reserve(persons);
+    s.model.families.reserve(families);
+    s.rawFamilies.reserve(families);
+    s.familyIndex.reserve(families);
     auto onRecord = [&s](GedcomRecord& r) {
         // GEDCOM 7's @VOID@ points at no record: the line and what stands under it say nothing.
         for (size_t i = 1; i < r.lines.size();) {

@@ -1,8 +1,12 @@
 #include "family/gedcom/GedcomReader.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
+
+// The share of the file decoded at a time.
+constexpr qsizetype kGedcomChunkBytes = 4 << 20;
 
 bool isTagChar(QChar c)
 {
@@ -143,11 +147,7 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
     // A DOS end-of-file byte closes some files: it is no part of the text.
     while (bytes.endsWith('\x1A') || bytes.endsWith("\x1A\r\n") || bytes.endsWith("\x1A\n"))
         bytes.chop(bytes.endsWith('\x1A') ? 1 : bytes.endsWith("\r\n") ? 3 : 2);
-    const QString text = DecodeGedcom(bytes, info.decoding.charset);
     const qsizetype byteCount = bytes.size();
-    bytes = QByteArray(); // the text is all that is needed from here on
-    const qsizetype n = text.size();
-    qsizetype pos = 0;
     int lineNo = 0;
     GedcomRecord record;
     std::unordered_map<QString, int, GedcomXrefHash> defined; // xref → line of its record
@@ -156,7 +156,7 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
     bool first = true;
     bool version7 = false;
     int lastLevel = -1;
-    qsizetype nextReport = 0;
+    int nextReport = 0;
     auto flush = [&]() {
         if (record.lines.empty())
             return;
@@ -174,7 +174,38 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
         onRecord(record);
         record.lines.clear();
     };
-    while (pos < n) {
+    // The bytes are decoded a piece at a time, each piece ending before a level-0 line, so
+    // only one piece is ever held as text and no CONC is parted from the line it continues.
+    const bool wide =
+        info.decoding.charset == GedcomCharset::Utf16LE || info.decoding.charset == GedcomCharset::Utf16BE;
+    qsizetype pieceStart = 0, chunkStart = 0; // the piece in hand, and where the next begins
+    QString text;
+    qsizetype n = 0, pos = 0;
+    auto nextChunk = [&]() {
+        if (chunkStart >= byteCount)
+            return false;
+        qsizetype chunkEnd = byteCount;
+        if (!wide) {
+            for (qsizetype at = chunkStart + kGedcomChunkBytes; at + 2 < byteCount; ++at) {
+                const char c = bytes.at(at);
+                if ((c == '\n' || c == '\r') && bytes.at(at + 1) == '0' && bytes.at(at + 2) == ' ') {
+                    chunkEnd = at + 1;
+                    break;
+                }
+            }
+        }
+        pieceStart = chunkStart;
+        text = QString(); // let go of the last piece before decoding the next
+        text = DecodeGedcom(QByteArray::fromRawData(bytes.constData() + chunkStart, chunkEnd - chunkStart),
+                            info.decoding.charset);
+        chunkStart = chunkEnd;
+        n = text.size();
+        pos = 0;
+        return true;
+    };
+    while (pos < n || nextChunk()) {
+        if (pos >= n)
+            continue; // a piece that decodes to nothing
         qsizetype end = pos;
         while (end < n && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
             ++end;
@@ -265,9 +296,10 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
         }
         unescapeAt(line.value, version7);
         record.lines.push_back(std::move(line));
-        if (progress && pos >= nextReport) {
-            nextReport = pos + 256 * 1024;
-            if (!progress(double(pos) / double(n)))
+        if (progress && lineNo >= nextReport) {
+            nextReport = lineNo + 8192;
+            const double read = double(pieceStart) + double(chunkStart - pieceStart) * double(pos) / double(n);
+            if (!progress(read / double(byteCount)))
                 throw GedcomCancelled{};
         }
     }
