@@ -1,0 +1,12 @@
+#pragma once
+// The family as one web page that needs nothing but a browser: the data, the style and a small
+// script of its own in a single file. The page fetches nothing: a content policy in the file
+// forbids it, so even a name that looked like an address could not make a request.
+#include <QByteArray>
+#include <QString>
+
+// The whole page around the data of BuildShareJson. title goes into <title>, escaped.
+QByteArray BuildSharePage(const QByteArray& json, const QString& title);
+
+// Text made safe between HTML tags and inside attribute values.
+QString EscapeHtml(const QString& text);
