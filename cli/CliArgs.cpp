@@ -140,14 +140,14 @@ const QStringList& CliDiagramKinds()
 const QList<CliOption>& CliOptions()
 {
     static const QList<CliOption> options = [] {
-        const QStringList databaseCommands{u("info"),        u("list"),    u("kin1"),     u("kin2"),       u("cousins"),
-                                           u("generations"), u("diagram"), u("relation"), u("import"),     u("export"),
-                                           u("users"),       u("passwd"),  u("edevlet"),  u("duplicates"), u("merge"),
-                                           u("share")};
+        const QStringList databaseCommands{u("info"),    u("list"),        u("kin1"),    u("kin2"),
+                                           u("cousins"), u("generations"), u("diagram"), u("relation"),
+                                           u("import"),  u("export"),      u("users"),   u("passwd"),
+                                           u("edevlet"), u("duplicates"),  u("merge"),   u("share")};
         const QStringList tableCommands{u("info"),        u("list"),  u("kin1"),    u("kin2"),      u("cousins"),
                                         u("generations"), u("users"), u("edevlet"), u("duplicates")};
-        const QStringList personCommands{u("kin1"),        u("kin2"),    u("cousins"),
-                                         u("generations"), u("diagram"), u("relation"), u("share")};
+        const QStringList personCommands{u("kin1"),    u("kin2"),     u("cousins"), u("generations"),
+                                         u("diagram"), u("relation"), u("share")};
         const QStringList list{u("list")};
         const QStringList diagram{u("diagram")};
         QList<CliOption> o = {
