@@ -39,7 +39,7 @@ ShareOptions optionsOf(const CliArgs& args)
         o.remarks |= remarks.value(r);
     o.sharedBy = args.sharedBy;
     if (o.sharedBy.isEmpty())
-        o.sharedBy = qEnvironmentVariable("USER");
+        o.sharedBy = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
     o.sharedAt = QDateTime::currentDateTime();
     o.title = args.title;
     return o;

@@ -4,6 +4,7 @@
 // text, and no request leaving the page.
 #include "cli_runner.h"
 
+#include "family/names/NameFolding.h"
 #include "family/share/ShareData.h"
 #include "render/SharePage.h"
 
@@ -207,6 +208,31 @@ TEST_F(SharePageInBrowser, SearchFindsTurkishLettersTypedPlain)
     const QString two = section(open(file, "#ara=YILDIZ"), "sonuclar");
     EXPECT_EQ(two.count("<li>"), 4) << two.toStdString();
     EXPECT_TRUE(section(open(file, "#ara=xyz"), "sonuclar").contains(u("Bulunamadı.")));
+}
+
+// The page folds as the program does: each name is found by the program's folded form of it.
+TEST_F(SharePageInBrowser, SearchFoldsAsTheProgramFolds)
+{
+    ShareFamily family;
+    const char* names[] = {"İsmail", "IŞIK", "Âdem", "Gülümser"};
+    for (const char* name : names) {
+        SharePerson p;
+        p.key = qint64(family.persons.size()) + 1;
+        p.ad = u(name);
+        family.persons.push_back(p);
+    }
+    const QString file = home.path() + "adlar.html";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(BuildSharePage(BuildShareJson(family, ShareOptions{}, QDate(2026, 1, 1)), u("Adlar")));
+    f.close();
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const QString query = FoldTurkishName(u(names[i]));
+        const QString results = section(open(file, "#ara=" + query), "sonuclar");
+        EXPECT_EQ(results.count("<li>"), 1) << query.toStdString() << results.toStdString();
+        EXPECT_TRUE(results.contains(QString("data-k=\"%1\">%2</a>").arg(i + 1).arg(u(names[i]))))
+            << query.toStdString() << results.toStdString();
+    }
 }
 
 TEST_F(SharePageInBrowser, PersonPageWithLinksAndTheRelationship)
