@@ -170,7 +170,7 @@ const QList<CliOption>& CliOptions()
             {u("--out"), OptionValue::File, {}, diagram},
             {u("--tree"), OptionValue::None, {}, diagram},
             {u("--g1"), OptionValue::None, {}, diagram},
-            {u("--photos"), OptionValue::None, {}, diagram},
+            {u("--photos"), OptionValue::None, {}, {u("diagram"), u("share")}},
             {u("--zoom"), OptionValue::Text, {}, diagram},
             {u("--to"), OptionValue::Folder, {}, {u("backup")}},
             {u("--from"), OptionValue::Folder, {}, {u("backup")}},
@@ -319,7 +319,6 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             diagramOption = name;
         } else if (name == u("--photos")) {
             a.photos = true;
-            diagramOption = name;
         } else if (name == u("--zoom")) {
             a.zoom = zoomOf(takeValue());
             diagramOption = name;
@@ -569,7 +568,7 @@ Komutlar:
                         evliliklerin bağları tutulana geçer, silinen kayıt en son silinir. Kişi kendi
                         annesi, babası ya da eşi olacaksa, ya da notlar sütuna sığmıyorsa hiçbir şey
                         yazılmaz ve nedeni söylenir.
-  share DOSYA.html [--person ANAHTAR] [--select all|desc|anc|both|keys] [--keys ANAHTARLAR]
+  share DOSYA.html [--person ANAHTAR] [--select all|desc|anc|both|keys] [--keys ANAHTARLAR] [--photos]
         [--generations N] [--living hide|initials|show] [--remarks TÜRLER] [--by AD] [--title BAŞLIK]
                         Aileyi telefonda ya da bilgisayarda internetsiz açılan tek bir web
                         sayfası olarak yazar: arama, kişi sayfaları (tarihler, yerler, anne-baba,
@@ -625,6 +624,8 @@ share seçenekleri:
                         ya da hepsi; verilmezse hiçbiri
   --by AD               Paylaşanın adı (varsayılan oturumdaki kullanıcı adı)
   --title BAŞLIK        Sayfanın başlığı (varsayılan "Aile Ağacı")
+  --photos              Fotoğraflar küçültülerek sayfanın içine konur (ayrıntıları paylaşılmayan
+                        yaşayanlarınki hariç)
 
 Çıkış kodları: 0 başarılı, 1 veritabanı ya da dosya hatası, bulunamayan kişi; 2 hatalı komut satırı.
 Gömülü motorla açılan bir veritabanını aynı anda yalnızca bir program kullanabilir; Tavrion

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "family/share/ShareData.h"
 #include "familydb/share/ShareFamilyDb.h"
+#include "familydb/trees/DiagramBuilders.h"
 #include "fb/Firebird.h"
 #include "render/SharePage.h"
 
@@ -47,12 +48,32 @@ ShareOptions optionsOf(const CliArgs& args)
 
 } // namespace
 
-void RunShare(fb::Database& db, const CliArgs& args, QTextStream& out)
+void RunShare(fb::Database& db, const CliArgs& args, QTextStream& out, QTextStream& err)
 {
     const ShareOptions options = optionsOf(args);
     fb::Transaction tr(db);
     tr.start();
-    const ShareFamily family = LoadShareFamily(db, tr);
+    ShareFamily family = LoadShareFamily(db, tr);
+    if (args.photos) {
+        QList<qint64> keys;
+        try {
+            keys = ShareSelectedKeys(family, options);
+        } catch (const ShareError& e) {
+            throw CommandError{e.text};
+        }
+        const QHash<qint64, QByteArray> stored = ReadPhotos(db, tr, std::vector<qint64>(keys.begin(), keys.end()));
+        int unreadable = 0;
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            const QString address = SharePhotoAddress(it.value());
+            if (address.isEmpty())
+                ++unreadable;
+            else
+                family.photos.insert(it.key(), address);
+        }
+        if (unreadable > 0)
+            err << "tavrion-cli: " << unreadable << u(" kişinin fotoğrafı okunamadı; sayfaya konmadı.") << '\n'
+                << Qt::flush;
+    }
     tr.commit();
     QByteArray json;
     try {

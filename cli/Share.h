@@ -8,4 +8,4 @@ namespace fb {
 class Database;
 }
 
-void RunShare(fb::Database& db, const CliArgs& args, QTextStream& out);
+void RunShare(fb::Database& db, const CliArgs& args, QTextStream& out, QTextStream& err);

@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         else if (args.command == QLatin1String("merge"))
             RunMerge(db, args, out);
         else if (args.command == QLatin1String("share"))
-            RunShare(db, args, out);
+            RunShare(db, args, out, err);
         else
             RunList(db, args, out);
         db.close();

@@ -3,8 +3,11 @@
 #include "render/SharePage.h"
 
 #include "family/share/ShareData.h"
+#include "render/PhotoFile.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 #include <utility>
 
@@ -25,6 +28,33 @@ QByteArray resource(const char* name)
 QString EscapeHtml(const QString& text)
 {
     return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+}
+
+QString SharePhotoAddress(const QByteArray& stored, int maxSide)
+{
+    QImage image = QImage::fromData(stored);
+    if (image.isNull())
+        return QString();
+    // A transparent picture on white, as the card shows it; JPEG has no transparency.
+    if (image.hasAlphaChannel()) {
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        flat.setDevicePixelRatio(image.devicePixelRatio());
+        QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                const QRgb p = src.pixel(x, y);
+                const int a = qAlpha(p);
+                flat.setPixel(x, y, qRgb(qRed(p) + 255 - a, qGreen(p) + 255 - a, qBlue(p) + 255 - a));
+            }
+        image = flat;
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!FitPicture(image, maxSide).convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 80))
+        return QString();
+    return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64());
 }
 
 QByteArray BuildSharePage(const QByteArray& json, const QString& title)

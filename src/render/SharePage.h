@@ -8,5 +8,9 @@
 // The whole page around the data of BuildShareJson. title goes into <title>, escaped.
 QByteArray BuildSharePage(const QByteArray& json, const QString& title);
 
+// A stored photograph as the page shows it: scaled down to maxSide on its long side, as JPEG in a
+// data: address. Empty when the bytes are no picture.
+QString SharePhotoAddress(const QByteArray& stored, int maxSide = 240);
+
 // Text made safe between HTML tags and inside attribute values.
 QString EscapeHtml(const QString& text);

@@ -8,7 +8,9 @@
 #include "family/share/ShareData.h"
 #include "render/SharePage.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,6 +122,44 @@ TEST_F(ShareCli, SelectionAndLivingPersons)
     EXPECT_FALSE(initials.contains(u("02.01.1950")));
 }
 
+// Photographs go in small, inside the file, and only for persons shown in full.
+TEST_F(ShareCli, PhotosScaledDownIntoTheFile)
+{
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QString hex = QString::fromLatin1(png.toHex());
+    testenv::executeStatements(database, fixtures::embeddedParams(),
+                               {"UPDATE KISI SET RESIM = x'" + hex + "' WHERE BLKISIKODU IN (1, 3)",
+                                "UPDATE KISI SET RESIM = x'0102030405' WHERE BLKISIKODU = 4"});
+    const QString file = home.path() + "fotolu.html";
+    const CliRun r = runCli({"share", file, "--db", database, "--photos"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u("1 kişinin fotoğrafı okunamadı"))) << r.err.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(f.readAll());
+    const QString json = page.section(u("id=\"aile-verisi\">"), 1).section(u("</script>"), 0, 0);
+    QHash<int, QString> photos;
+    for (const QJsonValue& v : QJsonDocument::fromJson(json.toUtf8()).object().value("p").toArray())
+        if (v.toObject().contains("ph"))
+            photos.insert(v.toObject().value("k").toInt(), v.toObject().value("ph").toString());
+    // Veli is living and shown in part: his photograph stays out.
+    ASSERT_EQ(photos.keys(), QList<int>{1});
+    const QString prefix = "data:image/jpeg;base64,";
+    ASSERT_TRUE(photos[1].startsWith(prefix));
+    const QImage shown = QImage::fromData(QByteArray::fromBase64(photos[1].mid(prefix.size()).toLatin1()), "JPEG");
+    EXPECT_EQ(shown.size(), QSize(240, 180));
+    const CliRun without = runCli({"share", file, "--db", database});
+    ASSERT_EQ(without.exitCode, 0) << without.err.toStdString();
+    QFile again(file);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(again.readAll().contains("\"ph\":"));
+}
+
 TEST_F(ShareCli, RefusesWhatItCannotWrite)
 {
     const struct {
@@ -145,8 +185,9 @@ TEST_F(ShareCli, RefusesWhatItCannotWrite)
         const CliRun r = runCli(args);
         EXPECT_EQ(r.exitCode, c.exitCode) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
-        if (c.exitCode != 0)
+        if (c.exitCode != 0) {
             EXPECT_FALSE(QFile::exists(home.path() + "X.html")) << args.join(' ').toStdString();
+        }
     }
 }
 
@@ -257,6 +298,25 @@ TEST_F(SharePageInBrowser, PersonPageWithLinksAndTheRelationship)
     EXPECT_TRUE(ayse.contains(u("Ayşe Ak, Emre Yıldız'ın halasıdır."))) << ayse.toStdString();
     EXPECT_TRUE(ayse.contains("<h3>Kardeşleri</h3>"));
     EXPECT_TRUE(ayse.contains("href=\"#k=3\""));
+}
+
+TEST_F(SharePageInBrowser, PhotoOnThePersonPage)
+{
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    testenv::executeStatements(
+        database, fixtures::embeddedParams(),
+        {"UPDATE KISI SET RESIM = x'" + QString::fromLatin1(png.toHex()) + "' WHERE BLKISIKODU = 1"});
+    const QString file = home.path() + "aile.html";
+    share({"--photos"});
+    const QString person = section(open(file, "#k=1"), "kisi");
+    EXPECT_TRUE(person.contains(u("<img class=\"foto\" alt=\"Şükrü Yıldız\" src=\"data:image/jpeg;base64,")))
+        << person.left(300).toStdString();
+    EXPECT_FALSE(section(open(file, "#k=2"), "kisi").contains("<img"));
 }
 
 TEST_F(SharePageInBrowser, TreeBoxesAreLinksToThePersons)

@@ -154,11 +154,14 @@ TEST(ShareLiving, ShownInFullInPartOrNotAtAll)
     EXPECT_EQ(full[5].value(u("rel")).toString().toStdString(), "Ali Kaya, Mehmet Kaya'nın oğludur.");
 
     o.living = ShareLiving::Initials;
-    auto part = byKey(build(family(), o));
+    ShareFamily withPhotos = family();
+    withPhotos.photos = {{1, u("data:image/jpeg;base64,AAAA")}, {5, u("data:image/jpeg;base64,BBBB")}};
+    auto part = byKey(build(withPhotos, o));
+    EXPECT_EQ(part[1].value(u("ph")).toString(), u("data:image/jpeg;base64,AAAA"));
     ASSERT_EQ(part.size(), 8);
     EXPECT_EQ(part[5].value(u("n")).toString(), u("Ali K."));
     EXPECT_EQ(part[5].value(u("lv")).toInt(), 1);
-    for (const char* hidden : {"b", "d", "bp", "r", "l"})
+    for (const char* hidden : {"b", "d", "bp", "r", "l", "ph"})
         EXPECT_FALSE(part[5].contains(u(hidden))) << hidden;
     // The sentence names the person as the page does.
     EXPECT_EQ(part[5].value(u("rel")).toString().toStdString(), "Ali K., Mehmet Kaya'nın oğludur.");

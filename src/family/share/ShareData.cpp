@@ -238,6 +238,8 @@ QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options
                     remarks.append(QJsonArray{u(kind.first), kind.second->trimmed()});
             if (!remarks.isEmpty())
                 o.insert(u("r"), remarks);
+            if (const QString photo = family.photos.value(p.key); !photo.isEmpty())
+                o.insert(u("ph"), photo);
         }
         if (g.father(i) >= 0 && slot[size_t(g.father(i))] >= 0)
             o.insert(u("f"), slot[size_t(g.father(i))]);

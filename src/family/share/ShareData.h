@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -32,6 +33,8 @@ struct ShareMarriage {
 struct ShareFamily {
     std::vector<SharePerson> persons;
     std::vector<ShareMarriage> marriages;
+    // Photographs already made small, as "data:image/jpeg;base64,..." by key; none unless asked.
+    QHash<qint64, QString> photos;
 };
 
 enum class ShareSelection { All, Keys, Descendants, Ancestors, Both };

@@ -89,6 +89,13 @@
         personView.hidden = false;
         personView.textContent = '';
         personView.setAttribute('data-k', p.k);
+        // Only a picture the program embedded: a JPEG in the file itself.
+        if (p.ph && /^data:image\/jpeg;base64,[A-Za-z0-9+\/=]+$/.test(p.ph)) {
+            var img = el('img', 'foto');
+            img.alt = p.n;
+            img.src = p.ph;
+            personView.appendChild(img);
+        }
         personView.appendChild(el('h2', null, p.n + (p.l ? ' (' + p.l + ')' : '')));
         if (p.rel) personView.appendChild(el('p', 'yakinlik', p.rel));
         else if (i === data.center) personView.appendChild(el('p', 'yakinlik', 'Aile bu kişiye göre paylaşıldı.'));
