@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -96,6 +97,29 @@ void refuseForeignOptions(const CliArgs& a, const QStringList& given)
     }
 }
 
+const QStringList kShareSelections{u("all"), u("desc"), u("anc"), u("both"), u("keys")};
+const QStringList kShareRemarks{u("kisisel"), u("egitim"), u("saglik"), u("is"), u("evlilik"), u("hepsi")};
+
+void checkShareArgs(CliArgs& a)
+{
+    if (a.shareFile.isEmpty())
+        throw UsageError{u("share için sayfa dosyası belirtilmedi: tavrion-cli share DOSYA.html --db VERİTABANI")};
+    if (!a.person.isEmpty() && (a.person.toLongLong() <= 0 || QString::number(a.person.toLongLong()) != a.person))
+        throw UsageError{u("Geçersiz kişi anahtarı : ") + a.person + u(" (pozitif tam sayı olmalı)")};
+    const bool tree = a.shareSelect == u("desc") || a.shareSelect == u("anc") || a.shareSelect == u("both");
+    if (tree && a.person.isEmpty())
+        throw UsageError{u("--select ") + a.shareSelect + u(" için kişi belirtilmedi: --person ANAHTAR gerekli.")};
+    if (a.shareSelect == u("keys") && a.shareKeys.isEmpty())
+        throw UsageError{u("--select keys için kişiler belirtilmedi: --keys ANAHTAR,ANAHTAR,... gerekli.")};
+    if (a.shareSelect != u("keys") && !a.shareKeys.isEmpty()) {
+        if (a.shareSelect != u("all"))
+            throw UsageError{u("--keys yalnızca --select keys ile kullanılır.")};
+        a.shareSelect = u("keys"); // the keys say it alone
+    }
+    if (a.generations > 0 && !tree)
+        throw UsageError{u("--generations yalnızca --select desc, anc ya da both ile kullanılır.")};
+}
+
 } // namespace
 
 const QStringList& CliCommands()
@@ -103,7 +127,7 @@ const QStringList& CliCommands()
     static const QStringList commands{u("info"),        u("list"),    u("kin1"),     u("kin2"),   u("cousins"),
                                       u("generations"), u("diagram"), u("relation"), u("import"), u("export"),
                                       u("backup"),      u("restore"), u("users"),    u("passwd"), u("edevlet"),
-                                      u("duplicates"),  u("merge")};
+                                      u("duplicates"),  u("merge"),   u("share")};
     return commands;
 }
 
@@ -116,13 +140,14 @@ const QStringList& CliDiagramKinds()
 const QList<CliOption>& CliOptions()
 {
     static const QList<CliOption> options = [] {
-        const QStringList databaseCommands{u("info"),        u("list"),    u("kin1"),     u("kin2"),       u("cousins"),
-                                           u("generations"), u("diagram"), u("relation"), u("import"),     u("export"),
-                                           u("users"),       u("passwd"),  u("edevlet"),  u("duplicates"), u("merge")};
+        const QStringList databaseCommands{u("info"),    u("list"),        u("kin1"),    u("kin2"),
+                                           u("cousins"), u("generations"), u("diagram"), u("relation"),
+                                           u("import"),  u("export"),      u("users"),   u("passwd"),
+                                           u("edevlet"), u("duplicates"),  u("merge"),   u("share")};
         const QStringList tableCommands{u("info"),        u("list"),  u("kin1"),    u("kin2"),      u("cousins"),
                                         u("generations"), u("users"), u("edevlet"), u("duplicates")};
-        const QStringList personCommands{u("kin1"),        u("kin2"),    u("cousins"),
-                                         u("generations"), u("diagram"), u("relation")};
+        const QStringList personCommands{u("kin1"),    u("kin2"),     u("cousins"), u("generations"),
+                                         u("diagram"), u("relation"), u("share")};
         const QStringList list{u("list")};
         const QStringList diagram{u("diagram")};
         QList<CliOption> o = {
@@ -145,7 +170,7 @@ const QList<CliOption>& CliOptions()
             {u("--out"), OptionValue::File, {}, diagram},
             {u("--tree"), OptionValue::None, {}, diagram},
             {u("--g1"), OptionValue::None, {}, diagram},
-            {u("--photos"), OptionValue::None, {}, diagram},
+            {u("--photos"), OptionValue::None, {}, {u("diagram"), u("share")}},
             {u("--zoom"), OptionValue::Text, {}, diagram},
             {u("--to"), OptionValue::Folder, {}, {u("backup")}},
             {u("--from"), OptionValue::Folder, {}, {u("backup")}},
@@ -160,6 +185,13 @@ const QList<CliOption>& CliOptions()
             {u("--min-score"), OptionValue::Text, {}, {u("duplicates")}},
             {u("--keep"), OptionValue::Text, {}, {u("merge")}},
             {u("--remove"), OptionValue::Text, {}, {u("merge")}},
+            {u("--select"), OptionValue::Choice, kShareSelections, {u("share")}},
+            {u("--keys"), OptionValue::Text, {}, {u("share")}},
+            {u("--generations"), OptionValue::Text, {}, {u("share")}},
+            {u("--living"), OptionValue::Choice, {u("hide"), u("initials"), u("show")}, {u("share")}},
+            {u("--remarks"), OptionValue::Text, {}, {u("share")}},
+            {u("--by"), OptionValue::Text, {}, {u("share")}},
+            {u("--title"), OptionValue::Text, {}, {u("share")}},
         };
         QStringList criteria = textOptions().keys() + dateOptions().keys();
         criteria.sort();
@@ -287,7 +319,6 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             diagramOption = name;
         } else if (name == u("--photos")) {
             a.photos = true;
-            diagramOption = name;
         } else if (name == u("--zoom")) {
             a.zoom = zoomOf(takeValue());
             diagramOption = name;
@@ -324,6 +355,38 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             a.minScore = v.trimmed().toInt(&ok);
             if (!ok || a.minScore < 0 || a.minScore > 100)
                 throw UsageError{u("Geçersiz en düşük puan : ") + v + u(" (0 ile 100 arasında bir sayı olmalı)")};
+        } else if (name == u("--select")) {
+            a.shareSelect = takeValue().toLower();
+            if (!kShareSelections.contains(a.shareSelect))
+                throw UsageError{u("Geçersiz seçim : ") + a.shareSelect + u(" (all, desc, anc, both ya da keys)")};
+        } else if (name == u("--keys")) {
+            static const QRegularExpression separator(u("[\\s,;]+"));
+            for (const QString& k : takeValue().split(separator, Qt::SkipEmptyParts)) {
+                if (k.toLongLong() <= 0 || QString::number(k.toLongLong()) != k)
+                    throw UsageError{u("Geçersiz kişi anahtarı : ") + k + u(" (pozitif tam sayı olmalı)")};
+                a.shareKeys << k;
+            }
+        } else if (name == u("--generations")) {
+            const QString v = takeValue();
+            bool ok = false;
+            a.generations = v.trimmed().toInt(&ok);
+            if (!ok || a.generations < 1 || a.generations > 100)
+                throw UsageError{u("Geçersiz kuşak sayısı : ") + v + u(" (1 ile 100 arasında olmalı)")};
+        } else if (name == u("--living")) {
+            a.living = takeValue().toLower();
+            if (a.living != u("hide") && a.living != u("initials") && a.living != u("show"))
+                throw UsageError{u("Geçersiz yaşayan kişi seçimi : ") + a.living + u(" (hide, initials ya da show)")};
+        } else if (name == u("--remarks")) {
+            for (const QString& r : takeValue().toLower().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                if (!kShareRemarks.contains(r.trimmed()))
+                    throw UsageError{u("Geçersiz açıklama türü : ") + r
+                                     + u(" (kisisel, egitim, saglik, is, evlilik ya da hepsi)")};
+                a.remarks << r.trimmed();
+            }
+        } else if (name == u("--by")) {
+            a.sharedBy = takeValue();
+        } else if (name == u("--title")) {
+            a.title = takeValue();
         } else if (name == u("--keep")) {
             a.keepKey = takeValue();
         } else if (name == u("--remove")) {
@@ -338,6 +401,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
             a.gedcomFile = arg;
         } else if (a.command == u("edevlet") && a.edevletFile.isEmpty()) {
             a.edevletFile = arg;
+        } else if (a.command == u("share") && a.shareFile.isEmpty()) {
+            a.shareFile = arg;
         } else {
             throw UsageError{u("Fazla değişken : ") + arg};
         }
@@ -411,6 +476,8 @@ CliArgs ParseCliArgs(const QStringList& arguments)
         throw UsageError{u("--new-password seçeneği yalnızca passwd komutuyla kullanılır.")};
     if (!a.reportFile.isEmpty() && a.command != u("import"))
         throw UsageError{u("--rapor seçeneği yalnızca import komutuyla kullanılır.")};
+    if (a.command == u("share"))
+        checkShareArgs(a);
     if (a.command == u("diagram"))
         checkDiagramArgs(a);
     else if (!diagramOption.isEmpty())
@@ -501,6 +568,12 @@ Komutlar:
                         evliliklerin bağları tutulana geçer, silinen kayıt en son silinir. Kişi kendi
                         annesi, babası ya da eşi olacaksa, ya da notlar sütuna sığmıyorsa hiçbir şey
                         yazılmaz ve nedeni söylenir.
+  share DOSYA.html [--person ANAHTAR] [--select all|desc|anc|both|keys] [--keys ANAHTARLAR] [--photos]
+        [--generations N] [--living hide|initials|show] [--remarks TÜRLER] [--by AD] [--title BAŞLIK]
+                        Aileyi telefonda ya da bilgisayarda internetsiz açılan tek bir web
+                        sayfası olarak yazar: arama, kişi sayfaları (tarihler, yerler, anne-baba,
+                        eşler, çocuklar, kardeşler) ve basit soy ağacı; her kişinin --person
+                        kişisine yakınlığı akrabalık hesaplamasıyla yazılır.
   users [--host SUNUCU]
                         Program kullanıcıları (PERSONEL): BLPERKODU, USERNAME, ADI, SOYADI, yetki
                         bayrakları G_INSERT, G_UPDATE, G_DELETE ve SUNUCU_HESABI (1: sunucuda bu
@@ -538,6 +611,21 @@ diagram seçenekleri:
   --g1                  İki kişinin ortak çocuğunu ikisinin altında da göster
   --photos              Kutularda fotoğrafları göster
   --zoom YÜZDE          Yakınlaştırma, 10 ile 1000 arası (varsayılan 100)
+
+share seçenekleri:
+  --person ANAHTAR      Sayfanın merkezindeki kişi (yoksa ilk paylaşılan kişi)
+  --select SEÇİM        all (varsayılan) bütün kişiler, desc kişinin torunları (eşleriyle), anc
+                        ataları, both ikisi, keys --keys ile verilen kişiler
+  --keys ANAHTARLAR     Virgülle ayrılmış kişi anahtarları
+  --generations N       desc, anc, both: en çok N kuşak (varsayılan sınırsız)
+  --living SEÇİM        Yaşayanlar (ölüm tarihi yok, 100 yıldan yeni doğmuş): hide gizle,
+                        initials yalnızca adı ve soyadının baş harfi (varsayılan), show tam göster
+  --remarks TÜRLER      Paylaşılacak açıklamalar, virgülle: kisisel, egitim, saglik, is, evlilik
+                        ya da hepsi; verilmezse hiçbiri
+  --by AD               Paylaşanın adı (varsayılan oturumdaki kullanıcı adı)
+  --title BAŞLIK        Sayfanın başlığı (varsayılan "Aile Ağacı")
+  --photos              Fotoğraflar küçültülerek sayfanın içine konur (ayrıntıları paylaşılmayan
+                        yaşayanlarınki hariç)
 
 Çıkış kodları: 0 başarılı, 1 veritabanı ya da dosya hatası, bulunamayan kişi; 2 hatalı komut satırı.
 Gömülü motorla açılan bir veritabanını aynı anda yalnızca bir program kullanabilir; Tavrion

@@ -8,7 +8,8 @@
 enum class OutputFormat { Tsv, Csv, Json };
 
 struct CliArgs {
-    QString command; // "info", "list", "kin1", ..., "diagram", "relation", "backup", "restore"; empty with --help
+    QString
+        command; // "info", "list", "kin1", ..., "diagram", "relation", "share", "backup", "restore"; empty with --help
     bool help = false;
     bool version = false;
     QString database; // a file (embedded engine) or HOST[/PORT]:PATH (a server)
@@ -47,6 +48,15 @@ struct CliArgs {
     int minScore = 60; // --min-score
     QString keepKey;   // merge: --keep KEY
     QString removeKey; // merge: --remove KEY
+    // share
+    QString shareFile;                           // the .html file written
+    QString shareSelect = QStringLiteral("all"); // --select all|desc|anc|both|keys
+    QStringList shareKeys;                       // --keys K1,K2,...
+    int generations = 0;                         // --generations N; 0 without a limit
+    QString living = QStringLiteral("initials"); // --living hide|initials|show
+    QStringList remarks;                         // --remarks: kisisel,egitim,saglik,is,evlilik or hepsi
+    QString sharedBy;                            // --by NAME; default the user's login name
+    QString title;                               // --title TEXT
 };
 
 // A command line that cannot be run: the text says why, in Turkish.

@@ -52,8 +52,8 @@ QStringList CompletionWords(const QStringList& before)
     }
     if (command == QLatin1String("diagram") && operands == 0)
         return CliDiagramKinds();
-    if ((command == QLatin1String("import") || command == QLatin1String("export")
-         || command == QLatin1String("edevlet"))
+    if ((command == QLatin1String("import") || command == QLatin1String("export") || command == QLatin1String("edevlet")
+         || command == QLatin1String("share"))
         && operands == 0)
         words << QString::fromLatin1(CompleteFile);
     for (const CliOption& o : CliOptions())

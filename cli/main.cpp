@@ -5,6 +5,7 @@
 #include "Diagram.h"
 #include "Generations.h"
 #include "Relation.h"
+#include "Share.h"
 #include "fb/EmbeddedLock.h"
 #include "fb/Firebird.h"
 
@@ -123,6 +124,8 @@ int main(int argc, char** argv)
             RunDuplicates(db, args, out);
         else if (args.command == QLatin1String("merge"))
             RunMerge(db, args, out);
+        else if (args.command == QLatin1String("share"))
+            RunShare(db, args, out, err);
         else
             RunList(db, args, out);
         db.close();

@@ -6,7 +6,8 @@ PKGS=(g++ cmake ninja-build pkg-config
       firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
       libsimpleini-dev libicu-dev libpoppler-qt6-dev fonts-liberation fonts-dejavu-core
       googletest libgtest-dev libbenchmark-dev poppler-utils xvfb xauth
-      dpkg-dev file help2man man-db appstream)
+      dpkg-dev file help2man man-db appstream
+      chromium)
 SUDO=()
 if [ "$(id -u)" -ne 0 ]; then SUDO=(sudo -E); fi
 missing=()
