@@ -10,9 +10,11 @@
 #include "shell/MainWindow.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -193,6 +195,40 @@ TEST_F(ShareDialogTest, ThePersonListSharesItsListedPersons)
     list.ToolAileSitesi->trigger();
     ASSERT_TRUE(seen);
     EXPECT_EQ(personsInPage(file), (QStringList{"Ali", "Ayşe", "Can", "Elif", "Zeynep", "Emre"}));
+}
+
+// Photographs only when asked, only for the persons shown in full; one that is no picture is
+// counted in the closing message and left out.
+TEST_F(ShareDialogTest, PhotographsOfThePersonsShownInFull)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QString hex = QString::fromLatin1(png.toHex());
+    for (const char* name : {"Ali", "Can"})
+        db.exec(u("UPDATE KISI SET RESIM = x'") + hex + u("' WHERE BLKISIKODU=") + QString::number(keys[u(name)]));
+    db.exec(u("UPDATE KISI SET RESIM = x'0102030405' WHERE BLKISIKODU=") + QString::number(keys["Ayşe"]));
+    const QString file = db.home().path() + u("fotolu.html");
+    onNextModal<ShareDialog>([&](ShareDialog* d) {
+        d->photosCheck->setChecked(true);
+        dialogs.files.push_back(file);
+        d->saveButton->click();
+    });
+    RunShareFamily(nullptr);
+    EXPECT_TRUE(dialogs.lastText().contains(u("Fotoğraf : 1"))) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains(u("1 kişinin fotoğrafı okunamadı"))) << dialogs.lastText().toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(f.readAll());
+    const QString json = page.section(u("id=\"aile-verisi\">"), 1).section(u("</script>"), 0, 0);
+    QStringList withPhoto;
+    for (const QJsonValue& v : QJsonDocument::fromJson(json.toUtf8()).object().value("p").toArray())
+        if (v.toObject().value("ph").toString().startsWith(u("data:image/jpeg;base64,")))
+            withPhoto << names.value(qint64(v.toObject().value("k").toDouble()));
+    EXPECT_EQ(withPhoto, QStringList{u("Ali")}); // Can is living: his name only, no photograph
 }
 
 // A place the page cannot go: the reason in Turkish, the window stays for another choice, and
