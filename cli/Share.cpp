@@ -2,12 +2,11 @@
 
 #include "Commands.h"
 #include "family/share/ShareData.h"
-#include "familydb/share/ShareFamilyDb.h"
-#include "familydb/trees/DiagramBuilders.h"
+#include "familydb/share/ShareFile.h"
 #include "fb/Firebird.h"
 #include "render/SharePage.h"
 
-#include <QSaveFile>
+#include <QDate>
 
 namespace {
 
@@ -53,38 +52,13 @@ void RunShare(fb::Database& db, const CliArgs& args, QTextStream& out, QTextStre
     const ShareOptions options = optionsOf(args);
     fb::Transaction tr(db);
     tr.start();
-    ShareFamily family = LoadShareFamily(db, tr);
-    if (args.photos) {
-        QList<qint64> keys;
-        try {
-            keys = ShareSelectedKeys(family, options);
-        } catch (const ShareError& e) {
-            throw CommandError{e.text};
-        }
-        const QHash<qint64, QByteArray> stored = ReadPhotos(db, tr, std::vector<qint64>(keys.begin(), keys.end()));
-        int unreadable = 0;
-        for (auto it = stored.begin(); it != stored.end(); ++it) {
-            const QString address = SharePhotoAddress(it.value());
-            if (address.isEmpty())
-                ++unreadable;
-            else
-                family.photos.insert(it.key(), address);
-        }
-        if (unreadable > 0)
-            err << "tavrion-cli: " << unreadable << u(" kişinin fotoğrafı okunamadı; sayfaya konmadı.") << '\n'
-                << Qt::flush;
-    }
+    const SharePageMaker maker{[](const QByteArray& stored) { return SharePhotoAddress(stored); }, BuildSharePage};
+    const ShareFileResult r = WriteShareFile(db, tr, options, args.photos, args.shareFile, maker, QDate::currentDate());
     tr.commit();
-    QByteArray json;
-    try {
-        json = BuildShareJson(family, options, QDate::currentDate());
-    } catch (const ShareError& e) {
-        throw CommandError{e.text};
-    }
-    const QString title = options.title.trimmed().isEmpty() ? u("Aile Ağacı") : options.title.trimmed();
-    // Written beside and put in place whole: a page half written is never left behind.
-    QSaveFile file(args.shareFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(BuildSharePage(json, title)) < 0 || !file.commit())
-        throw CommandError{u("Sayfa dosyası yazılamadı : ") + args.shareFile + u("\n") + file.errorString()};
+    if (r.unreadablePhotos > 0)
+        err << "tavrion-cli: " << r.unreadablePhotos << u(" kişinin fotoğrafı okunamadı; sayfaya konmadı.") << '\n'
+            << Qt::flush;
+    if (!r.ok())
+        throw CommandError{r.error};
     out << args.shareFile << '\n';
 }

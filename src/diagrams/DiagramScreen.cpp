@@ -14,6 +14,7 @@
 #include "family/trees/BoxCaption.h"
 #include "family/trees/DiagramSettings.h"
 #include "persons/PersonCard.h"
+#include "persons/ShareDialog.h"
 #include "ui/DialogService.h"
 
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -62,13 +64,20 @@ DiagramScreen::DiagramScreen(const DiagramScreenOptions& options, QWidget* paren
     print->setCaption(QStringLiteral("Yazdır"));
     print->setToolTip(QStringLiteral("Şemayı sayfalara bölerek yazdır"));
     print->setFixedSize(90, 28);
+    auto* share = new FlatButton(diagramToolsPanel);
+    share->setObjectName(QStringLiteral("AileSitesiButton"));
+    share->setCaption(QStringLiteral("Aile Sitesi..."));
+    share->setToolTip(QStringLiteral("Bu ağacın kişilerini tek dosyalık bir web sayfası olarak paylaş"));
+    share->setFixedSize(110, 28);
     auto* bar = static_cast<FlowLayout*>(diagramToolsPanel->layout());
     const int at = bar->indexOf(zoomPanel) + 1;
     bar->insertWidget(at, extra);
     bar->insertWidget(at + 1, print);
+    bar->insertWidget(at + 2, share);
     connect(extra, &FlatButton::OnClick, this, [this] { SaveAsOtherFile(); });
     connect(print, &FlatButton::OnClick, this, [this] { PrintDiagram(); });
-    int pos = at + 2;
+    connect(share, &FlatButton::OnClick, this, [this] { ShareTree(); });
+    int pos = at + 3;
     for (const auto& [name, label] : m_diagram.legend) {
         // A shape and its text go to a next row together.
         auto* entry = new QWidget(diagramToolsPanel);
@@ -261,6 +270,23 @@ void DiagramScreen::PrintDiagram()
 {
     if (m_panel)
         m_panel->PrintPreview();
+}
+
+int DiagramScreen::treeGenerations() const
+{
+    int deepest = 0;
+    for (const TreeNode* n : m_tree.preOrder())
+        deepest = std::max(deepest, n->level());
+    return deepest / std::max(1, m_diagram.levelsPerGeneration);
+}
+
+void DiagramScreen::ShareTree()
+{
+    ShareDialogPreset preset;
+    preset.selection = m_diagram.share;
+    preset.person = (m_panelKey.isEmpty() ? currentKey() : m_panelKey).toLongLong();
+    preset.generations = treeGenerations();
+    RunShareFamily(this, preset);
 }
 
 void DiagramScreen::OpenPersonCard(qint64 key)

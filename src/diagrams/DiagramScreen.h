@@ -4,6 +4,7 @@
 // card of a box. Each screen says which tree it builds and which photograph switch it reads.
 // Formerly TDiagramScreen.
 #include "diagrams/TreePanel.h"
+#include "family/share/ShareData.h"
 #include "familydb/trees/DiagramBuilders.h"
 #include "lists/ListScreen.h"
 
@@ -21,6 +22,10 @@ struct DiagramScreenOptions {
     bool oddBarEnd = true; // false: the bars to the parents end at the same height whatever the line width
     // The tree of a root person.
     std::function<TreeNodes(fb::Database&, fb::Transaction&, qint64, const DiagramBuildOptions&)> build;
+    // What "Aile Sitesi..." shares of the tree's person, and how many tree levels make one
+    // generation (2 where a spouse's box stands between parent and child).
+    ShareSelection share = ShareSelection::Descendants;
+    int levelsPerGeneration = 1;
     // Legend shapes on the diagram bar: object name and label.
     QList<QPair<QString, QString>> legend;
 };
@@ -46,6 +51,10 @@ public:
     // Save the picture in other forms and print it: beyond the bitmap of the save button.
     void SaveAsOtherFile();
     void PrintDiagram();
+    // "Aile Sitesi...": the share window set to the tree on screen.
+    void ShareTree();
+    // The generations below (or above) the person the tree on screen shows; 0 without a tree.
+    int treeGenerations() const;
     // A box's card, as a double click opens it; the diagram is not built again.
     void OpenPersonCard(qint64 key);
 

@@ -33,6 +33,7 @@ DiagramScreenOptions ancestorOptions()
     o.photoSwitch = u("G4");
     o.f5 = DiagramScreenOptions::F5::Rebuild;
     o.build = BuildAncestorTree;
+    o.share = ShareSelection::Ancestors;
     o.legend = {{u("ShapeCBAYAN"), u("Bayan")}, {u("ShapeCBAY"), u("Bay")}};
     return o;
 }
@@ -47,6 +48,7 @@ DiagramScreenOptions spouseOptions()
     o.photoSwitch = u("G7");
     o.waitOnPageChange = true;
     o.build = BuildSpouseTree;
+    o.levelsPerGeneration = 2;
     o.legend = {{u("ShapeEBAYAN"), u("Bayan Eş")},
                 {u("ShapeEBAY"), u("Bay Eş")},
                 {u("ShapeCBAYAN"), u("Bayan Çocuk")},

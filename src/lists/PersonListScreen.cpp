@@ -1,7 +1,9 @@
 #include "lists/PersonListScreen.h"
 
 #include "core/Messages.h"
+#include "core/SqlText.h"
 #include "persons/GedcomTransfer.h"
+#include "persons/ShareDialog.h"
 #include "reports/PersonListReport.h"
 #include "reports/ReportLayout.h"
 #include "ui/PrintPreview.h"
@@ -40,6 +42,9 @@ PersonListScreen::PersonListScreen(QWidget* parent) : ListScreen(kisiOptions(), 
     ToolGedcom = addToolButton(QStringLiteral("BtnGedcom"), QStringLiteral("GEDCOM'a Ver"),
                                QStringLiteral("Listedeki kişileri GEDCOM dosyasına ver"),
                                style()->standardIcon(QStyle::SP_DialogSaveButton), [this] { exportListToGedcom(); });
+    ToolAileSitesi = addToolButton(QStringLiteral("BtnAileSitesi"), QStringLiteral("Aile Sitesi"),
+                                   QStringLiteral("Listedeki kişileri aile sitesi olarak paylaş"),
+                                   style()->standardIcon(QStyle::SP_DriveNetIcon), [this] { shareList(); });
     addCloseButton();
 }
 
@@ -50,19 +55,41 @@ void ShowKisiListeReport(Dataset& list, QWidget* parent)
 
 void PersonListScreen::showListReport() { ShowKisiListeReport(QLIST, this); }
 
-void PersonListScreen::exportListToGedcom()
+QList<qint64> PersonListScreen::listedKeys()
 {
-    if (!QLIST.active() || QLIST.isEmpty()) {
-        ShowInfo(QStringLiteral("Listede kişi yok."));
-        return;
-    }
     // Every row of the list, not only those fetched so far; the current row comes back.
+    QList<qint64> keys;
+    if (!QLIST.active() || QLIST.isEmpty())
+        return keys;
     const int row = QLIST.recNo();
-    QList<double> keys;
     const int field = QLIST.fieldIndex(QStringLiteral("BLKISIKODU"));
     const int n = QLIST.recordCount();
     for (int i = 0; i < n; ++i)
-        keys << QLIST.valueAt(i, field).toDouble();
+        keys << QLIST.valueAt(i, field).toLongLong();
     QLIST.moveTo(row);
+    return keys;
+}
+
+void PersonListScreen::exportListToGedcom()
+{
+    const QList<qint64> listed = listedKeys();
+    if (listed.isEmpty()) {
+        ShowInfo(QStringLiteral("Listede kişi yok."));
+        return;
+    }
+    QList<double> keys;
+    for (qint64 key : listed)
+        keys << double(key);
     RunGedcomExport(this, keys);
+}
+
+void PersonListScreen::shareList()
+{
+    ShareDialogPreset preset;
+    preset.listed = listedKeys();
+    if (!preset.listed.isEmpty()) {
+        preset.selection = ShareSelection::Keys;
+        preset.person = KeyValueText(QLIST.value(QStringLiteral("BLKISIKODU"))).toLongLong();
+    }
+    RunShareFamily(this, preset);
 }

@@ -13,12 +13,16 @@ public:
     QAction* ToolYazdir;     // "Yazdır"
     QAction* ToolOzellestir; // "Özelleştir"
     QAction* ToolGedcom;     // "GEDCOM'a Ver": the persons of the list
+    QAction* ToolAileSitesi; // "Aile Sitesi": the persons of the list as one web page
 
 protected:
     void showListReport() override;
 
 private:
+    // The keys of every row of the list; empty when it shows nobody.
+    QList<qint64> listedKeys();
     void exportListToGedcom();
+    void shareList();
 };
 
 class Dataset;

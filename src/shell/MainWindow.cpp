@@ -8,6 +8,7 @@
 #include "persons/PersonCard.h"
 #include "persons/EdevletImport.h"
 #include "persons/GedcomTransfer.h"
+#include "persons/ShareDialog.h"
 #include "persons/DuplicatesWindow.h"
 #include "persons/PersonFlags.h"
 #include "persons/RelationScreenLink.h"
@@ -598,6 +599,8 @@ void MainWindow::importGedcom()
 void MainWindow::importEdevlet() { RunEdevletImport(this); }
 
 void MainWindow::exportGedcom() { RunGedcomExport(this); }
+
+void MainWindow::shareFamilyPage() { RunShareFamily(this); }
 
 void MainWindow::findDuplicates() { OpenDuplicatesWindow(this); }
 

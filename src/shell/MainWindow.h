@@ -107,6 +107,8 @@ public:
     void importEdevlet();
     void findDuplicates();
     void exportGedcom();
+    // "Aile Sitesi Olarak Paylaş...": the family as one web page.
+    void shareFamilyPage();
     void openFourGenerationParents();
     void openDescendantTree();
     void openAncestorTree();

@@ -10,6 +10,9 @@
 #include "diagrams/DescendantScreen.h"
 #include "diagrams/AncestorScreen.h"
 #include "diagrams/LegendShapes.h"
+#include "controls/FlatButton.h"
+#include "familydb/share/ShareFamilyDb.h"
+#include "persons/ShareDialog.h"
 #include "lists/PersonListScreen.h"
 #include "persons/PersonCard.h"
 
@@ -269,6 +272,57 @@ TEST_F(DiagramScreens, OpenedForOnePersonFromTheList)
     list.OpenScreenForPerson(PersonScreen::Ancestors);
     EXPECT_TRUE(onDiagramPage);
     EXPECT_EQ(drawn, (QList<qint64>{keys["Can"], keys["Ali"], keys["Ayşe"]}));
+}
+
+// "Aile Sitesi..." on the diagram page opens the share window set to the tree on screen: its
+// person, descendants or ancestors, and as many generations as the tree shows, so that the page
+// takes every person of the diagram.
+TEST_F(DiagramScreens, TheShareButtonTakesTheTreeOnScreen)
+{
+    DescendantScreen down;
+    AncestorScreen up;
+    BySpouseScreen bySpouse;
+    const struct {
+        DiagramScreen* screen;
+        const char* person;
+        ShareSelection selection;
+        int generations;
+    } cases[] = {
+        {&down, "Ali", ShareSelection::Descendants, 2},
+        {&up, "Emre", ShareSelection::Ancestors, 2},
+        // A wife's box between a man and his children: Ali, Ayşe, Can, Zeynep, Emre.
+        {&bySpouse, "Ali", ShareSelection::Descendants, 2},
+    };
+    const ShareFamily family = LoadShareFamily(db.module().DB_KUSAK, db.module().TR_KUSAK);
+    for (const auto& c : cases) {
+        DiagramScreen& s = *c.screen;
+        SCOPED_TRACE(s.objectName().toStdString());
+        open(s, c.person);
+        s.listAndTreeTabs->setCurrentWidget(s.horizontalTreePage);
+        ASSERT_TRUE(s.panel());
+        auto* button = s.diagramToolsPanel->findChild<FlatButton*>(u("AileSitesiButton"));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->Caption(), u("Aile Sitesi..."));
+        bool seen = false;
+        ShareOptions chosen;
+        testenv::onNextModal<ShareDialog>([&](ShareDialog* d) {
+            seen = true;
+            EXPECT_EQ(d->person(), keys.value(u(c.person)));
+            EXPECT_EQ(d->personEdit->text(), u(c.person) + u(" Yıldız"));
+            EXPECT_EQ(d->generationsSpin->value(), c.generations);
+            EXPECT_TRUE(d->generationsSpin->isEnabled());
+            chosen = d->options();
+            d->reject();
+        });
+        button->click();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(chosen.selection, c.selection);
+        EXPECT_EQ(chosen.center, keys.value(u(c.person)));
+        const QList<qint64> shared = ShareSelectedKeys(family, chosen);
+        for (qint64 key : boxKeys(s))
+            EXPECT_TRUE(shared.contains(key)) << key;
+        s.close();
+    }
 }
 
 // A person with every ancestor five generations back (32 boxes in the ancestor tree's last row)

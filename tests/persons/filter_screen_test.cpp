@@ -143,8 +143,9 @@ TEST_F(FilterScreen, ControlsCarryTheirNamesAndTexts)
     QStringList tools;
     for (QAction* a : s.commandToolBar->actions())
         tools << a->text();
-    EXPECT_EQ(tools, QStringList({"Kişi Kartını Aç", "Yazdır", "Özelleştir", "Alt Kuşak", "Üst Kuşak",
-                                  "Eşten İn.Alt Kuş.", "Kzn.Kuşağı", "2.Der.Akr.", "GEDCOM'a Ver", "Kapat"}));
+    EXPECT_EQ(tools,
+              QStringList({"Kişi Kartını Aç", "Yazdır", "Özelleştir", "Alt Kuşak", "Üst Kuşak", "Eşten İn.Alt Kuş.",
+                           "Kzn.Kuşağı", "2.Der.Akr.", "GEDCOM'a Ver", "Aile Sitesi", "Kapat"}));
     QStringList hints;
     for (QAction* a : s.commandToolBar->actions().mid(3, 5))
         hints << a->toolTip();

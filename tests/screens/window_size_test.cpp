@@ -14,6 +14,7 @@
 #include "login/InstallHelpDialog.h"
 #include "login/NetworkSettingsDialog.h"
 #include "persons/PersonSearchDialog.h"
+#include "persons/ShareDialog.h"
 #include "shell/Splash.h"
 #include "ui/PleaseWaitWindow.h"
 #include "users/PasswordChangeDialog.h"
@@ -135,6 +136,7 @@ std::vector<std::pair<const char*, std::function<QWidget*(QWidget*)>>> directWin
         {"K_YardimF", [](QWidget* p) -> QWidget* { return new InstallHelpDialog(p); }},
         {"K_OtoNoF", [](QWidget* p) -> QWidget* { return new CounterDialog(p); }},
         {"A_KisiAraF", [](QWidget* p) -> QWidget* { return new PersonSearchDialog(p); }},
+        {"AileSitesiF", [](QWidget* p) -> QWidget* { return new ShareDialog(ShareFamily{}, {}, p); }},
         {"K_ZyAracEkleF", [&w](QWidget* p) -> QWidget* { return new ToolEntryDialog(*w.toolsMenu, nullptr, true, p); }},
         {"IslemF", [](QWidget* p) -> QWidget* { return new PleaseWaitWindow(p); }},
         {"SplashF", [](QWidget*) -> QWidget* { return new SplashWindow; }},

@@ -70,6 +70,7 @@ const MenuEntry kExpectedMenu[] = {
     {"AkrabalikBagi1", "Kayt1", "İki Kişi Arasındaki Akrabalık", 0, "İki K.Akr."},
     {"GedcomAl1", "Kayt1", "GEDCOM Dosyasından Al...", 0, "GEDCOM Al"},
     {"GedcomVer1", "Kayt1", "GEDCOM Dosyasına Ver...", 0, "GEDCOM Ver"},
+    {"AileSitesiPaylas1", "Kayt1", "Aile Sitesi Olarak Paylaş...", 0, "Aile Sitesi"},
     {"EdevletAl1", "Kayt1", "e-Devlet Soy Belgesinden Al...", 0, "e-Devlet Al"},
     {"MukerrerKayitlar1", "Kayt1", "Mükerrer Kayıtları Bul", 0, "Mükerrer"},
     {"Raporlar2", "Kayt1", "Raporlar", 65, nullptr},

@@ -50,8 +50,9 @@ const std::pair<const char*, std::vector<Label>> kPanels[] = {
       {"İki Kişi Arasındaki Akrabalık", 10, 2},
       {"GEDCOM Dosyasından Al...", 10, 3},
       {"GEDCOM Dosyasına Ver...", 10, 4},
-      {"e-Devlet Soy Belgesinden Al...", 10, 5},
-      {"Mükerrer Kayıtları Bul", 10, 6},
+      {"Aile Sitesi Olarak Paylaş...", 10, 5},
+      {"e-Devlet Soy Belgesinden Al...", 10, 6},
+      {"Mükerrer Kayıtları Bul", 10, 7},
       {"Alt Kuşak Soy Ağacı", 300, 0},
       {"Üst Kuşak Soy Ağacı", 300, 1},
       {"Eş'e Göre Alt Kuşak Soy Ağacı", 300, 2},
@@ -276,7 +277,7 @@ TEST_F(UserLoginTest, AdministratorItemsAreMissingFromPanelAndBar)
     // The first node is selected and shown.
     EXPECT_EQ(w.navigationTree->currentItem()->text(0), "Kişi");
     EXPECT_EQ(w.RxLabelBaslik->text(), "     Kişi");
-    EXPECT_EQ(w.groupMenuPanel->labels().size(), 14);
+    EXPECT_EQ(w.groupMenuPanel->labels().size(), 15);
 
     // First run for this user: the default bar, in a file of the user's own.
     const QString userFile = IniDir() + "Speed_" + user + ".Ini";

@@ -161,6 +161,7 @@ const ExpectedButton kMainButtons[] = {
     {"Kişi", "AkrabalikBagi1_SP", "İki Kişi Arasındaki Akrabalık", "İki K.Akr.", 0},
     {"Kişi", "GedcomAl1_SP", "GEDCOM Dosyasından Al...", "GEDCOM Al", 0},
     {"Kişi", "GedcomVer1_SP", "GEDCOM Dosyasına Ver...", "GEDCOM Ver", 0},
+    {"Kişi", "AileSitesiPaylas1_SP", "Aile Sitesi Olarak Paylaş...", "Aile Sitesi", 0},
     {"Kişi", "EdevletAl1_SP", "e-Devlet Soy Belgesinden Al...", "e-Devlet Al", 0},
     {"Kişi", "MukerrerKayitlar1_SP", "Mükerrer Kayıtları Bul", "Mükerrer", 0},
     {"Kişi", "AltKusak_SP", "Alt Kuşak Soy Ağacı", "Alt Kuşak", 65},
@@ -412,15 +413,15 @@ TEST_F(SpeedBarTest, FirstLoginGivesTheDefaultBarAndRearrangedBarsComeBack)
         for (int i = 0; i < f->ListButtons->count(); ++i)
             kisiButtons << f->ListButtons->item(i)->text();
         // Ticking in the list as the user does.
-        f->ListButtons->item(7)->setCheckState(Qt::Checked); // "Alt Kuşak Soy Ağacı"
+        f->ListButtons->item(8)->setCheckState(Qt::Checked); // "Alt Kuşak Soy Ağacı"
         f->ListSections->setCurrentRow(4);
         f->ListButtons->item(3)->setCheckState(Qt::Unchecked); // "WWW"
         f->BtnTamam->click();
     });
     QTest::mouseDClick(bar->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 400));
     EXPECT_EQ(sectionsInDialog, bar->sectionNames());
-    ASSERT_GE(kisiButtons.size(), 8);
-    EXPECT_EQ(kisiButtons[7], "Alt Kuşak Soy Ağacı");
+    ASSERT_GE(kisiButtons.size(), 9);
+    EXPECT_EQ(kisiButtons[8], "Alt Kuşak Soy Ağacı");
     // The new button takes the first free cell, the place of the one hidden with it.
     EXPECT_EQ(names(bar->shownItems()), QStringList({"Kapat1_SP", "Hakkinda1_SP", "AltKusak_SP", "Yardim1_SP"}));
     EXPECT_TRUE(IniFile(path).readBool("AltKusak_SP", "Visible"));

@@ -1,0 +1,102 @@
+// The share window's actions on the program's connection: the person search, the file choice
+// through the dialog service, the writing and its messages.
+#include "persons/ShareDialog.h"
+
+#include "core/FrontEnd.h"
+#include "core/Messages.h"
+#include "core/SqlText.h"
+#include "data/DataModule.h"
+#include "data/LoginState.h"
+#include "familydb/share/ShareFamilyDb.h"
+#include "familydb/share/ShareFile.h"
+#include "persons/PersonFlags.h"
+#include "persons/PersonSearchDialog.h"
+#include "render/SharePage.h"
+#include "ui/DialogService.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <optional>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+QString DefaultSharer()
+{
+    const LoginState& login = Login();
+    const QString name = (login.currentUserFirstName + u(" ") + login.currentUserSurname).trimmed();
+    return name.isEmpty() ? login.currentUser : name;
+}
+
+void ShareDialog::pickPerson()
+{
+    std::optional<QString> chosen;
+    {
+        PersonSearchDialog search(this);
+        search.exec();
+        if (SearchConfirmed && search.Q_KisiARA.active() && !search.Q_KisiARA.isEmpty())
+            chosen = KeyValueText(search.Q_KisiARA.value(u("BLKISIKODU")));
+    }
+    SearchConfirmed = false;
+    if (chosen)
+        setPerson(chosen->toLongLong());
+}
+
+void ShareDialog::save()
+{
+    DataModule* m = CurrentDataModule();
+    if (!m || !m->connected())
+        return;
+    FileRequest r;
+    r.caption = u("Aile Sitesi Olarak Paylaş");
+    r.filter = u("Web sayfası (*.html)");
+    r.defaultSuffix = u("html");
+    r.fileName = u("aile.html");
+    QString file = DialogService::instance().saveFile(this, r);
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += u(".html");
+    const SharePageMaker maker{[](const QByteArray& stored) { return SharePhotoAddress(stored); }, BuildSharePage};
+    ShareFileResult result;
+    {
+        WaitCursor wait;
+        result = WriteShareFile(m->DB_KUSAK, m->TR_KUSAK, m_family, options(), withPhotos(), file, maker,
+                                QDate::currentDate());
+    }
+    if (!result.ok()) {
+        ShowInfo(result.error);
+        return;
+    }
+    accept();
+    QString text = u("Aile sayfası yazıldı:\r\n%1\r\n\r\nKişi     : %2")
+                       .arg(QFileInfo(file).absoluteFilePath())
+                       .arg(result.persons);
+    if (withPhotos())
+        text += u("\r\nFotoğraf : %1").arg(result.photos);
+    if (result.unreadablePhotos > 0)
+        text += u("\r\n\r\n%1 kişinin fotoğrafı okunamadı; sayfaya konmadı.").arg(result.unreadablePhotos);
+    ShowInfo(text);
+}
+
+void RunShareFamily(QWidget* parent, const ShareDialogPreset& preset)
+{
+    DataModule* m = CurrentDataModule();
+    if (!m || !m->connected())
+        return;
+    ShareFamily family;
+    {
+        WaitCursor wait;
+        family = LoadShareFamily(m->DB_KUSAK, m->TR_KUSAK);
+    }
+    if (family.persons.empty()) {
+        ShowInfo(u("Veritabanında paylaşılacak kişi yok."));
+        return;
+    }
+    ShareDialog dialog(std::move(family), preset, parent);
+    dialog.exec();
+}
