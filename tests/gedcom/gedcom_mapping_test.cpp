@@ -206,6 +206,36 @@ TEST(GedcomAnsel, ALargeFileReadsAlikeAcrossItsPieces)
     }
 }
 
+// A UTF-16 file is cut into pieces at two-byte line ends: no letter is split, none is lost.
+TEST(GedcomUtf16, ALargeFileReadsAlikeAcrossItsPieces)
+{
+    QString text = u("0 HEAD\n1 CHAR UNICODE\n");
+    const int count = 24000; // some 6 MB in two-byte units
+    const QString note(80, QChar(0x015F)); // ş
+    for (int i = 0; i < count; ++i)
+        text += u("0 @I%1@ INDI\n1 NAME Şükrü /Öğüt/\n1 NOTE %2\n2 CONC ğ\n").arg(i + 1).arg(note);
+    text += u("0 TRLR\n");
+    for (const bool le : {true, false}) {
+        QByteArray file = le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            file.append(le ? lo : hi).append(le ? hi : lo);
+        }
+        ASSERT_GT(file.size(), 5 << 20);
+        GedcomModel m;
+        ASSERT_NO_THROW(m = MapGedcom(file, QString())) << le;
+        ASSERT_EQ(m.persons.size(), size_t(count)) << le;
+        int wrong = 0;
+        for (int i = 0; i < count; ++i) {
+            const GedcomPerson& p = m.persons[size_t(i)];
+            if (p.text(u("AD")) != u("Şükrü") || p.text(u("SOYAD")) != u("Öğüt") || p.line != 3 + 4 * i
+                || p.xref != u("@I%1@").arg(i + 1) || !p.text(u("K_NOT")).startsWith(note.left(10)))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << le;
+    }
+}
+
 // 5.5 and 5.5.1 read every "@@" as "@"; 7.0 only a leading one.
 TEST(GedcomAtSigns, DoubledAtSignsByVersion)
 {

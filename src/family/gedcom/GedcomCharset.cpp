@@ -304,7 +304,7 @@ GedcomDecoding DetectGedcomCharset(const QByteArray& bytes)
     const bool utf8 = high && validUtf8(bytes);
     if (bom) {
         r.charset = GedcomCharset::Utf8;
-        if (!validUtf8(bytes.mid(3)))
+        if (!validUtf8(QByteArray::fromRawData(bytes.constData() + 3, bytes.size() - 3)))
             r.note = QStringLiteral(
                 "UTF-8 olarak işaretli dosyada geçersiz UTF-8 baytları var; bunlar \"\uFFFD\" olarak okundu.");
         return r;

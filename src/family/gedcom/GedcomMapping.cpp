@@ -614,53 +614,8 @@ void MapFamily(MappingState& s, GedcomRecord& r)
 
 using namespace gedcom_detail;
 
-QString GedcomPerson::text(const QString& column) const
-{
-    for (const auto& [c, v] : texts)
-        if (c == column)
-            return v;
-    return QString();
-}
-
-void GedcomPerson::setText(const QString& column, const QString& value)
-{
-    for (auto& [c, v] : texts)
-        if (c == column) {
-            v = value;
-            return;
-        }
-    // The column's name from the table: one shared string instead of one per person.
-    for (const auto& [c, w] : KisiTextColumns())
-        if (c == column) {
-            texts.emplace_back(c, value);
-            return;
-        }
-    texts.emplace_back(column, value);
-}
-
-const std::vector<std::pair<QString, int>>& KisiTextColumns()
-{
-    static const std::vector<std::pair<QString, int>> columns = {
-        {"KISI_KOD", 30}, {"AILE_AD", 50},  {"GURUP_KOD", 20}, {"GURUP", 30},    {"OZEL_KOD1", 20}, {"OZEL_KOD2", 20},
-        {"AD", 30},       {"SOYAD", 30},    {"CINSIYET", 5},   {"DOG_YER", 50},  {"M_HAL", 5},      {"ASKERLIK", 10},
-        {"ADRES", 200},   {"IL", 20},       {"ILCE", 20},      {"TEL1", 11},     {"TEL2", 11},      {"CEP_TEL1", 11},
-        {"CEP_TEL2", 11}, {"K_NOT", 200},   {"MEZUNIYET", 20}, {"OKUL_AD", 150}, {"O_IL", 20},      {"O_ILCE", 20},
-        {"E_NOT", 200},   {"TIC_UNV", 200}, {"IS_TEL", 15},    {"IS_FAX", 15},   {"IS_ADRES", 200}, {"IS_IL", 20},
-        {"IS_ILCE", 20},  {"SAGLIK", 150},  {"S_NOT", 200},    {"T_NOT", 200},   {"KAYDEDEN", 20},  {"DUZENLEYEN", 20},
-        {"LAKAP", 50},
-    };
-    return columns;
-}
-
-int KisiColumnWidth(const QString& column)
-{
-    for (const auto& [c, w] : KisiTextColumns())
-        if (c == column)
-            return w;
-    return 0;
-}
-
-GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::function<bool(double)>& progress)
+GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::function<bool(double)>& progress,
+                      const GedcomBytesRead& bytesRead)
 {
     MappingState s;
     s.folder = folder;
@@ -724,7 +679,7 @@ GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::functi
             s.model.notice(h.lineNo, QStringLiteral("kayıt alınmadı: 0 %1 %2").arg(h.xref, h.tag));
         }
     };
-    const GedcomFileInfo info = ReadGedcom(std::move(bytes), onRecord, progress);
+    const GedcomFileInfo info = ReadGedcom(std::move(bytes), onRecord, progress, bytesRead);
     s.model.charset = GedcomCharsetName(info.decoding.charset);
     s.model.source = info.source;
     if (!info.decoding.note.isEmpty())

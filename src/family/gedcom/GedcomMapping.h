@@ -12,4 +12,6 @@
 
 // folder: where the file lies, to find its photographs. progress gets 0..1 and returns false to
 // cancel (GedcomCancelled). Throws GedcomError for a file that cannot be taken as a whole.
-GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::function<bool(double)>& progress = {});
+// bytesRead: see ReadGedcom.
+GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::function<bool(double)>& progress = {},
+                      const GedcomBytesRead& bytesRead = {});

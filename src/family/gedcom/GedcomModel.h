@@ -2,6 +2,7 @@
 // The persons and couples of a GEDCOM file as the database will hold them: KISI columns by
 // name, links as indexes into the person list, and every line that could not be kept exactly
 // as a notice for the report. Free of the database and of widgets.
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -18,9 +19,6 @@ struct GedcomNotice {
 struct GedcomPerson {
     int line = 0;
     QString xref;
-    // Text columns of KISI that are set (AD, SOYAD, AILE_AD, LAKAP, CINSIYET, KISI_KOD, ...),
-    // already fitted to their width and to Windows-1254. K_NOT is built from notes and remark.
-    std::vector<std::pair<QString, QString>> texts;
     QDate dogTar, olTar, kayTar;
     QString notes;      // NOTE texts, first in K_NOT
     QStringList remark; // what the columns could not hold, appended to K_NOT
@@ -29,8 +27,17 @@ struct GedcomPerson {
     int esKod = -1; // the person this row's ES_KOD names
     int famc = -1;  // birth family, index into families
 
+    // Text columns of KISI that are set (AD, SOYAD, AILE_AD, LAKAP, CINSIYET, KISI_KOD, ...),
+    // already fitted to their width and to Windows-1254. K_NOT is built from notes and remark.
     QString text(const QString& column) const;
     void setText(const QString& column, const QString& value);
+    // The set columns as indexes into KisiTextColumns() with their values, in the order first set.
+    std::vector<std::pair<int, QString>> texts() const;
+
+private:
+    // A file of a million persons is held whole until it is written: the texts of a person go
+    // into one packed array (column, length, UTF-8), not a string object each.
+    QByteArray m_texts;
 };
 
 struct GedcomFamily {

@@ -138,16 +138,27 @@ QString GedcomRecord::take(int i, const QString& tag)
 }
 
 GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecord&)>& onRecord,
-                          const std::function<bool(double)>& progress)
+                          const std::function<bool(double)>& progress, const GedcomBytesRead& bytesRead)
 {
     GedcomFileInfo info;
     if (bytes.isEmpty())
         throw GedcomError(0, QStringLiteral("Dosya boş; GEDCOM dosyası değil."));
     info.decoding = DetectGedcomCharset(bytes);
-    // A DOS end-of-file byte closes some files: it is no part of the text.
-    while (bytes.endsWith('\x1A') || bytes.endsWith("\x1A\r\n") || bytes.endsWith("\x1A\n"))
-        bytes.chop(bytes.endsWith('\x1A') ? 1 : bytes.endsWith("\r\n") ? 3 : 2);
-    const qsizetype byteCount = bytes.size();
+    // A DOS end-of-file byte closes some files: it is no part of the text. The bytes may be a
+    // view of a mapped file, so they are not cut (that would copy them), only counted shorter.
+    qsizetype byteCount = bytes.size();
+    for (;;) {
+        const QByteArrayView rest(bytes.constData(), byteCount);
+        const qsizetype eof = rest.endsWith('\x1A')             ? 1
+                              : rest.endsWith("\x1A\r\n") ? 3
+                              : rest.endsWith("\x1A\n")   ? 2
+                                                              : 0;
+        if (!eof)
+            break;
+        byteCount -= eof;
+    }
+    if (bytesRead)
+        bytesRead(0, bytes.size()); // the check read them all; each piece is read again in turn
     int lineNo = 0;
     GedcomRecord record;
     std::unordered_map<QString, int, GedcomXrefHash> defined; // xref → line of its record
@@ -193,11 +204,27 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
                     break;
                 }
             }
+        } else {
+            // The same in two-byte units, which start at even offsets.
+            const bool le = info.decoding.charset == GedcomCharset::Utf16LE;
+            auto unit = [&](qsizetype at) {
+                const auto lo = uchar(bytes.at(le ? at : at + 1)), hi = uchar(bytes.at(le ? at + 1 : at));
+                return char16_t(lo | (hi << 8));
+            };
+            for (qsizetype at = chunkStart + kGedcomChunkBytes; at + 5 < byteCount; at += 2) {
+                const char16_t c = unit(at);
+                if ((c == u'\n' || c == u'\r') && unit(at + 2) == u'0' && unit(at + 4) == u' ') {
+                    chunkEnd = at + 2;
+                    break;
+                }
+            }
         }
         pieceStart = chunkStart;
         text = QString(); // let go of the last piece before decoding the next
         text = DecodeGedcom(QByteArray::fromRawData(bytes.constData() + chunkStart, chunkEnd - chunkStart),
                             info.decoding.charset);
+        if (bytesRead)
+            bytesRead(chunkStart, chunkEnd);
         chunkStart = chunkEnd;
         n = text.size();
         pos = 0;

@@ -80,5 +80,8 @@ struct GedcomFileInfo {
 // progress receives the share of the text read so far (0..1) and returns false to stop
 // (then GedcomCancelled is thrown). Throws GedcomError.
 struct GedcomCancelled {};
+// Told of each stretch of the bytes [from, to) read through and not needed for a while: a caller
+// that mapped the file lets the system take those pages back.
+using GedcomBytesRead = std::function<void(qsizetype from, qsizetype to)>;
 GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecord&)>& onRecord,
-                          const std::function<bool(double)>& progress = {});
+                          const std::function<bool(double)>& progress = {}, const GedcomBytesRead& bytesRead = {});

@@ -15,7 +15,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,11 +99,26 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
     GedcomModel model;
     try {
         step(0, u("Dosya okunuyor..."));
-        QByteArray bytes = f.readAll();
+        // Mapped, not read into memory: the pages already read through are handed back as the
+        // reading goes on, so a file of a million persons never lies in memory whole.
+        uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr;
+        QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), f.size())
+                                  : f.readAll();
+        const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
+        auto bytesRead = [&](qsizetype from, qsizetype to) {
+            if (!mapped)
+                return;
+            const qsizetype begin = (from + page - 1) / page * page, end = to / page * page;
+            if (end > begin)
+                madvise(mapped + begin, size_t(end - begin), MADV_DONTNEED);
+        };
+        model = MapGedcom(
+            std::move(bytes), QFileInfo(file).absolutePath(),
+            [&](double share) { return !o.progress || o.progress(int(share * 40), u("Dosya okunuyor...")); },
+            bytesRead);
+        if (mapped)
+            f.unmap(mapped);
         f.close();
-        model = MapGedcom(std::move(bytes), QFileInfo(file).absolutePath(), [&](double share) {
-            return !o.progress || o.progress(int(share * 40), u("Dosya okunuyor..."));
-        });
     } catch (const GedcomCancelled&) {
         result.cancelled = true;
         return result;
@@ -173,9 +189,6 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         ins.prepare(u("INSERT INTO KISI (") + names.join(u(", ")) + u(") VALUES (")
                     + QStringList(names.size(), u("?")).join(u(", ")) + u(")"));
         const QDate today = QDate::currentDate();
-        std::unordered_map<QString, int, GedcomXrefHash> columnPosition;
-        for (int c = 0; c < int(columns.size()); ++c)
-            columnPosition.emplace(columns[size_t(c)].first, c);
         std::vector<QVariant> values(columns.size());
         auto link = [&](int index) { return index >= 0 ? QVariant(double(firstKey + index)) : QVariant(); };
         for (int i = 0; i < n; ++i) {
@@ -221,11 +234,9 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
             ins.setParam(k++, photo.isEmpty() ? QVariant() : QVariant(photo));
             for (int c = 0; c < int(columns.size()); ++c)
                 values[size_t(c)] = QVariant();
-            for (const auto& [column, value] : p.texts) {
-                const auto it = columnPosition.find(column);
-                if (it != columnPosition.end() && !value.isEmpty())
-                    values[size_t(it->second)] = value;
-            }
+            for (const auto& [column, value] : p.texts())
+                if (!value.isEmpty())
+                    values[size_t(column)] = value;
             for (const QVariant& v : values)
                 ins.setParam(k++, v);
             ins.execute();
