@@ -190,6 +190,42 @@ TEST(ShareLiving, ShownInFullInPartOrNotAtAll)
     EXPECT_THROW(BuildShareJson(family(), onlyLiving, kToday), ShareError);
 }
 
+// The page searches the folded words the data brings, one entry for each person in the list's
+// order: the name as shown, the nickname and the lineage; never what is kept back.
+TEST(ShareSearchWords, FoldedFromWhatThePageShows)
+{
+    ShareFamily f = family();
+    f.persons[2].lakap = u("Çakır");
+    f.persons[2].aileAd = u("Kayalıoğulları");
+    f.persons[4].lakap = u("Şimşek");
+    const struct {
+        ShareLiving living;
+        qint64 key;
+        QStringList found, notFound;
+    } cases[] = {
+        {ShareLiving::Show, 3, {"mehmet", "kaya", "cakir", "kayaliogullari"}, {" ", "ç"}},
+        {ShareLiving::Show, 5, {"alikaya", "simsek"}, {}},
+        {ShareLiving::Initials, 5, {"alik"}, {"kaya", "simsek"}},
+        {ShareLiving::Initials, 4, {"ayse", "aysey"}, {"yilmaz"}},
+        {ShareLiving::Initials, 1, {"huseyinkaya"}, {}},
+    };
+    for (const auto& c : cases) {
+        ShareOptions o;
+        o.living = c.living;
+        const QJsonObject root = build(f, o);
+        const QJsonArray people = root.value(u("p")).toArray(), words = root.value(u("q")).toArray();
+        ASSERT_EQ(words.size(), people.size());
+        QString entry;
+        for (qsizetype i = 0; i < people.size(); ++i)
+            if (qint64(people[i].toObject().value(u("k")).toDouble()) == c.key)
+                entry = words[i].toString();
+        for (const QString& w : c.found)
+            EXPECT_TRUE(entry.contains(w)) << c.key << " " << w.toStdString() << " in " << entry.toStdString();
+        for (const QString& w : c.notFound)
+            EXPECT_FALSE(entry.contains(w)) << c.key << " " << w.toStdString() << " in " << entry.toStdString();
+    }
+}
+
 TEST(ShareRemarks, OnlyTheKindsChosen)
 {
     const struct {

@@ -2,6 +2,7 @@
 // uses, so that "descendants" and "spouses" mean here what they mean on the relationship screen.
 #include "family/share/ShareData.h"
 
+#include "family/names/NameFolding.h"
 #include "family/names/PersonName.h"
 #include "family/relation/RelationGraph.h"
 
@@ -206,6 +207,9 @@ QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options
     RelationSearcher searcher(g);
     const QString centerName = shownName(center);
     QJsonArray people;
+    // Each person's searchable words folded once here, so that the page does not fold them all
+    // before it can answer: the shown name, the nickname and the lineage, as the page shows them.
+    QJsonArray folded;
     for (int i : shared) {
         const SharePerson& p = *rows.value(g.person(i).key);
         const bool limited = living[size_t(i)] && limitedAt;
@@ -285,6 +289,8 @@ QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options
                                    : kNoRelationText);
         }
         people.append(o);
+        folded.append(
+            FoldTurkishName(o.value(u("n")).toString() + o.value(u("l")).toString() + o.value(u("a")).toString()));
     }
     QJsonObject root;
     root.insert(u("v"), 1);
@@ -294,6 +300,7 @@ QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options
     root.insert(u("center"), slot[size_t(center)]);
     root.insert(u("centerName"), centerName);
     root.insert(u("p"), people);
+    root.insert(u("q"), folded);
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
