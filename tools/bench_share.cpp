@@ -10,7 +10,8 @@
 // whole write as a process (reading the database, photographs, data, page) and its parts timed in
 // this process; the file's size; then the page opened in Chromium with the address asking it to
 // time itself: from the start of the navigation to the first person laid out, and each search
-// with its list shown. Chromium's whole run (start to exit) is timed too, as a cross-check.
+// with its list shown. Chromium's whole run (start to exit, the page painted into a picture) is
+// timed too, as a cross-check.
 // --dir keeps the databases in the folder and uses them again on the next run with the same
 // counts (making them takes minutes: 300 bitmaps of 2.3 MB). Goals: persons with photos under 15 MB, written within 3 s, opened within 2 s, search within
 // 100 ms; large opened within 10 s, search within 300 ms.
@@ -187,7 +188,7 @@ WriteFigures timeWrite(const Family& f, const QString& cli, const QString& out, 
 
 struct BrowserFigures {
     double openMs = 0;     // navigation start to the first person laid out (median of rounds)
-    double chromiumMs = 0; // the whole Chromium run (median)
+    double chromiumMs = 0; // Chromium from start to exit with the page painted (median)
     double searchMedianMs = 0, searchMaxMs = 0;
     bool ok = false;
 };
@@ -207,7 +208,6 @@ BrowserFigures timeBrowser(const QString& chromium, const QString& page, const Q
                            u("--user-data-dir=") + profile, u("--dump-dom"), address});
         if (!p.waitForFinished(600000))
             return b;
-        walls.push_back(ms(t));
         const QString dom = QString::fromUtf8(p.readAllStandardOutput());
         static const QRegularExpression figures(u("<pre id=\"olcum\" hidden=\"\">([^<]*)</pre>"));
         const QRegularExpressionMatch m = figures.match(dom);
@@ -219,6 +219,18 @@ BrowserFigures timeBrowser(const QString& chromium, const QString& page, const Q
         opens.push_back(o.value(u("acilis")).toDouble());
         for (const QJsonValue& v : o.value(u("arama")).toArray())
             searchTimes.push_back(v.toDouble());
+        // The cross-check: Chromium from its start to its exit, with the page painted into a
+        // picture. (The run above spends most of its time on a large page writing the document
+        // out, which is not the page's doing.)
+        QProcess shot;
+        t.restart();
+        shot.start(chromium, {u("--headless"), u("--no-sandbox"), u("--disable-gpu"), u("--no-first-run"),
+                              u("--user-data-dir=") + profile, u("--window-size=800,600"),
+                              u("--screenshot=") + profile + u("/sayfa.png"), QUrl::fromLocalFile(page).toString()});
+        if (!shot.waitForFinished(600000) || !QFile::exists(profile + u("/sayfa.png")))
+            return b;
+        walls.push_back(ms(t));
+        QFile::remove(profile + u("/sayfa.png"));
     }
     b.openMs = median(opens);
     b.chromiumMs = median(walls);
@@ -324,7 +336,7 @@ int main(int argc, char** argv)
                     const bool openMet = b.openMs <= c.openGoalMs;
                     std::printf("%-44s %10.0f ms  hedef %.0f ms: %s\n", "açılış (gezinme başı -> ilk kişi)", b.openMs,
                                 c.openGoalMs, openMet ? "tuttu" : "TUTMADI");
-                    std::printf("%-44s %10.0f ms\n", "  Chromium'un tüm çalışması (denetim)", b.chromiumMs);
+                    std::printf("%-44s %10.0f ms\n", "  Chromium başlangıçtan çıkışa, görüntüyle", b.chromiumMs);
                     allMet = allMet && openMet;
                 }
                 const bool searchMet = b.searchMaxMs <= c.searchGoalMs;
