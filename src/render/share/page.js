@@ -254,6 +254,8 @@
         }
         area.addEventListener('pointerup', end);
         area.addEventListener('pointercancel', end);
+        // Let go outside before it became a drag (nothing captured yet): the press is over.
+        area.addEventListener('pointerleave', function (e) { if (!area.hasPointerCapture(e.pointerId)) end(e); });
         area.addEventListener('click', function (e) {
             if (dragged) { e.preventDefault(); e.stopPropagation(); }
         }, true);
