@@ -6,6 +6,7 @@
 
 #include "family/names/NameFolding.h"
 #include "family/share/ShareData.h"
+#include "render/PhotoFile.h"
 #include "render/SharePage.h"
 
 #include <QBuffer>
@@ -19,6 +20,15 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -191,6 +201,80 @@ TEST_F(ShareCli, RefusesWhatItCannotWrite)
     }
 }
 
+// A 24-bit bitmap as the program stores photographs, rows bottom up or (negative height) top down.
+QByteArray bitmapOf(const QImage& image, bool topDown)
+{
+    const int w = image.width(), h = image.height(), stride = (w * 3 + 3) / 4 * 4;
+    QByteArray b(54 + stride * h, '\0');
+    auto put32 = [&](int at, qint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char((quint32(v) >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, qint32(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, topDown ? -h : h);
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < h; ++y) {
+        char* row = b.data() + 54 + stride * (topDown ? y : h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = image.pixel(x, y);
+            row[x * 3] = char(qBlue(c));
+            row[x * 3 + 1] = char(qGreen(c));
+            row[x * 3 + 2] = char(qRed(c));
+        }
+    }
+    return b;
+}
+
+// Stored bitmaps take a shorter way to the page's small picture: it must be the same picture as
+// the general way gives (Qt's reader, then the smooth scaling), whatever the rows' order and
+// padding, and whether or not the size is a whole multiple of the reduction.
+TEST(SharePhoto, BitmapsGiveTheSamePictureAsTheGeneralWay)
+{
+    const QSize sizes[] = {{1024, 768}, {1023, 767}, {997, 1001}, {250, 100}, {200, 150}, {3000, 41}, {241, 7}};
+    for (const QSize& size : sizes)
+        for (bool topDown : {false, true}) {
+            // Four coloured quarters and a gradient: a swapped colour or a flipped row shows.
+            QImage picture(size, QImage::Format_RGB32);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const bool right = x >= size.width() / 2, low = y >= size.height() / 2;
+                    picture.setPixel(x, y,
+                                     qRgb(right ? 220 : 30, low ? 200 : 40, (x * 255 / size.width() + y) % 256 / 2));
+                }
+            const QByteArray stored = bitmapOf(picture, topDown);
+            // The general way's picture through the same JPEG, so that only the scaling differs.
+            QByteArray generalJpeg;
+            QBuffer buffer(&generalJpeg);
+            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(FitPicture(QImage::fromData(stored, "BMP"), 240).save(&buffer, "JPEG", 80));
+            const QImage expected = QImage::fromData(generalJpeg, "JPEG");
+            ASSERT_EQ(expected.size(), FitPicture(picture, 240).size());
+            const QString address = SharePhotoAddress(stored);
+            const QString prefix = "data:image/jpeg;base64,";
+            ASSERT_TRUE(address.startsWith(prefix)) << size.width() << "x" << size.height();
+            const QImage shown =
+                QImage::fromData(QByteArray::fromBase64(address.mid(prefix.size()).toLatin1()), "JPEG");
+            ASSERT_EQ(shown.size(), expected.size()) << size.width() << "x" << size.height() << " " << topDown;
+            // The block means differ from the smooth scaling by a few steps, most at the edges
+            // between the quarters; a wrong colour order or row order by a hundred.
+            double difference = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y), e = expected.pixel(x, y);
+                    difference +=
+                        std::abs(qRed(a) - qRed(e)) + std::abs(qGreen(a) - qGreen(e)) + std::abs(qBlue(a) - qBlue(e));
+                }
+            difference /= 3.0 * shown.width() * shown.height();
+            EXPECT_LT(difference, 6.0) << size.width() << "x" << size.height() << (topDown ? " top down" : "");
+        }
+}
+
 // The page opened in headless Chromium at an address with a fragment; the document as the script
 // left it. Skipped where Chromium is not installed.
 class SharePageInBrowser : public ShareCli {
@@ -334,6 +418,370 @@ TEST_F(SharePageInBrowser, TreeBoxesAreLinksToThePersons)
     for (auto it = box.globalMatch(up); it.hasNext();)
         keys << it.next().captured(1);
     EXPECT_EQ(keys, (QStringList{"5", "3", "1", "2"})) << up.toStdString();
+}
+
+// Chromium driven over its DevTools pipe (fd 3 in, fd 4 out, each message ending in a NUL), so
+// that the page gets real mouse, wheel and touch input from the browser's own input pipeline.
+class DevToolsBrowser {
+public:
+    DevToolsBrowser(const QString& browser, const QString& profile, const QString& log)
+    {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return;
+        // Well above 4, so that putting them at 3 and 4 cannot overwrite one another.
+        const int childIn = fcntl(in[0], F_DUPFD_CLOEXEC, 20), childOut = fcntl(out[1], F_DUPFD_CLOEXEC, 20);
+        close(in[0]);
+        close(out[1]);
+        m_to = in[1];
+        m_from = out[0];
+        fcntl(m_to, F_SETFD, FD_CLOEXEC);
+        fcntl(m_from, F_SETFD, FD_CLOEXEC);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, childIn, 3);
+        posix_spawn_file_actions_adddup2(&actions, childOut, 4);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        const QByteArray logFile = log.toLocal8Bit();
+        posix_spawn_file_actions_addopen(&actions, 2, logFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const QList<QByteArray> args{browser.toLocal8Bit(),
+                                     "--headless",
+                                     "--no-sandbox",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--window-size=800,600",
+                                     "--remote-debugging-pipe",
+                                     ("--user-data-dir=" + profile).toLocal8Bit(),
+                                     "about:blank"};
+        std::vector<char*> argv;
+        for (const QByteArray& a : args)
+            argv.push_back(const_cast<char*>(a.constData()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(childIn);
+        close(childOut);
+    }
+
+    ~DevToolsBrowser()
+    {
+        if (m_pid > 0) {
+            call("Browser.close");
+            close(m_to);
+            // The browser ends once its pipe is gone; kill it only if it does not.
+            for (int i = 0; i < 1000 && waitpid(m_pid, nullptr, WNOHANG) == 0; ++i)
+                poll(nullptr, 0, 10);
+            if (waitpid(m_pid, nullptr, WNOHANG) == 0) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+            }
+        }
+        if (m_from >= 0)
+            close(m_from);
+    }
+
+    bool started() const { return m_pid > 0; }
+
+    // Sends the command and waits for its answer; the answer's "result", or an empty object with
+    // the error put into the test's record.
+    QJsonObject call(const QString& method, const QJsonObject& params = {}, const QString& session = {})
+    {
+        const int id = m_next++;
+        QJsonObject message{{"id", id}, {"method", method}, {"params", params}};
+        if (!session.isEmpty())
+            message.insert("sessionId", session);
+        QByteArray bytes = QJsonDocument(message).toJson(QJsonDocument::Compact);
+        bytes.append('\0');
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t n = write(m_to, bytes.constData() + sent, size_t(bytes.size() - sent));
+            if (n <= 0) {
+                ADD_FAILURE() << "DevTools pipe closed while sending " << method.toStdString();
+                return {};
+            }
+            sent += n;
+        }
+        for (;;) {
+            const qsizetype end = m_buffer.indexOf('\0');
+            if (end >= 0) {
+                const QJsonObject reply = QJsonDocument::fromJson(m_buffer.left(end)).object();
+                m_buffer.remove(0, end + 1);
+                if (reply.value("id").toInt(-1) != id)
+                    continue; // an event, or the answer to nothing we wait for
+                if (reply.contains("error"))
+                    ADD_FAILURE() << method.toStdString() << ": "
+                                  << QJsonDocument(reply.value("error").toObject()).toJson().toStdString();
+                return reply.value("result").toObject();
+            }
+            pollfd p{m_from, POLLIN, 0};
+            // A ceiling against a hung browser; the answer normally comes in milliseconds.
+            if (poll(&p, 1, 60000) <= 0) {
+                ADD_FAILURE() << "no answer from the browser to " << method.toStdString();
+                return {};
+            }
+            char chunk[65536];
+            const ssize_t n = read(m_from, chunk, sizeof chunk);
+            if (n <= 0) {
+                ADD_FAILURE() << "DevTools pipe closed waiting for " << method.toStdString();
+                return {};
+            }
+            m_buffer.append(chunk, n);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_to = -1, m_from = -1;
+    int m_next = 1;
+    QByteArray m_buffer;
+};
+
+// One page of the browser, attached; scripts run in it and input goes to it.
+class DevToolsPage {
+public:
+    explicit DevToolsPage(DevToolsBrowser& browser) : m_browser(browser)
+    {
+        for (const QJsonValue& t : browser.call("Target.getTargets").value("targetInfos").toArray())
+            if (t.toObject().value("type").toString() == "page") {
+                m_session = browser
+                                .call("Target.attachToTarget",
+                                      {{"targetId", t.toObject().value("targetId")}, {"flatten", true}})
+                                .value("sessionId")
+                                .toString();
+                break;
+            }
+    }
+    bool attached() const { return !m_session.isEmpty(); }
+
+    QJsonObject call(const QString& method, const QJsonObject& params = {})
+    {
+        return m_browser.call(method, params, m_session);
+    }
+
+    // The script's value (a promise is waited for).
+    QJsonValue eval(const QString& script)
+    {
+        const QJsonObject r =
+            call("Runtime.evaluate", {{"expression", script}, {"awaitPromise", true}, {"returnByValue", true}});
+        EXPECT_FALSE(r.contains("exceptionDetails")) << QJsonDocument(r).toJson().toStdString() << script.toStdString();
+        return r.value("result").toObject().value("value");
+    }
+
+    // Waits, frame by frame, until the condition holds in the page; false when it did not
+    // within ten seconds.
+    bool waitFor(const QString& condition)
+    {
+        return eval(QString(
+                        "new Promise(function (done) { var until = performance.now() + 10000;"
+                        " (function check() { var ok = false; try { ok = !!(%1); } catch (e) {}"
+                        " if (ok || performance.now() > until) done(ok); else requestAnimationFrame(check); })(); })")
+                        .arg(condition))
+            .toBool();
+    }
+
+    void open(const QString& address)
+    {
+        call("Page.navigate", {{"url", address}});
+        ASSERT_TRUE(waitFor("location.href === " + quoted(address) + " && document.body.dataset.hazir === '1'"))
+            << address.toStdString();
+    }
+
+    static QString quoted(const QString& text)
+    {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    }
+
+    void mouse(const char* type, QPointF at, int buttons)
+    {
+        call("Input.dispatchMouseEvent", {{"type", type},
+                                          {"x", at.x()},
+                                          {"y", at.y()},
+                                          {"button", buttons ? "left" : "none"},
+                                          {"buttons", buttons},
+                                          {"clickCount", QString(type) == "mouseMoved" ? 0 : 1}});
+    }
+    // Pressed at from, moved to to in steps; back to from again before the release when asked.
+    void drag(QPointF from, QPointF to, bool andBack = false)
+    {
+        mouse("mouseMoved", from, 0);
+        mouse("mousePressed", from, 1);
+        for (int step = 1; step <= 8; ++step)
+            mouse("mouseMoved", from + (to - from) * step / 8.0, 1);
+        for (int step = 1; andBack && step <= 8; ++step)
+            mouse("mouseMoved", to + (from - to) * step / 8.0, 1);
+        mouse("mouseReleased", andBack ? from : to, 1);
+    }
+    void click(QPointF at)
+    {
+        mouse("mouseMoved", at, 0);
+        mouse("mousePressed", at, 1);
+        mouse("mouseReleased", at, 1);
+    }
+    void wheel(QPointF at, double deltaY)
+    {
+        call("Input.dispatchMouseEvent",
+             {{"type", "mouseWheel"}, {"x", at.x()}, {"y", at.y()}, {"deltaX", 0}, {"deltaY", deltaY}});
+    }
+    // Fingers moving together from their first places to their last, step by step.
+    void touch(const QList<QPointF>& from, const QList<QPointF>& to)
+    {
+        auto points = [](const QList<QPointF>& at) {
+            QJsonArray list;
+            for (int i = 0; i < at.size(); ++i)
+                list.append(QJsonObject{{"x", at[i].x()}, {"y", at[i].y()}, {"id", i}});
+            return list;
+        };
+        call("Input.dispatchTouchEvent", {{"type", "touchStart"}, {"touchPoints", points(from)}});
+        if (from != to)
+            for (int step = 1; step <= 8; ++step) {
+                QList<QPointF> now;
+                for (int i = 0; i < from.size(); ++i)
+                    now << from[i] + (to[i] - from[i]) * step / 8.0;
+                call("Input.dispatchTouchEvent", {{"type", "touchMove"}, {"touchPoints", points(now)}});
+            }
+        call("Input.dispatchTouchEvent", {{"type", "touchEnd"}, {"touchPoints", QJsonArray{}}});
+    }
+
+    // The middle of the element the selector finds, in the window's coordinates.
+    QPointF centre(const QString& selector)
+    {
+        const QJsonObject r = eval("(function () { var e = document.querySelector(" + quoted(selector)
+                                   + "); if (!e) return null; var b = e.getBoundingClientRect();"
+                                     " return { x: b.left + b.width / 2, y: b.top + b.height / 2 }; })()")
+                                  .toObject();
+        EXPECT_FALSE(r.isEmpty()) << selector.toStdString();
+        return {r.value("x").toDouble(), r.value("y").toDouble()};
+    }
+
+    // The tree's pan and zoom as the page set them: x, y and scale.
+    struct View {
+        double x = 0, y = 0, s = 0;
+    };
+    View view()
+    {
+        const QString t = eval("document.getElementById('agac-ic').style.transform").toString();
+        static const QRegularExpression form("^translate\\((-?[\\d.]+)px, (-?[\\d.]+)px\\) scale\\(([\\d.]+)\\)$");
+        const QRegularExpressionMatch m = form.match(t);
+        EXPECT_TRUE(m.hasMatch()) << t.toStdString();
+        return {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
+    }
+    QString viewText() { return eval("document.getElementById('agac-ic').style.transform").toString(); }
+
+private:
+    DevToolsBrowser& m_browser;
+    QString m_session;
+};
+
+// The tree moved and zoomed with the mouse, the wheel, the buttons, one and two fingers; a tap
+// or a click on a box opens that person, a drag that starts on a box does not.
+TEST_F(SharePageInBrowser, TreeMovesAndZoomsWithRealInput)
+{
+    const QString file = home.path() + "aile.html";
+    share({"--person", "1", "--living", "show"});
+    DevToolsBrowser browser(this->browser, home.path() + "chromium-surucu", home.path() + "chromium-surucu.log");
+    ASSERT_TRUE(browser.started());
+    DevToolsPage page(browser);
+    ASSERT_TRUE(page.attached());
+    const QString tree = QUrl::fromLocalFile(file).toString() + "#agac=1&yon=asagi";
+    page.open(tree);
+    ASSERT_EQ(page.eval("getComputedStyle(document.getElementById('agac-alan')).touchAction").toString(), "none");
+    const QString box3 = "#agac-ic a.kutu[data-k='3']";
+    auto onTree = [&] { return page.eval("location.hash").toString() == "#agac=1&yon=asagi"; };
+
+    // The mouse drags from a box: the tree follows, the box is not opened.
+    QString before;
+    const DevToolsPage::View start = page.view();
+    EXPECT_EQ(start.s, 1.0);
+    QPointF from = page.centre(box3);
+    page.drag(from, from + QPointF(-90, 60));
+    ASSERT_TRUE(page.waitFor("document.getElementById('agac-ic').style.transform.indexOf('translate(0.0px') < 0"));
+    DevToolsPage::View v = page.view();
+    EXPECT_NEAR(v.x - start.x, -90, 2);
+    EXPECT_NEAR(v.y - start.y, 60, 2);
+    EXPECT_EQ(v.s, 1.0);
+    EXPECT_NEAR(page.centre(box3).x(), from.x() - 90, 2);
+    EXPECT_TRUE(onTree()) << page.eval("location.hash").toString().toStdString();
+
+    // Dragged away and back onto the same box before letting go: still a drag, not a click.
+    // The button pressed after it is the state waited for: a move to the box would come first.
+    from = page.centre(box3);
+    page.drag(from, from + QPointF(40, 0), true);
+    before = page.viewText();
+    page.click(page.centre("#agac button[title='Yakınlaştır']"));
+    ASSERT_TRUE(page.waitFor("document.getElementById('agac-ic').style.transform !== " + DevToolsPage::quoted(before)));
+    EXPECT_TRUE(onTree()) << page.eval("location.hash").toString().toStdString();
+    page.click(page.centre("#agac button[title='Uzaklaştır']"));
+    ASSERT_TRUE(page.waitFor("document.getElementById('agac-ic').style.transform === " + DevToolsPage::quoted(before)));
+
+    // The wheel zooms in and out at the pointer: the box under it stays under it.
+    from = page.centre(box3);
+    before = page.viewText();
+    page.wheel(from, -200);
+    ASSERT_TRUE(page.waitFor("document.getElementById('agac-ic').style.transform !== " + DevToolsPage::quoted(before)));
+    const DevToolsPage::View zoomed = page.view();
+    EXPECT_GT(zoomed.s, 1.2);
+    EXPECT_NEAR(page.centre(box3).x(), from.x(), 3);
+    EXPECT_NEAR(page.centre(box3).y(), from.y(), 3);
+    before = page.viewText();
+    page.wheel(from, 200);
+    ASSERT_TRUE(page.waitFor("document.getElementById('agac-ic').style.transform !== " + DevToolsPage::quoted(before)));
+    EXPECT_NEAR(page.view().s, 1.0, 0.01);
+
+    // The buttons: one step in, one step out.
+    before = page.viewText();
+    page.click(page.centre("#agac button[title='Yakınlaştır']"));
+    ASSERT_TRUE(page.waitFor("document.getElementById('agac-ic').style.transform !== " + DevToolsPage::quoted(before)));
+    EXPECT_NEAR(page.view().s, 1.25, 0.01);
+    before = page.viewText();
+    page.click(page.centre("#agac button[title='Uzaklaştır']"));
+    ASSERT_TRUE(page.waitFor("document.getElementById('agac-ic').style.transform !== " + DevToolsPage::quoted(before)));
+    EXPECT_NEAR(page.view().s, 1.0, 0.01);
+
+    // One finger drags from a box without opening it.
+    const DevToolsPage::View unmoved = page.view();
+    from = page.centre(box3);
+    before = page.viewText();
+    page.touch({from}, {from + QPointF(50, 40)});
+    ASSERT_TRUE(page.waitFor("document.getElementById('agac-ic').style.transform !== " + DevToolsPage::quoted(before)));
+    v = page.view();
+    EXPECT_NEAR(v.x - unmoved.x, 50, 2);
+    EXPECT_NEAR(v.y - unmoved.y, 40, 2);
+    EXPECT_TRUE(onTree());
+
+    // Two fingers spread to twice their distance: twice the size, the middle between them kept.
+    const DevToolsPage::View unpinched = page.view();
+    const QPointF mid = page.centre("#agac-alan");
+    before = page.viewText();
+    page.touch({mid + QPointF(-40, 0), mid + QPointF(40, 0)}, {mid + QPointF(-80, 0), mid + QPointF(80, 0)});
+    ASSERT_TRUE(page.waitFor("document.getElementById('agac-ic').style.transform !== " + DevToolsPage::quoted(before)));
+    const DevToolsPage::View pinched = page.view();
+    EXPECT_NEAR(pinched.s, unpinched.s * 2, 0.05);
+    const QPointF area = page.centre("#agac-alan")
+                         - QPointF(page.eval("document.getElementById('agac-alan').clientWidth / 2").toDouble(),
+                                   page.eval("document.getElementById('agac-alan').clientHeight / 2").toDouble());
+    const QPointF inArea = mid - area;
+    EXPECT_NEAR((inArea.x() - pinched.x) / pinched.s, (inArea.x() - unpinched.x) / unpinched.s, 2);
+    EXPECT_TRUE(onTree());
+
+    // The whole tree brought back into the area.
+    before = page.viewText();
+    page.click(page.centre("#agac button[title='Sığdır']"));
+    ASSERT_TRUE(page.waitFor("document.getElementById('agac-ic').style.transform !== " + DevToolsPage::quoted(before)));
+    EXPECT_LE(page.view().s, 1.0);
+
+    // A tap on a box opens that person; so does a click after the tree was dragged.
+    page.touch({page.centre("#agac-ic a.kutu[data-k='5']")}, {page.centre("#agac-ic a.kutu[data-k='5']")});
+    EXPECT_TRUE(
+        page.waitFor("document.getElementById('kisi').dataset.k === '5' && !document.getElementById('kisi').hidden"))
+        << page.eval("location.hash").toString().toStdString();
+    page.open(tree);
+    ASSERT_TRUE(page.waitFor("!document.getElementById('agac').hidden"));
+    from = page.centre("#agac-alan");
+    page.drag(from, from + QPointF(30, 30));
+    page.click(page.centre("#agac-ic a.kutu[data-k='4']"));
+    EXPECT_TRUE(
+        page.waitFor("document.getElementById('kisi').dataset.k === '4' && !document.getElementById('kisi').hidden"))
+        << page.eval("location.hash").toString().toStdString();
 }
 
 TEST_F(SharePageInBrowser, LivingPersonsHiddenOrInPart)

@@ -7,7 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QSet>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -190,6 +194,42 @@ TEST(ShareLiving, ShownInFullInPartOrNotAtAll)
     EXPECT_THROW(BuildShareJson(family(), onlyLiving, kToday), ShareError);
 }
 
+// The page searches the folded words the data brings, one entry for each person in the list's
+// order: the name as shown, the nickname and the lineage; never what is kept back.
+TEST(ShareSearchWords, FoldedFromWhatThePageShows)
+{
+    ShareFamily f = family();
+    f.persons[2].lakap = u("Çakır");
+    f.persons[2].aileAd = u("Kayalıoğulları");
+    f.persons[4].lakap = u("Şimşek");
+    const struct {
+        ShareLiving living;
+        qint64 key;
+        QStringList found, notFound;
+    } cases[] = {
+        {ShareLiving::Show, 3, {"mehmet", "kaya", "cakir", "kayaliogullari"}, {" ", "ç"}},
+        {ShareLiving::Show, 5, {"alikaya", "simsek"}, {}},
+        {ShareLiving::Initials, 5, {"alik"}, {"kaya", "simsek"}},
+        {ShareLiving::Initials, 4, {"ayse", "aysey"}, {"yilmaz"}},
+        {ShareLiving::Initials, 1, {"huseyinkaya"}, {}},
+    };
+    for (const auto& c : cases) {
+        ShareOptions o;
+        o.living = c.living;
+        const QJsonObject root = build(f, o);
+        const QJsonArray people = root.value(u("p")).toArray(), words = root.value(u("q")).toArray();
+        ASSERT_EQ(words.size(), people.size());
+        QString entry;
+        for (qsizetype i = 0; i < people.size(); ++i)
+            if (qint64(people[i].toObject().value(u("k")).toDouble()) == c.key)
+                entry = words[i].toString();
+        for (const QString& w : c.found)
+            EXPECT_TRUE(entry.contains(w)) << c.key << " " << w.toStdString() << " in " << entry.toStdString();
+        for (const QString& w : c.notFound)
+            EXPECT_FALSE(entry.contains(w)) << c.key << " " << w.toStdString() << " in " << entry.toStdString();
+    }
+}
+
 TEST(ShareRemarks, OnlyTheKindsChosen)
 {
     const struct {
@@ -241,6 +281,42 @@ TEST(ShareRelations, EachPersonToTheCentre)
     const QJsonArray list = root.value(u("p")).toArray();
     EXPECT_EQ(list.at(p[8].value(u("sb")).toArray().at(0).toInt()).toObject().value(u("k")).toInt(), 3);
     EXPECT_EQ(list.at(p[5].value(u("m")).toInt()).toObject().value(u("k")).toInt(), 4);
+}
+
+// A large family's sentences are searched on several threads: each person must still get their
+// own sentence, the same as when only a few are shared and one thread searches.
+TEST(ShareRelations, LargeFamilySameAsFewShared)
+{
+    ShareFamily f;
+    for (qint64 key = 1; key <= 2600; ++key) {
+        // Each person's one parent is key / 2, a woman for odd keys and a man for even ones.
+        const qint64 parent = key / 2;
+        SharePerson p =
+            person(key, key % 3 ? "Deniz" : "Umut", key % 2 ? "1" : "0", QDate(1700 + 10 * int(std::log2(key)), 1, 1),
+                   QDate(1790 + 10 * int(std::log2(key)), 1, 1), parent % 2 ? 0 : parent, parent % 2 ? parent : 0);
+        p.soyad = u("Soy") + QString::number(key);
+        f.persons.push_back(p);
+    }
+    ShareOptions all;
+    all.center = 700;
+    all.living = ShareLiving::Show;
+    const QHash<qint64, QJsonObject> large = byKey(build(f, all));
+    ASSERT_EQ(large.size(), 2600);
+    ShareOptions few = all;
+    few.selection = ShareSelection::Keys;
+    for (qint64 key = 1; key <= 2600; key += 37)
+        few.keys << key;
+    few.keys << 2600 << 1400 << 350 << 701;
+    const QHash<qint64, QJsonObject> small = byKey(build(f, few));
+    ASSERT_EQ(small.size(), few.keys.size());
+    QSet<QString> distinct;
+    for (auto it = small.begin(); it != small.end(); ++it) {
+        const QString sentence = it.value().value(u("rel")).toString();
+        EXPECT_EQ(large.value(it.key()).value(u("rel")).toString().toStdString(), sentence.toStdString()) << it.key();
+        EXPECT_TRUE(sentence.startsWith(it.value().value(u("n")).toString())) << sentence.toStdString();
+        distinct.insert(sentence);
+    }
+    EXPECT_GT(distinct.size(), few.keys.size() / 2);
 }
 
 TEST(ShareJson, SafeInsideAScriptElement)

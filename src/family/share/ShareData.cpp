@@ -2,6 +2,7 @@
 // uses, so that "descendants" and "spouses" mean here what they mean on the relationship screen.
 #include "family/share/ShareData.h"
 
+#include "family/names/NameFolding.h"
 #include "family/names/PersonName.h"
 #include "family/relation/RelationGraph.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <thread>
 
 namespace {
 
@@ -203,10 +205,38 @@ QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options
         return out;
     };
 
-    RelationSearcher searcher(g);
     const QString centerName = shownName(center);
+    // The relationship search's own sentence for each person, with the names as the page shows
+    // them. Each is a search of its own, through much of a large family: spread over the cores,
+    // every thread with its own searcher on the one graph.
+    std::vector<QString> sentences(shared.size());
+    auto sentencesFrom = [&](size_t first, size_t step) {
+        RelationSearcher searcher(g);
+        for (size_t n = first; n < shared.size(); n += step) {
+            const int i = shared[n];
+            if (i == center)
+                continue;
+            const RelationResult r = searcher.find(center, i);
+            sentences[n] = r.found && !r.chains.empty()
+                               ? RelationSentence(centerName, shownName(i), r.chains.front().steps)
+                               : kNoRelationText;
+        }
+    };
+    const size_t threads = shared.size() < 2000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    {
+        std::vector<std::thread> helpers;
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(sentencesFrom, t, threads);
+        sentencesFrom(0, threads);
+        for (std::thread& t : helpers)
+            t.join();
+    }
     QJsonArray people;
-    for (int i : shared) {
+    // Each person's searchable words folded once here, so that the page does not fold them all
+    // before it can answer: the shown name, the nickname and the lineage, as the page shows them.
+    QJsonArray folded;
+    for (size_t n = 0; n < shared.size(); ++n) {
+        const int i = shared[n];
         const SharePerson& p = *rows.value(g.person(i).key);
         const bool limited = living[size_t(i)] && limitedAt;
         QJsonObject o;
@@ -277,14 +307,11 @@ QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options
                         siblings.push_back(c);
         if (const QJsonArray sb = indexesOf(siblings); !sb.isEmpty())
             o.insert(u("sb"), sb);
-        // The relationship search's own sentence, with the names as the page shows them.
-        if (i != center) {
-            const RelationResult r = searcher.find(center, i);
-            o.insert(u("rel"), r.found && !r.chains.empty()
-                                   ? RelationSentence(centerName, shownName(i), r.chains.front().steps)
-                                   : kNoRelationText);
-        }
+        if (i != center)
+            o.insert(u("rel"), sentences[n]);
         people.append(o);
+        folded.append(
+            FoldTurkishName(o.value(u("n")).toString() + o.value(u("l")).toString() + o.value(u("a")).toString()));
     }
     QJsonObject root;
     root.insert(u("v"), 1);
@@ -294,6 +321,7 @@ QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options
     root.insert(u("center"), slot[size_t(center)]);
     root.insert(u("centerName"), centerName);
     root.insert(u("p"), people);
+    root.insert(u("q"), folded);
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 

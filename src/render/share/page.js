@@ -26,7 +26,10 @@
         }
         return out;
     }
-    var folded = people.map(function (p) { return fold([p.n, p.l || '', p.a || ''].join(' ')); });
+    // The program writes each person's folded name beside the data; folding 100,000 names here
+    // would hold the page back. An older file without it is folded on the spot.
+    var folded = Array.isArray(data.q) && data.q.length === people.length ? data.q
+        : people.map(function (p) { return fold([p.n, p.l || '', p.a || ''].join(' ')); });
 
     function el(tag, className, text) {
         var e = document.createElement(tag);
@@ -54,10 +57,11 @@
         var words = String(text).split(/\s+/).map(fold).filter(function (w) { return w.length > 0; });
         results.textContent = '';
         if (words.length === 0) { results.hidden = true; return; }
-        var found = 0;
+        var found = 0, n = words.length;
         for (var i = 0; i < people.length && found < 50; i++) {
-            var f = folded[i];
-            if (words.every(function (w) { return f.indexOf(w) >= 0; })) {
+            var f = folded[i], w = 0;
+            while (w < n && f.indexOf(words[w]) >= 0) w++;
+            if (w === n) {
                 var li = el('li');
                 li.appendChild(link(i));
                 var y = years(people[i]);
@@ -165,10 +169,115 @@
         treeView.setAttribute('data-k', people[i].k);
         treeView.appendChild(el('h2', null, people[i].n + (down ? ': torunları' : ': ataları')));
         var back = link(i, 'Kişinin sayfasına dön');
-        treeView.appendChild(el('p')).appendChild(back);
+        var bar = el('p', 'arac');
+        bar.appendChild(back);
+        treeView.appendChild(bar);
+        var area = el('div');
+        area.id = 'agac-alan';
+        var inner = el('div');
+        inner.id = 'agac-ic';
         var ul = el('ul', 'agac');
         ul.appendChild(branch(i, 0, down, {}));
-        treeView.appendChild(ul);
+        inner.appendChild(ul);
+        area.appendChild(inner);
+        treeView.appendChild(area);
+        var pan = panZoom(area, inner);
+        [['+', 'Yakınlaştır', 1.25], ['\u2212', 'Uzaklaştır', 0.8], ['\u2922', 'Sığdır', 0]].forEach(function (b) {
+            var button = el('button', null, b[0]);
+            button.type = 'button';
+            button.title = b[1];
+            button.setAttribute('aria-label', b[1]);
+            button.addEventListener('click', function () { if (b[2]) pan.zoomCentre(b[2]); else pan.fit(); });
+            bar.appendChild(button);
+        });
+    }
+
+    // Moving and zooming the tree: one finger or the mouse drags, two fingers pinch, the wheel
+    // (and a trackpad's pinch, which arrives as a wheel with ctrlKey) zooms at the pointer. Only
+    // the inner element's transform changes; the boxes stay links, and a press that moved more
+    // than a few pixels is a drag, so its click is swallowed.
+    function panZoom(area, inner) {
+        var view = { x: 0, y: 0, s: 1 };
+        var pointers = new Map();
+        var start = null;
+        var dragged = false;
+        function apply() {
+            inner.style.transform = 'translate(' + view.x.toFixed(1) + 'px, ' + view.y.toFixed(1) + 'px) scale(' +
+                view.s.toFixed(3) + ')';
+        }
+        function zoomAt(factor, px, py) {
+            var s = Math.min(4, Math.max(0.15, view.s * factor));
+            var f = s / view.s;
+            view.x = px - (px - view.x) * f;
+            view.y = py - (py - view.y) * f;
+            view.s = s;
+            apply();
+        }
+        // Where the fingers are now, inside the area: their middle and their distance apart.
+        function spread() {
+            var r = area.getBoundingClientRect(), x = 0, y = 0, pts = [];
+            pointers.forEach(function (p) { x += p.x; y += p.y; pts.push(p); });
+            var d = pts.length > 1 ? Math.hypot(pts[0].x - pts[1].x, pts[0].y - pts[1].y) : 0;
+            return { x: x / pts.length - r.left, y: y / pts.length - r.top, d: d };
+        }
+        function begin() {
+            start = pointers.size ? { at: spread(), x: view.x, y: view.y, s: view.s } : null;
+        }
+        area.addEventListener('pointerdown', function (e) {
+            if (e.pointerType === 'mouse' && e.button !== 0) return;
+            if (pointers.size === 0) dragged = false;
+            pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
+            begin();
+        });
+        area.addEventListener('pointermove', function (e) {
+            if (!pointers.has(e.pointerId) || !start) return;
+            pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
+            var now = spread();
+            if (!dragged) {
+                if (Math.hypot(now.x - start.at.x, now.y - start.at.y) < 6 && Math.abs(now.d - start.at.d) < 6) return;
+                dragged = true;
+                area.classList.add('suruklen');
+                pointers.forEach(function (p, id) { try { area.setPointerCapture(id); } catch (err) { /* gone */ } });
+            }
+            var s = start.s;
+            if (pointers.size > 1 && start.at.d > 0) s = Math.min(4, Math.max(0.15, start.s * now.d / start.at.d));
+            // The point under the fingers' middle when they came down stays under it.
+            view.x = now.x - (start.at.x - start.x) * s / start.s;
+            view.y = now.y - (start.at.y - start.y) * s / start.s;
+            view.s = s;
+            apply();
+        });
+        function end(e) {
+            if (!pointers.delete(e.pointerId)) return;
+            begin();
+            if (pointers.size === 0) area.classList.remove('suruklen');
+        }
+        area.addEventListener('pointerup', end);
+        area.addEventListener('pointercancel', end);
+        // Let go outside before it became a drag (nothing captured yet): the press is over.
+        area.addEventListener('pointerleave', function (e) { if (!area.hasPointerCapture(e.pointerId)) end(e); });
+        area.addEventListener('click', function (e) {
+            if (dragged) { e.preventDefault(); e.stopPropagation(); }
+        }, true);
+        // A link would otherwise be picked up and dragged away by the browser itself.
+        area.addEventListener('dragstart', function (e) { e.preventDefault(); });
+        area.addEventListener('wheel', function (e) {
+            e.preventDefault();
+            var dy = e.deltaY * (e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? 400 : 1);
+            var r = area.getBoundingClientRect();
+            zoomAt(Math.exp(-dy * 0.002), e.clientX - r.left, e.clientY - r.top);
+        }, { passive: false });
+        apply();
+        return {
+            zoomCentre: function (factor) { zoomAt(factor, area.clientWidth / 2, area.clientHeight / 2); },
+            fit: function () {
+                var w = inner.offsetWidth, h = inner.offsetHeight;
+                view.s = Math.max(0.15, Math.min(1, area.clientWidth / w, area.clientHeight / h));
+                view.x = Math.max(0, (area.clientWidth - w * view.s) / 2);
+                view.y = 0;
+                apply();
+            }
+        };
     }
 
     function route() {
@@ -197,4 +306,23 @@
     window.addEventListener('hashchange', route);
     route();
     document.body.setAttribute('data-hazir', '1');
+
+    // Timings for the benchmark, only when the address asks for them (#olc=N&metin=...): the time
+    // from the start of the navigation to the first person laid out, then N searches.
+    var ask = new URLSearchParams(location.hash.replace(/^#/, ''));
+    if (ask.has('olc')) {
+        void personView.offsetHeight;
+        var opened = performance.now();
+        var times = [];
+        for (var n = Math.min(1000, Number(ask.get('olc')) || 0); n > 0; n--) {
+            var t0 = performance.now();
+            search(ask.get('metin') || '');
+            void results.offsetHeight;
+            times.push(performance.now() - t0);
+        }
+        var out = el('pre', null, JSON.stringify({ acilis: opened, arama: times, kisi: people.length }));
+        out.id = 'olcum';
+        out.hidden = true;
+        document.body.appendChild(out);
+    }
 })();
