@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QHash>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -396,6 +398,71 @@ TEST(Relation, SearcherReusedAnswersLikeAFreshOne)
             ++compared;
         }
     EXPECT_EQ(compared, f.g.size() * f.g.size());
+}
+
+// Many questions from one person, with that person's side grown once, answer exactly as each
+// question asked alone: the same chains in the same order, so the same sentence. The family is
+// made at random with cousins marrying, half siblings, spouse links and persons without parents,
+// so that many questions have several shortest chains, some more than are kept.
+TEST(Relation, QuestionsFromOnePersonAnswerAsAlone)
+{
+    std::mt19937 engine(20261213); // the engine's output is the same everywhere
+    auto below = [&engine](int k) { return int(engine() % unsigned(k)); };
+    auto chance = [&below](int percent) { return below(100) < percent; };
+    RelationGraph g;
+    const int n = 700;
+    std::vector<RelSex> sexes;
+    for (int i = 0; i < n; ++i) {
+        RelationPerson p;
+        p.key = i + 1;
+        p.ad = u("P") + QString::number(i);
+        p.sex = chance(50) ? RelSex::Male : RelSex::Female;
+        p.dogTar = QDate(1800 + i / 5, 1 + below(12), 1);
+        auto earlier = [&](RelSex sex) -> qint64 {
+            for (int tries = 0; i > 10 && tries < 20; ++tries) {
+                const int j = std::max(0, i - 1 - below(std::min(i, 120)));
+                if (sexes[size_t(j)] == sex)
+                    return j + 1;
+            }
+            return 0;
+        };
+        if (!chance(15)) {
+            p.baba = earlier(RelSex::Male);
+            p.anne = earlier(RelSex::Female);
+        }
+        if (chance(5))
+            p.es = 1 + below(n);
+        sexes.push_back(p.sex);
+        g.addPerson(p);
+    }
+    for (int m = 0; m < n / 10; ++m)
+        g.addMarriage(1 + below(n), 1 + below(n));
+    g.finish();
+    RelationSearcher alone(g), shared(g);
+    int several = 0, cut = 0;
+    for (const int a : {0, 350, n - 1}) {
+        const RelationSearcher::From from(g, a);
+        for (int b = 0; b < n; ++b)
+            for (const int keep : {64, 3}) { // 3: the limit on chains kept is reached too
+                const RelationResult want = alone.find(a, b, keep);
+                const RelationResult got = shared.find(from, b, keep);
+                ASSERT_EQ(got.found, want.found) << a << " " << b;
+                ASSERT_EQ(got.samePerson, want.samePerson) << a << " " << b;
+                ASSERT_EQ(got.links, want.links) << a << " " << b;
+                ASSERT_EQ(got.truncated, want.truncated) << a << " " << b;
+                ASSERT_EQ(got.chains.size(), want.chains.size()) << a << " " << b;
+                for (size_t c = 0; c < want.chains.size(); ++c) {
+                    ASSERT_EQ(got.chains[c].path, want.chains[c].path) << a << " " << b << " " << c;
+                    ASSERT_TRUE(got.chains[c].steps == want.chains[c].steps) << a << " " << b << " " << c;
+                }
+                several += want.chains.size() > 1;
+                cut += want.truncated;
+            }
+    }
+    // The family must hold what the comparison is about.
+    EXPECT_GT(several, 100);
+    EXPECT_GT(cut, 0);
+    EXPECT_FALSE(alone.find(RelationSearcher::From(g, -1).person(), 3).found);
 }
 
 TEST(Relation, LoopsInBadDataEndTheSearch)

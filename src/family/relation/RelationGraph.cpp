@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 RelSex RelationSexOf(const QString& cinsiyet)
 {
@@ -264,28 +265,95 @@ RelationResult FindRelation(const RelationGraph& g, int a, int b, int maxChains)
     return RelationSearcher(g).find(a, b, maxChains);
 }
 
+namespace {
+
+// The searching end of a question, grown a distance at a time.
+struct LiveSide {
+    Side& side;
+    const RelationGraph& g;
+    int dist(int y) const { return side.dist[size_t(y)]; }
+    std::span<const int> front() const { return side.front; }
+    bool done() const { return side.front.empty(); }
+    size_t width() const { return side.front.size(); }
+    void expand() { side.expand(g); }
+    const Side& paths() const { return side; }
+};
+
+// An end grown whole beforehand: growing only moves the distance it may be read to.
+struct GrownSide {
+    const Side& side;
+    const std::vector<size_t>& layers;
+    const std::vector<int>& order;
+    int depth = 0;
+    int dist(int y) const
+    {
+        const int d = side.dist[size_t(y)];
+        return d <= depth ? d : -1;
+    }
+    bool done() const { return size_t(depth) + 1 >= layers.size(); }
+    size_t width() const { return done() ? 0 : layers[size_t(depth) + 1] - layers[size_t(depth)]; }
+    std::span<const int> front() const
+    {
+        if (done())
+            return {};
+        return std::span<const int>(order).subspan(layers[size_t(depth)], width());
+    }
+    void expand() { ++depth; }
+    const Side& paths() const { return side; }
+};
+
+} // namespace
+
+RelationSearcher::From::From(const RelationGraph& g, int a) : m_person(a), m_side(std::make_unique<Side>(g.size()))
+{
+    if (a < 0 || a >= g.size())
+        return;
+    Side& s = *m_side;
+    s.start(a);
+    while (!s.front.empty()) {
+        m_layers.push_back(m_order.size());
+        m_order.insert(m_order.end(), s.front.begin(), s.front.end());
+        s.expand(g);
+    }
+    m_layers.push_back(m_order.size());
+}
+
+RelationSearcher::From::~From() = default;
+
 RelationResult RelationSearcher::find(int a, int b, int maxChains)
+{
+    if (a < 0 || b < 0 || a >= m_graph.size() || b >= m_graph.size())
+        return RelationResult();
+    m_a->start(a);
+    LiveSide side{*m_a, m_graph};
+    return search(side, b, maxChains);
+}
+
+RelationResult RelationSearcher::find(const From& a, int b, int maxChains)
+{
+    if (a.m_person < 0 || b < 0 || a.m_person >= m_graph.size() || b >= m_graph.size())
+        return RelationResult();
+    GrownSide side{*a.m_side, a.m_layers, a.m_order};
+    return search(side, b, maxChains);
+}
+
+template <typename SideA> RelationResult RelationSearcher::search(SideA& sa, int b, int maxChains)
 {
     const RelationGraph& g = m_graph;
     RelationResult r;
-    if (a < 0 || b < 0 || a >= g.size() || b >= g.size())
-        return r;
+    const int a = sa.front().front();
     if (a == b) {
         r.samePerson = true;
         return r;
     }
-    Side& sa = *m_a;
     Side& sb = *m_b;
-    sa.start(a);
     sb.start(b);
     std::vector<int> meet;
-    while (meet.empty() && !sa.front.empty() && !sb.front.empty()) {
-        Side& grow = sa.front.size() <= sb.front.size() ? sa : sb;
-        const Side& other = &grow == &sa ? sb : sa;
-        grow.expand(g);
+    // The nearest persons of the grown end that the other end has reached.
+    auto meetIn = [&meet](std::span<const int> front, auto distOther) {
         int best = -1;
-        for (int y : grow.front) {
-            const int d = other.dist[size_t(y)];
+        for (int y : front) {
+            const int d = distOther(y);
             if (d < 0)
                 continue;
             if (best < 0 || d < best) {
@@ -295,11 +363,20 @@ RelationResult RelationSearcher::find(int a, int b, int maxChains)
             if (d == best)
                 meet.push_back(y);
         }
+    };
+    while (meet.empty() && !sa.done() && !sb.front.empty()) {
+        if (sa.width() <= sb.front.size()) {
+            sa.expand();
+            meetIn(sa.front(), [&sb](int y) { return sb.dist[size_t(y)]; });
+        } else {
+            sb.expand(g);
+            meetIn(sb.front, [&sa](int y) { return sa.dist(y); });
+        }
     }
     if (meet.empty())
         return r;
     r.found = true;
-    r.links = sa.dist[size_t(meet.front())] + sb.dist[size_t(meet.front())];
+    r.links = sa.dist(meet.front()) + sb.dist[size_t(meet.front())];
     // More raw paths than chains: the ways through the father and the mother to one full sibling
     // are one chain.
     const size_t limit = size_t(std::max(1, maxChains)) * 4;
@@ -307,7 +384,7 @@ RelationResult RelationSearcher::find(int a, int b, int maxChains)
     for (int m : meet) {
         std::vector<std::vector<int>> fromA, toB;
         std::vector<int> cur;
-        pathsTo(sa, m, cur, fromA, limit);
+        pathsTo(sa.paths(), m, cur, fromA, limit);
         pathsTo(sb, m, cur, toB, limit);
         for (auto& pa : fromA) {
             std::reverse(pa.begin(), pa.end()); // a ... m

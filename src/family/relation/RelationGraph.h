@@ -98,7 +98,29 @@ public:
 
     struct Side; // one end's distances and predecessors
 
+    // Many questions from one person: that person's side of the search is grown once, whole,
+    // and each question reads as much of it as the search would have grown, so the answers are
+    // those of find(a, b). Read only once made: searchers on several threads may share it.
+    class From {
+    public:
+        From(const RelationGraph& g, int a);
+        ~From();
+        From(const From&) = delete;
+        From& operator=(const From&) = delete;
+        int person() const { return m_person; }
+
+    private:
+        friend class RelationSearcher;
+        int m_person;
+        std::unique_ptr<Side> m_side;
+        std::vector<size_t> m_layers; // where each distance begins in m_order, and the end
+        std::vector<int> m_order;     // persons by distance, in the order the search reaches them
+    };
+    RelationResult find(const From& a, int b, int maxChains = 64);
+
 private:
+    template <typename SideA> RelationResult search(SideA& a, int b, int maxChains);
+
     const RelationGraph& m_graph;
     std::unique_ptr<Side> m_a, m_b;
 };

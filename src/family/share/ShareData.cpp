@@ -207,16 +207,17 @@ QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options
 
     const QString centerName = shownName(center);
     // The relationship search's own sentence for each person, with the names as the page shows
-    // them. Each is a search of its own, through much of a large family: spread over the cores,
-    // every thread with its own searcher on the one graph.
+    // them. Every question starts at the centre: its side of the search is grown once for all,
+    // and the questions are spread over the cores, every thread with its own searcher.
     std::vector<QString> sentences(shared.size());
+    const RelationSearcher::From fromCenter(g, center);
     auto sentencesFrom = [&](size_t first, size_t step) {
         RelationSearcher searcher(g);
         for (size_t n = first; n < shared.size(); n += step) {
             const int i = shared[n];
             if (i == center)
                 continue;
-            const RelationResult r = searcher.find(center, i);
+            const RelationResult r = searcher.find(fromCenter, i);
             sentences[n] = r.found && !r.chains.empty()
                                ? RelationSentence(centerName, shownName(i), r.chains.front().steps)
                                : kNoRelationText;
