@@ -208,15 +208,10 @@ void GenerationsScreen::Build()
 
 void GenerationsScreen::FindPerson()
 {
-    {
-        PersonSearchDialog search(this);
-        search.exec();
-        if (SearchConfirmed && search.Q_KisiARA.active() && !search.Q_KisiARA.isEmpty()) {
-            personKeyEdit->setText(KeyValueText(search.Q_KisiARA.value(u("BLKISIKODU"))));
-            Build();
-        }
+    if (const std::optional<QString> chosen = PickPersonKey(this)) {
+        personKeyEdit->setText(*chosen);
+        Build();
     }
-    SearchConfirmed = false;
 }
 
 void GenerationsScreen::Print() { rpt::showPreview(rpt::layoutReport(KusakReport(childrenQuery, m_result)), this); }

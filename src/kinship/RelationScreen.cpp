@@ -192,15 +192,7 @@ QString RelationScreen::personKey(int slot) const { return slot == 0 || slot == 
 
 void RelationScreen::PickPerson(int slot)
 {
-    std::optional<QString> chosen;
-    {
-        PersonSearchDialog search(this);
-        search.exec();
-        if (SearchConfirmed && search.Q_KisiARA.active() && !search.Q_KisiARA.isEmpty())
-            chosen = KeyValueText(search.Q_KisiARA.value(u("BLKISIKODU")));
-    }
-    SearchConfirmed = false;
-    if (chosen)
+    if (const std::optional<QString> chosen = PickPersonKey(this))
         setPerson(slot, *chosen);
 }
 

@@ -1,6 +1,7 @@
 #include "persons/PersonSearchDialog.h"
 
 #include "controls/ModalResult.h"
+#include "core/SqlText.h"
 #include "controls/GridPopupMenu.h"
 #include "controls/FormHeader.h"
 #include "controls/DataGrid.h"
@@ -221,4 +222,17 @@ bool PersonSearchDialog::eventFilter(QObject* watched, QEvent* event)
     default:
         return QDialog::eventFilter(watched, event);
     }
+}
+
+std::optional<QString> PickPersonKey(QWidget* parent)
+{
+    std::optional<QString> chosen;
+    {
+        PersonSearchDialog search(parent);
+        search.exec();
+        if (SearchConfirmed && search.Q_KisiARA.active() && !search.Q_KisiARA.isEmpty())
+            chosen = KeyValueText(search.Q_KisiARA.value(QStringLiteral("BLKISIKODU")));
+    }
+    SearchConfirmed = false;
+    return chosen;
 }

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -66,3 +68,7 @@ private:
     bool m_shownOnce = false;
     bool m_closing = false;
 };
+
+// A plain lookup: the key of the person chosen with "Tamam", as text; nothing when the search was
+// left without a choice.
+std::optional<QString> PickPersonKey(QWidget* parent);

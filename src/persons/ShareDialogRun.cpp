@@ -34,15 +34,7 @@ QString DefaultSharer()
 
 void ShareDialog::pickPerson()
 {
-    std::optional<QString> chosen;
-    {
-        PersonSearchDialog search(this);
-        search.exec();
-        if (SearchConfirmed && search.Q_KisiARA.active() && !search.Q_KisiARA.isEmpty())
-            chosen = KeyValueText(search.Q_KisiARA.value(u("BLKISIKODU")));
-    }
-    SearchConfirmed = false;
-    if (chosen)
+    if (const std::optional<QString> chosen = PickPersonKey(this))
         setPerson(chosen->toLongLong());
 }
 
