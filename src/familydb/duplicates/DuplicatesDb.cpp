@@ -2,27 +2,21 @@
 
 #include "core/Refusal.h"
 #include "family/names/PersonName.h"
+#include "family/relation/RelationGraph.h"
 #include "fb/Firebird.h"
 
 #include <QDate>
 #include <QHash>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-qint64 keyOf(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return 0;
-    bool ok = false;
-    const double d = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-    return ok && std::isfinite(d) ? qint64(std::llround(d)) : 0;
-}
+// Keys as the relationship search reads them: a fraction or garbage is no key, never a neighbour's.
+qint64 keyOf(const QVariant& v) { return RelationKeyOf(v); }
 
 QString keyText(qint64 key) { return QString::number(key); }
 
