@@ -85,6 +85,30 @@ protected:
     QString central;
 };
 
+// Ali and Veli in a database of the local server, in a scratch folder of its own that the
+// server's user may write in; a backup job for it through the server.
+struct ServerFamily {
+    explicit ServerFamily(const char* prefix)
+        : base(testenv::serverScratchDir() + "/" + prefix + QUuid::createUuid().toString(QUuid::Id128).left(8)),
+          source(base + "/Data"),
+          params({"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"})
+    {
+        QDir().mkpath(source);
+        ::chmod(QFile::encodeName(source).constData(), 0777);
+        createPersonDatabase("127.0.0.1:" + source + "/KUSAK.FDB", params, {"Ali", "Veli"});
+    }
+    BackupJob job() const
+    {
+        BackupJob j;
+        j.sourceFolder = source;
+        j.backupRoot = base + "/Yedek";
+        j.account = {"127.0.0.1", "SYSDBA", testenv::adminPassword()};
+        return j;
+    }
+    QString base, source;
+    QStringList params;
+};
+
 } // namespace
 
 TEST(BackupStamp, EveryPartAtItsFullWidthSoNoTwoMomentsShareOne)
@@ -466,18 +490,11 @@ TEST(BackupServer, SetAndRestoreThroughTheLocalServer)
 {
     if (!testenv::serverAvailable())
         GTEST_SKIP() << "no server on 127.0.0.1:3050";
-    const QString base = testenv::serverScratchDir() + "/bk" + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    const QString source = base + "/Data";
-    QDir().mkpath(source);
-    ::chmod(QFile::encodeName(source).constData(), 0777);
-    const QStringList params = {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"};
-    createPersonDatabase("127.0.0.1:" + source + "/KUSAK.FDB", params, {"Ali", "Veli"});
-
-    BackupJob job;
-    job.sourceFolder = source;
-    job.backupRoot = base + "/Yedek";
-    job.infoFolder = base + "/BACKUPINF";
-    job.account = {"127.0.0.1", "SYSDBA", testenv::adminPassword()};
+    const ServerFamily family("bk");
+    const QString& source = family.source;
+    const QStringList& params = family.params;
+    BackupJob job = family.job();
+    job.infoFolder = family.base + "/BACKUPINF";
     QStringList progress;
     const BackupResult r = RunBackup(job, [&](const QString& line) { progress << line; });
     ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.message.toStdString();
@@ -579,19 +596,11 @@ TEST(BackupServer, RestoreOverADatabaseAnotherWorkstationUses)
 {
     if (!testenv::serverAvailable())
         GTEST_SKIP() << "no server on 127.0.0.1:3050";
-    const QString base = testenv::serverScratchDir() + "/rs" + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    const QString source = base + "/Data";
-    QDir().mkpath(source);
-    ::chmod(QFile::encodeName(source).constData(), 0777);
-    const QStringList params = {"user_name=SYSDBA", "password=" + testenv::adminPassword(), "lc_ctype=WIN1254"};
-    createPersonDatabase("127.0.0.1:" + source + "/KUSAK.FDB", params, {"Ali", "Veli"});
-    BackupJob job;
-    job.sourceFolder = source;
-    job.backupRoot = base + "/Yedek";
-    job.account = {"127.0.0.1", "SYSDBA", testenv::adminPassword()};
+    const ServerFamily family("rs");
+    const BackupJob job = family.job();
     const BackupResult set = RunBackup(job);
     ASSERT_EQ(set.outcome, BackupOutcome::Done);
-    restoreWithAnotherSession(source, "127.0.0.1:", params, job.account, set);
+    restoreWithAnotherSession(family.source, "127.0.0.1:", family.params, job.account, set);
 }
 
 TEST(BackupServer, AFolderTheServerCannotReachIsExplained)
