@@ -305,7 +305,7 @@ void LinkGedcom(MappingState& s)
         }
     }
     for (const GedcomPerson& p : m.persons)
-        if (p.text(u("CINSIYET")).isEmpty())
+        if (!p.hasText(u("CINSIYET")))
             m.notice(p.line, displayName(p) + u(": cinsiyet bilinmiyor; boş bırakıldı."));
 
     // Couples: one marriage row per pair; a pair without a common child is linked by ES_KOD.

@@ -285,7 +285,7 @@ void MappingState::put(GedcomPerson& p, int line, const QString& column, const Q
     const QString v = value.trimmed();
     if (v.isEmpty())
         return;
-    if (!p.text(column).isEmpty()) {
+    if (p.hasText(column)) {
         p.remark << column + u(": ") + v;
         model.notice(line, column + u(" zaten dolu; ikinci değer \"") + v + u("\" açıklamaya yazıldı."));
         return;
@@ -459,7 +459,7 @@ void MapIndividual(MappingState& s, GedcomRecord& r)
             }
         } else if (tag == QLatin1String("REFN")) {
             l.used = true;
-            if (p.text(u("KISI_KOD")).isEmpty() && !l.value.trimmed().isEmpty())
+            if (!p.hasText(u("KISI_KOD")) && !l.value.trimmed().isEmpty())
                 p.setText(u("KISI_KOD"), s.fit(line, u("KISI_KOD"), l.value.trimmed(), 30, &p.remark));
             else
                 s.model.notice(line, u("ikinci kişi kodu (REFN) \"") + l.value + u("\" alınmadı."));

@@ -1,20 +1,19 @@
 #include "family/gedcom/GedcomModel.h"
 
-#include <QHash>
 
 namespace {
 
-// The column's place in KisiTextColumns(), -1 for a name that is none of them.
+// The column's place in KisiTextColumns(), -1 for a name that is none of them. Asked for every
+// value of every person: a scan that compares lengths first beats hashing the name.
 int columnIndex(const QString& column)
 {
-    static const QHash<QString, int> index = [] {
-        QHash<QString, int> h;
-        const auto& columns = KisiTextColumns();
-        for (int i = 0; i < int(columns.size()); ++i)
-            h.insert(columns[size_t(i)].first, i);
-        return h;
-    }();
-    return index.value(column, -1);
+    const auto& columns = KisiTextColumns();
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const QString& c = columns[size_t(i)].first;
+        if (c.size() == column.size() && c == column)
+            return i;
+    }
+    return -1;
 }
 
 // Packed entries: one byte for the column, two for the length, then the value in UTF-8.
@@ -42,6 +41,18 @@ QString GedcomPerson::text(const QString& column) const
         at = e.end;
     }
     return QString();
+}
+
+bool GedcomPerson::hasText(const QString& column) const
+{
+    const int wanted = columnIndex(column);
+    for (qsizetype at = 0; at < m_texts.size();) {
+        const Entry e = entryAt(m_texts, at);
+        if (e.column == wanted)
+            return e.size > 0;
+        at = e.end;
+    }
+    return false;
 }
 
 void GedcomPerson::setText(const QString& column, const QString& value)

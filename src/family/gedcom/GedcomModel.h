@@ -30,6 +30,7 @@ struct GedcomPerson {
     // Text columns of KISI that are set (AD, SOYAD, AILE_AD, LAKAP, CINSIYET, KISI_KOD, ...),
     // already fitted to their width and to Windows-1254. K_NOT is built from notes and remark.
     QString text(const QString& column) const;
+    bool hasText(const QString& column) const; // set and not empty
     void setText(const QString& column, const QString& value);
     // The set columns as indexes into KisiTextColumns() with their values, in the order first set.
     std::vector<std::pair<int, QString>> texts() const;

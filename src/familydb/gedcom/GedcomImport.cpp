@@ -195,7 +195,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
             GedcomPerson& p = model.persons[size_t(i)];
             if (i % 500 == 0)
                 step(40 + int(55.0 * i / std::max(1, n)), u("Kişiler yazılıyor..."));
-            if (p.text(u("KISI_KOD")).isEmpty()) {
+            if (!p.hasText(u("KISI_KOD"))) {
                 if (codes.automatic)
                     p.setText(u("KISI_KOD"),
                               codes.prefix + ZeroFill(QString::number(nextCode++), codes.digits) + codes.suffix);
@@ -208,7 +208,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
                 }
             }
             if (!ours) {
-                if (p.text(u("KAYDEDEN")).isEmpty() && !o.user.isEmpty())
+                if (!p.hasText(u("KAYDEDEN")) && !o.user.isEmpty())
                     p.setText(u("KAYDEDEN"), o.user.left(20));
                 if (!p.kayTar.isValid())
                     p.kayTar = today;
