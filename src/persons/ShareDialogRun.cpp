@@ -15,7 +15,9 @@
 #include "ui/DialogService.h"
 
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
 
 #include <optional>
 
@@ -56,10 +58,25 @@ void ShareDialog::save()
     const SharePageMaker maker{[](const QByteArray& stored) { return SharePhotoAddress(stored); }, BuildSharePage};
     ShareFileResult result;
     {
+        // A large family takes a while (each person's relationship is searched): shown, and
+        // it may be stopped, leaving no file.
         WaitCursor wait;
+        QProgressDialog progress(u("Akrabalıklar hesaplanıyor..."), u("İptal"), 0, 100, this);
+        progress.setObjectName(u("ShareProgress"));
+        progress.setWindowTitle(windowTitle());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
         result = WriteShareFile(m->DB_KUSAK, m->TR_KUSAK, m_family, options(), withPhotos(), file, maker,
-                                QDate::currentDate());
+                                QDate::currentDate(), [&progress](int percent) {
+                                    progress.setValue(percent);
+                                    QCoreApplication::processEvents();
+                                    return !progress.wasCanceled();
+                                });
     }
+    if (result.cancelled)
+        return; // the window stays open, as it was
     if (!result.ok()) {
         ShowInfo(result.error);
         return;

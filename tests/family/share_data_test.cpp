@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -317,6 +319,28 @@ TEST(ShareRelations, LargeFamilySameAsFewShared)
         distinct.insert(sentence);
     }
     EXPECT_GT(distinct.size(), few.keys.size() / 2);
+}
+
+// The work tells how far it is, always forward and short of the end, and stops when told to.
+TEST(ShareRelations, ProgressRisesAndStopsTheWork)
+{
+    ShareFamily f;
+    for (qint64 key = 1; key <= 3000; ++key) // a line of fathers and sons, enough for several threads
+        f.persons.push_back(person(key, "Umut", "0", QDate(1700, 1, 1), QDate(1760, 1, 1), key - 1, 0));
+    std::vector<int> seen;
+    const QByteArray json = BuildShareJson(f, ShareOptions{}, kToday, [&seen](int percent) {
+        seen.push_back(percent);
+        return true;
+    });
+    EXPECT_FALSE(json.isEmpty());
+    ASSERT_GT(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_LT(seen.back(), 100);
+
+    int asked = 0;
+    EXPECT_THROW(BuildShareJson(f, ShareOptions{}, kToday, [&asked](int) { return ++asked < 3; }), ShareCancelled);
+    EXPECT_EQ(asked, 3); // nothing asked again once stopped
 }
 
 TEST(ShareJson, SafeInsideAScriptElement)

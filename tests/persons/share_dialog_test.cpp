@@ -21,9 +21,11 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +264,31 @@ TEST_F(ShareDialogTest, AnUnwritablePlaceIsRefusedAndLeavesNoFile)
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         EXPECT_FALSE(QFileInfo(c.file).isFile());
     }
+}
+
+// Stopping the work from its progress window writes nothing and leaves the window open.
+TEST_F(ShareDialogTest, StoppedWhileWritingLeavesNoFile)
+{
+    const QString file = db.home().path() + u("durdurulan.html");
+    bool stayed = false, progressShown = false;
+    onNextModal<ShareDialog>([&](ShareDialog* d) {
+        dialogs.files.push_back(file);
+        // Runs at the first events the writing lets through: those of its progress window.
+        QTimer::singleShot(0, d, [&progressShown, d] {
+            if (auto* progress = d->findChild<QProgressDialog*>(u("ShareProgress"))) {
+                progressShown = true;
+                progress->cancel();
+            }
+        });
+        d->saveButton->click();
+        stayed = d->isVisible();
+        d->reject();
+    });
+    RunShareFamily(nullptr);
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(dialogs.lastText().contains(u("Aile sayfası yazıldı"))) << dialogs.lastText().toStdString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -162,7 +163,8 @@ QList<qint64> ShareSelectedKeys(const ShareFamily& family, const ShareOptions& o
     return keys;
 }
 
-QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options, const QDate& today)
+QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options, const QDate& today,
+                          const ShareProgress& progress)
 {
     const RelationGraph g = graphOf(family);
     std::vector<bool> taken = selectedIndexes(g, options);
@@ -211,9 +213,13 @@ QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options
     // and the questions are spread over the cores, every thread with its own searcher.
     std::vector<QString> sentences(shared.size());
     const RelationSearcher::From fromCenter(g, center);
+    std::atomic<bool> stopped = false;
     auto sentencesFrom = [&](size_t first, size_t step) {
         RelationSearcher searcher(g);
-        for (size_t n = first; n < shared.size(); n += step) {
+        for (size_t n = first; n < shared.size() && !stopped; n += step) {
+            // The calling thread tells how far the work is; the others only look whether to stop.
+            if (first == 0 && progress && n % (256 * step) == 0 && !progress(int(100 * n / shared.size())))
+                stopped = true;
             const int i = shared[n];
             if (i == center)
                 continue;
@@ -232,6 +238,8 @@ QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options
         for (std::thread& t : helpers)
             t.join();
     }
+    if (stopped)
+        throw ShareCancelled{};
     QJsonArray people;
     // Each person's searchable words folded once here, so that the page does not fold them all
     // before it can answer: the shown name, the nickname and the lineage, as the page shows them.

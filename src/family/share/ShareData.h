@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // One KISI row as the page needs it. Links are keys; 0 means none.
@@ -75,9 +76,14 @@ bool ShareIsLiving(const SharePerson& p, const ShareOptions& options, const QDat
 // The keys of the persons the selection takes, in the family's order.
 QList<qint64> ShareSelectedKeys(const ShareFamily& family, const ShareOptions& options);
 
+// The share of the work done, 0..100; false stops it (ShareCancelled is thrown).
+using ShareProgress = std::function<bool(int percent)>;
+struct ShareCancelled {};
+
 // The page data as compact JSON. Throws ShareError when the centre or a given key is unknown or
-// nothing is left to share.
-QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options, const QDate& today);
+// nothing is left to share. progress is told from the calling thread only.
+QByteArray BuildShareJson(const ShareFamily& family, const ShareOptions& options, const QDate& today,
+                          const ShareProgress& progress = {});
 
 // JSON made safe inside <script type="application/json">: "<", ">", "&", U+2028 and U+2029 written
 // as \u escapes, which JSON reads back as the same characters.

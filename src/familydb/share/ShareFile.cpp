@@ -40,7 +40,7 @@ Written writtenOf(const ShareFamily& family, const ShareOptions& options, const 
 
 ShareFileResult WriteShareFile(fb::Database& db, fb::Transaction& tr, const ShareFamily& loaded,
                                const ShareOptions& options, bool withPhotos, const QString& path,
-                               const SharePageMaker& maker, const QDate& today)
+                               const SharePageMaker& maker, const QDate& today, const ShareProgress& progress)
 {
     ShareFileResult result;
     const QFileInfo target(path);
@@ -75,9 +75,12 @@ ShareFileResult WriteShareFile(fb::Database& db, fb::Transaction& tr, const Shar
                 }
             }
         }
-        json = BuildShareJson(family, options, today);
+        json = BuildShareJson(family, options, today, progress);
     } catch (const ShareError& e) {
         result.error = e.text;
+        return result;
+    } catch (const ShareCancelled&) {
+        result.cancelled = true;
         return result;
     }
     const QString title = options.title.trimmed().isEmpty() ? u("Aile Ağacı") : options.title.trimmed();
@@ -89,7 +92,8 @@ ShareFileResult WriteShareFile(fb::Database& db, fb::Transaction& tr, const Shar
 }
 
 ShareFileResult WriteShareFile(fb::Database& db, fb::Transaction& tr, const ShareOptions& options, bool withPhotos,
-                               const QString& path, const SharePageMaker& maker, const QDate& today)
+                               const QString& path, const SharePageMaker& maker, const QDate& today,
+                               const ShareProgress& progress)
 {
-    return WriteShareFile(db, tr, LoadShareFamily(db, tr), options, withPhotos, path, maker, today);
+    return WriteShareFile(db, tr, LoadShareFamily(db, tr), options, withPhotos, path, maker, today, progress);
 }

@@ -23,6 +23,7 @@ struct ShareFileResult {
     int persons = 0;
     int photos = 0;           // photographs that went into the page
     int unreadablePhotos = 0; // stored ones that were no picture: left out
+    bool cancelled = false;   // stopped through the progress: no file written
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -30,8 +31,9 @@ struct ShareFileResult {
 // written is left behind. withPhotos reads the chosen persons' photographs on tr.
 ShareFileResult WriteShareFile(fb::Database& db, fb::Transaction& tr, const ShareFamily& family,
                                const ShareOptions& options, bool withPhotos, const QString& path,
-                               const SharePageMaker& maker, const QDate& today);
+                               const SharePageMaker& maker, const QDate& today, const ShareProgress& progress = {});
 
 // The same after reading the family on tr.
 ShareFileResult WriteShareFile(fb::Database& db, fb::Transaction& tr, const ShareOptions& options, bool withPhotos,
-                               const QString& path, const SharePageMaker& maker, const QDate& today);
+                               const QString& path, const SharePageMaker& maker, const QDate& today,
+                               const ShareProgress& progress = {});
