@@ -161,7 +161,8 @@ TEST(NoteFile, NewNotesOpenInsideTheWorkAreaOneStepApart)
         SCOPED_TRACE(c.what);
         const QPoint p = newNotePlace(c.area, note, c.index);
         EXPECT_EQ(p, c.place);
-        if (c.area.width() >= note.width() && c.area.height() >= note.height())
+        if (c.area.width() >= note.width() && c.area.height() >= note.height()) {
             EXPECT_TRUE(c.area.contains(QRect(p, note)));
+        }
     }
 }

@@ -44,8 +44,9 @@ TEST_F(KusakDb, BoxesAndChildrenOfEachPerson)
         EXPECT_EQ(boxRoles(r), c.boxes);
         EXPECT_EQ(childRoles(r), c.children);
         for (const KusakBox& b : r.boxes)
-            if (b.empty())
+            if (b.empty()) {
                 EXPECT_EQ(b.caption, u("?")) << b.number;
+            }
     }
     const KusakResult r = build(key(u("subject")));
     EXPECT_EQ(r.box(1).caption, u("Can Yıldız"));

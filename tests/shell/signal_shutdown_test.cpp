@@ -100,8 +100,9 @@ TEST(SignalShutdown, EachSignalClosesTheProgramAndKeepsItsSettings)
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << "settings not written at the close";
         const QByteArray text = ini.readAll();
         EXPECT_TRUE(text.contains("ServerClient=True")) << text.toStdString();
-        if (c.loggedIn)
+        if (c.loggedIn) {
             EXPECT_TRUE(text.contains("PWDHAT=True")) << text.toStdString();
+        }
     }
 }
 
