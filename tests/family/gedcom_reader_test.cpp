@@ -307,4 +307,75 @@ TEST(GedcomMapping, AThirdChildlessPartnerWithBothRowsTakenIsReported)
     EXPECT_TRUE(told);
 }
 
+// An import keeps each person aside in a temporary file while the file is tied together and takes
+// it back whole when the row is written: every person and every notice come out as when the whole
+// model is held, notes from pointers after the person's own, remarks of the tying after the
+// file's, and the sex the tying gave.
+TEST(GedcomMapper, PersonsKeptAsideComeBackAsWhenHeldWhole)
+{
+    const QByteArray extra = "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+                             "0 @I1@ INDI\n1 NAME Ali /Kaya/\n1 NOTE Kendi notu\n1 NOTE @N1@\n1 SOUR @S1@\n"
+                             "1 BIRT\n2 DATE ABT 1900\n1 FAMS @F1@\n"
+                             "0 @I2@ INDI\n1 NAME Ayşe Fatma Zehra Hatice Emine Şerife /Kaya/\n1 FAMS @F1@\n"
+                             "1 NOTE "
+                             + QByteArray(230, 'x')
+                             + "\n"
+                               "0 @I3@ INDI\n1 NAME Can /Kaya/\n1 SEX M\n1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI adopted\n"
+                               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1920\n"
+                               "0 @F2@ FAM\n1 HUSB @I1@\n"
+                               "0 @N1@ NOTE Paylaşılan not\n0 @S1@ SOUR\n1 TITL Nüfus kaydı\n0 TRLR\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"notes, sources and remarks", extra},
+        {"family.ged", readFixture("family.ged")},
+        {"ansel.ged", readFixture("ansel.ged")},
+        {"missing_xref.ged", readFixture("missing_xref.ged")},
+        {"own_ancestor.ged", readFixture("own_ancestor.ged")},
+        {"duplicate_xref.ged", readFixture("duplicate_xref.ged")},
+    };
+    auto notices = [](const GedcomModel& m) {
+        QStringList out;
+        for (const GedcomNotice& n : m.notices)
+            out << QString::number(n.line) + u(": ") + n.text;
+        out.sort();
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GedcomModel whole = MapGedcom(c.bytes, QString());
+        GedcomMapper mapper;
+        mapper.map(c.bytes, QString());
+        std::vector<GedcomPerson> back;
+        for (int i = 0; i < int(mapper.model().persons.size()); ++i)
+            back.push_back(mapper.person(i));
+        ASSERT_EQ(back.size(), whole.persons.size());
+        for (size_t i = 0; i < back.size(); ++i) {
+            const GedcomPerson &a = back[i], &b = whole.persons[i];
+            EXPECT_EQ(a.texts(), b.texts()) << i;
+            EXPECT_EQ(a.notes, b.notes) << i;
+            EXPECT_EQ(a.remark, b.remark) << i;
+            EXPECT_EQ(a.xref, b.xref) << i;
+            EXPECT_EQ(a.line, b.line) << i;
+            EXPECT_EQ(a.dogTar, b.dogTar) << i;
+            EXPECT_EQ(a.olTar, b.olTar) << i;
+            EXPECT_EQ(a.kayTar, b.kayTar) << i;
+            EXPECT_EQ(a.photoFile, b.photoFile) << i;
+            EXPECT_EQ(std::vector<int>({a.father, a.mother, a.esKod, a.famc}),
+                      std::vector<int>({b.father, b.mother, b.esKod, b.famc}))
+                << i;
+        }
+        EXPECT_EQ(notices(mapper.model()), notices(whole));
+        EXPECT_THROW(mapper.person(0), GedcomError); // only in turn
+    }
+    // The case above holds what it is about.
+    const GedcomModel m = MapGedcom(extra, QString());
+    EXPECT_TRUE(m.persons[0].text(u("K_NOT")).startsWith(u("Kendi notu\nPaylaşılan not | ")))
+        << m.persons[0].text(u("K_NOT")).toStdString();
+    EXPECT_TRUE(m.persons[0].text(u("K_NOT")).contains(u("Kaynak: Nüfus kaydı")));
+    EXPECT_EQ(m.persons[1].text(u("CINSIYET")), u("1"));
+    EXPECT_TRUE(m.persons[2].text(u("K_NOT")).contains(u("Evlat edinen aile")));
+}
+
 } // namespace

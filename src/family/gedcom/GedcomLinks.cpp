@@ -540,13 +540,17 @@ void LinkGedcom(MappingState& s)
         }
     }
 
+    if (!s.spool)
+        for (GedcomPerson& p : m.persons)
+            FinishRemark(s, p);
+}
+
+void FinishRemark(MappingState& s, GedcomPerson& p)
+{
     // The remark column: notes first, then what the other columns could not hold.
-    for (GedcomPerson& p : m.persons) {
-        if (p.notes.isEmpty() && p.remark.isEmpty())
-            continue;
-        const QString k = joinRemark(s, p.line, p.notes, p.remark, 200, u("K_NOT"));
-        p.setText(u("K_NOT"), k);
-    }
+    if (p.notes.isEmpty() && p.remark.isEmpty())
+        return;
+    p.setText(u("K_NOT"), joinRemark(s, p.line, p.notes, p.remark, 200, u("K_NOT")));
 }
 
 } // namespace gedcom_detail

@@ -510,6 +510,8 @@ void MapIndividual(MappingState& s, GedcomRecord& r)
     if (!named)
         s.model.notice(p.line, u("kişinin adı (NAME) yok."));
     s.report(r);
+    if (s.spool)
+        s.spool->put(p);
 }
 
 void MapFamily(MappingState& s, GedcomRecord& r)
@@ -618,6 +620,13 @@ GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::functi
                       const GedcomBytesRead& bytesRead)
 {
     MappingState s;
+    MapGedcomInto(s, std::move(bytes), folder, progress, bytesRead);
+    return std::move(s.model);
+}
+
+void gedcom_detail::MapGedcomInto(MappingState& s, QByteArray bytes, const QString& folder,
+                                  const std::function<bool(double)>& progress, const GedcomBytesRead& bytesRead)
+{
     s.folder = folder;
     // Room for every record at once: a vector that doubles holds its old and new copies together.
     auto records = [&bytes](const char* tag) {
@@ -687,5 +696,4 @@ GedcomModel MapGedcom(QByteArray bytes, const QString& folder, const std::functi
     for (const auto& [line, text] : info.warnings)
         s.model.dropLink(line, text);
     LinkGedcom(s);
-    return std::move(s.model);
 }

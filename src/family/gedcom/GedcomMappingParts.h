@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <memory>
 #include <unordered_map>
 
 namespace gedcom_detail {
@@ -47,8 +48,30 @@ struct RawPerson {
     std::vector<std::pair<QString, int>> fams; // xref, line: checked only
 };
 
+// The persons of a large file kept aside in a temporary file as they are mapped: in memory stay
+// only what tying the file together needs (names, sex, code, dates, links). They come back
+// whole, one at a time and in order, with what the tying added.
+class PersonSpool {
+public:
+    PersonSpool();
+    ~PersonSpool();
+    bool open(); // false when no temporary file can be made: then nothing is kept aside
+    // Writes the person aside and leaves p with what the tying needs.
+    void put(GedcomPerson& p);
+    // The next person whole: slim as the tying left it, the rest from the file.
+    GedcomPerson take(const GedcomPerson& slim);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
 struct MappingState {
+    MappingState();
+    ~MappingState();
     GedcomModel model;
+    // Set for an import: each person goes aside as soon as it is mapped (see GedcomMapper).
+    std::unique_ptr<PersonSpool> spool;
     bool ours = false; // written by this program: its own fields come back as they went out
     QString folder;
     std::vector<RawPerson> rawPersons;
@@ -67,8 +90,11 @@ struct MappingState {
 
 void MapIndividual(MappingState& s, GedcomRecord& r);
 void MapFamily(MappingState& s, GedcomRecord& r);
-// Ties persons and couples together, checks the lineage and builds K_NOT and EV_NOT.
+// Ties persons and couples together, checks the lineage and builds K_NOT and EV_NOT (K_NOT only
+// without a spool: then it is built as each person comes back).
 void LinkGedcom(MappingState& s);
+// K_NOT from the person's notes and remark, what does not fit told.
+void FinishRemark(MappingState& s, GedcomPerson& p);
 
 QString EventLabel(const QString& tag);
 

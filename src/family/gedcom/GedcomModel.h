@@ -34,6 +34,9 @@ struct GedcomPerson {
     void setText(const QString& column, const QString& value);
     // The set columns as indexes into KisiTextColumns() with their values, in the order first set.
     std::vector<std::pair<int, QString>> texts() const;
+    // The texts as stored, to be kept aside and put back whole.
+    const QByteArray& packedTexts() const { return m_texts; }
+    void setPackedTexts(const QByteArray& packed) { m_texts = packed; }
 
 private:
     // A file of a million persons is held whole until it is written: the texts of a person go

@@ -96,14 +96,14 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         throw GedcomError(
             0,
             u("GEDCOM dosyası çok büyük (%1 MB); en çok %2 MB okunur.").arg(f.size() >> 20).arg(kMaxFileBytes >> 20));
-    GedcomModel model;
+    GedcomMapper mapper;
     try {
         step(0, u("Dosya okunuyor..."));
         // Mapped, not read into memory: the pages already read through are handed back as the
         // reading goes on, so a file of a million persons never lies in memory whole.
         uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr;
-        QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), f.size())
-                                  : f.readAll();
+        QByteArray bytes =
+            mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), f.size()) : f.readAll();
         const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
         auto bytesRead = [&](qsizetype from, qsizetype to) {
             if (!mapped)
@@ -112,7 +112,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
             if (end > begin)
                 madvise(mapped + begin, size_t(end - begin), MADV_DONTNEED);
         };
-        model = MapGedcom(
+        mapper.map(
             std::move(bytes), QFileInfo(file).absolutePath(),
             [&](double share) { return !o.progress || o.progress(int(share * 40), u("Dosya okunuyor...")); },
             bytesRead);
@@ -126,6 +126,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         result.cancelled = true;
         return result;
     }
+    GedcomModel& model = mapper.model();
     const bool ours = model.source.trimmed().compare(u("TAVRION"), Qt::CaseInsensitive) == 0;
     const int n = int(model.persons.size());
 
@@ -192,7 +193,7 @@ GedcomImportResult ImportGedcomFile(fb::Database& db, const QString& file, const
         std::vector<QVariant> values(columns.size());
         auto link = [&](int index) { return index >= 0 ? QVariant(double(firstKey + index)) : QVariant(); };
         for (int i = 0; i < n; ++i) {
-            GedcomPerson& p = model.persons[size_t(i)];
+            GedcomPerson p = mapper.person(i); // whole again, from where it was kept aside
             if (i % 500 == 0)
                 step(40 + int(55.0 * i / std::max(1, n)), u("Kişiler yazılıyor..."));
             if (!p.hasText(u("KISI_KOD"))) {
