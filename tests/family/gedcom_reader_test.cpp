@@ -378,4 +378,23 @@ TEST(GedcomMapper, PersonsKeptAsideComeBackAsWhenHeldWhole)
     EXPECT_TRUE(m.persons[2].text(u("K_NOT")).contains(u("Evlat edinen aile")));
 }
 
+// The cross-reference table grows as it fills, keeps the first number of a name given twice and
+// knows no name it was not given, among names that differ in one letter.
+TEST(GedcomXrefMap, FirstNumberKeptAndEveryNameFound)
+{
+    GedcomXrefMap map;
+    EXPECT_EQ(map.value(u("@I1@")), -1); // empty, never grown
+    const int count = 5000;
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(map.insert(u("@I%1@").arg(i), i), -1) << i;
+    EXPECT_EQ(map.size(), size_t(count));
+    for (int i = 0; i < count; i += 7)
+        EXPECT_EQ(map.insert(u("@I%1@").arg(i), i + 1), i) << i;
+    int wrong = 0;
+    for (int i = 0; i < count; ++i)
+        wrong += map.value(u("@I%1@").arg(i)) != i || map.value(u("@F%1@").arg(i)) != -1;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(map.size(), size_t(count));
+}
+
 } // namespace

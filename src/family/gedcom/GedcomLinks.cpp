@@ -25,12 +25,10 @@ QString displayName(const GedcomPerson& p, bool withXref = true)
 // The person a pointer names; -1, with the link dropped and told, when the file has none.
 int resolvePerson(MappingState& s, const QString& xref, int line, const QString& what)
 {
-    const auto it = s.personIndex.find(xref);
-    if (it == s.personIndex.end()) {
+    const int found = s.personIndex.value(xref);
+    if (found < 0)
         s.model.dropLink(line, what + u(" ") + xref + u(" kimlikli kişi dosyada yok; bu bağlantı alınmadı."));
-        return -1;
-    }
-    return it->second;
+    return found;
 }
 
 // A picture file the GEDCOM file names, looked for beside it.
@@ -130,13 +128,13 @@ void LinkGedcom(MappingState& s)
     }
     for (int pi = 0; pi < personCount; ++pi) {
         for (const FamcLink& link : s.rawPersons[size_t(pi)].famc) {
-            const auto it = s.familyIndex.find(link.xref);
-            if (it == s.familyIndex.end()) {
+            const int family = s.familyIndex.value(link.xref);
+            if (family < 0) {
                 m.dropLink(link.line, displayName(m.persons[size_t(pi)]) + u(": aile ") + link.xref
                                           + u(" dosyada yok; bu bağlantı alınmadı."));
                 continue;
             }
-            GedcomFamily& f = m.families[size_t(it->second)];
+            GedcomFamily& f = m.families[size_t(family)];
             if (pi == f.husband || pi == f.wife) {
                 if (std::find(f.children.begin(), f.children.end(), pi) == f.children.end())
                     m.dropLink(link.line, displayName(m.persons[size_t(pi)])
@@ -153,15 +151,14 @@ void LinkGedcom(MappingState& s)
             childOf[size_t(c)].push_back(int(fi));
     for (size_t pi = 0; pi < s.rawPersons.size(); ++pi)
         for (const auto& [xref, line] : s.rawPersons[pi].fams)
-            if (s.familyIndex.find(xref) == s.familyIndex.end())
+            if (s.familyIndex.value(xref) < 0)
                 m.dropLink(line,
                            displayName(m.persons[pi]) + u(": aile ") + xref + u(" dosyada yok; bu bağlantı alınmadı."));
 
     // The birth family gives the parents; other families (adoption, foster) are told.
     auto pediFor = [&](int person, int family) -> QString {
         for (const FamcLink& l : s.rawPersons[size_t(person)].famc) {
-            const auto it = s.familyIndex.find(l.xref);
-            if (it != s.familyIndex.end() && it->second == family)
+            if (s.familyIndex.value(l.xref) == family)
                 return l.pedi;
         }
         return QString();
@@ -220,7 +217,7 @@ void LinkGedcom(MappingState& s)
             if (xref == p.xref)
                 linkLine[size_t(pi)] = line;
         for (const FamcLink& l : s.rawPersons[size_t(pi)].famc)
-            if (const auto it = s.familyIndex.find(l.xref); it != s.familyIndex.end() && it->second == p.famc)
+            if (s.familyIndex.value(l.xref) == p.famc)
                 linkLine[size_t(pi)] = std::max(linkLine[size_t(pi)], l.line);
         if (!linkLine[size_t(pi)])
             linkLine[size_t(pi)] = m.families[size_t(p.famc)].line;

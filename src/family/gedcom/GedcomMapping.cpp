@@ -312,7 +312,7 @@ void MapIndividual(MappingState& s, GedcomRecord& r)
     p.xref = r.head().xref;
     r.lines[0].used = true;
     if (!p.xref.isEmpty())
-        s.personIndex.emplace(p.xref, index);
+        s.personIndex.insert(p.xref, index);
     bool named = false, sexSeen = false, photoSeen = false, birthSeen = false, deathSeen = false;
     bool recordAddressTaken = false;
     int phones = 0;
@@ -525,7 +525,7 @@ void MapFamily(MappingState& s, GedcomRecord& r)
     f.xref = r.head().xref;
     r.lines[0].used = true;
     if (!f.xref.isEmpty())
-        s.familyIndex.emplace(f.xref, index);
+        s.familyIndex.insert(f.xref, index);
     for (int c : r.children(0)) {
         GedcomLine& l = r.lines[size_t(c)];
         const QString& tag = l.tag;

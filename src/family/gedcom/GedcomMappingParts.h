@@ -6,7 +6,6 @@
 #include <QHash>
 
 #include <memory>
-#include <unordered_map>
 
 namespace gedcom_detail {
 
@@ -76,10 +75,10 @@ struct MappingState {
     QString folder;
     std::vector<RawPerson> rawPersons;
     std::vector<RawFamily> rawFamilies;
-    std::unordered_map<QString, int, GedcomXrefHash> personIndex, familyIndex;
-    QHash<QString, QString> noteTexts;    // NOTE records
-    QHash<QString, QString> sourceTitles; // SOUR records
-    QHash<QString, QString> objectFiles;  // OBJE records: FILE
+    GedcomXrefMap personIndex, familyIndex; // xref -> index into persons, families
+    QHash<QString, QString> noteTexts;      // NOTE records
+    QHash<QString, QString> sourceTitles;   // SOUR records
+    QHash<QString, QString> objectFiles;    // OBJE records: FILE
     std::vector<PendingRef> notes, sources, objects;
 
     // Fits a value to Windows-1254 and to the column's width, telling the report what changed.

@@ -1,7 +1,6 @@
 #include "family/gedcom/GedcomReader.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -105,6 +104,49 @@ QString withLine(int line, const QString& text)
 }
 } // namespace
 
+void GedcomXrefMap::reserve(size_t count)
+{
+    // At most four slots in five taken; any number of slots, not a power of two, so that a table
+    // made for its count is not half empty.
+    const size_t slotCount = count * 5 / 4 + 16;
+    if (slotCount > m_slots.size())
+        rehash(slotCount);
+}
+
+size_t GedcomXrefMap::slotOf(const QString& xref) const
+{
+    const size_t n = m_slots.size();
+    for (size_t at = GedcomXrefHash{}(xref) % n;; at = at + 1 == n ? 0 : at + 1) {
+        const Slot& slot = m_slots[at];
+        if (slot.number < 0 || slot.key == xref)
+            return at;
+    }
+}
+
+int GedcomXrefMap::value(const QString& xref) const { return m_slots.empty() ? -1 : m_slots[slotOf(xref)].number; }
+
+int GedcomXrefMap::insert(const QString& xref, int number)
+{
+    if ((m_count + 1) * 5 > m_slots.size() * 4)
+        rehash(m_slots.size() * 3 / 2 + 16);
+    Slot& slot = m_slots[slotOf(xref)];
+    if (slot.number >= 0)
+        return slot.number;
+    slot.key = xref;
+    slot.number = number;
+    ++m_count;
+    return -1;
+}
+
+void GedcomXrefMap::rehash(size_t slotCount)
+{
+    std::vector<Slot> old(slotCount);
+    old.swap(m_slots);
+    for (Slot& slot : old)
+        if (slot.number >= 0)
+            m_slots[slotOf(slot.key)] = std::move(slot);
+}
+
 GedcomError::GedcomError(int line, const QString& text)
     : std::runtime_error(withLine(line, text).toStdString()), m_line(line), m_text(withLine(line, text))
 {}
@@ -149,10 +191,10 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
     qsizetype byteCount = bytes.size();
     for (;;) {
         const QByteArrayView rest(bytes.constData(), byteCount);
-        const qsizetype eof = rest.endsWith('\x1A')             ? 1
+        const qsizetype eof = rest.endsWith('\x1A')       ? 1
                               : rest.endsWith("\x1A\r\n") ? 3
                               : rest.endsWith("\x1A\n")   ? 2
-                                                              : 0;
+                                                          : 0;
         if (!eof)
             break;
         byteCount -= eof;
@@ -161,7 +203,7 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
         bytesRead(0, bytes.size()); // the check read them all; each piece is read again in turn
     int lineNo = 0;
     GedcomRecord record;
-    std::unordered_map<QString, int, GedcomXrefHash> defined; // xref → line of its record
+    GedcomXrefMap defined; // xref → line of its record
     defined.reserve(size_t(byteCount / 256));
     bool sawTrailer = false;
     bool first = true;
@@ -308,13 +350,13 @@ GedcomFileInfo ReadGedcom(QByteArray bytes, const std::function<void(GedcomRecor
             if (line.tag == QLatin1String("TRLR"))
                 sawTrailer = true;
             if (!line.xref.isEmpty()) {
-                if (const auto [it, fresh] = defined.emplace(line.xref, lineNo); !fresh) {
+                if (const int earlier = defined.insert(line.xref, lineNo); earlier >= 0) {
                     // The links go to the first record of that name; the second is read without one.
                     info.warnings.push_back(
                         {lineNo, QStringLiteral("%1 kimliği iki kez tanımlanmış (ilki %2. satırda); bu ikinci kayıt "
                                                 "kimliksiz alındı, ona giden bağlantılar ilk kayda gider.")
                                      .arg(line.xref)
-                                     .arg(it->second)});
+                                     .arg(earlier)});
                     line.xref.clear();
                 }
             }

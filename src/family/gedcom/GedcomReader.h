@@ -23,6 +23,29 @@ struct GedcomXrefHash {
     }
 };
 
+// Cross-reference to a number (a record's index or line) for the many records of a large file:
+// one flat table of slots, where a hash map's node for each would cost twice the memory.
+class GedcomXrefMap {
+public:
+    void reserve(size_t count);
+    // The number stored for xref; -1 when there is none.
+    int value(const QString& xref) const;
+    // Stores xref -> number (0 or more) unless xref is there already; returns the number found
+    // there, or -1 when it was stored now.
+    int insert(const QString& xref, int number);
+    size_t size() const { return m_count; }
+
+private:
+    struct Slot {
+        QString key;
+        int number = -1; // -1: empty
+    };
+    size_t slotOf(const QString& xref) const; // where xref is, or the empty slot it would take
+    void rehash(size_t slotCount);
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
 // A fault that makes the file unusable. line is 0 when no line can be named.
 class GedcomError : public std::runtime_error {
 public:
