@@ -97,8 +97,9 @@ TEST_F(UserLoginTest, OwnPasswordChangeChecksFirstAndChangesOnlyWhenAllIsRight)
         }
         // The server holds exactly the password that should be in force.
         EXPECT_TRUE(opens(name, current));
-        if (current != u("eski_1"))
+        if (current != u("eski_1")) {
             EXPECT_FALSE(opens(name, u("eski_1")));
+        }
     }
 }
 
