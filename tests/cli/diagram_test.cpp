@@ -2,7 +2,6 @@
 // the picture files, zoom, photographs, the settings file and the refusals.
 #include "cli_runner.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -174,16 +173,11 @@ TEST_F(DiagramCli, ZoomScalesThePicture)
 TEST_F(DiagramCli, PhotosDrawnAndUnreadableOnesNamed)
 {
     // Veli's photograph is pure green, Ayşe's bytes are no picture.
-    QImage green(40, 40, QImage::Format_RGB32);
-    green.fill(QColor(0, 255, 0));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(green.save(&buffer, "PNG"));
-    testenv::executeStatements(
-        database, fixtures::embeddedParams(),
-        {"UPDATE KISI SET RESIM = x'" + QString::fromLatin1(png.toHex()) + "' WHERE BLKISIKODU = 3",
-         "UPDATE KISI SET RESIM = x'0102030405' WHERE BLKISIKODU = 4"});
+    const QString green = testenv::pngHex(40, 40, QColor(0, 255, 0));
+    ASSERT_FALSE(green.isEmpty());
+    testenv::executeStatements(database, fixtures::embeddedParams(),
+                               {"UPDATE KISI SET RESIM = x'" + green + "' WHERE BLKISIKODU = 3",
+                                "UPDATE KISI SET RESIM = x'0102030405' WHERE BLKISIKODU = 4"});
 
     const CliRun with = diagram("desc", "1", {"--photos", "--out", file("foto.png")});
     ASSERT_EQ(with.exitCode, 0) << with.err.toStdString();

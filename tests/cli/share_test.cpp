@@ -135,13 +135,8 @@ TEST_F(ShareCli, SelectionAndLivingPersons)
 // Photographs go in small, inside the file, and only for persons shown in full.
 TEST_F(ShareCli, PhotosScaledDownIntoTheFile)
 {
-    QImage picture(800, 600, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(picture.save(&buffer, "PNG"));
-    const QString hex = QString::fromLatin1(png.toHex());
+    const QString hex = testenv::pngHex(800, 600, Qt::darkGreen);
+    ASSERT_FALSE(hex.isEmpty());
     testenv::executeStatements(database, fixtures::embeddedParams(),
                                {"UPDATE KISI SET RESIM = x'" + hex + "' WHERE BLKISIKODU IN (1, 3)",
                                 "UPDATE KISI SET RESIM = x'0102030405' WHERE BLKISIKODU = 4"});
@@ -386,15 +381,10 @@ TEST_F(SharePageInBrowser, PersonPageWithLinksAndTheRelationship)
 
 TEST_F(SharePageInBrowser, PhotoOnThePersonPage)
 {
-    QImage picture(300, 300, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(picture.save(&buffer, "PNG"));
-    testenv::executeStatements(
-        database, fixtures::embeddedParams(),
-        {"UPDATE KISI SET RESIM = x'" + QString::fromLatin1(png.toHex()) + "' WHERE BLKISIKODU = 1"});
+    const QString hex = testenv::pngHex(300, 300, Qt::red);
+    ASSERT_FALSE(hex.isEmpty());
+    testenv::executeStatements(database, fixtures::embeddedParams(),
+                               {"UPDATE KISI SET RESIM = x'" + hex + "' WHERE BLKISIKODU = 1"});
     const QString file = home.path() + "aile.html";
     share({"--photos"});
     const QString person = section(open(file, "#k=1"), "kisi");

@@ -10,11 +10,9 @@
 #include "shell/MainWindow.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -203,13 +201,8 @@ TEST_F(ShareDialogTest, ThePersonListSharesItsListedPersons)
 // counted in the closing message and left out.
 TEST_F(ShareDialogTest, PhotographsOfThePersonsShownInFull)
 {
-    QImage picture(300, 200, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(picture.save(&buffer, "PNG"));
-    const QString hex = QString::fromLatin1(png.toHex());
+    const QString hex = testenv::pngHex(300, 200, Qt::darkGreen);
+    ASSERT_FALSE(hex.isEmpty());
     for (const char* name : {"Ali", "Can"})
         db.exec(u("UPDATE KISI SET RESIM = x'") + hex + u("' WHERE BLKISIKODU=") + QString::number(keys[u(name)]));
     db.exec(u("UPDATE KISI SET RESIM = x'0102030405' WHERE BLKISIKODU=") + QString::number(keys["Ayşe"]));

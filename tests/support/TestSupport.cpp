@@ -5,6 +5,7 @@
 
 #include "fb/Firebird.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -194,6 +195,17 @@ QString shotPath(const QString& fileName)
 }
 
 bool saveShot(const QImage& image, const QString& fileName) { return image.save(shotPath(fileName)); }
+
+QString pngHex(int width, int height, const QColor& colour)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        return QString(); // an empty literal: the test's picture checks then fail
+    return QString::fromLatin1(png.toHex());
+}
 
 bool saveShot(QWidget* window, const QString& fileName) { return saveShot(window->grab().toImage(), fileName); }
 

@@ -3,6 +3,7 @@
 // local server's administrator password and scratch databases.
 #include "ui/DialogService.h"
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
@@ -86,6 +87,8 @@ bool waitActive(QWidget* window);
 QString shotPath(const QString& fileName);
 bool saveShot(const QImage& image, const QString& fileName);
 bool saveShot(QWidget* window, const QString& fileName);
+// A picture of one colour as PNG bytes in hexadecimal, for a RESIM = x'...' literal.
+QString pngHex(int width, int height, const QColor& colour);
 // Runs statements on a database of their own connection, committing after each; with
 // ignoreErrors a failing statement is rolled back and the rest still run.
 void executeStatements(const QString& database, const QStringList& params, const QStringList& statements,

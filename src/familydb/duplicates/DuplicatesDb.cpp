@@ -15,9 +15,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// Keys as the relationship search reads them: a fraction or garbage is no key, never a neighbour's.
-qint64 keyOf(const QVariant& v) { return RelationKeyOf(v); }
-
 QString keyText(qint64 key) { return QString::number(key); }
 
 QDate dateOf(const QVariant& v)
@@ -142,9 +139,9 @@ std::vector<Marriage> marriagesOf(fb::Database& db, fb::Transaction& tr, qint64 
     std::vector<Marriage> rows;
     while (st.fetch()) {
         Marriage m;
-        m.id = keyOf(st.value(0));
-        m.husband = keyOf(st.value(1));
-        m.wife = keyOf(st.value(2));
+        m.id = RelationKeyOf(st.value(0));
+        m.husband = RelationKeyOf(st.value(1));
+        m.wife = RelationKeyOf(st.value(2));
         m.evTar = st.isNull(3) ? QVariant() : st.value(3);
         m.aytTar = st.isNull(4) ? QVariant() : st.value(4);
         m.ek1 = st.isNull(5) ? QVariant() : st.value(5);
@@ -200,8 +197,8 @@ MergeLinks databaseLinks(fb::Database& db, fb::Transaction& tr, const std::vecto
             st.prepare(u("SELECT BABA_KOD, ANNE_KOD FROM KISI WHERE BLKISIKODU IN (%1)").arg(list.join(u(","))));
             st.execute();
             while (st.fetch()) {
-                r.push_back(keyOf(st.value(0)));
-                r.push_back(keyOf(st.value(1)));
+                r.push_back(RelationKeyOf(st.value(0)));
+                r.push_back(RelationKeyOf(st.value(1)));
             }
             st.closeCursor();
         }
@@ -216,7 +213,7 @@ MergeLinks databaseLinks(fb::Database& db, fb::Transaction& tr, const std::vecto
         spouses.execute();
         std::vector<qint64> r;
         while (spouses.fetch())
-            r.push_back(keyOf(spouses.value(0)));
+            r.push_back(RelationKeyOf(spouses.value(0)));
         spouses.closeCursor();
         for (const Marriage& m : marriages) {
             if (m.husband == k)
@@ -266,16 +263,16 @@ std::vector<DuplicatePerson> LoadDuplicatePersons(fb::Database& db, fb::Transact
         st.execute();
         while (st.fetch()) {
             DuplicatePerson p;
-            p.key = keyOf(st.value(0));
+            p.key = RelationKeyOf(st.value(0));
             p.ad = st.isNull(1) ? QString() : st.value(1).toString();
             p.soyad = st.isNull(2) ? QString() : st.value(2).toString();
             p.gender = st.isNull(3) ? QString() : st.value(3).toString();
             p.birth = st.isNull(4) ? QDate() : dateOf(st.value(4));
             p.death = st.isNull(5) ? QDate() : dateOf(st.value(5));
             p.birthPlace = st.isNull(6) ? QString() : st.value(6).toString();
-            p.father = keyOf(st.value(7));
-            p.mother = keyOf(st.value(8));
-            if (const qint64 s = keyOf(st.value(9)))
+            p.father = RelationKeyOf(st.value(7));
+            p.mother = RelationKeyOf(st.value(8));
+            if (const qint64 s = RelationKeyOf(st.value(9)))
                 p.spouses << s;
             index.insert(p.key, int(persons.size()));
             persons.push_back(std::move(p));
@@ -295,7 +292,7 @@ std::vector<DuplicatePerson> LoadDuplicatePersons(fb::Database& db, fb::Transact
     st.prepare(u("SELECT BABA_KOD, ANNE_KOD FROM EVLILIK"));
     st.execute();
     while (st.fetch()) {
-        const qint64 h = keyOf(st.value(0)), w = keyOf(st.value(1));
+        const qint64 h = RelationKeyOf(st.value(0)), w = RelationKeyOf(st.value(1));
         addSpouse(h, w);
         addSpouse(w, h);
     }
@@ -312,7 +309,7 @@ QSet<DuplicatePairKey> LoadNotSamePairs(fb::Database& db, fb::Transaction& tr)
     st.prepare(u("SELECT KISI1, KISI2 FROM KISI_FARKLI"));
     st.execute();
     while (st.fetch())
-        pairs.insert(MakeDuplicatePairKey(keyOf(st.value(0)), keyOf(st.value(1))));
+        pairs.insert(MakeDuplicatePairKey(RelationKeyOf(st.value(0)), RelationKeyOf(st.value(1))));
     st.closeCursor();
     return pairs;
 }
@@ -506,7 +503,7 @@ void ApplyMerge(fb::Database& db, const MergePlan& plan)
         st.execute();
         QList<qint64> others;
         while (st.fetch()) {
-            const qint64 a = keyOf(st.value(0)), b = keyOf(st.value(1));
+            const qint64 a = RelationKeyOf(st.value(0)), b = RelationKeyOf(st.value(1));
             others << (a == removed ? b : a);
         }
         st.closeCursor();
